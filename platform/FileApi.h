@@ -1,0 +1,102 @@
+#pragma once
+// Files and directories: attributes, times, creation, removal, moving,
+// copying, identity and the atomic rewrite of a whole file.
+//
+// Each call returns what Windows returns (FALSE, INVALID_FILE_ATTRIBUTES or
+// INVALID_HANDLE_VALUE on failure) and sets the thread's last error to a
+// Windows code on failure; out-parameters are unspecified on failure.
+// Paths are in program grammar (plat::ToHost maps them); a relative path is
+// taken against the process's current directory.
+//
+// Attributes: directory from the mode; read-only from the owner write bit
+// of files (a directory keeps it in the attribute store only); hidden,
+// system and archive in the `user.DOSATTRIB` extended attribute; a leading
+// dot also counts as hidden, and clearing hidden on such a name fails with
+// ERROR_ACCESS_DENIED; symbolic links carry FILE_ATTRIBUTE_REPARSE_POINT.
+// Times: write and access times are the file's own; the creation time is
+// the birth time unless one was set, which is kept in `user.zqy.crtime`.
+// Nothing here follows a symbolic link to a directory; removing a link
+// removes the link.
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+DWORD GetFileAttributes(const std::string& path);
+BOOL SetFileAttributes(const std::string& path, DWORD attributes);
+BOOL GetFileAttributesEx(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data);
+
+BOOL CreateDirectory(const std::string& path);
+/// Removes an empty directory (ERROR_DIR_NOT_EMPTY otherwise), or a link.
+BOOL RemoveDirectory(const std::string& path);
+/// Removes a file or a link; a directory gives ERROR_ACCESS_DENIED.
+BOOL DeleteFile(const std::string& path);
+
+/// Never replaces an existing destination (ERROR_ALREADY_EXISTS). A file
+/// moved to another volume is copied and then deleted; a directory moved
+/// to another volume fails with ERROR_NOT_SAME_DEVICE, so that callers fall
+/// back to copy and delete.
+BOOL MoveFile(const std::string& from, const std::string& to);
+
+/// Progress of a copy: bytes done and total; answer false to cancel (the
+/// copy then fails with ERROR_REQUEST_ABORTED).
+using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+/// Copies a regular file, keeping its times and attributes. Refuses a file
+/// onto itself (same device and inode: ERROR_ACCESS_DENIED), anything but a
+/// regular file (ERROR_ACCESS_DENIED), and an existing destination when
+/// failIfExists is set (ERROR_FILE_EXISTS). On failure no partial
+/// destination is left behind, and an existing destination is unchanged.
+BOOL CopyFile(const std::string& from, const std::string& to, BOOL failIfExists);
+BOOL CopyFileEx(const std::string& from, const std::string& to, BOOL failIfExists,
+                const CopyProgress& progress);
+
+/// Identity of the entry a path names (the link itself for a link).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+BOOL GetFileIdentity(const std::string& path, FileIdentity* identity);
+/// True when both paths name the same entry; false also when either is missing.
+bool IsSameEntry(const std::string& a, const std::string& b);
+
+// Open files. Access: GENERIC_READ and/or GENERIC_WRITE. Creation as Windows.
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD OPEN_ALWAYS = 4;
+constexpr DWORD TRUNCATE_EXISTING = 5;
+
+/// Opens a file, or with OPEN_EXISTING and GENERIC_READ a directory too
+/// (for its times). CREATE_NEW is exclusive (ERROR_FILE_EXISTS).
+HANDLE CreateFile(const std::string& path, DWORD access, DWORD creation);
+BOOL CloseHandle(HANDLE handle);
+BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read);
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written);
+BOOL GetFileSizeEx(HANDLE file, LONGLONG* size);
+/// Null pointers leave a time unread or unchanged.
+BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write);
+BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, const FILETIME* write);
+
+/// No 8.3 names exist: both give the path back when it exists.
+std::string GetShortPathName(const std::string& path);
+std::string GetLongPathName(const std::string& path);
+
+BOOL SetCurrentDirectory(const std::string& path);
+std::string GetCurrentDirectory();
+
+/// Rewrites a whole file: writes `contents` to a new temporary file in the
+/// same folder, flushes it and renames it over `path`. A failed save keeps
+/// the old file. The new file takes the old one's permission bits.
+BOOL ReplaceFileContents(const std::string& path, const std::string& contents);
+/// Reads a whole file into `contents`.
+BOOL ReadFileContents(const std::string& path, std::string* contents);
+
+}  // namespace plat

@@ -1,0 +1,77 @@
+#pragma once
+// Drives and volumes, and the boundary between program paths and host paths.
+//
+// Each call returns what Windows returns (0 or FALSE on failure) and sets
+// the thread's last error on failure; out-parameters are unspecified on
+// failure.
+//
+// Drive table: C: is the host root `/`; every other volume a user would
+// open (a separate home partition, media under /media and /run/media,
+// mounts under /mnt, network shares) gets a letter from D: on, kept with
+// its mount point across runs. Pseudo and system mounts get none.
+// `ZQY_DRIVES` ("D=/some/dir;T=/tmp/x:FAT32") replaces the table; the
+// optional `:NAME` declares the letter's file-system name.
+// UNC: \\server\share maps onto a mounted share of that server.
+// Host names that the program grammar cannot carry (`\ : * ? " < > |`,
+// 0x01-0x1F, bytes of invalid UTF-8) are mapped reversibly to U+F000 plus
+// the character or byte.
+
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+/// The host path of a program path (absolute, drive-relative resolved
+/// against the current directory, UNC or relative). Empty when it cannot
+/// be mapped (unknown drive, unknown share), with the last error set.
+std::string ToHost(const std::string& path);
+/// The program path of a host path (absolute or relative to the current
+/// directory), under the letter of its deepest lettered volume.
+std::string FromHost(const std::string& hostPath);
+/// One host name component to its program form and back.
+std::string NameFromHost(const std::string& hostName);
+std::string NameToHost(const std::string& name);
+
+/// Reads the drive table again (the mount table or ZQY_DRIVES).
+void ReloadDriveTable();
+
+/// Bit n set for each lettered drive n (0 = A:).
+DWORD GetLogicalDrives();
+
+constexpr UINT DRIVE_UNKNOWN = 0;
+constexpr UINT DRIVE_NO_ROOT_DIR = 1;
+constexpr UINT DRIVE_REMOVABLE = 2;
+constexpr UINT DRIVE_FIXED = 3;
+constexpr UINT DRIVE_REMOTE = 4;
+constexpr UINT DRIVE_CDROM = 5;
+constexpr UINT DRIVE_RAMDISK = 6;
+
+/// Type of the volume holding `root` (a drive root, UNC share or any path).
+UINT GetDriveType(const std::string& root);
+
+struct VolumeInformation {
+    std::string label;
+    DWORD serial = 0;
+    DWORD maxComponentLength = 255;
+    DWORD flags = 0;
+    std::string fileSystemName;  // "ext4", "vfat", "NTFS" (declared), ...
+};
+BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info);
+
+BOOL GetDiskFreeSpaceEx(const std::string& path, ULONGLONG* freeToCaller, ULONGLONG* total,
+                        ULONGLONG* totalFree);
+BOOL GetDiskFreeSpace(const std::string& root, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
+                      DWORD* freeClusters, DWORD* totalClusters);
+
+/// "NTFS" for journaling POSIX file systems, tmpfs and network shares,
+/// "FAT" for vfat, msdos and exfat, "CDFS" for iso9660 and udf, else the
+/// empty text. This is what code that compares a file-system name with
+/// "NTFS", "FAT" or "CDFS" asks.
+std::string FileSystemFamily(const std::string& root);
+
+/// The shares mounted from `server` (a bare \\server), by share name.
+std::vector<std::string> ListServerShares(const std::string& server);
+
+}  // namespace plat
