@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and atomic rewrites on host paths, shared by the plat
+// files that keep their own data files (the registry store, ...).
+// Not for use outside platform/.
+
+#include <string>
+
+namespace plat::detail {
+
+/// Replaces the file at `hostPath` with `contents`: writes a new file
+/// created exclusively in the same folder, flushes it to disk and renames
+/// it over the old one, so a reader sees either the old or the new file
+/// whole. The new file takes the old one's permission bits (0644 less the
+/// umask for a new file). Returns 0, or the errno of the failing step; a
+/// failure leaves the old file as it was and no temporary file behind.
+int WriteFileAtomically(const std::string& hostPath, const std::string& contents);
+
+/// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
+int ReadWholeFile(const std::string& hostPath, std::string* out);
+
+}  // namespace plat::detail
