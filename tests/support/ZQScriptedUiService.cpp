@@ -1,0 +1,160 @@
+#include "tests/support/ZQScriptedUiService.h"
+
+#include "common/ZQWinConstants.h"
+
+#include <utility>
+
+ZQScriptedUiService::ZQScriptedUiService() : m_previous(SetUiService(this)) {}
+
+ZQScriptedUiService::~ZQScriptedUiService()
+{
+    SetUiService(m_previous);
+}
+
+void ZQScriptedUiService::QueueAnswer(int id, unsigned int keys)
+{
+    std::lock_guard guard(m_lock);
+    m_answers.push_back({id, keys});
+}
+
+void ZQScriptedUiService::QueueModalResult(int result)
+{
+    std::lock_guard guard(m_lock);
+    m_modalResults.push_back(result);
+}
+
+void ZQScriptedUiService::SetMainWindowBlocked(bool blocked)
+{
+    std::lock_guard guard(m_lock);
+    m_blocked = blocked;
+}
+
+void ZQScriptedUiService::SetAsyncKeys(unsigned int keys)
+{
+    std::lock_guard guard(m_lock);
+    m_keys = keys;
+}
+
+std::vector<ZQScriptedUiService::ShownBox> ZQScriptedUiService::Boxes() const
+{
+    std::lock_guard guard(m_lock);
+    return m_boxes;
+}
+
+std::vector<std::string> ZQScriptedUiService::StatusTexts() const
+{
+    std::lock_guard guard(m_lock);
+    return m_statusTexts;
+}
+
+std::vector<unsigned int> ZQScriptedUiService::Beeps() const
+{
+    std::lock_guard guard(m_lock);
+    return m_beeps;
+}
+
+int ZQScriptedUiService::ProgressRefreshes() const
+{
+    std::lock_guard guard(m_lock);
+    return m_progressRefreshes;
+}
+
+int ZQScriptedUiService::PendingEventCalls() const
+{
+    std::lock_guard guard(m_lock);
+    return m_pendingEventCalls;
+}
+
+int ZQScriptedUiService::PostedCount() const
+{
+    std::lock_guard guard(m_lock);
+    return static_cast<int>(m_posted.size());
+}
+
+int ZQScriptedUiService::RunPosted()
+{
+    int ran = 0;
+    for (;;) {
+        std::unique_ptr<ZQUiVisitor> next;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_posted.empty())
+                return ran;
+            next = std::move(m_posted.front());
+            m_posted.pop_front();
+        }
+        next->Visit();
+        ++ran;
+    }
+}
+
+ZQUiService::BoxAnswer ZQScriptedUiService::MessageBox(const std::string& text, const std::string& caption,
+                                                       unsigned int type)
+{
+    std::lock_guard guard(m_lock);
+    m_boxes.push_back({text, caption, type});
+    if (m_answers.empty())
+        return {IDCANCEL, 0};
+    BoxAnswer answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+int ZQScriptedUiService::RunOnUIThread(const std::function<int()>& modal)
+{
+    {
+        std::lock_guard guard(m_lock);
+        if (!m_modalResults.empty()) {
+            int result = m_modalResults.front();
+            m_modalResults.pop_front();
+            return result;
+        }
+    }
+    return modal();
+}
+
+bool ZQScriptedUiService::Post(std::unique_ptr<ZQUiVisitor> visitor)
+{
+    std::lock_guard guard(m_lock);
+    m_posted.push_back(std::move(visitor));
+    return true;
+}
+
+void ZQScriptedUiService::RefreshCommandProgress()
+{
+    std::lock_guard guard(m_lock);
+    ++m_progressRefreshes;
+}
+
+void ZQScriptedUiService::Beep(unsigned int type)
+{
+    std::lock_guard guard(m_lock);
+    m_beeps.push_back(type);
+}
+
+void ZQScriptedUiService::SetStatusText(const std::string& text)
+{
+    std::lock_guard guard(m_lock);
+    m_statusTexts.push_back(text);
+}
+
+bool ZQScriptedUiService::IsMainWindowBlocked()
+{
+    std::lock_guard guard(m_lock);
+    return m_blocked;
+}
+
+unsigned int ZQScriptedUiService::GetAsyncKeys()
+{
+    std::lock_guard guard(m_lock);
+    return m_keys;
+}
+
+void ZQScriptedUiService::ProcessPendingEvents()
+{
+    {
+        std::lock_guard guard(m_lock);
+        ++m_pendingEventCalls;
+    }
+    RunPosted();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// A ZQUiService for tests: boxes take their answers from a queue and are
+// recorded, modal runs take queued results (or run the callable in place),
+// posted work waits until the test runs it. Installs itself for its lifetime
+// and puts back what was installed before. Thread-safe.
+
+#include "common/ZQUiService.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class ZQScriptedUiService final : public ZQUiService {
+public:
+    struct ShownBox {
+        std::string text;
+        std::string caption;
+        unsigned int type = 0;
+    };
+
+    ZQScriptedUiService();
+    ~ZQScriptedUiService() override;
+    ZQScriptedUiService(const ZQScriptedUiService&) = delete;
+    ZQScriptedUiService& operator=(const ZQScriptedUiService&) = delete;
+
+    /// The next box gets this answer; with the queue empty a box answers
+    /// IDCANCEL with no keys.
+    void QueueAnswer(int id, unsigned int keys = 0);
+    /// The next RunOnUIThread returns `result` without running its callable;
+    /// with the queue empty the callable runs on the calling thread.
+    void QueueModalResult(int result);
+    void SetMainWindowBlocked(bool blocked);
+    void SetAsyncKeys(unsigned int keys);
+
+    std::vector<ShownBox> Boxes() const;
+    std::vector<std::string> StatusTexts() const;
+    std::vector<unsigned int> Beeps() const;
+    int ProgressRefreshes() const;
+    /// ProcessPendingEvents counts its calls and runs the posted work, as
+    /// the user-interface thread would while it pumps.
+    int PendingEventCalls() const;
+    int PostedCount() const;
+
+    /// Runs the posted work in order of posting (also what it posts
+    /// meanwhile) and returns how many ran.
+    int RunPosted();
+
+    BoxAnswer MessageBox(const std::string& text, const std::string& caption, unsigned int type) override;
+    int RunOnUIThread(const std::function<int()>& modal) override;
+    bool Post(std::unique_ptr<ZQUiVisitor> visitor) override;
+    void RefreshCommandProgress() override;
+    void Beep(unsigned int type) override;
+    void SetStatusText(const std::string& text) override;
+    bool IsMainWindowBlocked() override;
+    unsigned int GetAsyncKeys() override;
+    void ProcessPendingEvents() override;
+
+private:
+    mutable std::mutex m_lock;
+    ZQUiService* m_previous = nullptr;
+    std::deque<BoxAnswer> m_answers;
+    std::deque<int> m_modalResults;
+    std::deque<std::unique_ptr<ZQUiVisitor>> m_posted;
+    std::vector<ShownBox> m_boxes;
+    std::vector<std::string> m_statusTexts;
+    std::vector<unsigned int> m_beeps;
+    bool m_blocked = false;
+    unsigned int m_keys = 0;
+    int m_progressRefreshes = 0;
+    int m_pendingEventCalls = 0;
+};
