@@ -51,6 +51,12 @@ constexpr UINT DRIVE_RAMDISK = 6;
 /// Type of the volume holding `root` (a drive root, UNC share or any path).
 UINT GetDriveType(const std::string& root);
 
+// VolumeInformation::flags.
+constexpr DWORD FILE_CASE_SENSITIVE_SEARCH = 0x1;
+constexpr DWORD FILE_CASE_PRESERVED_NAMES = 0x2;
+constexpr DWORD FILE_UNICODE_ON_DISK = 0x4;
+constexpr DWORD FILE_READ_ONLY_VOLUME = 0x80000;
+
 struct VolumeInformation {
     std::string label;
     DWORD serial = 0;

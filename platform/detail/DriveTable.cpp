@@ -1,0 +1,449 @@
+#include "platform/detail/DriveTable.h"
+
+#include "platform/detail/HostIo.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace plat::detail {
+namespace {
+
+constexpr char kFirstAutoLetter = 'D';
+constexpr char kRootLetter = 'C';
+
+using LetterMap = std::map<char, std::string>;  // letter => mount point
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool IsOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+/// Undoes the mount table's octal escapes ("\040" for a blank).
+std::string UnescapeOctal(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && IsOctalDigit(text[i + 1]) && IsOctalDigit(text[i + 2])
+            && IsOctalDigit(text[i + 3])) {
+            out += static_cast<char>(((text[i + 1] - '0') << 6) | ((text[i + 2] - '0') << 3) | (text[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// Escapes what would break a line of the letter file, the way the mount table does.
+std::string EscapeOctal(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        if (c == '\\' || c == '\n' || c == '\r') {
+            const auto u = static_cast<unsigned char>(c);
+            out += '\\';
+            out += static_cast<char>('0' + ((u >> 6) & 7));
+            out += static_cast<char>('0' + ((u >> 3) & 7));
+            out += static_cast<char>('0' + (u & 7));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> SplitFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (in >> field)
+        fields.push_back(field);
+    return fields;
+}
+
+bool HasOption(const std::string& options, const std::string& name)
+{
+    std::istringstream in(options);
+    std::string option;
+    while (std::getline(in, option, ','))
+        if (option == name)
+            return true;
+    return false;
+}
+
+bool ParseDevice(const std::string& text, unsigned* major, unsigned* minor)
+{
+    const auto colon = text.find(':');
+    if (colon == std::string::npos)
+        return false;
+    char* end = nullptr;
+    *major = static_cast<unsigned>(std::strtoul(text.c_str(), &end, 10));
+    if (end != text.c_str() + colon)
+        return false;
+    *minor = static_cast<unsigned>(std::strtoul(text.c_str() + colon + 1, &end, 10));
+    return *end == '\0';
+}
+
+bool IsNetworkType(const std::string& type)
+{
+    static const char* const kTypes[] = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "fuse.gvfsd-fuse", "fuse.sshfs"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool IsPseudoType(const std::string& type)
+{
+    static const char* const kTypes[] = {
+        "proc",     "sysfs",    "devtmpfs", "devpts",   "cgroup", "cgroup2",    "securityfs",
+        "debugfs",  "tracefs",  "pstore",   "bpf",      "mqueue", "hugetlbfs",  "configfs",
+        "fusectl",  "autofs",   "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs",
+        "selinuxfs"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool IsUnderAny(const std::string& path, std::initializer_list<const char*> roots)
+{
+    for (const char* root : roots)
+        if (HostPathHolds(root, path))
+            return true;
+    return false;
+}
+
+std::string CanonicalIfExists(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+LetterMap LoadLetters(const std::string& file)
+{
+    LetterMap letters;
+    std::string text;
+    if (file.empty() || ReadWholeFile(file, &text) != 0)
+        return letters;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 3 || line[1] != '=' || line[2] != '/')
+            continue;
+        const char letter = line[0];
+        if (letter >= kFirstAutoLetter && letter <= 'Z')
+            letters[letter] = UnescapeOctal(line.substr(2));
+    }
+    return letters;
+}
+
+bool MakeFolders(const std::string& folder)
+{
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+// Keeping the letters is a convenience: when the file cannot be written the
+// letters of this run still stand.
+void SaveLetters(const std::string& file, const LetterMap& letters)
+{
+    std::string text;
+    for (const auto& [letter, mountPoint] : letters) {
+        text += letter;
+        text += '=';
+        text += EscapeOctal(mountPoint);
+        text += '\n';
+    }
+    if (MakeFolders(file.substr(0, file.rfind('/'))))
+        WriteFileAtomically(file, text);
+}
+
+/// The user volumes in mount-table order, one per mount point.
+std::vector<std::string> UserVolumes(const std::vector<MountEntry>& mounts)
+{
+    std::vector<std::string> points;
+    for (const auto& mount : mounts)
+        if (DriveTable::IsUserVolume(mount)
+            && std::find(points.begin(), points.end(), mount.mountPoint) == points.end())
+            points.push_back(mount.mountPoint);
+    return points;
+}
+
+/// A letter for a new mount point: first one no mount point has had, else
+/// one whose mount point is not mounted now; 0 when all are taken.
+char FreeLetter(const LetterMap& kept, const std::vector<bool>& taken, const std::vector<std::string>& present)
+{
+    for (char letter = kFirstAutoLetter; letter <= 'Z'; ++letter)
+        if (!taken[letter - 'A'] && !kept.count(letter))
+            return letter;
+    for (const auto& [letter, point] : kept)
+        if (!taken[letter - 'A'] && std::find(present.begin(), present.end(), point) == present.end())
+            return letter;
+    return 0;
+}
+
+std::vector<DriveEntry> AssignLetters(const std::vector<MountEntry>& mounts, LetterMap& kept)
+{
+    const std::vector<std::string> volumes = UserVolumes(mounts);
+    std::vector<bool> taken(26, false);
+    taken[kRootLetter - 'A'] = true;
+    std::vector<DriveEntry> drives{{kRootLetter, "/", {}}};
+    std::vector<std::string> waiting;
+    for (const auto& point : volumes) {
+        const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& entry) {
+            return entry.second == point && !taken[entry.first - 'A'];
+        });
+        if (it == kept.end()) {
+            waiting.push_back(point);
+            continue;
+        }
+        taken[it->first - 'A'] = true;
+        drives.push_back({it->first, point, {}});
+    }
+    for (const auto& point : waiting) {
+        const char letter = FreeLetter(kept, taken, volumes);
+        if (letter == 0)
+            break;
+        taken[letter - 'A'] = true;
+        kept[letter] = point;
+        drives.push_back({letter, point, {}});
+    }
+    return drives;
+}
+
+std::vector<DriveEntry> DeclaredDrives(const std::string& spec)
+{
+    std::vector<DriveEntry> drives = DriveTable::ParseDrivesSpec(spec);
+    for (auto& drive : drives)
+        drive.hostRoot = CanonicalIfExists(drive.hostRoot);
+    const bool hasRoot = std::any_of(drives.begin(), drives.end(),
+                                     [](const DriveEntry& drive) { return drive.letter == kRootLetter; });
+    if (!hasRoot)
+        drives.push_back({kRootLetter, "/", {}});
+    return drives;
+}
+
+std::string LetterFilePath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/')
+        return std::string(config) + "/vmr/drives.txt";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.config/vmr/drives.txt";
+    return {};
+}
+
+DriveTable BuildFromHost()
+{
+    std::string mountInfo;
+    ReadWholeFile("/proc/self/mountinfo", &mountInfo);
+    const char* spec = std::getenv("ZQY_DRIVES");
+    const std::string specText = spec ? spec : "";
+    return DriveTable::Build(DriveTable::ParseMountInfo(mountInfo), spec ? &specText : nullptr,
+                             LetterFilePath());
+}
+
+std::mutex g_tableMutex;
+std::mutex g_buildMutex;  // one build at a time, as a build may rewrite the letter file
+std::shared_ptr<const DriveTable> g_table;
+
+}  // namespace
+
+bool HostPathHolds(const std::string& root, const std::string& path)
+{
+    if (root == "/")
+        return !path.empty() && path[0] == '/';
+    return StartsWith(path, root) && (path.size() == root.size() || path[root.size()] == '/');
+}
+
+std::string NormalizeHostPath(const std::string& path)
+{
+    std::string absolute = path;
+    if (path.empty() || path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (::getcwd(cwd, sizeof cwd) == nullptr)
+            return {};
+        absolute = std::string(cwd) + "/" + path;
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= absolute.size()) {
+        std::size_t end = absolute.find('/', start);
+        if (end == std::string::npos)
+            end = absolute.size();
+        const std::string part = absolute.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string out;
+    for (const auto& part : parts)
+        out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+std::shared_ptr<const DriveTable> DriveTable::Current()
+{
+    {
+        std::lock_guard lock(g_tableMutex);
+        if (g_table)
+            return g_table;
+    }
+    std::lock_guard build(g_buildMutex);
+    {
+        std::lock_guard lock(g_tableMutex);
+        if (g_table)
+            return g_table;
+    }
+    auto table = std::make_shared<const DriveTable>(BuildFromHost());
+    std::lock_guard lock(g_tableMutex);
+    g_table = table;
+    return table;
+}
+
+void DriveTable::Reload()
+{
+    std::lock_guard build(g_buildMutex);
+    auto table = std::make_shared<const DriveTable>(BuildFromHost());
+    std::lock_guard lock(g_tableMutex);
+    g_table = std::move(table);
+}
+
+DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* drivesSpec,
+                             const std::string& letterFile)
+{
+    DriveTable table;
+    if (drivesSpec) {
+        table.m_drives = DeclaredDrives(*drivesSpec);
+    } else {
+        LetterMap kept = LoadLetters(letterFile);
+        const LetterMap before = kept;
+        table.m_drives = AssignLetters(mounts, kept);
+        if (kept != before && !letterFile.empty())
+            SaveLetters(letterFile, kept);
+    }
+    std::sort(table.m_drives.begin(), table.m_drives.end(),
+              [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });
+    table.m_mounts = std::move(mounts);
+    return table;
+}
+
+std::vector<MountEntry> DriveTable::ParseMountInfo(const std::string& text)
+{
+    std::vector<MountEntry> mounts;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> fields = SplitFields(line);
+        const auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 6 || dash == fields.end() || fields.end() - dash < 3 || dash - fields.begin() < 6)
+            continue;
+        MountEntry mount;
+        if (!ParseDevice(fields[2], &mount.major, &mount.minor))
+            continue;
+        mount.mountPoint = UnescapeOctal(fields[4]);
+        mount.fsType = dash[1];
+        mount.source = UnescapeOctal(dash[2]);
+        mount.readOnly = HasOption(fields[5], "ro") || (fields.end() - dash > 3 && HasOption(dash[3], "ro"));
+        mounts.push_back(std::move(mount));
+    }
+    return mounts;
+}
+
+std::vector<DriveEntry> DriveTable::ParseDrivesSpec(const std::string& spec)
+{
+    std::vector<DriveEntry> drives;
+    std::istringstream in(spec);
+    std::string entry;
+    while (std::getline(in, entry, ';')) {
+        if (entry.size() < 3 || entry[1] != '=' || entry[2] != '/')
+            continue;
+        const char letter = static_cast<char>(entry[0] & ~0x20);
+        if (letter < 'A' || letter > 'Z')
+            continue;
+        const bool known = std::any_of(drives.begin(), drives.end(),
+                                       [&](const DriveEntry& drive) { return drive.letter == letter; });
+        if (known)
+            continue;
+        DriveEntry drive{letter, entry.substr(2), {}};
+        const auto colon = drive.hostRoot.rfind(':');
+        if (colon != std::string::npos && colon + 1 < drive.hostRoot.size()
+            && drive.hostRoot.find('/', colon) == std::string::npos) {
+            drive.declaredFileSystem = drive.hostRoot.substr(colon + 1);
+            drive.hostRoot.erase(colon);
+        }
+        drive.hostRoot = NormalizeHostPath(drive.hostRoot);
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
+bool DriveTable::IsUserVolume(const MountEntry& mount)
+{
+    if (mount.mountPoint == "/")
+        return false;
+    if (IsNetworkType(mount.fsType))
+        return true;
+    if (IsPseudoType(mount.fsType))
+        return false;
+    return IsUnderAny(mount.mountPoint, {"/home", "/media", "/run/media", "/mnt"});
+}
+
+const DriveEntry* DriveTable::FindLetter(char letter) const
+{
+    const char upper = static_cast<char>(letter & ~0x20);
+    for (const auto& drive : m_drives)
+        if (drive.letter == upper)
+            return &drive;
+    return nullptr;
+}
+
+const DriveEntry* DriveTable::DriveOf(const std::string& hostPath) const
+{
+    const DriveEntry* best = nullptr;
+    for (const auto& drive : m_drives)
+        if (HostPathHolds(drive.hostRoot, hostPath) && (!best || drive.hostRoot.size() > best->hostRoot.size()))
+            best = &drive;
+    return best;
+}
+
+const MountEntry* DriveTable::MountOf(const std::string& hostPath) const
+{
+    // A later line mounted over an earlier one at the same point, so it wins a tie.
+    const MountEntry* best = nullptr;
+    for (const auto& mount : m_mounts)
+        if (HostPathHolds(mount.mountPoint, hostPath)
+            && (!best || mount.mountPoint.size() >= best->mountPoint.size()))
+            best = &mount;
+    return best;
+}
+
+DWORD DriveTable::LogicalDrives() const
+{
+    DWORD mask = 0;
+    for (const auto& drive : m_drives)
+        mask |= DWORD{1} << (drive.letter - 'A');
+    return mask;
+}
+
+}  // namespace plat::detail

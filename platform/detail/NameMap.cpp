@@ -1,0 +1,143 @@
+#include "platform/detail/NameMap.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat::detail {
+namespace {
+
+constexpr unsigned kEscapeBase = 0xF000;
+
+/// The ASCII characters a program name cannot hold as they are.
+bool IsReservedAscii(unsigned char c)
+{
+    switch (c) {
+    case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        return true;
+    default:
+        return c >= 0x01 && c <= 0x1F;
+    }
+}
+
+/// The bytes that U+F000 + byte stands for on the way back.
+bool IsEscapable(unsigned char c)
+{
+    return IsReservedAscii(c) || c >= 0x80;
+}
+
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+/// The length of the well-formed UTF-8 sequence at `i`, or 0 when the
+/// bytes there do not start one (overlong forms, surrogates and code
+/// points above U+10FFFF are not well-formed).
+std::size_t SequenceLength(std::string_view s, std::size_t i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    const unsigned char lead = byte(0);
+    const std::size_t left = s.size() - i;
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return left >= 2 && IsContinuation(byte(1)) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        if (left < 3 || !IsContinuation(byte(1)) || !IsContinuation(byte(2)))
+            return 0;
+        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))
+            return 0;
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        if (left < 4 || !IsContinuation(byte(1)) || !IsContinuation(byte(2)) || !IsContinuation(byte(3)))
+            return 0;
+        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
+            return 0;
+        return 4;
+    }
+    return 0;
+}
+
+void AppendEscape(std::string& out, unsigned char c)
+{
+    const unsigned code = kEscapeBase + c;
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+}
+
+/// The byte that the three bytes at `i` stand for when they are U+F000
+/// plus an escapable byte; -1 otherwise.
+int EscapedByteAt(std::string_view s, std::size_t i)
+{
+    if (s.size() - i < 3 || static_cast<unsigned char>(s[i]) != 0xEF)
+        return -1;
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    const auto third = static_cast<unsigned char>(s[i + 2]);
+    if (second < 0x80 || second > 0x83 || !IsContinuation(third))
+        return -1;
+    const auto c = static_cast<unsigned char>(((second & 0x03) << 6) | (third & 0x3F));
+    return IsEscapable(c) ? c : -1;
+}
+
+bool IsPlain(std::string_view s)
+{
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || IsReservedAscii(c))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AppendNameFromHost(std::string& out, std::string_view hostName)
+{
+    if (IsPlain(hostName)) {
+        out += hostName;
+        return;
+    }
+    out.reserve(out.size() + hostName.size() + 8);
+    std::size_t i = 0;
+    while (i < hostName.size()) {
+        const auto c = static_cast<unsigned char>(hostName[i]);
+        const std::size_t length = SequenceLength(hostName, i);
+        if (length == 0 || (length == 1 && IsReservedAscii(c))) {
+            AppendEscape(out, c);
+            ++i;
+        } else if (EscapedByteAt(hostName, i) >= 0) {
+            // A literal escape character: its own bytes are escaped so that
+            // the way back returns them rather than the byte it stands for.
+            for (std::size_t k = 0; k < 3; ++k)
+                AppendEscape(out, static_cast<unsigned char>(hostName[i + k]));
+            i += 3;
+        } else {
+            out.append(hostName, i, length);
+            i += length;
+        }
+    }
+}
+
+void AppendNameToHost(std::string& out, std::string_view name)
+{
+    if (IsPlain(name)) {
+        out += name;
+        return;
+    }
+    out.reserve(out.size() + name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const int escaped = EscapedByteAt(name, i);
+        if (escaped >= 0) {
+            out += static_cast<char>(escaped);
+            i += 3;
+        } else {
+            out += name[i];
+            ++i;
+        }
+    }
+}
+
+}  // namespace plat::detail
