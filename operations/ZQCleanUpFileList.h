@@ -1,0 +1,33 @@
+#pragma once
+// Deletes a file list that a tab no longer shows, off the user-interface
+// thread: deleting a list waits for its own watch thread and icon reader.
+// Registered with ZQThreadList by the pane that replaced the list.
+//
+// The list is held without knowing its type, since the file lists
+// (ZQFileList and its subclasses, in filelist/) are not part of the program
+// yet; SetList takes any of them and deletes it through its own destructor.
+
+#include "operations/ZQWorkThread.h"
+
+#include <memory>
+
+class ZQCleanUpFileList : public ZQWorkThread {
+public:
+    ZQCleanUpFileList();
+
+    /// Takes the list to delete; set it before Start.
+    template <typename List>
+    void SetList(std::unique_ptr<List> list)
+    {
+        m_list = OwnedList(list.release(), [](void* owned) { delete static_cast<List*>(owned); });
+    }
+
+protected:
+    /// Deletes the list; false when there was none.
+    bool Run() override;
+
+private:
+    using OwnedList = std::unique_ptr<void, void (*)(void*)>;
+
+    OwnedList m_list{nullptr, nullptr};
+};
