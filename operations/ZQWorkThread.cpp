@@ -152,15 +152,19 @@ bool ZQWorkThread::StopRequested()
 
 void ZQWorkThread::ThreadProc(ZQWorkThread* self, ZQWorkThreadRef keepAlive, std::shared_ptr<Completion> completion)
 {
+    // Nothing here is expected to throw; a thread procedure still lets
+    // nothing escape, and signals its end in every case.
     try {
         self->RunCatching();
         self->m_self.Reset();
         // When nobody else holds the object, this deletes it.
         keepAlive.Reset();
     } catch (...) {
-        // Nothing above throws; a thread procedure lets nothing escape.
     }
-    completion->Signal();
+    try {
+        completion->Signal();
+    } catch (...) {
+    }
 }
 
 void ZQWorkThread::RunCatching()
