@@ -47,19 +47,6 @@ std::string TempName(const std::string& hostPath)
     return FolderOf(hostPath) + "/." + base + suffix;
 }
 
-// Creates a new temporary file beside `hostPath`; the kernel applies the umask to 0666.
-int CreateTemp(const std::string& hostPath, std::string* tempPath)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempPath = TempName(hostPath);
-        const int fd = RetryEintr([&] { return ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); });
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 int WriteAll(int fd, const std::string& contents)
 {
     std::size_t done = 0;
@@ -95,11 +82,24 @@ void SyncFolder(const std::string& folder)
 
 }  // namespace
 
+int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tempPath = TempName(hostPath);
+        const int fd = RetryEintr(
+            [&] { return ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)); });
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
 int WriteFileAtomically(const std::string& hostPath, const std::string& contents)
 {
     const std::string target = ResolveTarget(hostPath);
     std::string temp;
-    const int fd = CreateTemp(target, &temp);
+    const int fd = CreateTempBeside(target, 0666, &temp);
     if (fd < 0)
         return errno;
     int error = FillTemp(fd, target, contents);

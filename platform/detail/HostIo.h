@@ -10,10 +10,16 @@ namespace plat::detail {
 /// Replaces the file at `hostPath` with `contents`: writes a new file
 /// created exclusively in the same folder, flushes it to disk and renames
 /// it over the old one, so a reader sees either the old or the new file
-/// whole. The new file takes the old one's permission bits (0644 less the
+/// whole. The new file takes the old one's permission bits (0666 less the
 /// umask for a new file). Returns 0, or the errno of the failing step; a
 /// failure leaves the old file as it was and no temporary file behind.
 int WriteFileAtomically(const std::string& hostPath, const std::string& contents);
+
+/// Creates a new file with a unique hidden name in the folder of
+/// `hostPath` (exclusively; `mode` less the umask), for a caller that
+/// renames it into place later. Returns the descriptor with the name in
+/// `tempPath`, or -1 with errno set.
+int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath);
 
 /// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
 int ReadWholeFile(const std::string& hostPath, std::string* out);

@@ -1,0 +1,274 @@
+// Attributes and times of entries: the mode, the attribute store in
+// extended attributes, and statx.
+
+#include "platform/FileApi.h"
+
+#include "platform/TimeApi.h"
+#include "platform/detail/Errors.h"
+#include "platform/detail/FileInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/xattr.h>
+
+namespace plat {
+namespace {
+
+constexpr const char* kAttributeName = "user.DOSATTRIB";
+constexpr const char* kCreationName = "user.zqy.crtime";
+
+// Parses "0x20" (a trailing NUL, as some writers store it, is allowed).
+bool ParseAttributeText(const char* text, ssize_t length, DWORD* bits)
+{
+    std::string value(text, static_cast<std::size_t>(length));
+    while (!value.empty() && value.back() == '\0')
+        value.pop_back();
+    if (value.size() < 3 || value.size() > 10 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
+        return false;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(value.c_str() + 2, &end, 16);
+    if (*end != '\0')
+        return false;
+    *bits = static_cast<DWORD>(parsed);
+    return true;
+}
+
+bool ParseCreationText(const char* text, ssize_t length, FILETIME* creation)
+{
+    const std::string value(text, static_cast<std::size_t>(length));
+    if (value.empty() || value.size() > 20)
+        return false;
+    char* end = nullptr;
+    const unsigned long long parsed = std::strtoull(value.c_str(), &end, 10);
+    if (*end != '\0')
+        return false;
+    *creation = U64ToFileTime(parsed);
+    return true;
+}
+
+// Reads the store through `get` (a path or a descriptor call). Asking for
+// the list first costs one call for the common entry that has none.
+template <typename List, typename Get>
+detail::StoredAttributes ReadStore(List list, Get get)
+{
+    detail::StoredAttributes stored;
+    char names[1024];
+    const ssize_t listed = list(names, sizeof names);
+    if (listed == 0 || (listed < 0 && errno != ERANGE))
+        return stored;
+    auto listedName = [&](const char* name) {
+        if (listed < 0)
+            return true;  // too many names to list: just ask
+        for (ssize_t at = 0; at < listed; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+            if (std::strcmp(names + at, name) == 0)
+                return true;
+        }
+        return false;
+    };
+    char value[64];
+    if (listedName(kAttributeName)) {
+        const ssize_t length = get(kAttributeName, value, sizeof value);
+        if (length > 0)
+            ParseAttributeText(value, length, &stored.bits);
+    }
+    if (listedName(kCreationName)) {
+        const ssize_t length = get(kCreationName, value, sizeof value);
+        if (length > 0)
+            stored.hasCreation = ParseCreationText(value, length, &stored.creation);
+    }
+    return stored;
+}
+
+std::string AttributeText(DWORD bits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(bits));
+    return text;
+}
+
+FILETIME FileTimeOf(const struct statx_timestamp& stamp)
+{
+    return FileTimeFromUnix(stamp.tv_sec, stamp.tv_nsec);
+}
+
+DWORD AttributesOf(const struct statx& st, const detail::StoredAttributes& stored, std::string_view hostName,
+                   bool linkToDirectory)
+{
+    DWORD attributes = 0;
+    if (S_ISLNK(st.stx_mode)) {
+        attributes = FILE_ATTRIBUTE_REPARSE_POINT | (linkToDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    } else if (S_ISDIR(st.stx_mode)) {
+        attributes = FILE_ATTRIBUTE_DIRECTORY | (stored.bits & detail::kStoredBits);
+    } else {
+        attributes = stored.bits & (detail::kStoredBits & ~FILE_ATTRIBUTE_READONLY);
+        if ((st.stx_mode & S_IWUSR) == 0)
+            attributes |= FILE_ATTRIBUTE_READONLY;
+    }
+    if (detail::IsDotHidden(hostName))
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+}  // namespace
+
+namespace detail {
+
+StoredAttributes ReadStoredAttributes(const std::string& hostPath)
+{
+    const char* path = hostPath.c_str();
+    return ReadStore([&](char* list, std::size_t size) { return ::llistxattr(path, list, size); },
+                     [&](const char* name, char* value, std::size_t size) {
+                         return ::lgetxattr(path, name, value, size);
+                     });
+}
+
+StoredAttributes ReadStoredAttributes(int fd)
+{
+    return ReadStore([&](char* list, std::size_t size) { return ::flistxattr(fd, list, size); },
+                     [&](const char* name, char* value, std::size_t size) {
+                         return ::fgetxattr(fd, name, value, size);
+                     });
+}
+
+int WriteAttributeBits(const std::string& hostPath, DWORD bits)
+{
+    if (bits == 0) {
+        const int result = ::lremovexattr(hostPath.c_str(), kAttributeName);
+        return result == 0 || errno == ENODATA ? 0 : errno;
+    }
+    const std::string text = AttributeText(bits);
+    return ::lsetxattr(hostPath.c_str(), kAttributeName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+}
+
+int WriteAttributeBits(int fd, DWORD bits)
+{
+    if (bits == 0) {
+        const int result = ::fremovexattr(fd, kAttributeName);
+        return result == 0 || errno == ENODATA ? 0 : errno;
+    }
+    const std::string text = AttributeText(bits);
+    return ::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+}
+
+int WriteCreationTime(int fd, const FILETIME& creation)
+{
+    const std::string text = std::to_string(FileTimeToU64(creation));
+    return ::fsetxattr(fd, kCreationName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+}
+
+FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
+{
+    if (stored.hasCreation)
+        return stored.creation;
+    if ((st.stx_mask & STATX_BTIME) != 0)
+        return FileTimeOf(st.stx_btime);
+    const FILETIME changed = FileTimeOf(st.stx_ctime);
+    const FILETIME written = FileTimeOf(st.stx_mtime);
+    return FileTimeToU64(changed) < FileTimeToU64(written) ? changed : written;
+}
+
+int ReadEntryInfo(int folderFd, const char* name, const std::string& hostPath, EntryInfo* info)
+{
+    struct statx st {};
+    if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &st) != 0)
+        return errno;
+    bool linkToDirectory = false;
+    StoredAttributes stored;
+    if (S_ISLNK(st.stx_mode)) {
+        struct statx target {};
+        linkToDirectory = ::statx(folderFd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
+                          S_ISDIR(target.stx_mode);
+    } else {
+        stored = ReadStoredAttributes(hostPath);
+    }
+    info->attributes = AttributesOf(st, stored, HostBaseName(hostPath), linkToDirectory);
+    info->creation = CreationTimeOf(st, stored);
+    info->access = FileTimeOf(st.stx_atime);
+    info->write = FileTimeOf(st.stx_mtime);
+    info->size = S_ISDIR(st.stx_mode) ? 0 : st.stx_size;
+    return 0;
+}
+
+std::string_view HostBaseName(std::string_view hostPath)
+{
+    while (hostPath.size() > 1 && hostPath.back() == '/')
+        hostPath.remove_suffix(1);
+    const auto slash = hostPath.rfind('/');
+    return slash == std::string_view::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+bool IsDotHidden(std::string_view hostName)
+{
+    return !hostName.empty() && hostName[0] == '.' && hostName != "." && hostName != "..";
+}
+
+}  // namespace detail
+
+DWORD GetFileAttributes(const std::string& path)
+{
+    std::string host;
+    if (!detail::ResolvePath("GetFileAttributes", path, &host))
+        return INVALID_FILE_ATTRIBUTES;
+    detail::EntryInfo info;
+    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), host, &info)) {
+        detail::FailOnPath(error, host);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return info.attributes;
+}
+
+BOOL GetFileAttributesEx(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* data)
+{
+    std::string host;
+    if (!detail::ResolvePath("GetFileAttributesEx", path, &host))
+        return FALSE;
+    detail::EntryInfo info;
+    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), host, &info))
+        return detail::FailOnPath(error, host);
+    data->dwFileAttributes = info.attributes;
+    data->ftCreationTime = info.creation;
+    data->ftLastAccessTime = info.access;
+    data->ftLastWriteTime = info.write;
+    data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(info.size);
+    return TRUE;
+}
+
+BOOL SetFileAttributes(const std::string& path, DWORD attributes)
+{
+    std::string host;
+    if (!detail::ResolvePath("SetFileAttributes", path, &host))
+        return FALSE;
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0)
+        return detail::FailOnPath(errno, host);
+    DWORD wanted = attributes & detail::kStoredBits;
+    if (detail::IsDotHidden(detail::HostBaseName(host))) {
+        // The name itself says hidden; only a rename can change that.
+        if ((wanted & FILE_ATTRIBUTE_HIDDEN) == 0)
+            return detail::Fail(ERROR_ACCESS_DENIED);
+        wanted &= ~FILE_ATTRIBUTE_HIDDEN;
+    }
+    if (S_ISLNK(st.st_mode))  // a link has no store of its own, and its target is not ours to change
+        return wanted == 0 ? TRUE : detail::Fail(ERROR_ACCESS_DENIED);
+    const bool directory = S_ISDIR(st.st_mode);
+    const DWORD storedWanted = directory ? wanted : wanted & ~FILE_ATTRIBUTE_READONLY;
+    const DWORD current = detail::ReadStoredAttributes(host).bits;
+    // Bits that others (file servers) keep in the same store stay as they are.
+    const DWORD store = (current & ~detail::kStoredBits) | storedWanted;
+    if (store != current) {
+        if (const int error = detail::WriteAttributeBits(host, store))
+            return detail::FailErrno(error);
+    }
+    if (!directory) {
+        const bool readOnly = (wanted & FILE_ATTRIBUTE_READONLY) != 0;
+        const mode_t mode = readOnly ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR;
+        if ((mode & 07777) != (st.st_mode & 07777) && ::chmod(host.c_str(), mode & 07777) != 0)
+            return detail::FailErrno(errno);
+    }
+    return TRUE;
+}
+
+}  // namespace plat

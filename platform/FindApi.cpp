@@ -1,0 +1,381 @@
+#include "platform/FindApi.h"
+
+#include "platform/LastError.h"
+#include "platform/VolumeApi.h"
+#include "platform/detail/Errors.h"
+#include "platform/detail/FileInfo.h"
+#include "platform/detail/HandleObject.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+namespace {
+
+// A find pattern in the form the Windows name matcher works on: `?` and a
+// `*` before a dot and a dot before a wildcard or at the end take their DOS
+// meanings, so that "*.*" also matches "name", "*." matches names without a
+// dot and "a?" matches "a".
+class FindPattern {
+public:
+    explicit FindPattern(const std::string& spec);
+
+    bool MatchesAll() const { return m_matchesAll; }
+    bool HasWildcards() const { return m_hasWildcards; }
+    bool Matches(const std::string& name) const;
+
+private:
+    enum class Kind { Literal, Star, DosStar, DosQuestion, DosDot };
+    struct Token {
+        Kind kind;
+        char32_t ch;
+    };
+
+    void AddClosure(std::vector<char>* states, std::size_t position) const;
+
+    std::vector<Token> m_tokens;
+    bool m_matchesAll = false;
+    bool m_hasWildcards = false;
+    // Scratch for Matches, kept to spare an allocation per name.
+    mutable std::u32string m_name;
+    mutable std::vector<char> m_current;
+    mutable std::vector<char> m_next;
+};
+
+char32_t FoldAscii(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+}
+
+// Code points of UTF-8 text; a byte that starts no valid sequence counts as one character.
+void DecodeUtf8(const std::string& text, std::u32string* out)
+{
+    out->clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out->push_back(valid ? c : lead);
+        i += valid ? static_cast<std::size_t>(length) : 1;
+    }
+}
+
+FindPattern::FindPattern(const std::string& spec)
+{
+    std::string text = spec;
+    if (text.size() >= 3 && text.compare(text.size() - 3, 3, "*.*") == 0)
+        text.resize(text.size() - 2);
+    std::u32string chars;
+    DecodeUtf8(text, &chars);
+    m_matchesAll = !chars.empty();
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        const char32_t next = i + 1 < chars.size() ? chars[i + 1] : U'\0';
+        Kind kind = Kind::Literal;
+        if (c == U'?')
+            kind = Kind::DosQuestion;
+        else if (c == U'*')
+            kind = next == U'.' ? Kind::DosStar : Kind::Star;
+        else if (c == U'.' && (next == U'?' || next == U'*' || next == U'\0'))
+            kind = Kind::DosDot;
+        m_hasWildcards = m_hasWildcards || kind != Kind::Literal;
+        m_matchesAll = m_matchesAll && kind == Kind::Star;
+        m_tokens.push_back(Token{kind, FoldAscii(c)});
+    }
+    m_current.resize(m_tokens.size() + 1);
+    m_next.resize(m_tokens.size() + 1);
+}
+
+// Follows the moves that consume no character at `position` of the name.
+// Every such move goes one token forward, so one forward pass is enough.
+void FindPattern::AddClosure(std::vector<char>* states, std::size_t position) const
+{
+    const bool atEnd = position == m_name.size();
+    const bool atDot = !atEnd && m_name[position] == U'.';
+    for (std::size_t p = 0; p < m_tokens.size(); ++p) {
+        if (!(*states)[p])
+            continue;
+        const Kind kind = m_tokens[p].kind;
+        if (kind == Kind::Star || kind == Kind::DosStar || (kind == Kind::DosQuestion && (atEnd || atDot)) ||
+            (kind == Kind::DosDot && atEnd))
+            (*states)[p + 1] = 1;
+    }
+}
+
+// A set-of-states walk: linear in the name for any number of stars.
+bool FindPattern::Matches(const std::string& name) const
+{
+    if (m_matchesAll)
+        return true;
+    DecodeUtf8(name, &m_name);
+    const std::size_t lastDot = m_name.rfind(U'.');
+    std::fill(m_current.begin(), m_current.end(), 0);
+    m_current[0] = 1;
+    AddClosure(&m_current, 0);
+    for (std::size_t i = 0; i < m_name.size(); ++i) {
+        const char32_t c = m_name[i];
+        std::fill(m_next.begin(), m_next.end(), 0);
+        bool alive = false;
+        for (std::size_t p = 0; p < m_tokens.size(); ++p) {
+            if (!m_current[p])
+                continue;
+            const Token& token = m_tokens[p];
+            std::size_t target = p + 1;
+            bool moves = false;
+            switch (token.kind) {
+            case Kind::Literal:
+                moves = FoldAscii(c) == token.ch;
+                break;
+            case Kind::Star:
+                moves = true;
+                target = p;
+                break;
+            case Kind::DosStar:  // everything up to the last dot of the name
+                moves = lastDot == std::u32string::npos || i < lastDot;
+                target = p;
+                break;
+            case Kind::DosQuestion:
+                moves = c != U'.';
+                break;
+            case Kind::DosDot:
+                moves = c == U'.';
+                break;
+            }
+            if (moves) {
+                m_next[target] = 1;
+                alive = true;
+            }
+        }
+        if (!alive)
+            return false;
+        AddClosure(&m_next, i + 1);
+        m_current.swap(m_next);
+    }
+    return m_current[m_tokens.size()] != 0;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+bool HasWildcard(const std::string& text)
+{
+    return text.find_first_of("*?") != std::string::npos;
+}
+
+// "C:\", "C:", "\\server\share" and "\\server\share\" list no "." and "..".
+bool IsRootText(std::string text)
+{
+    if (text.size() >= 2 && text.size() <= 3 && text[1] == ':')
+        return text.size() == 2 || IsSeparator(text[2]);
+    if (text.size() < 3 || !IsSeparator(text[0]) || !IsSeparator(text[1]))
+        return false;
+    if (IsSeparator(text.back()))
+        text.pop_back();
+    std::size_t separators = 0;
+    for (std::size_t i = 2; i < text.size(); ++i)
+        separators += IsSeparator(text[i]) ? 1 : 0;
+    return separators <= 1;
+}
+
+bool IsAbsoluteText(const std::string& text)
+{
+    return (text.size() >= 3 && text[1] == ':' && IsSeparator(text[2])) ||
+           (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1]));
+}
+
+// One search: the open folder, the pattern, and where the walk stands.
+class FindHandle final : public detail::HandleObject {
+public:
+    FindHandle(DIR* folder, const std::string& hostFolder, const std::string& spec, bool listsDots)
+        : m_folder(folder), m_pattern(spec), m_spec(spec), m_dotsLeft(listsDots ? 2 : 0)
+    {
+        m_path = hostFolder;
+        if (m_path.empty() || m_path.back() != '/')
+            m_path += '/';
+        m_folderLength = m_path.size();
+    }
+    ~FindHandle() override { ::closedir(m_folder); }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    /// Looks the spec up by its exact host name first; only a miss walks
+    /// the folder for a match that differs in case.
+    void PreferExactName() { m_exactFirst = !m_pattern.HasWildcards(); }
+
+    /// The next matching entry; false with ERROR_NO_MORE_FILES at the end.
+    BOOL Next(WIN32_FIND_DATA* data);
+
+private:
+    bool Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
+    BOOL NextFromListing(WIN32_FIND_DATA* data);
+
+    DIR* m_folder;
+    FindPattern m_pattern;
+    std::string m_spec;
+    std::string m_path;  // the host folder with a slash; each name goes after it
+    std::size_t m_folderLength = 0;
+    int m_dotsLeft;
+    bool m_exactFirst = false;
+    bool m_exactFound = false;
+};
+
+bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
+{
+    m_path.resize(m_folderLength);
+    m_path += hostName;
+    detail::EntryInfo info;
+    const int error = detail::ReadEntryInfo(::dirfd(m_folder), hostName, m_path, &info);
+    if (error == ENOENT)
+        return false;  // gone since it was listed
+    if (error != 0) {
+        info = detail::EntryInfo{};
+        info.attributes = FILE_ATTRIBUTE_NORMAL;
+    }
+    data->dwFileAttributes = info.attributes;
+    data->ftCreationTime = info.creation;
+    data->ftLastAccessTime = info.access;
+    data->ftLastWriteTime = info.write;
+    data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+    data->nFileSizeLow = static_cast<DWORD>(info.size);
+    data->cFileName = std::move(programName);
+    data->cAlternateFileName.clear();
+    return true;
+}
+
+BOOL FindHandle::Next(WIN32_FIND_DATA* data)
+{
+    while (m_dotsLeft > 0) {
+        const char* dots = m_dotsLeft-- == 2 ? "." : "..";
+        if (m_pattern.Matches(dots) && Report(dots, dots, data))
+            return TRUE;
+    }
+    if (m_exactFirst) {
+        m_exactFirst = false;
+        const std::string hostName = NameToHost(m_spec);
+        if (hostName != "." && hostName != ".." && Report(hostName.c_str(), NameFromHost(hostName), data)) {
+            m_exactFound = true;
+            return TRUE;
+        }
+    }
+    if (m_exactFound)
+        return detail::Fail(ERROR_NO_MORE_FILES);
+    return NextFromListing(data);
+}
+
+BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
+{
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(m_folder);
+        if (entry == nullptr)
+            return errno == 0 ? detail::Fail(ERROR_NO_MORE_FILES) : detail::FailErrno(errno);
+        const char* hostName = entry->d_name;
+        if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0')))
+            continue;
+        std::string programName = NameFromHost(hostName);
+        if (m_pattern.Matches(programName) && Report(hostName, std::move(programName), data))
+            return TRUE;
+    }
+}
+
+// Splits "C:\dir\*.txt" into "C:\dir" and "*.txt", "C:*.txt" into "C:" and "*.txt".
+void SplitPattern(const std::string& pattern, std::string* folder, std::string* spec)
+{
+    std::size_t cut = pattern.size();
+    while (cut > 0 && !IsSeparator(pattern[cut - 1]))
+        --cut;
+    if (cut == 0 && pattern.size() >= 2 && pattern[1] == ':')
+        cut = 2;
+    *spec = pattern.substr(cut);
+    *folder = pattern.substr(0, cut);
+    // Keep the separator of a root ("C:\", "\"); drop any other trailing one.
+    const bool root = folder->size() == 1 || (folder->size() == 3 && (*folder)[1] == ':');
+    if (!root && !folder->empty() && IsSeparator(folder->back()) && !IsRootText(*folder))
+        folder->pop_back();
+}
+
+bool ListsDots(const std::string& folder, const std::string& hostFolder)
+{
+    if (IsAbsoluteText(folder))
+        return !IsRootText(folder);
+    return !IsRootText(FromHost(hostFolder));
+}
+
+DIR* OpenFolder(const std::string& hostFolder)
+{
+    const int fd = detail::RetryEintr([&] { return ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) {
+        detail::Fail(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
+        return nullptr;
+    }
+    DIR* folder = ::fdopendir(fd);
+    if (folder == nullptr) {
+        detail::FailErrno(errno);
+        ::close(fd);
+    }
+    return folder;
+}
+
+}  // namespace
+
+HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data)
+{
+    if (detail::Faulted("FindFirstFile", pattern))
+        return INVALID_HANDLE_VALUE;
+    std::string folder;
+    std::string spec;
+    SplitPattern(pattern, &folder, &spec);
+    if (pattern.empty() || spec.empty() || HasWildcard(folder)) {
+        detail::Fail(pattern.empty() ? ERROR_PATH_NOT_FOUND : spec.empty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string hostFolder;
+    if (!detail::ResolvePath("FindFirstFile", folder.empty() ? std::string(".") : folder, &hostFolder))
+        return INVALID_HANDLE_VALUE;
+    DIR* opened = OpenFolder(hostFolder);
+    if (opened == nullptr)
+        return INVALID_HANDLE_VALUE;
+    auto* find = new FindHandle(opened, hostFolder, spec, ListsDots(folder, hostFolder));
+    find->PreferExactName();
+    if (!find->Next(data)) {
+        const DWORD error = GetLastError();
+        delete find;
+        detail::Fail(error == ERROR_NO_MORE_FILES ? ERROR_FILE_NOT_FOUND : error);
+        return INVALID_HANDLE_VALUE;
+    }
+    return detail::ToHandle(find);
+}
+
+BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data)
+{
+    auto* search = detail::FromHandle<FindHandle>(find);
+    if (search == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    return search->Next(data);
+}
+
+BOOL FindClose(HANDLE find)
+{
+    auto* search = detail::FromHandle<FindHandle>(find);
+    if (search == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    delete search;
+    return TRUE;
+}
+
+bool MatchFindPattern(const std::string& spec, const std::string& name)
+{
+    return FindPattern(spec).Matches(name);
+}
+
+}  // namespace plat

@@ -1,0 +1,78 @@
+#pragma once
+// What the file, find and copy calls share: the attributes and times of an
+// entry as Windows reports them, the attribute store in extended
+// attributes, and the step from a program path to a host path.
+// Not for use outside platform/.
+
+#include "platform/FileApi.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+namespace plat::detail {
+
+/// The attributes kept in `user.DOSATTRIB` (text form "0x%x") and the
+/// creation time set by SetFileTime, kept in `user.zqy.crtime`.
+struct StoredAttributes {
+    DWORD bits = 0;
+    bool hasCreation = false;
+    FILETIME creation;
+};
+
+/// Attribute bits that the store keeps; read-only of a file lives in its mode instead.
+constexpr DWORD kStoredBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_ARCHIVE;
+
+/// Never follows a link. A missing or unreadable store gives no bits.
+StoredAttributes ReadStoredAttributes(const std::string& hostPath);
+StoredAttributes ReadStoredAttributes(int fd);
+/// Writes the bits (removing the attribute when none is left). 0 or errno.
+int WriteAttributeBits(const std::string& hostPath, DWORD bits);
+int WriteAttributeBits(int fd, DWORD bits);
+int WriteCreationTime(int fd, const FILETIME& creation);
+
+/// The statx fields an entry report needs.
+constexpr unsigned kEntryStatxMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME | STATX_MTIME |
+                                     STATX_CTIME | STATX_BTIME;
+
+/// One entry as FindFirstFile and GetFileAttributesEx report it.
+struct EntryInfo {
+    DWORD attributes = 0;
+    FILETIME creation;
+    FILETIME access;
+    FILETIME write;
+    std::uint64_t size = 0;
+};
+
+/// The creation time: the stored one, else the birth time, else the
+/// earliest of the change and write times (some file systems keep no birth time).
+FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored);
+
+/// Reports the entry `name` of the folder open as `folderFd` (AT_FDCWD with
+/// a whole host path as `name`); `hostPath` names the same entry for the
+/// attribute store. A link is reported, not followed. Returns 0 or errno.
+int ReadEntryInfo(int folderFd, const char* name, const std::string& hostPath, EntryInfo* info);
+
+/// The last component of a host path ("" for "/"), trailing slashes ignored.
+std::string_view HostBaseName(std::string_view hostPath);
+
+/// A name that starts with a dot counts as hidden ("." and ".." do not).
+bool IsDotHidden(std::string_view hostName);
+
+/// Checks fault injection for `call` and maps `path` to the host. False
+/// (with the last error set) when the call must fail.
+bool ResolvePath(const char* call, const std::string& path, std::string* hostPath);
+
+/// Fails with the code for `error` met on `hostPath`: a missing entry whose
+/// folder is missing too gives ERROR_PATH_NOT_FOUND rather than ERROR_FILE_NOT_FOUND.
+BOOL FailOnPath(int error, const std::string& hostPath);
+
+/// Copies the regular file `hostFrom` (following a link to it) to `hostTo`
+/// through a temporary file beside `hostTo`, keeping times and attributes.
+/// The contract of CopyFileEx, on host paths.
+BOOL CopyRegularFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists,
+                     const CopyProgress& progress);
+
+}  // namespace plat::detail
