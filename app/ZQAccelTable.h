@@ -1,0 +1,38 @@
+#pragma once
+// A keyboard accelerator table: the records of the key file, each binding
+// a Windows virtual-key code with its modifier flags to a command id.
+// Looked up in record order, so an earlier binding of a key beats a later
+// one. Immutable once made; any thread may read it.
+
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+/// One accelerator, the system's record: flags, key, command.
+struct ZQAccel {
+    plat::BYTE fVirt = 0;
+    plat::WORD key = 0;
+    plat::WORD cmd = 0;
+    bool operator==(const ZQAccel&) const = default;
+};
+
+// Accelerator flags.
+inline constexpr plat::BYTE FVIRTKEY = 0x01;
+inline constexpr plat::BYTE FNOINVERT = 0x02;
+inline constexpr plat::BYTE FSHIFT = 0x04;
+inline constexpr plat::BYTE FCONTROL = 0x08;
+inline constexpr plat::BYTE FALT = 0x10;
+
+class ZQAccelTable {
+public:
+    explicit ZQAccelTable(std::vector<ZQAccel> records) : m_records(std::move(records)) {}
+
+    const std::vector<ZQAccel>& GetRecords() const { return m_records; }
+
+    /// The command of the first record for virtual key `key` with exactly
+    /// the modifiers `modifiers` (FSHIFT, FCONTROL, FALT); 0 when none.
+    plat::WORD Translate(plat::WORD key, plat::BYTE modifiers) const;
+
+private:
+    std::vector<ZQAccel> m_records;
+};

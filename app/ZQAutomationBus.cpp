@@ -1,0 +1,30 @@
+#include "app/ZQAutomationBus.h"
+
+#include "app/ZQServiceFile.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+
+ZQAutomationBus::~ZQAutomationBus()
+{
+    Revoke();
+}
+
+bool ZQAutomationBus::Register(const std::function<void(const std::string&)>& notice)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        notice(kNoBusNotice);
+        return false;
+    }
+    m_registered = bus.registerService(QString::fromLatin1(ZQServiceFile::kServiceName));
+    return m_registered;
+}
+
+void ZQAutomationBus::Revoke()
+{
+    if (!m_registered)
+        return;
+    QDBusConnection::sessionBus().unregisterService(QString::fromLatin1(ZQServiceFile::kServiceName));
+    m_registered = false;
+}

@@ -1,0 +1,27 @@
+#include "app/ZQExecFileTray.h"
+
+#include "app/options/ZQOptions.h"
+#include "common/ZQUiService.h"
+#include "operations/ZQThreadList.h"
+
+bool ZQExecFileTray::Run()
+{
+    if (!m_tray.Exists())
+        return true;
+    // File trays cannot be read yet; the user is told why nothing starts.
+    ZQUi().SetStatusText("ファイルトレイは未実装のため、" + m_tray.GetFileName() + " の項目は実行されません");
+    return true;
+}
+
+ZQPath GetAutoexecTrayPath()
+{
+    return ZQPath(ZQOptions::ConfigDir.Get().GetText(), "autoexec.ftr");
+}
+
+void RunAutoexecTray()
+{
+    auto* thread = new ZQExecFileTray(GetAutoexecTrayPath());
+    if (ZQThreadList* threads = ZQThreadList::Get())
+        threads->Add(thread->GetSelfRef());
+    thread->Start();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the idle steps reach in the rest of the program. The application
+// gives the real parts; tests give a recording fake.
+
+class ZQIdleHost {
+public:
+    virtual ~ZQIdleHost() = default;
+
+    /// Starts the delayed icon readers of both panes' file views when the
+    /// main window exists.
+    virtual void StartIconReadersIfNeeded() = 0;
+    /// Deletes the finished threads of the thread registry.
+    virtual void PurgeThreads() = 0;
+    /// Closes the archive folders that no tab shows any more.
+    virtual void PurgeArchiveFolders() = 0;
+    /// Drops the cached bitmaps that nothing else holds.
+    virtual void PurgeBitmapCache() = 0;
+    /// The services object's idle work; false when there is no services
+    /// object.
+    virtual bool ServicesOnIdle() = 0;
+};

@@ -1,0 +1,192 @@
+// Runs the built zqy program as users and other programs do.
+
+#include "app/ZQServiceFile.h"
+#include "app/ZQSingleInstance.h"
+#include "platform/Profile.h"
+#include "platform/SyncApi.h"
+#include "tests/support/ZQScopedDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// One zqy process, killed if the test leaves it running.
+class Zqy {
+public:
+    explicit Zqy(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), ZQY_PROGRAM);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        m_started = ::posix_spawn(&m_pid, ZQY_PROGRAM, nullptr, nullptr, argv.data(), environ) == 0;
+    }
+    ~Zqy()
+    {
+        if (m_started && !m_status) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    /// The exit code once the process ended within `limit`; none while it
+    /// runs, -1 when it ended by a signal.
+    std::optional<int> WaitExit(std::chrono::milliseconds limit)
+    {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        while (m_started && !m_status) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            else if (std::chrono::steady_clock::now() > deadline)
+                break;
+            else
+                std::this_thread::sleep_for(20ms);
+        }
+        return m_status;
+    }
+
+    bool Started() const { return m_started; }
+
+private:
+    pid_t m_pid = 0;
+    bool m_started = false;
+    std::optional<int> m_status;
+};
+
+// Plays the main window of an instance that the test itself stands for.
+class FakeMainWindow {
+public:
+    FakeMainWindow()
+    {
+        m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_messages.push_back(message);
+            m_arrived.notify_all();
+        });
+    }
+    ~FakeMainWindow() { plat::CloseWindowEndpoint(m_endpoint); }
+
+    std::vector<std::string> WaitFor(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_arrived.wait_for(lock, 10s, [&] { return m_messages.size() >= count; });
+        return m_messages;
+    }
+
+private:
+    plat::HANDLE m_endpoint = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<std::string> m_messages;
+};
+
+// Waits until a zqy main window answers on its endpoint.
+bool WaitForMainWindow(Zqy& zqy)
+{
+    auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline && !zqy.WaitExit(0ms)) {
+        if (plat::SendWindowMessage(kMainWindowClassName, "Ping"))
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+class ZqyProcessTest : public ::testing::Test {
+protected:
+    ZqyProcessTest()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        // No session bus: the program must start without automation.
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+    ZQPrivateHome m_home;
+};
+
+TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutAWindow)
+{
+    const fs::path file = fs::path(m_home.Home()) / ".local/share/dbus-1/services/vmr.zqy.Quillzap.service";
+    Zqy reg({"/D=/tmp/x", "-regserver"});
+    ASSERT_TRUE(reg.Started());
+    EXPECT_EQ(reg.WaitExit(60s), 0);
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), ZQServiceFile::Contents(fs::canonical(ZQY_PROGRAM).string()));
+
+    Zqy notLast({"-RegServer", "/NODLL"});
+    ASSERT_TRUE(WaitForMainWindow(notLast));
+    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_EQ(notLast.WaitExit(60s), 0);
+
+    Zqy unreg({"/UnregServer"});
+    EXPECT_EQ(unreg.WaitExit(60s), 0);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(ZqyProcessTest, SecondInstanceRaisesTheFirstAndEnds)
+{
+    ZQSingleInstance first;
+    ASSERT_TRUE(first.Check(true));
+    FakeMainWindow window;
+
+    Zqy second({"/D=C:\\"});
+    ASSERT_TRUE(second.Started());
+    EXPECT_EQ(second.WaitExit(60s), 0);
+    EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{kActivateMessage, kRestoreMessage}));
+}
+
+TEST_F(ZqyProcessTest, RunsUntilItsWindowClosesAndAnotherStartDefersToIt)
+{
+    Zqy first({"/NOADDIN"});
+    ASSERT_TRUE(WaitForMainWindow(first));
+    Zqy second({});
+    EXPECT_EQ(second.WaitExit(60s), 0);
+    EXPECT_FALSE(first.WaitExit(0ms));
+
+    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_EQ(first.WaitExit(60s), 0);
+    EXPECT_FALSE(plat::SendWindowMessage(kMainWindowClassName, "Ping"));
+}
+
+TEST_F(ZqyProcessTest, WithTheOptionOffBothInstancesRun)
+{
+    ASSERT_TRUE(plat::WriteProfileInt("Options", "Forbid2ndInst", 0));
+    Zqy first({});
+    ASSERT_TRUE(WaitForMainWindow(first));
+    Zqy second({});
+    EXPECT_FALSE(second.WaitExit(3s));
+    EXPECT_FALSE(first.WaitExit(0ms));
+
+    // The first took the main window's name; closing it leaves the second.
+    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_EQ(first.WaitExit(60s), 0);
+    EXPECT_FALSE(second.WaitExit(0ms));
+}
+
+}  // namespace
