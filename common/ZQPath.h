@@ -48,7 +48,6 @@ public:
 
     const std::string& GetText() const { return m_text; }
     operator const std::string&() const { return m_text; }
-    const char* c_str() const { return m_text.c_str(); }
 
     /// A word the owner may attach; copied with the path, read by nothing here.
     std::int32_t GetTag() const { return m_tag; }
@@ -208,6 +207,9 @@ public:
     static ZQPath SetSystemDir();
 
 private:
+    bool FindOfKind(bool directory) const;
+    bool NetworkExists() const;
+
     std::string m_text;
     std::int32_t m_tag = 0;
     mutable plat::DWORD m_lastError = 0;
