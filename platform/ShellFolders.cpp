@@ -229,6 +229,8 @@ std::string GetTempPath()
 
 std::string GetTempFileName(const std::string& dir, const std::string& prefix, UINT unique)
 {
+    if (detail::Faulted("GetTempFileName", dir))
+        return {};
     // The prefix must stay part of one name, or the answer would name another folder.
     if (prefix.find_first_of(std::string("\\/\0", 3)) != std::string::npos) {
         detail::Fail(ERROR_INVALID_NAME);

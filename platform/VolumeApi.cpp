@@ -6,6 +6,7 @@
 #include "platform/detail/NameMap.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -20,7 +21,9 @@ namespace {
 
 using detail::DriveEntry;
 using detail::DriveTable;
+using detail::EqualsNoCase;
 using detail::MountEntry;
+using detail::NetworkShare;
 
 bool IsSeparator(char c)
 {
@@ -35,12 +38,6 @@ bool IsAsciiLetter(char c)
 char AsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
 /// The non-empty components of a program path, split at both separators.
@@ -80,153 +77,11 @@ std::string HostCurrentDirectory()
     return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string();
 }
 
-// Network shares: mounted cifs shares and gvfs smb mounts.
-
-struct NetworkShare {
-    std::string server;
-    std::string share;                 // program form
-    std::vector<std::string> subPath;  // a cifs mount of \\server\share\sub exposes only sub
-    std::string hostRoot;
-};
-
-bool IsCifsType(const std::string& type)
-{
-    return type == "cifs" || type == "smb3" || type == "smbfs";
-}
-
 std::string NameFromHostText(std::string_view hostName)
 {
     std::string out;
     detail::AppendNameFromHost(out, hostName);
     return out;
-}
-
-/// //server/share/sub from a cifs mount source.
-bool ParseCifsSource(const MountEntry& mount, NetworkShare* share)
-{
-    const std::string& source = mount.source;
-    if (source.size() < 3 || !IsSeparator(source[0]) || !IsSeparator(source[1]))
-        return false;
-    const std::vector<std::string_view> parts = SplitProgram(source);
-    if (parts.size() < 2)
-        return false;
-    share->server = NameFromHostText(parts[0]);
-    share->share = NameFromHostText(parts[1]);
-    for (std::size_t i = 2; i < parts.size(); ++i)
-        share->subPath.push_back(NameFromHostText(parts[i]));
-    share->hostRoot = mount.mountPoint;
-    return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    const char lower = AsciiLower(c);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
-
-std::string PercentDecode(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-/// "smb-share:server=srv,share=pub,user=me" (values %-escaped) names a gvfs smb mount.
-bool ParseGvfsName(const std::string& name, NetworkShare* share)
-{
-    const std::string_view prefix = "smb-share:";
-    if (name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    std::string_view rest = std::string_view(name).substr(prefix.size());
-    while (!rest.empty()) {
-        const std::size_t comma = std::min(rest.find(','), rest.size());
-        const std::string_view pair = rest.substr(0, comma);
-        const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos) {
-            const std::string value = NameFromHostText(PercentDecode(pair.substr(equals + 1)));
-            if (pair.substr(0, equals) == "server")
-                share->server = value;
-            else if (pair.substr(0, equals) == "share")
-                share->share = value;
-        }
-        rest = rest.substr(std::min(comma + 1, rest.size()));
-    }
-    return !share->server.empty() && !share->share.empty();
-}
-
-void AddGvfsShares(const std::string& folder, std::vector<NetworkShare>& shares)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        NetworkShare share;
-        if (ParseGvfsName(entry->d_name, &share)) {
-            share.hostRoot = folder + "/" + entry->d_name;
-            shares.push_back(std::move(share));
-        }
-    }
-    ::closedir(dir);
-}
-
-std::vector<NetworkShare> MountedShares(const DriveTable& table)
-{
-    std::vector<NetworkShare> shares;
-    std::vector<std::string> gvfsFolders;
-    for (const auto& mount : table.Mounts()) {
-        NetworkShare share;
-        if (IsCifsType(mount.fsType) && ParseCifsSource(mount, &share))
-            shares.push_back(std::move(share));
-        else if (mount.fsType == "fuse.gvfsd-fuse")
-            gvfsFolders.push_back(mount.mountPoint);
-    }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        const std::string folder = detail::NormalizeHostPath(std::string(runtime) + "/gvfs");
-        if (std::find(gvfsFolders.begin(), gvfsFolders.end(), folder) == gvfsFolders.end())
-            gvfsFolders.push_back(folder);
-    }
-    for (const auto& folder : gvfsFolders)
-        AddGvfsShares(folder, shares);
-    return shares;
-}
-
-bool StartsWithNoCase(const std::vector<std::string_view>& parts, std::size_t from,
-                      const std::vector<std::string>& prefix)
-{
-    if (parts.size() - from < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (!EqualsNoCase(parts[from + i], prefix[i]))
-            return false;
-    return true;
-}
-
-/// The share that serves \\parts[0]\parts[1]\...; the most specific cifs
-/// mount wins. `used` receives how many parts the share's root stands for.
-const NetworkShare* FindShare(const std::vector<NetworkShare>& shares, const std::vector<std::string_view>& parts,
-                              std::size_t* used)
-{
-    const NetworkShare* best = nullptr;
-    for (const auto& share : shares) {
-        if (!EqualsNoCase(share.server, parts[0]) || !EqualsNoCase(share.share, parts[1])
-            || !StartsWithNoCase(parts, 2, share.subPath))
-            continue;
-        if (!best || share.subPath.size() > best->subPath.size())
-            best = &share;
-    }
-    if (best)
-        *used = 2 + best->subPath.size();
-    return best;
 }
 
 // Program paths to host paths.
@@ -251,9 +106,9 @@ std::string UncToHost(std::string_view path)
         return {};
     }
     const auto table = DriveTable::Current();
-    const std::vector<NetworkShare> shares = MountedShares(*table);
+    const std::vector<NetworkShare> shares = table->Shares();
     std::size_t used = 0;
-    const NetworkShare* share = FindShare(shares, parts, &used);
+    const NetworkShare* share = DriveTable::FindShare(shares, parts, &used);
     if (!share) {
         detail::Fail(ERROR_BAD_NETPATH);
         return {};
@@ -314,9 +169,12 @@ std::string ProgramAbsolute(const std::string& path)
 
 // Volumes.
 
-/// The host path a volume call is about: `root`, or the current directory for "".
-std::string VolumeHostPath(const std::string& root)
+/// The host path a volume call is about: `root`, or the current directory
+/// for "". Empty with the last error set when the call is to fail.
+std::string VolumeHostPath(const char* call, const std::string& root)
 {
+    if (call && detail::Faulted(call, root))
+        return {};
     if (root.empty()) {
         const std::string cwd = HostCurrentDirectory();
         if (cwd.empty())
@@ -351,9 +209,10 @@ bool StatVolume(const std::string& host, struct statvfs* vfs)
 
 std::string FamilyOfFileSystem(const std::string& name)
 {
+    // Journaling POSIX file systems, a container's overlay root over one of
+    // them, memory and network file systems: all keep what NTFS keeps.
     static const char* const kNtfsLike[] = {
         "ntfs", "ntfs3", "ext3", "ext4", "xfs", "btrfs", "jfs", "reiserfs", "zfs", "f2fs", "bcachefs", "nilfs2",
-        // a container's root: a union over one of the above
         "overlay", "tmpfs", "cifs", "smb3", "smbfs", "nfs", "nfs4", "fuse.gvfsd-fuse", "fuse.sshfs"};
     static const char* const kFat[] = {"vfat", "msdos", "exfat", "fat", "fat12", "fat16", "fat32"};
     static const char* const kCdfs[] = {"iso9660", "udf", "cdfs"};
@@ -402,7 +261,7 @@ UINT DriveTypeOf(const DriveTable& table, const std::string& host)
     if (!mount)
         return DRIVE_FIXED;
     const std::string& type = mount->fsType;
-    if (IsCifsType(type) || type == "nfs" || type == "nfs4" || type == "fuse.gvfsd-fuse" || type == "fuse.sshfs")
+    if (detail::IsNetworkFileSystem(type))
         return DRIVE_REMOTE;
     if (type == "tmpfs" || type == "ramfs")
         return DRIVE_RAMDISK;
@@ -412,14 +271,19 @@ UINT DriveTypeOf(const DriveTable& table, const std::string& host)
     return DRIVE_FIXED;
 }
 
+bool IsHexDigit(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
 /// udev escapes blanks and other bytes in link names as "\x20".
 std::string UnescapeUdev(const std::string& name)
 {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && HexValue(name[i + 2]) >= 0
-            && HexValue(name[i + 3]) >= 0) {
-            out += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && IsHexDigit(name[i + 2])
+            && IsHexDigit(name[i + 3])) {
+            out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
             i += 3;
         } else {
             out += name[i];
@@ -471,7 +335,7 @@ bool SerialFromUuid(const std::string& uuid, DWORD* serial)
 {
     std::string digits;
     for (const char c : uuid)
-        if (HexValue(c) >= 0)
+        if (IsHexDigit(c))
             digits += c;
     if (digits.size() < 8)
         return false;
@@ -486,7 +350,7 @@ DWORD VolumeSerial(const MountEntry& mount)
     if (SerialFromUuid(DiskLinkName("/dev/disk/by-uuid", mount), &serial))
         return serial;
     // A share keeps its name across mounts; a local device its numbers.
-    if (FamilyOfFileSystem(mount.fsType) == "NTFS" && mount.source.size() > 2 && IsSeparator(mount.source[0]))
+    if (detail::IsNetworkFileSystem(mount.fsType))
         return Fnv1a(mount.source);
     return Fnv1a(mount.source + "|" + std::to_string(mount.major) + ":" + std::to_string(mount.minor));
 }
@@ -596,7 +460,7 @@ UINT GetDriveType(const std::string& root)
 {
     if (IsBareServer(root))
         return ListServerShares(root).empty() ? DRIVE_NO_ROOT_DIR : DRIVE_REMOTE;
-    const std::string host = VolumeHostPath(root);
+    const std::string host = VolumeHostPath(nullptr, root);
     if (host.empty())
         return DRIVE_NO_ROOT_DIR;
     return DriveTypeOf(*DriveTable::Current(), host);
@@ -604,7 +468,7 @@ UINT GetDriveType(const std::string& root)
 
 BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info)
 {
-    const std::string host = VolumeHostPath(root);
+    const std::string host = VolumeHostPath("GetVolumeInformation", root);
     if (host.empty())
         return FALSE;
     struct statvfs vfs {};
@@ -617,7 +481,7 @@ BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info)
 
 BOOL GetDiskFreeSpaceEx(const std::string& path, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree)
 {
-    const std::string host = VolumeHostPath(path);
+    const std::string host = VolumeHostPath("GetDiskFreeSpaceEx", path);
     if (host.empty())
         return FALSE;
     struct statvfs vfs {};
@@ -636,7 +500,7 @@ BOOL GetDiskFreeSpaceEx(const std::string& path, ULONGLONG* freeToCaller, ULONGL
 BOOL GetDiskFreeSpace(const std::string& root, DWORD* sectorsPerCluster, DWORD* bytesPerSector,
                       DWORD* freeClusters, DWORD* totalClusters)
 {
-    const std::string host = VolumeHostPath(root);
+    const std::string host = VolumeHostPath("GetDiskFreeSpace", root);
     if (host.empty())
         return FALSE;
     struct statvfs vfs {};
@@ -658,7 +522,7 @@ BOOL GetDiskFreeSpace(const std::string& root, DWORD* sectorsPerCluster, DWORD* 
 
 std::string FileSystemFamily(const std::string& root)
 {
-    const std::string host = VolumeHostPath(root);
+    const std::string host = VolumeHostPath(nullptr, root);
     if (host.empty())
         return {};
     return FamilyOfFileSystem(FileSystemNameOf(*DriveTable::Current(), host));
@@ -670,7 +534,7 @@ std::vector<std::string> ListServerShares(const std::string& server)
     if (parts.empty())
         return {};
     std::vector<std::string> names;
-    for (const auto& share : MountedShares(*DriveTable::Current())) {
+    for (const auto& share : DriveTable::Current()->Shares()) {
         const bool known = std::any_of(names.begin(), names.end(),
                                        [&](const std::string& name) { return EqualsNoCase(name, share.share); });
         if (EqualsNoCase(share.server, parts[0]) && !known)

@@ -25,16 +25,24 @@ namespace plat {
 
 /// The host path of a program path (absolute, drive-relative resolved
 /// against the current directory, UNC or relative). Empty when it cannot
-/// be mapped (unknown drive, unknown share), with the last error set.
+/// be mapped, with the last error set: ERROR_PATH_NOT_FOUND for "" or an
+/// unknown drive, ERROR_BAD_NETPATH for an unknown share or a bare server,
+/// ERROR_INVALID_NAME for a NUL. Both `\` and `/` separate; "." and ".."
+/// are applied as text and never climb above the drive or share; a
+/// trailing separator is kept. A drive-relative path ("D:x") hangs from the
+/// current directory when that is on the drive, else from the drive root.
+/// "T:\a\..\b\" => "/tmp/x/b/" (T=/tmp/x); "C:\usr" => "/usr".
 std::string ToHost(const std::string& path);
 /// The program path of a host path (absolute or relative to the current
-/// directory), under the letter of its deepest lettered volume.
+/// directory), under the letter of its deepest lettered volume; empty with
+/// ERROR_PATH_NOT_FOUND when no drive holds it.
+/// "/tmp/x/a*b/" => "T:\a<U+F02A>b\" (T=/tmp/x); "/usr" => "C:\usr".
 std::string FromHost(const std::string& hostPath);
 /// One host name component to its program form and back.
 std::string NameFromHost(const std::string& hostName);
 std::string NameToHost(const std::string& name);
 
-/// Reads the drive table again (the mount table or ZQY_DRIVES).
+/// Reads the drive table again (the mount table or ZQY_DRIVES) on its next use.
 void ReloadDriveTable();
 
 /// Bit n set for each lettered drive n (0 = A:).
@@ -77,7 +85,8 @@ BOOL GetDiskFreeSpace(const std::string& root, DWORD* sectorsPerCluster, DWORD* 
 /// "NTFS", "FAT" or "CDFS" asks.
 std::string FileSystemFamily(const std::string& root);
 
-/// The shares mounted from `server` (a bare \\server), by share name.
+/// The shares mounted from `server` (a bare \\server), by share name in
+/// ASCII-case-insensitive order.
 std::vector<std::string> ListServerShares(const std::string& server);
 
 }  // namespace plat

@@ -1,11 +1,13 @@
 #include "platform/detail/DriveTable.h"
 
 #include "platform/detail/HostIo.h"
+#include "platform/detail/NameMap.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -99,19 +101,13 @@ bool ParseDevice(const std::string& text, unsigned* major, unsigned* minor)
     return *end == '\0';
 }
 
-bool IsNetworkType(const std::string& type)
-{
-    static const char* const kTypes[] = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "fuse.gvfsd-fuse", "fuse.sshfs"};
-    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
-}
-
 bool IsPseudoType(const std::string& type)
 {
-    static const char* const kTypes[] = {
-        "proc",     "sysfs",    "devtmpfs", "devpts",   "cgroup", "cgroup2",    "securityfs",
-        "debugfs",  "tracefs",  "pstore",   "bpf",      "mqueue", "hugetlbfs",  "configfs",
-        "fusectl",  "autofs",   "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "squashfs",
-        "selinuxfs"};
+    // squashfs: the read-only images that snaps are mounted from.
+    static const char* const kTypes[] = {"proc",    "sysfs",     "devtmpfs",   "devpts",  "cgroup",     "cgroup2",
+                                         "securityfs", "debugfs", "tracefs",   "pstore",  "bpf",        "mqueue",
+                                         "hugetlbfs", "configfs", "fusectl",   "autofs",  "binfmt_misc", "efivarfs",
+                                         "rpc_pipefs", "nsfs",    "selinuxfs", "squashfs"};
     return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
@@ -122,6 +118,131 @@ bool IsUnderAny(const std::string& path, std::initializer_list<const char*> root
             return true;
     return false;
 }
+
+// Network shares.
+
+bool IsCifsType(const std::string& type)
+{
+    return type == "cifs" || type == "smb3" || type == "smbfs";
+}
+
+bool IsSlash(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+/// The non-empty parts of a text split at either slash.
+std::vector<std::string_view> SplitAtSlashes(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        while (end < text.size() && !IsSlash(text[end]))
+            ++end;
+        if (end > start)
+            parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string NameFromHostText(std::string_view hostName)
+{
+    std::string out;
+    AppendNameFromHost(out, hostName);
+    return out;
+}
+
+/// //server/share/sub from a cifs mount source.
+bool ParseCifsSource(const MountEntry& mount, NetworkShare* share)
+{
+    const std::string& source = mount.source;
+    if (source.size() < 3 || !IsSlash(source[0]) || !IsSlash(source[1]))
+        return false;
+    const std::vector<std::string_view> parts = SplitAtSlashes(source);
+    if (parts.size() < 2)
+        return false;
+    share->server = NameFromHostText(parts[0]);
+    share->share = NameFromHostText(parts[1]);
+    for (std::size_t i = 2; i < parts.size(); ++i)
+        share->subPath.push_back(NameFromHostText(parts[i]));
+    share->hostRoot = mount.mountPoint;
+    return true;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+std::string PercentDecode(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+/// "smb-share:server=srv,share=pub,user=me" (values %-escaped) names a gvfs smb mount.
+bool ParseGvfsName(const std::string& name, NetworkShare* share)
+{
+    const std::string_view prefix = "smb-share:";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    while (!rest.empty()) {
+        const std::size_t comma = std::min(rest.find(','), rest.size());
+        const std::string_view pair = rest.substr(0, comma);
+        const std::size_t equals = pair.find('=');
+        if (equals != std::string_view::npos) {
+            const std::string value = NameFromHostText(PercentDecode(pair.substr(equals + 1)));
+            if (pair.substr(0, equals) == "server")
+                share->server = value;
+            else if (pair.substr(0, equals) == "share")
+                share->share = value;
+        }
+        rest = rest.substr(std::min(comma + 1, rest.size()));
+    }
+    return !share->server.empty() && !share->share.empty();
+}
+
+void AddGvfsShares(const std::string& folder, std::vector<NetworkShare>& shares)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        NetworkShare share;
+        if (ParseGvfsName(entry->d_name, &share)) {
+            share.hostRoot = folder + "/" + entry->d_name;
+            shares.push_back(std::move(share));
+        }
+    }
+    ::closedir(dir);
+}
+
+bool StartsWithNoCase(const std::vector<std::string_view>& parts, std::size_t from,
+                      const std::vector<std::string>& prefix)
+{
+    if (parts.size() - from < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (!EqualsNoCase(parts[from + i], prefix[i]))
+            return false;
+    return true;
+}
+
+// Letters kept across runs.
 
 std::string CanonicalIfExists(const std::string& path)
 {
@@ -262,8 +383,22 @@ DriveTable BuildFromHost()
 std::mutex g_tableMutex;
 std::mutex g_buildMutex;  // one build at a time, as a build may rewrite the letter file
 std::shared_ptr<const DriveTable> g_table;
+unsigned g_generation = 0;  // counts Reload() calls
 
 }  // namespace
+
+bool IsNetworkFileSystem(const std::string& type)
+{
+    static const char* const kTypes[] = {"cifs", "smb3", "smbfs", "nfs", "nfs4", "fuse.gvfsd-fuse", "fuse.sshfs"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 bool HostPathHolds(const std::string& root, const std::string& path)
 {
@@ -310,23 +445,31 @@ std::shared_ptr<const DriveTable> DriveTable::Current()
             return g_table;
     }
     std::lock_guard build(g_buildMutex);
-    {
+    for (;;) {
+        unsigned generation = 0;
+        {
+            std::lock_guard lock(g_tableMutex);
+            if (g_table)
+                return g_table;
+            generation = g_generation;
+        }
+        auto table = std::make_shared<const DriveTable>(BuildFromHost());
+        // A Reload() during the build may have changed what the table must say.
         std::lock_guard lock(g_tableMutex);
-        if (g_table)
-            return g_table;
+        if (generation == g_generation) {
+            g_table = table;
+            return table;
+        }
     }
-    auto table = std::make_shared<const DriveTable>(BuildFromHost());
-    std::lock_guard lock(g_tableMutex);
-    g_table = table;
-    return table;
 }
 
 void DriveTable::Reload()
 {
-    std::lock_guard build(g_buildMutex);
-    auto table = std::make_shared<const DriveTable>(BuildFromHost());
+    // Built again on next use: a test that restores its drives need not pay
+    // for (or keep letters of) a table no one reads.
     std::lock_guard lock(g_tableMutex);
-    g_table = std::move(table);
+    g_table.reset();
+    ++g_generation;
 }
 
 DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* drivesSpec,
@@ -402,7 +545,7 @@ bool DriveTable::IsUserVolume(const MountEntry& mount)
 {
     if (mount.mountPoint == "/")
         return false;
-    if (IsNetworkType(mount.fsType))
+    if (IsNetworkFileSystem(mount.fsType))
         return true;
     if (IsPseudoType(mount.fsType))
         return false;
@@ -444,6 +587,46 @@ DWORD DriveTable::LogicalDrives() const
     for (const auto& drive : m_drives)
         mask |= DWORD{1} << (drive.letter - 'A');
     return mask;
+}
+
+std::vector<NetworkShare> DriveTable::Shares() const
+{
+    std::vector<NetworkShare> shares;
+    std::vector<std::string> gvfsFolders;
+    for (const auto& mount : m_mounts) {
+        NetworkShare share;
+        if (IsCifsType(mount.fsType) && ParseCifsSource(mount, &share))
+            shares.push_back(std::move(share));
+        else if (mount.fsType == "fuse.gvfsd-fuse")
+            gvfsFolders.push_back(mount.mountPoint);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/') {
+        const std::string folder = NormalizeHostPath(std::string(runtime) + "/gvfs");
+        if (std::find(gvfsFolders.begin(), gvfsFolders.end(), folder) == gvfsFolders.end())
+            gvfsFolders.push_back(folder);
+    }
+    for (const auto& folder : gvfsFolders)
+        AddGvfsShares(folder, shares);
+    return shares;
+}
+
+const NetworkShare* DriveTable::FindShare(const std::vector<NetworkShare>& shares,
+                                          const std::vector<std::string_view>& parts, std::size_t* used)
+{
+    const NetworkShare* best = nullptr;
+    if (parts.size() < 2)
+        return nullptr;
+    for (const auto& share : shares) {
+        if (!EqualsNoCase(share.server, parts[0]) || !EqualsNoCase(share.share, parts[1])
+            || !StartsWithNoCase(parts, 2, share.subPath))
+            continue;
+        if (!best || share.subPath.size() > best->subPath.size())
+            best = &share;
+    }
+    if (best)
+        *used = 2 + best->subPath.size();
+    return best;
 }
 
 }  // namespace plat::detail

@@ -9,13 +9,15 @@
 // from D: on; the letter given to a mount point is kept in a small file
 // ($XDG_CONFIG_HOME/vmr/drives.txt) so that it comes back with the same
 // letter. A table is immutable once built; Current() hands out the table
-// in use, and Reload() replaces it, so readers on any thread keep a
+// in use, and Reload() has it built again, so readers on any thread keep a
 // consistent table for as long as they hold it.
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat::detail {
@@ -37,11 +39,20 @@ struct DriveEntry {
     std::string declaredFileSystem;  // the ":NAME" of ZQY_DRIVES, else empty
 };
 
+/// A share mounted from a server: a cifs mount or a gvfs smb folder.
+struct NetworkShare {
+    std::string server;                // program form
+    std::string share;                 // program form
+    std::vector<std::string> subPath;  // a cifs mount of \\server\share\sub serves only what is below sub
+    std::string hostRoot;
+};
+
 class DriveTable {
 public:
     /// The table in use; built on first use from ZQY_DRIVES or the mount table.
     static std::shared_ptr<const DriveTable> Current();
-    /// Builds the table again from ZQY_DRIVES or the mount table.
+    /// Drops the table; the next Current() builds it again from
+    /// ZQY_DRIVES or the mount table.
     static void Reload();
 
     /// Builds a table over `mounts`: from `drivesSpec` when it is given,
@@ -73,10 +84,25 @@ public:
     /// Bit n for each drive n (0 = A:).
     DWORD LogicalDrives() const;
 
+    /// The shares mounted now: the table's cifs mounts and the smb folders
+    /// of gvfs (its mounts and $XDG_RUNTIME_DIR/gvfs), read at each call.
+    std::vector<NetworkShare> Shares() const;
+    /// The share that serves \\parts[0]\parts[1]\parts[2]..., names compared
+    /// ignoring ASCII case; a mount of a folder inside the share wins over
+    /// the share's own. `used` receives how many parts its root stands for.
+    static const NetworkShare* FindShare(const std::vector<NetworkShare>& shares,
+                                         const std::vector<std::string_view>& parts, std::size_t* used);
+
 private:
     std::vector<DriveEntry> m_drives;
     std::vector<MountEntry> m_mounts;
 };
+
+/// cifs, nfs, gvfs and sshfs mounts.
+bool IsNetworkFileSystem(const std::string& type);
+
+/// Equal when ASCII letters are folded, as the program compares names.
+bool EqualsNoCase(std::string_view a, std::string_view b);
 
 /// True when `path` is `root` or lies below it (both absolute and
 /// normalised host paths): "/a" holds "/a/b" but not "/ab".

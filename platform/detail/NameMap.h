@@ -26,11 +26,11 @@
 namespace plat::detail {
 
 /// Appends the program form of one host name component to `out`.
-/// "a*b" => "a\uF02Ab"; "\xFF" => "\uF0FF"; "日本" => "日本".
+/// "a*b" => "a<U+F02A>b"; byte 0xFF => "<U+F0FF>"; "日本" => "日本".
 void AppendNameFromHost(std::string& out, std::string_view hostName);
 
 /// Appends the host form of one program name component to `out`.
-/// "a\uF02Ab" => "a*b"; "\uF0FF" => "\xFF"; "\uF041" => "\uF041".
+/// "a<U+F02A>b" => "a*b"; "<U+F0FF>" => byte 0xFF; "<U+F041>" stays.
 void AppendNameToHost(std::string& out, std::string_view name);
 
 }  // namespace plat::detail

@@ -153,6 +153,10 @@ TEST_F(ShellFoldersTest, TempFileNameFailures)
         EXPECT_EQ(plat::GetTempFileName(row.dir, row.prefix), "");
         EXPECT_EQ(plat::GetLastError(), row.error);
     }
+    plat::InjectFault("GetTempFileName", plat::ERROR_DISK_FULL, "", 1);
+    EXPECT_EQ(plat::GetTempFileName(dir, "ZQ"), "");
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_DISK_FULL);
+    EXPECT_NE(plat::GetTempFileName(dir, "ZQ"), "");
 }
 
 TEST_F(ShellFoldersTest, ProgramAndSystemFolders)
