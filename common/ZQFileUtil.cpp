@@ -239,6 +239,16 @@ ZQDirectorySize ComputeDirectorySize(const std::string& path)
     return size;
 }
 
+bool IsExecutableFile(const std::string& path)
+{
+    const ZQPath file(path);
+    for (const char* extension : {"EXE", "COM", "BAT", "CMD"}) {
+        if (file.HasExtension(extension))
+            return true;
+    }
+    return file.IsExecutable();
+}
+
 bool SplitCommandLine(const std::string& commandLine, std::string& program, std::string& arguments)
 {
     const std::string line = Trim(commandLine);

@@ -50,6 +50,11 @@ struct ZQDirectorySize {
 /// volume's cluster size is unknown (clusterSize 0).
 ZQDirectorySize ComputeDirectorySize(const std::string& path);
 
+/// A program the system can start: the extension EXE, COM, BAT or CMD
+/// (ASCII case ignored), or a file that runs here by its contents (an ELF
+/// program or a script with an interpreter line).
+bool IsExecutableFile(const std::string& path);
+
 /// Splits a command line into the program and its arguments, both trimmed:
 /// "prog -x y" => "prog", "-x y"; "\"C:\a b\p.exe\" -x" => "\"C:\a b\p.exe\"", "-x".
 /// An opening double quote without its closing one gives the whole text as

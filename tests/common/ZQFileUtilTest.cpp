@@ -209,6 +209,34 @@ TEST(ZQFileUtilTest, GetFileSize64AndGetModuleDir)
     EXPECT_FALSE(GetModuleDir().HasTrailingBackslash());
 }
 
+TEST(ZQFileUtilTest, IsExecutableFileByExtensionOrContents)
+{
+    DriveT drive({"tool.exe", "RUN.Bat", "x.cmd", "old.com", "notes.txt"});
+    drive.Tree().Add("script", "#!/bin/sh\necho\n");
+    drive.Tree().Add("program", std::string("\x7f" "ELF\x02\x01", 6));
+    drive.Tree().Add("elf.txt", std::string("\x7f" "ELF", 4));
+    struct Row {
+        const char* path;
+        bool executable;
+    };
+    const Row rows[] = {
+        {"T:\\tool.exe", true},
+        {"T:\\RUN.Bat", true},
+        {"T:\\x.cmd", true},
+        {"T:\\old.com", true},
+        {"T:\\missing.exe", true},
+        {"T:\\script", true},
+        {"T:\\program", true},
+        {"T:\\elf.txt", true},
+        {"T:\\notes.txt", false},
+        {"T:\\missing", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(IsExecutableFile(row.path), row.executable);
+    }
+}
+
 TEST(ZQFileUtilTest, SplitCommandLineSeparatesProgramAndArguments)
 {
     struct Row {
