@@ -9,12 +9,16 @@
 // open (a separate home partition, media under /media and /run/media,
 // mounts under /mnt, network shares) gets a letter from D: on, kept with
 // its mount point across runs. Pseudo and system mounts get none.
-// `ZQY_DRIVES` ("D=/some/dir;T=/tmp/x:FAT32") replaces the table; the
-// optional `:NAME` declares the letter's file-system name.
+// `ZQY_DRIVES` ("D=/some/dir;T=/tmp/x:FAT32") replaces the table (C:
+// stays the host root unless it is named); the optional `:NAME` declares
+// the letter's file-system name. Entries without a letter, '=' or an
+// absolute folder are ignored, and so is a letter given again.
 // UNC: \\server\share maps onto a mounted share of that server.
 // Host names that the program grammar cannot carry (`\ : * ? " < > |`,
 // 0x01-0x1F, bytes of invalid UTF-8) are mapped reversibly to U+F000 plus
-// the character or byte.
+// the character or byte; a host name that already holds such a character
+// has its three bytes mapped the same way, so every host name comes back
+// exactly.
 
 #include "platform/WinTypes.h"
 
