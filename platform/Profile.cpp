@@ -1,0 +1,118 @@
+#include "platform/Profile.h"
+
+#include "platform/Registry.h"
+#include "platform/detail/RegKey.h"
+
+#include <mutex>
+
+namespace plat {
+namespace {
+
+std::mutex g_appKeyMutex;
+std::string g_appKey = "Software\\vmr\\zqy";
+
+std::string SectionKeyPath(const std::string& section)
+{
+    const std::string app = GetProfileAppKey();
+    return section.empty() ? app : app + '\\' + section;
+}
+
+/// The value's type and bytes; false when it cannot be read.
+bool QueryValue(const std::string& section, const std::string& entry, DWORD* type, std::string* data)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
+        return false;
+    const LONG error = RegQueryValueEx(key, entry, type, data);
+    RegCloseKey(key);
+    return error == ERROR_SUCCESS;
+}
+
+BOOL SetValue(const std::string& section, const std::string& entry, DWORD type, std::string_view data)
+{
+    // Checked first, so that a value that cannot be stored leaves no new section behind.
+    if (!detail::IsStorableName(entry))
+        return FALSE;
+    HKEY key = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
+        return FALSE;
+    const LONG error = RegSetValueEx(key, entry, type, data);
+    RegCloseKey(key);
+    return error == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+void SetProfileAppKey(const std::string& key)
+{
+    std::lock_guard lock(g_appKeyMutex);
+    g_appKey = key;
+}
+
+std::string GetProfileAppKey()
+{
+    std::lock_guard lock(g_appKeyMutex);
+    return g_appKey;
+}
+
+UINT GetProfileInt(const std::string& section, const std::string& entry, int defaultValue)
+{
+    DWORD type = REG_NONE;
+    std::string data;
+    if (QueryValue(section, entry, &type, &data) && type == REG_DWORD && data.size() == 4)
+        return RegDwordFromBytes(data);
+    return static_cast<UINT>(defaultValue);
+}
+
+BOOL WriteProfileInt(const std::string& section, const std::string& entry, int value)
+{
+    return SetValue(section, entry, REG_DWORD, RegDwordBytes(static_cast<DWORD>(value)));
+}
+
+std::string GetProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue)
+{
+    DWORD type = REG_NONE;
+    std::string data;
+    if (QueryValue(section, entry, &type, &data) && (type == REG_SZ || type == REG_EXPAND_SZ))
+        return data;
+    return defaultValue;
+}
+
+BOOL WriteProfileString(const std::string& section, const std::string& entry, const std::string& value)
+{
+    return SetValue(section, entry, REG_SZ, value);
+}
+
+BOOL GetProfileBinary(const std::string& section, const std::string& entry, std::string* bytes)
+{
+    DWORD type = REG_NONE;
+    std::string data;
+    if (!QueryValue(section, entry, &type, &data) || type != REG_BINARY)
+        return FALSE;
+    *bytes = std::move(data);
+    return TRUE;
+}
+
+BOOL WriteProfileBinary(const std::string& section, const std::string& entry, std::string_view bytes)
+{
+    return SetValue(section, entry, REG_BINARY, bytes);
+}
+
+BOOL DeleteProfileEntry(const std::string& section, const std::string& entry)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
+        return FALSE;
+    const LONG error = RegDeleteValue(key, entry);
+    RegCloseKey(key);
+    return error == ERROR_SUCCESS;
+}
+
+BOOL DeleteProfileSection(const std::string& section)
+{
+    if (section.empty())
+        return FALSE;
+    return RegDeleteKey(HKEY_CURRENT_USER, SectionKeyPath(section)) == ERROR_SUCCESS;
+}
+
+}  // namespace plat

@@ -1,0 +1,199 @@
+#include "platform/detail/RegStore.h"
+
+#include "platform/detail/Errors.h"
+#include "platform/detail/HostIo.h"
+#include "platform/detail/RegFile.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace plat::detail {
+namespace {
+
+std::string FolderOf(const std::string& hostPath)
+{
+    const auto slash = hostPath.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+}
+
+/// Creates a folder and its missing parents, private to the user as the
+/// XDG base directories are meant to be. Returns 0 or an errno.
+int MakeFolders(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (folder != "/") {
+        if (const int error = MakeFolders(FolderOf(folder)))
+            return error;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return found->pw_dir;
+    return {};
+}
+
+long long Nanoseconds(const struct timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
+}
+
+/// An exclusive flock on a lock file, held for the object's life.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path)
+    {
+        m_fd = RetryEintr([&] { return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); });
+        if (m_fd < 0) {
+            m_error = errno;
+            return;
+        }
+        if (RetryEintr([&] { return ::flock(m_fd, LOCK_EX); }) != 0)
+            m_error = errno;
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    int Error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+LONG FromErrno(int error)
+{
+    return static_cast<LONG>(ErrorFromErrno(error));
+}
+
+}  // namespace
+
+RegStore::RegStore(std::function<std::string()> locate) : m_locate(std::move(locate)) {}
+
+RegStore& RegStore::ForUser()
+{
+    // Never destroyed, so that settings written while other statics are
+    // torn down at exit still reach a live store.
+    static RegStore* const store = new RegStore(&RegStore::UserFilePath);
+    return *store;
+}
+
+std::string RegStore::UserFilePath()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string base = config && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
+    return base + "/vmr/hkcu.reg";
+}
+
+LONG RegStore::Read(const std::function<LONG(const RegKey& root)>& read)
+{
+    std::lock_guard lock(m_mutex);
+    if (const LONG error = Refresh(m_locate()))
+        return error;
+    return read(m_root);
+}
+
+LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& write)
+{
+    std::lock_guard lock(m_mutex);
+    const std::string path = m_locate();
+    if (const int error = MakeFolders(FolderOf(path)))
+        return FromErrno(error);
+    FileLock fileLock(path + ".lock");
+    if (fileLock.Error() != 0)
+        return FromErrno(fileLock.Error());
+    if (const LONG error = Refresh(path))
+        return error;
+    bool changed = false;
+    const LONG result = write(m_root, &changed);
+    if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
+        return result;
+    return Save(path);
+}
+
+int RegStore::StampOf(const std::string& path, Stamp* stamp)
+{
+    *stamp = Stamp{};
+    stamp->path = path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? 0 : errno;
+    stamp->exists = true;
+    stamp->device = st.st_dev;
+    stamp->inode = st.st_ino;
+    stamp->size = static_cast<unsigned long long>(st.st_size);
+    stamp->modified = Nanoseconds(st.st_mtim);
+    stamp->changed = Nanoseconds(st.st_ctim);
+    return 0;
+}
+
+// The stamp is taken before the file is read, so what is read is never
+// older than the stamp; a change during the read only causes one more read.
+LONG RegStore::Refresh(const std::string& path)
+{
+    Stamp now;
+    if (const int error = StampOf(path, &now))
+        return FromErrno(error);
+    if (m_loaded && now == m_stamp)
+        return ERROR_SUCCESS;
+    std::string text;
+    if (now.exists) {
+        const int error = ReadWholeFile(path, &text);
+        if (error == ENOENT)
+            StampOf(path, &now);
+        else if (error != 0)
+            return FromErrno(error);
+    }
+    RegFileContents contents = ParseRegFile(text);
+    m_root = std::move(contents.root);
+    m_damaged = contents.damaged;
+    m_damagedText = m_damaged ? std::move(text) : std::string();
+    m_stamp = std::move(now);
+    m_loaded = true;
+    return ERROR_SUCCESS;
+}
+
+// A failed save drops the tree, so the next call reads the file again and
+// the change that could not be saved is gone rather than half there.
+LONG RegStore::Save(const std::string& path)
+{
+    if (m_damaged && m_stamp.exists) {
+        if (const int error = WriteFileAtomically(path + ".bak", m_damagedText)) {
+            m_loaded = false;
+            return FromErrno(error);
+        }
+    }
+    if (const int error = WriteFileAtomically(path, FormatRegFile(m_root))) {
+        m_loaded = false;
+        return FromErrno(error);
+    }
+    m_damaged = false;
+    m_damagedText.clear();
+    if (StampOf(path, &m_stamp) != 0 || !m_stamp.exists)
+        m_loaded = false;
+    return ERROR_SUCCESS;
+}
+
+}  // namespace plat::detail
