@@ -1,0 +1,43 @@
+#pragma once
+// The name index of a file list: finds an item's position by its exact name
+// (Linux folders may hold "Readme" beside "README"). An open-addressing
+// table of positions into the list's item vector, so that entering a name
+// copies no text and allocates nothing per item; lookups compare against
+// the items' own names. The index refers to the vector it was built from:
+// the list rebuilds it whenever items move.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class ZQFileItem;
+
+class ZQNameIndex {
+public:
+    using Items = std::vector<std::unique_ptr<ZQFileItem>>;
+
+    void Clear();
+    /// Enters every item under its name with its position; the first of
+    /// two items with one name wins.
+    void Rebuild(const Items& items);
+    /// Enters items[index] unless an item of that name is entered already.
+    void Insert(const Items& items, int index);
+    /// The position of the item named `name`; -1 when there is none.
+    int Find(const Items& items, std::string_view name) const;
+
+    /// FNV-1a over every byte of the name.
+    static std::uint32_t HashName(std::string_view name);
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::int32_t index = -1;  ///< -1: empty
+    };
+
+    void Grow();
+    void Place(std::uint32_t hash, int index);
+
+    std::vector<Slot> m_slots;  ///< size 0 or a power of two
+    std::size_t m_used = 0;
+};
