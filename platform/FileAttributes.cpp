@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <unordered_map>
 
 namespace plat {
 namespace {
@@ -81,6 +84,99 @@ detail::StoredAttributes ReadStore(List list, Get get)
     return stored;
 }
 
+// Remembers what the attribute store of an entry held while its change and
+// birth times stay as they were: every write to the store moves the change
+// time, and a new entry under a reused inode number has a new birth time.
+// A folder listed again (each refresh) then costs no call per entry for a
+// store that most entries do not have. Our own writes also forget the entry,
+// for file systems whose clock is too coarse to move the change time.
+class StoreCache {
+public:
+    bool Find(const struct statx& st, detail::StoredAttributes* stored)
+    {
+        std::lock_guard lock(m_lock);
+        const auto found = m_entries.find(KeyOf(st));
+        if (found == m_entries.end() || !(found->second.stamp == StampOf(st)))
+            return false;
+        *stored = found->second.stored;
+        return true;
+    }
+
+    void Remember(const struct statx& st, const detail::StoredAttributes& stored)
+    {
+        if ((st.stx_mask & STATX_CTIME) == 0)
+            return;
+        std::lock_guard lock(m_lock);
+        if (m_entries.size() >= kLimit)
+            m_entries.clear();
+        m_entries[KeyOf(st)] = Entry{StampOf(st), stored};
+    }
+
+    void Forget(dev_t device, ino_t inode)
+    {
+        std::lock_guard lock(m_lock);
+        m_entries.erase(Key{major(device), minor(device), inode});
+    }
+
+private:
+    static constexpr std::size_t kLimit = std::size_t{1} << 18;
+
+    struct Key {
+        unsigned major;
+        unsigned minor;
+        std::uint64_t inode;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<std::uint64_t>()(key.inode ^ (std::uint64_t{key.major} << 40) ^ (std::uint64_t{key.minor} << 20));
+        }
+    };
+    struct Stamp {
+        std::int64_t changed;
+        std::uint32_t changedNanoseconds;
+        std::int64_t born;
+        std::uint32_t bornNanoseconds;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Entry {
+        Stamp stamp;
+        detail::StoredAttributes stored;
+    };
+
+    static Key KeyOf(const struct statx& st) { return Key{st.stx_dev_major, st.stx_dev_minor, st.stx_ino}; }
+    static Stamp StampOf(const struct statx& st)
+    {
+        const bool born = (st.stx_mask & STATX_BTIME) != 0;
+        return Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec, born ? st.stx_btime.tv_sec : 0,
+                     born ? st.stx_btime.tv_nsec : 0};
+    }
+
+    std::mutex m_lock;
+    std::unordered_map<Key, Entry, KeyHash> m_entries;
+};
+
+StoreCache g_storeCache;
+
+int ForgetAfterWrite(int result, const std::string& hostPath)
+{
+    const int error = result == 0 ? 0 : errno;
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) == 0)
+        g_storeCache.Forget(st.st_dev, st.st_ino);
+    return error;
+}
+
+int ForgetAfterWrite(int result, int fd)
+{
+    const int error = result == 0 ? 0 : errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0)
+        g_storeCache.Forget(st.st_dev, st.st_ino);
+    return error;
+}
+
 std::string AttributeText(DWORD bits)
 {
     char text[16];
@@ -136,26 +232,26 @@ int WriteAttributeBits(const std::string& hostPath, DWORD bits)
 {
     if (bits == 0) {
         const int result = ::lremovexattr(hostPath.c_str(), kAttributeName);
-        return result == 0 || errno == ENODATA ? 0 : errno;
+        return ForgetAfterWrite(result != 0 && errno == ENODATA ? 0 : result, hostPath);
     }
     const std::string text = AttributeText(bits);
-    return ::lsetxattr(hostPath.c_str(), kAttributeName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+    return ForgetAfterWrite(::lsetxattr(hostPath.c_str(), kAttributeName, text.data(), text.size(), 0), hostPath);
 }
 
 int WriteAttributeBits(int fd, DWORD bits)
 {
     if (bits == 0) {
         const int result = ::fremovexattr(fd, kAttributeName);
-        return result == 0 || errno == ENODATA ? 0 : errno;
+        return ForgetAfterWrite(result != 0 && errno == ENODATA ? 0 : result, fd);
     }
     const std::string text = AttributeText(bits);
-    return ::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+    return ForgetAfterWrite(::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0), fd);
 }
 
 int WriteCreationTime(int fd, const FILETIME& creation)
 {
     const std::string text = std::to_string(FileTimeToU64(creation));
-    return ::fsetxattr(fd, kCreationName, text.data(), text.size(), 0) == 0 ? 0 : errno;
+    return ForgetAfterWrite(::fsetxattr(fd, kCreationName, text.data(), text.size(), 0), fd);
 }
 
 FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
@@ -169,7 +265,7 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
     return FileTimeToU64(changed) < FileTimeToU64(written) ? changed : written;
 }
 
-int ReadEntryInfo(int folderFd, const char* name, const std::string& hostPath, EntryInfo* info)
+int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info)
 {
     struct statx st {};
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &st) != 0)
@@ -180,10 +276,11 @@ int ReadEntryInfo(int folderFd, const char* name, const std::string& hostPath, E
         struct statx target {};
         linkToDirectory = ::statx(folderFd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
                           S_ISDIR(target.stx_mode);
-    } else {
-        stored = ReadStoredAttributes(hostPath);
+    } else if (!g_storeCache.Find(st, &stored)) {
+        stored = ReadStoredAttributes(std::string(hostFolder) + name);
+        g_storeCache.Remember(st, stored);
     }
-    info->attributes = AttributesOf(st, stored, HostBaseName(hostPath), linkToDirectory);
+    info->attributes = AttributesOf(st, stored, HostBaseName(name), linkToDirectory);
     info->creation = CreationTimeOf(st, stored);
     info->access = FileTimeOf(st.stx_atime);
     info->write = FileTimeOf(st.stx_mtime);
@@ -212,7 +309,7 @@ DWORD GetFileAttributes(const std::string& path)
     if (!detail::ResolvePath("GetFileAttributes", path, &host))
         return INVALID_FILE_ATTRIBUTES;
     detail::EntryInfo info;
-    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), host, &info)) {
+    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), {}, &info)) {
         detail::FailOnPath(error, host);
         return INVALID_FILE_ATTRIBUTES;
     }
@@ -225,7 +322,7 @@ BOOL GetFileAttributesEx(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* dat
     if (!detail::ResolvePath("GetFileAttributesEx", path, &host))
         return FALSE;
     detail::EntryInfo info;
-    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), host, &info))
+    if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), {}, &info))
         return detail::FailOnPath(error, host);
     data->dwFileAttributes = info.attributes;
     data->ftCreationTime = info.creation;

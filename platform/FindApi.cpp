@@ -199,10 +199,9 @@ public:
     FindHandle(DIR* folder, const std::string& hostFolder, const std::string& spec, bool listsDots)
         : m_folder(folder), m_pattern(spec), m_spec(spec), m_dotsLeft(listsDots ? 2 : 0)
     {
-        m_path = hostFolder;
-        if (m_path.empty() || m_path.back() != '/')
-            m_path += '/';
-        m_folderLength = m_path.size();
+        m_hostFolder = hostFolder;
+        if (m_hostFolder.empty() || m_hostFolder.back() != '/')
+            m_hostFolder += '/';
     }
     ~FindHandle() override { ::closedir(m_folder); }
     FindHandle(const FindHandle&) = delete;
@@ -222,8 +221,7 @@ private:
     DIR* m_folder;
     FindPattern m_pattern;
     std::string m_spec;
-    std::string m_path;  // the host folder with a slash; each name goes after it
-    std::size_t m_folderLength = 0;
+    std::string m_hostFolder;  // with a trailing slash, so that a name follows it
     int m_dotsLeft;
     bool m_exactFirst = false;
     bool m_exactFound = false;
@@ -231,10 +229,8 @@ private:
 
 bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
 {
-    m_path.resize(m_folderLength);
-    m_path += hostName;
     detail::EntryInfo info;
-    const int error = detail::ReadEntryInfo(::dirfd(m_folder), hostName, m_path, &info);
+    const int error = detail::ReadEntryInfo(::dirfd(m_folder), hostName, m_hostFolder, &info);
     if (error == ENOENT)
         return false;  // gone since it was listed
     if (error != 0) {

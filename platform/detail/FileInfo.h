@@ -51,9 +51,10 @@ struct EntryInfo {
 FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored);
 
 /// Reports the entry `name` of the folder open as `folderFd` (AT_FDCWD with
-/// a whole host path as `name`); `hostPath` names the same entry for the
-/// attribute store. A link is reported, not followed. Returns 0 or errno.
-int ReadEntryInfo(int folderFd, const char* name, const std::string& hostPath, EntryInfo* info);
+/// a whole host path as `name` and an empty `hostFolder`); `hostFolder` +
+/// `name` is its host path, for the attribute store. A link is reported,
+/// not followed. Returns 0 or errno.
+int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info);
 
 /// The last component of a host path ("" for "/"), trailing slashes ignored.
 std::string_view HostBaseName(std::string_view hostPath);

@@ -104,6 +104,26 @@ TEST_F(FindApiTest, TimesAreTheEntrysOwn)
     EXPECT_EQ(FileTimeToU64(data.ftCreationTime), FileTimeToU64(FileTimeFromUnix(st.stx_btime.tv_sec, st.stx_btime.tv_nsec)));
 }
 
+// Listings remember the attribute store of unchanged entries; a change by
+// anyone must show in the next listing.
+TEST_F(FindApiTest, StoreChangesShowInTheNextListing)
+{
+    EXPECT_EQ(ListAll("T:\\*").at("README").dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(::lsetxattr(m_tree.Host("README").c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+    EXPECT_EQ(ListAll("T:\\*").at("README").dwFileAttributes, FILE_ATTRIBUTE_SYSTEM);
+    ASSERT_TRUE(SetFileAttributes("T:\\README", FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(ListAll("T:\\*").at("README").dwFileAttributes, FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_EQ(::lremovexattr(m_tree.Host("README").c_str(), "user.DOSATTRIB"), 0);
+    EXPECT_EQ(ListAll("T:\\*").at("README").dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+
+    // A new entry that reuses the name (and often the inode number) starts afresh.
+    ASSERT_TRUE(SetFileAttributes("T:\\a.b.c", FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(ListAll("T:\\*").at("a.b.c").dwFileAttributes, FILE_ATTRIBUTE_HIDDEN);
+    ASSERT_TRUE(DeleteFile("T:\\a.b.c"));
+    m_tree.Add("a.b.c");
+    EXPECT_EQ(ListAll("T:\\*").at("a.b.c").dwFileAttributes, FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(FindApiTest, FolderListsDotsFirstButNotTheRoot)
 {
     std::vector<std::string> order;
