@@ -1,5 +1,6 @@
 #include "app/ZQCommandLine.h"
 
+#include "common/text/ZQCaseFold.h"
 #include "platform/VolumeApi.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ constexpr std::array<std::string_view, 6> kPathSwitches = {"/D=", "/D1=", "/D2="
 constexpr std::array<std::string_view, 3> kPlainSwitches = {"/NODLL", "/NOADDIN", "/NOAUTOEXEC"};
 constexpr std::string_view kBlanks = " \t\r\n";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool IsPlainSwitch(const std::string& argument)
 {
     return std::find(kPlainSwitches.begin(), kPlainSwitches.end(), argument) != kPlainSwitches.end();
@@ -28,7 +23,7 @@ bool IsRegistrationSwitch(std::string_view argument)
     if (argument.empty() || (argument[0] != '-' && argument[0] != '/'))
         return false;
     argument.remove_prefix(1);
-    return EqualsIgnoringCase(argument, "RegServer") || EqualsIgnoringCase(argument, "UnregServer");
+    return ZQCaseFold::Equal(argument, "RegServer") || ZQCaseFold::Equal(argument, "UnregServer");
 }
 
 // A value in the program's grammar that can be quoted: a host path is
@@ -94,9 +89,9 @@ ZQCommandLine::Registration ZQCommandLine::GetRegistration() const
     // The rest of the line is compared whole, so the switch counts only last.
     for (auto at = FindSwitchToken(m_line, 0, "-/"); at; at = FindSwitchToken(m_line, *at, "-/")) {
         std::string_view rest = std::string_view(m_line).substr(*at);
-        if (EqualsIgnoringCase(rest, "UnregServer"))
+        if (ZQCaseFold::Equal(rest, "UnregServer"))
             return Registration::Unregister;
-        if (EqualsIgnoringCase(rest, "RegServer"))
+        if (ZQCaseFold::Equal(rest, "RegServer"))
             return Registration::Register;
     }
     return Registration::None;

@@ -1,6 +1,7 @@
 #include "app/ZQQtUiService.h"
 
 #include "common/ZQWinConstants.h"
+#include "tests/app/ZQTestApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -42,15 +42,7 @@ private:
 
 class ZQQtUiServiceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char name[] = "app_qt_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { EnsureTestApplication(); }
 
     /// Serves events until `done` holds or ten seconds passed.
     static bool PumpUntil(const std::function<bool()>& done)
