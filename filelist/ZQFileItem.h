@@ -56,6 +56,8 @@ public:
     /// the indexes, lays out the 8.3 name, then clears the flags, lets go of
     /// the icon and empties the comment. The colour stays.
     void SetFromFindData(const plat::WIN32_FIND_DATA& data);
+    /// The same, taking the name over instead of copying it.
+    void SetFromFindData(plat::WIN32_FIND_DATA&& data);
 
     plat::DWORD GetAttributes() const { return m_attributes; }
     void SetAttributes(plat::DWORD attributes);
@@ -129,6 +131,8 @@ public:
     void SetComment(const std::string& comment) { m_comment = comment; }
 
 private:
+    /// Everything of SetFromFindData but the name, which is set already.
+    void TakeFindRecord(const plat::WIN32_FIND_DATA& data);
     bool CanMark() const { return !IsParentDir() && !IsWriteLocked(); }
 
     plat::DWORD m_attributes = 0;

@@ -294,16 +294,21 @@ protected:
     void SetStackCount(int count) { m_stackCount = count; }
 
 private:
-    friend class ZQFileSorter;
-
     void CountItem(const ZQFileItem& item, int sign);
     void WidenFor(const ZQFileItem& item);
     void ResetCounters();
-    void MoveItem(int from, int to);
     bool ReadWithMask();
+    /// A manual disk-order sort: reads the folder again and carries the
+    /// marks, change and lock flags over; restores the listing when the read
+    /// fails. A watch that ran runs again afterwards.
     bool SortByDiskOrder();
+    void CarryStateFrom(const ZQFileList& before);
+    int NextMarked(int from) const;
     void TakeFreshState(ZQFileItem& item, const ZQFileItem& fresh);
     void MergeFresh(const ZQFileList& fresh);
+    /// Unmarks, uncounts and drops every item `remove` picks, in one pass.
+    template <class Predicate>
+    void RemoveItemsIf(Predicate remove);
     bool Search(const std::string& wildcard, int step);
     void StopThread(ZQWorkThreadRef& thread, bool wait);
     void StartThread(ZQWorkThreadRef& slot, std::unique_ptr<ZQWorkThread> thread, const std::string& name);

@@ -23,6 +23,9 @@ public:
     void Rebuild(const Items& items);
     /// Enters items[index] unless an item of that name is entered already.
     void Insert(const Items& items, int index);
+    /// After an item was inserted at `position`, the items behind it have
+    /// moved up by one: their entries follow them.
+    void ShiftAfterInsert(const Items& items, int position);
     /// The position of the item named `name`; -1 when there is none.
     int Find(const Items& items, std::string_view name) const;
 

@@ -1,0 +1,136 @@
+#include "filelist/ZQCurrentDir.h"
+
+#include "platform/FileApi.h"
+#include "platform/Profile.h"
+
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+constexpr int kExclusiveLock = 3;
+
+std::mutex g_mutex;
+std::atomic<plat::DWORD> g_lastRememberError{0};
+
+ZQCurrentDir::LockLevelQuery& LockQuery()
+{
+    static ZQCurrentDir::LockLevelQuery query;
+    return query;
+}
+
+/// Asked without holding the table's mutex, so that the lock table's own
+/// lock is never taken inside ours.
+int LockLevel(const ZQPath& path)
+{
+    ZQCurrentDir::LockLevelQuery query;
+    {
+        std::lock_guard lock(g_mutex);
+        query = LockQuery();
+    }
+    return query ? query(path) : 0;
+}
+
+void RecordRefusal(plat::DWORD error)
+{
+    g_lastRememberError = error;
+}
+
+}  // namespace
+
+ZQCurrentDir::ZQCurrentDir()
+{
+    Resize(kDriveCount);
+}
+
+ZQCurrentDir& ZQCurrentDir::Table()
+{
+    static ZQCurrentDir table;
+    return table;
+}
+
+void ZQCurrentDir::SetLockLevelQuery(LockLevelQuery query)
+{
+    std::lock_guard lock(g_mutex);
+    LockQuery() = std::move(query);
+}
+
+void ZQCurrentDir::Init()
+{
+    std::lock_guard lock(g_mutex);
+    Table().m_strings.assign(kDriveCount, std::string());
+}
+
+void ZQCurrentDir::LoadAll()
+{
+    std::lock_guard lock(g_mutex);
+    for (int drive = 0; drive < kDriveCount; ++drive)
+        Table().m_strings[drive] = plat::GetProfileString(kSection, DriveKey(drive), ZQPath(drive).GetText());
+}
+
+bool ZQCurrentDir::SaveAll()
+{
+    std::lock_guard lock(g_mutex);
+    bool saved = true;
+    for (int drive = 0; drive < kDriveCount; ++drive)
+        saved = plat::WriteProfileString(kSection, DriveKey(drive), Table().m_strings[drive]) && saved;
+    return saved;
+}
+
+bool ZQCurrentDir::SetDriveDir(int drive, const std::string& dir)
+{
+    if (!IsDrive(drive))
+        return false;
+    std::lock_guard lock(g_mutex);
+    Table().m_strings[drive] = dir;
+    return true;
+}
+
+bool ZQCurrentDir::RememberDir(const ZQPath& path)
+{
+    ZQPath existing = path;
+    existing.ClimbToExistingDir();
+    if (!existing.Exists()) {
+        RecordRefusal(existing.GetLastError());
+        return false;
+    }
+    if (LockLevel(path) >= kExclusiveLock) {
+        RecordRefusal(plat::ERROR_ACCESS_DENIED);
+        return false;
+    }
+    SetDriveDir(path.GetDriveIndex(), path.GetText());
+    return true;
+}
+
+ZQPath ZQCurrentDir::GetCurrentDir()
+{
+    const ZQPath current = plat::GetCurrentDirectory();
+    const int drive = current.GetDriveIndex();
+    if (!IsDrive(drive))
+        return current;
+    std::lock_guard lock(g_mutex);
+    std::string& remembered = Table().m_strings[drive];
+    if (remembered.empty())
+        remembered = current.GetText();
+    return remembered;
+}
+
+ZQPath ZQCurrentDir::GetDriveDir(int drive)
+{
+    if (!IsDrive(drive))
+        return ZQPath();
+    std::lock_guard lock(g_mutex);
+    const ZQPath remembered = Table().m_strings[drive];
+    return remembered.GetDriveIndex() == drive ? remembered : ZQPath(drive);
+}
+
+plat::DWORD ZQCurrentDir::GetLastRememberError()
+{
+    return g_lastRememberError;
+}
+
+std::string ZQCurrentDir::DriveKey(int drive)
+{
+    return {static_cast<char>('A' + drive), ':'};
+}
