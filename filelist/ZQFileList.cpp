@@ -16,9 +16,15 @@ std::string_view Prefix(const std::string& text, int length)
     return std::string_view(text).substr(0, static_cast<std::size_t>(length));
 }
 
+std::uint64_t NextSerial()
+{
+    static std::atomic<std::uint64_t> s_last{0};
+    return ++s_last;
+}
+
 }  // namespace
 
-ZQFileList::ZQFileList() = default;
+ZQFileList::ZQFileList() : m_serial(NextSerial()) {}
 
 ZQFileList::~ZQFileList()
 {

@@ -278,6 +278,10 @@ public:
     /// An archive folder's extraction folder was changed: re-pack on close.
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
+    /// A number no other folder object of this process had, clones
+    /// included; visitors name a list by it, since a later list may reuse
+    /// an address.
+    std::uint64_t GetSerial() const { return m_serial; }
     /// The pane (0 or 1) whose tab holds the object.
     int GetPane() const { return m_pane; }
     void SetPane(int pane) { m_pane = pane; }
@@ -342,6 +346,7 @@ private:
     ZQSharedCountedPtr<ZQFileList> m_parent;
     bool m_modified = false;
     int m_pane = 0;
+    std::uint64_t m_serial;
     ZQWorkThreadRef m_watch;
     ZQWorkThreadRef m_iconReader;
 };
