@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -40,6 +41,8 @@ void MakeFolder()
         }
         ::close(fd);
     }
+    // The new entries are written back now rather than during the first measurements.
+    ::sync();
     ::setenv("ZQY_DRIVES", ("B=" + g_folder).c_str(), 1);
     plat::ReloadDriveTable();
 }
@@ -135,7 +138,13 @@ private:
 int main(int argc, char** argv)
 {
     MakeFolder();
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the two run interleaved, so that neither gains from
+    // running while the machine is quieter.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio();

@@ -7,6 +7,9 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,30 +25,32 @@ namespace {
 constexpr const char* kAttributeName = "user.DOSATTRIB";
 constexpr const char* kCreationName = "user.zqy.crtime";
 
+bool AllOf(std::string_view text, int (*test)(int))
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [&](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+}
+
 // Parses "0x20" (a trailing NUL, as some writers store it, is allowed).
 bool ParseAttributeText(const char* text, ssize_t length, DWORD* bits)
 {
     std::string value(text, static_cast<std::size_t>(length));
     while (!value.empty() && value.back() == '\0')
         value.pop_back();
-    if (value.size() < 3 || value.size() > 10 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X'))
+    if (value.size() < 3 || value.size() > 10 || value[0] != '0' || (value[1] != 'x' && value[1] != 'X') ||
+        !AllOf(std::string_view(value).substr(2), std::isxdigit))
         return false;
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(value.c_str() + 2, &end, 16);
-    if (*end != '\0')
-        return false;
-    *bits = static_cast<DWORD>(parsed);
+    *bits = static_cast<DWORD>(std::strtoul(value.c_str() + 2, nullptr, 16));
     return true;
 }
 
+// Parses the decimal FILETIME that WriteCreationTime stores.
 bool ParseCreationText(const char* text, ssize_t length, FILETIME* creation)
 {
     const std::string value(text, static_cast<std::size_t>(length));
-    if (value.empty() || value.size() > 20)
+    if (value.size() > 19 || !AllOf(value, std::isdigit))
         return false;
-    char* end = nullptr;
-    const unsigned long long parsed = std::strtoull(value.c_str(), &end, 10);
-    if (*end != '\0')
+    const unsigned long long parsed = std::strtoull(value.c_str(), nullptr, 10);
+    if (parsed > static_cast<unsigned long long>(INT64_MAX))
         return false;
     *creation = U64ToFileTime(parsed);
     return true;

@@ -328,6 +328,11 @@ HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data)
 {
     if (detail::Faulted("FindFirstFile", pattern))
         return INVALID_HANDLE_VALUE;
+    // A NUL would end the host name early and find another entry.
+    if (data == nullptr || pattern.find('\0') != std::string::npos) {
+        detail::Fail(data == nullptr ? ERROR_INVALID_PARAMETER : ERROR_INVALID_NAME);
+        return INVALID_HANDLE_VALUE;
+    }
     std::string folder;
     std::string spec;
     SplitPattern(pattern, &folder, &spec);
@@ -357,6 +362,8 @@ BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data)
     auto* search = detail::FromHandle<FindHandle>(find);
     if (search == nullptr)
         return detail::Fail(ERROR_INVALID_HANDLE);
+    if (data == nullptr)
+        return detail::Fail(ERROR_INVALID_PARAMETER);
     return search->Next(data);
 }
 

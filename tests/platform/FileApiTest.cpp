@@ -94,6 +94,37 @@ TEST_F(FileApiTest, AttributesRoundTripThroughModeAndStore)
     }
 }
 
+TEST_F(FileApiTest, StoreValuesAreReadStrictly)
+{
+    const struct {
+        std::string value;
+        DWORD attributes;
+    } rows[] = {
+        {"0x2", FILE_ATTRIBUTE_HIDDEN},
+        {std::string("0x4\0", 4), FILE_ATTRIBUTE_SYSTEM},
+        {"0X20", FILE_ATTRIBUTE_ARCHIVE},
+        {"0x-1", FILE_ATTRIBUTE_NORMAL},
+        {" 0x2", FILE_ATTRIBUTE_NORMAL},
+        {"0x", FILE_ATTRIBUTE_NORMAL},
+        {"0x123456789", FILE_ATTRIBUTE_NORMAL},
+        {"hidden", FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        ASSERT_EQ(::lsetxattr(m_tree.Host("file.txt").c_str(), "user.DOSATTRIB", row.value.data(), row.value.size(), 0), 0);
+        EXPECT_EQ(GetFileAttributes("T:\\file.txt"), row.attributes);
+    }
+    WIN32_FILE_ATTRIBUTE_DATA before;
+    ASSERT_TRUE(GetFileAttributesEx("T:\\file.txt", &before));
+    for (const std::string_view value : {"-5", "12x", "99999999999999999999", ""}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(::lsetxattr(m_tree.Host("file.txt").c_str(), "user.zqy.crtime", value.data(), value.size(), 0), 0);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        ASSERT_TRUE(GetFileAttributesEx("T:\\file.txt", &data));
+        EXPECT_EQ(FileTimeToU64(data.ftCreationTime), FileTimeToU64(before.ftCreationTime));
+    }
+}
+
 TEST_F(FileApiTest, StoreOfOthersIsReadAndItsOtherBitsKept)
 {
     ASSERT_EQ(::lsetxattr(m_tree.Host("file.txt").c_str(), "user.DOSATTRIB", "0x2002", 7, 0), 0);
@@ -525,7 +556,32 @@ TEST_F(FileApiTest, WholeFileContents)
     EXPECT_FALSE(ReplaceFileContents("T:\\settings.txt", "lost"));
     EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
     EXPECT_EQ(m_tree.Read("settings.txt"), "new contents");
-    EXPECT_EQ(Names(m_tree.Root()), names);  // no temporary file stayed
+    ClearFaults();
+
+    // A write that really fails part-way keeps the old file and leaves no temporary one.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit{};
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit);
+    rlimit limit = oldLimit;
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const BOOL replaced = ReplaceFileContents("T:\\settings.txt", std::string(100'000, 'z'));
+    const DWORD error = GetLastError();
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(error, ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(m_tree.Read("settings.txt"), "new contents");
+    EXPECT_EQ(Names(m_tree.Root()), names);
+}
+
+TEST_F(FileApiTest, WholeFileRewriteKeepsALinkALink)
+{
+    m_tree.Add("real.txt", "old");
+    fs::create_symlink(m_tree.Host("real.txt"), m_tree.Host("link.txt"));
+    ASSERT_TRUE(ReplaceFileContents("T:\\link.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(m_tree.Host("link.txt")));
+    EXPECT_EQ(m_tree.Read("real.txt"), "new");
 }
 
 TEST_F(FileApiTest, CurrentDirectory)

@@ -201,6 +201,7 @@ TEST_F(FindApiTest, Failures)
         {"T:\\fold*\\*", ERROR_INVALID_NAME},
         {"Q:\\*", ERROR_PATH_NOT_FOUND},
         {"", ERROR_PATH_NOT_FOUND},
+        {std::string("T:\\file.txt\0x", 13), ERROR_INVALID_NAME},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.pattern);
