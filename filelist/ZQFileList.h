@@ -182,7 +182,7 @@ public:
     void CursorUp();
     /// One down; past the end 0 with "CursorLoop", else the last listed item.
     void CursorDown();
-    /// n up, not above the first item.
+    /// n up, not above the first item (nor below the last listed one).
     void CursorBack(int n);
     /// n down, not past the last listed item.
     void CursorForward(int n);
@@ -308,6 +308,8 @@ private:
     bool SortByDiskOrder();
     void CarryStateFrom(const ZQFileList& before);
     int NextMarked(int from) const;
+    /// Moves the cursor by n, kept inside the listed range.
+    void MoveCursorBy(std::int64_t n);
     void TakeFreshState(ZQFileItem& item, const ZQFileItem& fresh);
     void MergeFresh(const ZQFileList& fresh);
     /// Unmarks, uncounts and drops every item `remove` picks, in one pass.

@@ -55,13 +55,18 @@ void ZQFileList::CursorDown()
 
 void ZQFileList::CursorBack(int n)
 {
-    m_cursor = static_cast<int>(std::max<std::int64_t>(std::int64_t{m_cursor} - n, 0));
+    MoveCursorBy(-std::int64_t{n});
 }
 
 void ZQFileList::CursorForward(int n)
 {
+    MoveCursorBy(n);
+}
+
+void ZQFileList::MoveCursorBy(std::int64_t n)
+{
     const std::int64_t last = std::max(GetListedCount() - 1, 0);
-    m_cursor = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{m_cursor} + n, 0, last));
+    m_cursor = static_cast<int>(std::clamp<std::int64_t>(m_cursor + n, 0, last));
 }
 
 ZQCursorRecord ZQFileList::SaveCursor() const

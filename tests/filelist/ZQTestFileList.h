@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 class ZQTestFileList : public ZQFileList {
 public:
     std::unique_ptr<ZQFileList> Clone() const override
@@ -61,3 +63,32 @@ private:
     std::atomic<Value>& m_option;
     Value m_old;
 };
+
+/// The list's counters and index agree with its items.
+inline void ExpectConsistent(const ZQFileList& list)
+{
+    int marks = 0;
+    int files = 0;
+    int directories = 0;
+    int readLocks = 0;
+    std::uint64_t markedSize = 0;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const ZQFileItem& item = *list.ItemAt(i);
+        marks += item.IsMarked() ? 1 : 0;
+        markedSize += item.IsMarked() ? item.GetSize() : 0;
+        readLocks += item.IsReadLocked() ? (item.IsMarked() ? 2 : 1) : 0;
+        if (!item.IsDirectory())
+            ++files;
+        else if (!item.IsParentDir())
+            ++directories;
+        EXPECT_EQ(list.IndexOfName(item.GetNameText()), i) << item.GetNameText();
+    }
+    EXPECT_EQ(list.GetMarkCount(), marks);
+    EXPECT_EQ(list.GetMarkedSize(), markedSize);
+    EXPECT_EQ(list.GetFileCount(), files);
+    EXPECT_EQ(list.GetDirectoryCount(), directories);
+    EXPECT_EQ(list.GetReadLockCount(), readLocks);
+    EXPECT_GE(list.GetStackCount(), 0);
+    EXPECT_LE(list.GetStackCount(), list.GetCount());
+    EXPECT_TRUE(list.GetCount() == 0 ? list.GetCursor() == 0 : list.IsListedIndex(list.GetCursor()));
+}
