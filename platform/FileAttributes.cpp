@@ -162,14 +162,19 @@ private:
     std::unordered_map<Key, Entry, KeyHash> m_entries;
 };
 
-StoreCache g_storeCache;
+// Never destroyed: detached worker threads may still list folders while the process exits.
+StoreCache& TheStoreCache()
+{
+    static StoreCache* const cache = new StoreCache;
+    return *cache;
+}
 
 int ForgetAfterWrite(int result, const std::string& hostPath)
 {
     const int error = result == 0 ? 0 : errno;
     struct stat st {};
     if (::lstat(hostPath.c_str(), &st) == 0)
-        g_storeCache.Forget(st.st_dev, st.st_ino);
+        TheStoreCache().Forget(st.st_dev, st.st_ino);
     return error;
 }
 
@@ -178,7 +183,7 @@ int ForgetAfterWrite(int result, int fd)
     const int error = result == 0 ? 0 : errno;
     struct stat st {};
     if (::fstat(fd, &st) == 0)
-        g_storeCache.Forget(st.st_dev, st.st_ino);
+        TheStoreCache().Forget(st.st_dev, st.st_ino);
     return error;
 }
 
@@ -281,9 +286,9 @@ int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, E
         struct statx target {};
         linkToDirectory = ::statx(folderFd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
                           S_ISDIR(target.stx_mode);
-    } else if (!g_storeCache.Find(st, &stored)) {
+    } else if (!TheStoreCache().Find(st, &stored)) {
         stored = ReadStoredAttributes(std::string(hostFolder) + name);
-        g_storeCache.Remember(st, stored);
+        TheStoreCache().Remember(st, stored);
     }
     info->attributes = AttributesOf(st, stored, HostBaseName(name), linkToDirectory);
     info->creation = CreationTimeOf(st, stored);

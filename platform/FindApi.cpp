@@ -197,7 +197,8 @@ bool IsAbsoluteText(const std::string& text)
 class FindHandle final : public detail::HandleObject {
 public:
     FindHandle(DIR* folder, const std::string& hostFolder, const std::string& spec, bool listsDots)
-        : m_folder(folder), m_pattern(spec), m_spec(spec), m_dotsLeft(listsDots ? 2 : 0)
+        : m_folder(folder), m_pattern(spec), m_spec(spec), m_dotsLeft(listsDots ? 2 : 0),
+          m_exactFirst(!m_pattern.HasWildcards())
     {
         m_hostFolder = hostFolder;
         if (m_hostFolder.empty() || m_hostFolder.back() != '/')
@@ -206,10 +207,6 @@ public:
     ~FindHandle() override { ::closedir(m_folder); }
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
-
-    /// Looks the spec up by its exact host name first; only a miss walks
-    /// the folder for a match that differs in case.
-    void PreferExactName() { m_exactFirst = !m_pattern.HasWildcards(); }
 
     /// The next matching entry; false with ERROR_NO_MORE_FILES at the end.
     BOOL Next(WIN32_FIND_DATA* data);
@@ -223,7 +220,9 @@ private:
     std::string m_spec;
     std::string m_hostFolder;  // with a trailing slash, so that a name follows it
     int m_dotsLeft;
-    bool m_exactFirst = false;
+    // A spec without wildcards is looked up by its exact host name first;
+    // only a miss walks the folder for a match that differs in case.
+    bool m_exactFirst;
     bool m_exactFound = false;
 };
 
@@ -347,7 +346,6 @@ HANDLE FindFirstFile(const std::string& pattern, WIN32_FIND_DATA* data)
     if (opened == nullptr)
         return INVALID_HANDLE_VALUE;
     auto* find = new FindHandle(opened, hostFolder, spec, ListsDots(folder, hostFolder));
-    find->PreferExactName();
     if (!find->Next(data)) {
         const DWORD error = GetLastError();
         delete find;
