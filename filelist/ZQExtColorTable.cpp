@@ -72,7 +72,8 @@ bool ZQExtColorTable::GetExtColor(const std::string& extension, std::uint32_t& c
 void ZQExtColorTable::ApplyItemColor(ZQFileItem& item) const
 {
     std::uint32_t color = 0;
-    if (GetExtColor(item.GetExtension(), color))
+    // The empty table is the common case while a large folder is read.
+    if (!m_colors.empty() && GetExtColor(item.GetExtension(), color))
         item.SetColor(color);
     else
         item.ClearColor();
