@@ -17,6 +17,11 @@ constexpr std::size_t kDateColumns = 10;
 constexpr std::size_t kShortColumns = 8;
 constexpr std::size_t kDateTimeColumns = 17;
 
+// UTC 1980-01-03 and 2107-12-29: no zone is a day or more away from UTC,
+// so a time between them lies inside the local range whatever the rules.
+constexpr std::uint64_t kSurelyAfterFirst = 119601792000000000u;
+constexpr std::uint64_t kSurelyBeforeLast = 159990336000000000u;
+
 // A local calendar time to UTC; false when the fields are not a valid time.
 bool LocalToUtc(const plat::SYSTEMTIME& local, plat::FILETIME* utc)
 {
@@ -107,6 +112,11 @@ void ZQFileTime::SetTime(const plat::SYSTEMTIME& local)
 
 void ZQFileTime::Clamp()
 {
+    // Listings clamp every time of every entry; the local ends cost two
+    // zone look-ups, needed only near them.
+    const std::uint64_t value = plat::FileTimeToU64(m_time);
+    if (value == 0 || (value > kSurelyAfterFirst && value < kSurelyBeforeLast))
+        return;
     // The ends are local times, so they move with the zone rules in force.
     plat::FILETIME first;
     plat::FILETIME last;
