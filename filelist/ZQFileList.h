@@ -290,12 +290,6 @@ protected:
     /// Read-lock count + n (a target received the read lock).
     void AddReadLocks(int n) { m_readLockCount += n; }
     void SetLastReadError(plat::DWORD error) { m_lastReadError = error; }
-    /// Access for kinds that reorder or fill the vector directly; they mark
-    /// the index out of date afterwards.
-    std::vector<std::unique_ptr<ZQFileItem>>& Items() { return m_items; }
-    const std::vector<std::unique_ptr<ZQFileItem>>& Items() const { return m_items; }
-    void SetIndexDirty() { m_indexDirty = true; }
-    void SetStackCount(int count) { m_stackCount = count; }
 
 private:
     void CountItem(const ZQFileItem& item, int sign);
