@@ -2,12 +2,15 @@
 
 #include "platform/Profile.h"
 
+#include <algorithm>
+
 bool FileInfoColumns::Load(const std::string& section)
 {
     FileInfo = static_cast<int>(plat::GetProfileInt(section, "FileInfo", 13));
     FileSize = static_cast<int>(plat::GetProfileInt(section, "FileSize", 1));
-    LongNameMax = static_cast<int>(plat::GetProfileInt(section, "LongNameMax", 16));
-    ExtNameMax = static_cast<int>(plat::GetProfileInt(section, "ExtNameMax", 5));
+    LongNameMax = std::clamp(static_cast<int>(plat::GetProfileInt(section, "LongNameMax", 16)), kLongNameMin,
+                             kLongNameMax);
+    ExtNameMax = std::clamp(static_cast<int>(plat::GetProfileInt(section, "ExtNameMax", 5)), kExtNameMin, kExtNameMax);
     return true;
 }
 

@@ -6,6 +6,12 @@
 #include <string>
 
 struct FileInfoColumns {
+    /// The bounds of the two widths; Load clamps stored values into them.
+    static constexpr int kLongNameMin = 8;
+    static constexpr int kLongNameMax = 255;
+    static constexpr int kExtNameMin = 0;
+    static constexpr int kExtNameMax = 254;
+
     int FileInfo = 13;    ///< which information columns are shown (flags)
     int FileSize = 1;     ///< size column mode
     int LongNameMax = 16; ///< name width
