@@ -129,6 +129,9 @@ public:
     /// visitor. False for an empty path or a tab without a folder object.
     bool StartFolderChange(int pane, int tab, const ZQPath& path, const std::string& cursorName,
                            bool addToHistory);
+    /// True while a path changer runs: the result of a folder change is
+    /// still on its way.
+    bool IsChangingFolder() const;
     /// Puts `list` into the tab (its pane set) and emits ListInstalled; the
     /// previous object is retired. False, and `list` retired, for a null
     /// list or a bad index. The caller starts the new object's threads.
@@ -188,6 +191,28 @@ public:
     /// nothing read; null when the path is neither a folder nor leads into
     /// an archive or file tray. The caller owns it.
     std::unique_ptr<ZQFileOperator> CreateFolder(const ZQPath& path);
+
+    // Opening the cursor item (ZQFolderFactoryOpen.cpp).
+
+    /// What Enter (neither flag), Shift+Enter, Ctrl+Enter and a double
+    /// click do with the pane's cursor item: enter a folder, or an archive
+    /// or file tray that "VFolder" and the loaded libraries allow (Shift:
+    /// in the other pane; Shift+Ctrl: in a new tab there); follow a
+    /// shortcut; run a program or batch file; view (Shift: edit; Ctrl:
+    /// another application) any other file. The folder change's result
+    /// where one started; false when nothing could be done.
+    bool OpenCursorItem(int pane, bool shift, bool ctrl);
+    /// A copy of the current tab appended to the other pane and changed to
+    /// the cursor item; false when no copy could be made.
+    bool OpenCursorInOtherPaneTab(int pane);
+    /// Shows the shortcut's target: a folder itself, a file in its folder
+    /// with the cursor on it. False when the shortcut cannot be read.
+    bool OpenShortcutTarget(int pane, const ZQPath& shortcut);
+    /// Enters the shortcut's folder, or opens its target file through the
+    /// association. False when the shortcut cannot be read.
+    bool OpenShortcut(int pane, const ZQPath& shortcut);
+    /// Starts the control-panel applet `applet` in `directory`; true.
+    bool RunControlPanelApplet(const ZQPath& directory, const ZQPath& applet);
 
     // Signals, for the views and the main frame.
 

@@ -1,0 +1,358 @@
+// Folder changes of the folder factory: starting them, installing and
+// reporting their results, going up and through the history, refreshing
+// and updating listings, and rebuilding a pane at start-up.
+#include "filelist/ZQFolderFactory.h"
+
+#include "filelist/ZQCurrentDir.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactoryServices.h"
+#include "filelist/ZQNullFiles.h"
+#include "filelist/ZQPathChanger.h"
+#include "filelist/ZQRetireFolder.h"
+#include "filelist/ZQTab.h"
+#include "operations/ZQThreadList.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool IsUnrepackableArchive(const ZQFileOperator& list)
+{
+    const std::uint32_t capabilities = list.GetCapabilities();
+    return (capabilities & ZQFileOperator::kArchive) != 0 && (capabilities & ZQFileOperator::kRepackable) == 0;
+}
+
+}  // namespace
+
+bool ZQFolderFactory::ChangeFolderOfCurrentTab(int pane, const ZQPath& path, const std::string& cursorName,
+                                               bool addToHistory)
+{
+    return IsPane(pane) && ChangeFolder(pane, m_panes[pane].GetCurrentIndex(), path, cursorName, addToHistory);
+}
+
+bool ZQFolderFactory::ChangeFolder(int pane, int tab, const ZQPath& path, const std::string& cursorName,
+                                   bool addToHistory)
+{
+    const ZQTab* target = GetTab(pane, tab);
+    if (!target)
+        return false;
+    if (target->IsLocked()) {
+        tab = DuplicateTab(pane, tab, pane, tab);
+        if (tab < 0)
+            return false;
+    }
+    return StartFolderChange(pane, tab, path, cursorName, addToHistory);
+}
+
+bool ZQFolderFactory::StartFolderChange(int pane, int tab, const ZQPath& path, const std::string& cursorName,
+                                        bool addToHistory)
+{
+    ZQTab* target = GetTab(pane, tab);
+    ZQFileOperator* current = target ? target->GetList() : nullptr;
+    if (path.IsEmpty() || !current)
+        return false;
+    current->StopWatch(false);
+    if (const ZQCountedPtr<ZQHistoryLine>& line = target->GetHistoryLine()) {
+        line->SetCursor(current->GetCursorName().GetText());
+        if (addToHistory)
+            line->Add(path, std::string());
+    }
+    std::unique_ptr<ZQFileList> left = current->Clone();
+    left->Open();
+    left->SetModified(false);
+
+    auto* changer = new ZQPathChanger(*this, m_services);
+    ZQWorkThreadRef ref = changer->GetSelfRef();
+    const ZQPathChanger::Target where{pane, target->GetId(), target->NextChange(), target->IsLocked()};
+    changer->SetChange(where, std::move(left), path, cursorName, current->GetMask());
+    if (!changer->Start()) {
+        ref.Reset();
+        delete changer;
+        current->StartWatch();
+        return false;
+    }
+    if (ZQThreadList* registry = ZQThreadList::Get())
+        registry->Add(ref);
+    ForgetEndedChangers();
+    m_changers.push_back(ref);
+    StatusText.Emit(("読み込み中:" + path.GetText()).c_str());
+    return true;
+}
+
+bool ZQFolderFactory::InstallList(int pane, int tab, std::unique_ptr<ZQFileOperator> list)
+{
+    ZQTab* target = GetTab(pane, tab);
+    if (!list || !target) {
+        RetireFolderObject(std::move(list));
+        return false;
+    }
+    list->SetPane(pane);
+    target->SetList(std::move(list));
+    ListInstalled.Emit(pane);
+    return true;
+}
+
+void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath)
+{
+    const ZQFileOperator* list = GetList(pane, tab);
+    std::string text;
+    if (success && list) {
+        ZQCurrentDir::RememberDir(list->GetPath());
+        // The path changer fell back to a parent (or a root).
+        const bool corrected = !requestedPath.IsEmpty() && list->GetPath().IsOtherDir(requestedPath);
+        text = std::string("カレント") + (corrected ? "自動補正:" : "変更:") + list->GetDisplayPath();
+    } else {
+        text = "カレントディレクトリ変更失敗:" + requestedPath.GetText();
+    }
+    if (list && IsUnrepackableArchive(*list))
+        text += " この書庫は再圧縮できません";
+    StatusText.Emit(text.c_str());
+    NotifyTabChanged(pane, tab);
+}
+
+bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
+{
+    if (!m_services)
+        return false;
+    TabChanged.Emit(pane, tab);
+    TabCaptionChanged.Emit(pane, tab);
+    const ZQFileOperator* current = GetCurrentList(pane);
+    if (!current || current->GetPath().IsSameDirText(m_lastNotifiedPath))
+        return true;
+    m_lastNotifiedPath = current->GetPath().GetText();
+    return m_services->NotifyDirectoryChanged(pane, m_lastNotifiedPath);
+}
+
+bool ZQFolderFactory::NotifyCurrentTabChanged(int pane)
+{
+    return IsPane(pane) && NotifyTabChanged(pane, m_panes[pane].GetCurrentIndex());
+}
+
+bool ZQFolderFactory::OpenItemAsFolder(int pane, int item)
+{
+    const ZQFileOperator* list = GetCurrentList(pane);
+    const ZQFileItem* entry = list ? list->ItemAt(item) : nullptr;
+    if (!entry)
+        return false;
+    if (entry->IsParentDir())
+        return GoToParent(pane);
+    // File-tray entries carry absolute paths as their names.
+    const ZQPath& name = entry->GetName();
+    const ZQPath folder = name.IsAbsolute() ? name : ZQPath(list->GetPath().GetText(), name.GetText());
+    return ChangeFolderOfCurrentTab(pane, folder, std::string(), true);
+}
+
+bool ZQFolderFactory::GoToParent(int pane)
+{
+    const ZQFileOperator* list = GetCurrentList(pane);
+    if (!list)
+        return false;
+    ZQPath folder = list->GetPath();
+    folder.RemoveTrailingBackslash();
+    std::string cursorName;
+    if (folder.IsUNC() && folder.IsRoot() && !folder.IsServer()) {
+        cursorName = folder.GetShareName();
+        folder = "\\\\" + folder.GetServerName();
+    } else {
+        cursorName = folder.GetFileName();
+        folder.RemoveFileName();
+    }
+    return ChangeFolderOfCurrentTab(pane, folder, cursorName, true);
+}
+
+bool ZQFolderFactory::GoBackOrForward(int pane, bool back)
+{
+    const ZQTab* tab = IsPane(pane) ? m_panes[pane].GetCurrentTab() : nullptr;
+    if (!tab || !tab->GetList() || !tab->GetHistoryLine())
+        return false;
+    ZQHistoryLine& line = *tab->GetHistoryLine();
+    line.SetCursor(tab->GetList()->GetCursorName().GetText());
+    if (!(back ? line.GoBack() : line.GoForward()))
+        return false;
+    const ZQHistoryItem item = *line.GetCurrent();
+    return ChangeFolderOfCurrentTab(pane, item.directory, item.cursorName, false);
+}
+
+bool ZQFolderFactory::RefreshList(const ZQFileList* list)
+{
+    int pane = 0;
+    int tab = 0;
+    return FindTabOfList(list, pane, tab) && RefreshTab(pane, tab);
+}
+
+bool ZQFolderFactory::UpdateList(const ZQFileList* list)
+{
+    int pane = 0;
+    int tab = 0;
+    return FindTabOfList(list, pane, tab) && UpdateTab(pane, tab);
+}
+
+bool ZQFolderFactory::RefreshCurrentTab(int pane)
+{
+    return IsPane(pane) && RefreshTab(pane, m_panes[pane].GetCurrentIndex());
+}
+
+bool ZQFolderFactory::UpdateCurrentTab(int pane)
+{
+    return IsPane(pane) && UpdateTab(pane, m_panes[pane].GetCurrentIndex());
+}
+
+bool ZQFolderFactory::RefreshTab(int pane, int tab)
+{
+    ZQTab* target = GetTab(pane, tab);
+    ZQFileOperator* list = target ? target->GetList() : nullptr;
+    if (!list)
+        return false;
+    if (!list->IsRead())
+        return StartFolderChange(pane, tab, list->GetPath(), std::string(), false);
+
+    list->StopWatch(false);
+    list->StopIconReader(false);
+    bool shown = true;
+    if (ApplyRunningLocks(*list, list->GetPath())) {
+        // The running command's marks stand for the listing; the watch
+        // still has to see the folder once the command is done.
+        list->StartWatch();
+    } else if (list->Reread()) {
+        list->StartWatch();
+        list->StartIconReader();
+    } else if (target->IsLocked()) {
+        shown = false;
+    } else if (std::unique_ptr<ZQFileOperator> parent = CreateFolderForPath(list->GetPath())) {
+        InstallList(pane, tab, std::move(parent));
+        target->GetList()->StartWatch();
+        target->GetList()->StartIconReader();
+    } else {
+        shown = false;
+    }
+    TabChanged.Emit(pane, tab);
+    if (IsListShown(target->GetList()))
+        PaneContentsChanged.Emit(pane);
+    return shown;
+}
+
+bool ZQFolderFactory::UpdateTab(int pane, int tab)
+{
+    ZQTab* target = GetTab(pane, tab);
+    if (!target || !target->GetList())
+        return false;
+    bool result = target->GetList()->Update();
+    if (!result) {
+        result = RefreshTab(pane, tab);
+        target->GetList()->StartWatch();
+    }
+    ZQFileOperator& list = *target->GetList();
+    if (ApplyRunningLocks(list, list.GetPath()))
+        result = true;
+    if (IsListShown(&list))
+        PaneContentsChanged.Emit(pane);
+    return result;
+}
+
+std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolderForPath(const ZQPath& path)
+{
+    ZQPath current = path;
+    current.RemoveTrailingBackslash();
+    while (!current.IsEmpty()) {
+        ZQPath parent = current;
+        parent.RemoveFileName();
+        const bool root = parent.IsRoot();
+        // A relative or malformed path that no longer shortens has no parent to try.
+        if (!root && parent.GetText() == current.GetText())
+            return nullptr;
+        if (std::unique_ptr<ZQFileOperator> folder = CreateFolder(parent)) {
+            if (folder->Reread() || root)
+                return folder;
+            RetireFolderObject(std::move(folder));
+        }
+        if (root)
+            return nullptr;
+        current = parent;
+    }
+    return nullptr;
+}
+
+bool ZQFolderFactory::ApplyRunningLocks(ZQFileOperator& list, const ZQPath& path)
+{
+    if (!m_services)
+        return false;
+    const ZQCursorRecord cursor = list.SaveCursor();
+    bool taken = false;
+    for (const std::unique_ptr<ZQFileOperator>& running : m_services->CopyRunningOperators()) {
+        if (running && running->GetPath().IsSameDir(path)) {
+            list.TakeOverState(*running);
+            taken = true;
+        }
+    }
+    list.RestoreCursor(cursor);
+    return taken;
+}
+
+bool ZQFolderFactory::RestorePane(int pane)
+{
+    if (!IsPane(pane))
+        return false;
+    if (m_services)
+        m_services->SuppressDirectoryNotify(false);
+    ZQPane& target = m_panes[pane];
+    target.DeleteAllTabs();
+    // The folder and cursor name each tab starts its change with.
+    std::vector<std::pair<ZQPath, std::string>> starts;
+    const int lines = m_services ? m_services->GetHistoryDir().GetLineCount(pane) : 0;
+    const int active = m_services ? m_services->GetHistoryDir().GetActiveIndex(pane) : 0;
+    for (int i = 0; i < lines; ++i) {
+        const ZQCountedPtr<ZQHistoryLine> line = m_services->GetHistoryDir().GetLine(pane, i);
+        const ZQHistoryItem* item = line->GetCurrent();
+        ZQPath folder = item ? item->directory : ZQPath();
+        std::string cursorName = item ? item->cursorName : std::string();
+        if (folder.IsEmpty()) {
+            folder = ZQCurrentDir::GetCurrentDir();
+            cursorName.clear();
+        }
+        const int index = AppendRestoredTab(pane, line, folder);
+        TabInserted.Emit(pane, index, folder.GetAbbreviated().c_str());
+        if (index == active)
+            SelectTab(pane, index);
+        starts.emplace_back(folder, cursorName);
+    }
+    // Without history, one tab opens the drive's current directory, which
+    // its change records as the line's first entry.
+    const bool fresh = target.GetTabCount() == 0;
+    if (fresh) {
+        const ZQPath folder = ZQCurrentDir::GetCurrentDir();
+        const ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
+        if (m_services)
+            m_services->GetHistoryDir().AppendLine(pane, line);
+        AppendRestoredTab(pane, line, ZQPath());
+        TabInserted.Emit(pane, 0, folder.GetText().c_str());
+        SelectTab(pane, 0);
+        starts.emplace_back(folder, std::string());
+    } else if (!target.IsValidIndex(active)) {
+        SelectTab(pane, std::clamp(active, 0, target.GetTabCount() - 1));
+    }
+    // The locks come first: a lock set while a tab's change is on its way
+    // would drop the change's result.
+    LoadTabInfo();
+    bool result = false;
+    for (int index = 0; index < static_cast<int>(starts.size()); ++index)
+        result = StartFolderChange(pane, index, starts[index].first, starts[index].second, fresh);
+    if (m_services)
+        m_services->SuppressDirectoryNotify(true);
+    return result;
+}
+
+// A tab sharing `line` that holds a placeholder showing `folder` until its
+// first folder change completes.
+int ZQFolderFactory::AppendRestoredTab(int pane, const ZQCountedPtr<ZQHistoryLine>& line, const ZQPath& folder)
+{
+    std::unique_ptr<ZQTab> tab = ZQTab::Create();
+    auto placeholder = std::make_unique<ZQNullFiles>();
+    placeholder->SetPane(pane);
+    placeholder->SetPath(folder);
+    placeholder->Open();
+    tab->SetList(std::move(placeholder));
+    tab->SetHistoryLine(line);
+    return m_panes[pane].AddTab(std::move(tab));
+}
