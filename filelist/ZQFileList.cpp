@@ -268,7 +268,7 @@ bool ZQFileList::Accept(ZQFileListVisitor& visitor)
 std::unique_ptr<ZQWorkThread> ZQFileList::NewIconReader()
 {
     auto reader = std::make_unique<ZQDelayIconReader>();
-    reader->SetList(this);
+    reader->CollectItems(*this);
     return reader;
 }
 
