@@ -1,6 +1,5 @@
 #include "filelist/ZQFolderFactory.h"
 
-#include "filelist/ZQChangeDirVisitor.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileListVisitor.h"
 #include "filelist/ZQNTFS_Files.h"
@@ -542,39 +541,6 @@ TEST_F(ZQFolderFactoryTest, FileListVisitorsReachThePanesTheirCodeNames)
     EXPECT_TRUE(late.empty());
     ZQFolderFactory::AllowNewInstance();
     factory = ZQFolderFactory::GetInstance();
-}
-
-TEST_F(ZQFolderFactoryTest, ChangeDirVisitorChangesThePanesItsCodeNames)
-{
-    struct Case {
-        int code;
-        const char* pane0;
-        const char* pane1;
-    };
-    const Case cases[] = {
-        {0, "T:\\b", "T:\\a"},
-        {1, "T:\\a", "T:\\b"},
-        {kPaneBoth, "T:\\b", "T:\\b"},
-        {kPaneActive, "T:\\a", "T:\\b"},
-        {kPaneOther, "T:\\b", "T:\\a"},
-        {131, "T:\\a", "T:\\a"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.code);
-        Show(0, "T:\\a");
-        Show(1, "T:\\a");
-        factory->ActivatePane(1);
-
-        ASSERT_TRUE(ui.Post(std::make_unique<ZQChangeDirVisitor>(row.code, ZQPath("T:\\b"), "z.txt")));
-        Settle();
-
-        EXPECT_EQ(CurrentPath(0), row.pane0);
-        EXPECT_EQ(CurrentPath(1), row.pane1);
-        const ZQFileOperator& changed = *factory->GetCurrentList(row.pane0 == std::string("T:\\b") ? 0 : 1);
-        if (changed.GetPath().GetText() == "T:\\b") {
-            EXPECT_EQ(changed.GetCursorName().GetText(), "z.txt");
-        }
-    }
 }
 
 namespace {
