@@ -64,7 +64,6 @@ public:
     /// Installs what the factory asks of the services object (null: none).
     /// Replace it only while no path changer runs.
     void SetServices(ZQFolderFactoryServices* services) { m_services = services; }
-    ZQFolderFactoryServices* GetServices() const { return m_services; }
 
     // Access.
 
