@@ -118,7 +118,7 @@ private:
 class ZQFolderFactoryTest : public ::testing::Test {
 protected:
     ZQFolderFactoryTest()
-        : m_tree({"a/x.txt", "a/y.txt", "a/b/c/", "b/z.txt", "c/", "settings/"}), m_drives({{'T', m_tree.Root()}})
+        : tree({"a/x.txt", "a/y.txt", "a/b/c/", "b/z.txt", "c/", "settings/"}), drives({{'T', tree.Root()}})
     {
     }
 
@@ -207,10 +207,10 @@ protected:
 
     std::string CurrentPath(int pane) const { return factory->GetCurrentList(pane)->GetPath().GetText(); }
 
-    ZQPrivateHome m_home;
+    ZQPrivateHome home;
     ZQScriptedUiService ui;
-    ZQTempTree m_tree;
-    ZQScopedDrives m_drives;
+    ZQTempTree tree;
+    ZQScopedDrives drives;
     ZQFakeFactoryServices services;
     ZQFolderFactory* factory = nullptr;
     ZQFactorySignalLog log;

@@ -248,7 +248,7 @@ TEST_F(ZQFolderFactoryTest, RefreshDuringARunningCommandTakesOverItsLockMarks)
     std::unique_ptr<ZQFileOperator> snapshot = source->SnapshotTargets();
     snapshot->SetLockMode(ZQFileList::kLockRead | ZQFileList::kLockChange);
     services.running.push_back(std::move(snapshot));
-    m_tree.Add("a/new.txt");
+    tree.Add("a/new.txt");
 
     EXPECT_TRUE(factory->RefreshCurrentTab(0));
     ZQFileOperator& locked = *factory->GetCurrentList(0);
@@ -266,7 +266,7 @@ TEST_F(ZQFolderFactoryTest, RefreshDuringARunningCommandTakesOverItsLockMarks)
 TEST_F(ZQFolderFactoryTest, RefreshOfAVanishedFolderFallsBackToTheNearestParent)
 {
     Show(0, "T:\\a\\b\\c");
-    std::filesystem::remove_all(m_tree.Host("a/b"));
+    std::filesystem::remove_all(tree.Host("a/b"));
 
     EXPECT_TRUE(factory->RefreshCurrentTab(0));
     EXPECT_EQ(CurrentPath(0), "T:\\a");
@@ -275,7 +275,7 @@ TEST_F(ZQFolderFactoryTest, RefreshOfAVanishedFolderFallsBackToTheNearestParent)
     // A locked tab keeps its stale listing instead.
     Show(0, "T:\\c");
     factory->GetPane(0)->GetTab(0)->SetLocked(true);
-    std::filesystem::remove_all(m_tree.Host("c"));
+    std::filesystem::remove_all(tree.Host("c"));
     EXPECT_FALSE(factory->RefreshCurrentTab(0));
     EXPECT_EQ(CurrentPath(0), "T:\\c");
 }
@@ -375,7 +375,7 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneFromTheHistoryAndTheTabStateFile)
         history.AppendLine(0, line);
     }
     history.SetActiveIndex(0, 1);
-    m_tree.Add("settings/tab_info.xml",
+    tree.Add("settings/tab_info.xml",
                "<tabinfo><pane no=\"0\"><tab no=\"0\" lock=\"0\"/><tab no=\"1\" lock=\"1\"/></pane></tabinfo>");
 
     EXPECT_TRUE(factory->RestorePane(0));
@@ -426,7 +426,7 @@ TEST_F(ZQFolderFactoryTest, TabStateFileLockValues)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.lock);
         factory->GetPane(1)->GetTab(1)->SetLocked(false);
-        m_tree.Add("settings/tab_info.xml", std::string("<tabinfo><pane no=\"1\"><tab no=\"1\" lock=\"") +
+        tree.Add("settings/tab_info.xml", std::string("<tabinfo><pane no=\"1\"><tab no=\"1\" lock=\"") +
                                                 row.lock + "\"/></pane></tabinfo>");
         EXPECT_TRUE(factory->LoadTabInfo());
         EXPECT_EQ(factory->GetPane(1)->GetTab(1)->IsLocked(), row.locked);
@@ -441,7 +441,7 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
     factory->GetPane(1)->GetTab(1)->SetLocked(true);
 
     ASSERT_TRUE(factory->SaveTabInfo());
-    const std::string saved = m_tree.Read("settings/tab_info.xml");
+    const std::string saved = tree.Read("settings/tab_info.xml");
     EXPECT_NE(saved.find("<pane no=\"0\">\n\t\t<tab no=\"0\" lock=\"0\" />\n\t</pane>"), std::string::npos) << saved;
     EXPECT_NE(saved.find("<tab no=\"1\" lock=\"1\" />"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("lock=\"1\""), saved.rfind("lock=\"1\"")) << "only one tab is locked";
@@ -451,10 +451,10 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
     EXPECT_TRUE(factory->GetPane(1)->GetTab(1)->IsLocked());
 
     // A damaged file is kept aside before it is written over.
-    m_tree.Add("settings/tab_info.xml", "<tabinfo><pane");
+    tree.Add("settings/tab_info.xml", "<tabinfo><pane");
     EXPECT_FALSE(factory->LoadTabInfo());
     ASSERT_TRUE(factory->SaveTabInfo());
-    EXPECT_EQ(m_tree.Read("settings/tab_info.xml.bak"), "<tabinfo><pane");
+    EXPECT_EQ(tree.Read("settings/tab_info.xml.bak"), "<tabinfo><pane");
 }
 
 TEST_F(ZQFolderFactoryTest, ShutdownSavesAndEndsTheInstance)
@@ -468,7 +468,7 @@ TEST_F(ZQFolderFactoryTest, ShutdownSavesAndEndsTheInstance)
     EXPECT_EQ(ZQFolderFactory::GetExistingInstance(), nullptr);
     EXPECT_FALSE(ZQFolderFactory::Shutdown());
     EXPECT_EQ(plat::GetProfileString("Directory", "LastDir0"), "T:\\a");
-    EXPECT_NE(m_tree.Read("settings/tab_info.xml").find("lock=\"1\""), std::string::npos);
+    EXPECT_NE(tree.Read("settings/tab_info.xml").find("lock=\"1\""), std::string::npos);
     ZQFolderFactory::AllowNewInstance();
     factory = ZQFolderFactory::GetInstance();
 }

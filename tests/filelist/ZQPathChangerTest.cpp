@@ -9,7 +9,7 @@
 TEST_F(ZQFolderFactoryTest, ChangeToAFolderDeletedTwoLevelsDownShowsTheFolderThatStillExists)
 {
     Show(0, "T:\\a");
-    std::filesystem::remove_all(m_tree.Host("a/b"));
+    std::filesystem::remove_all(tree.Host("a/b"));
 
     ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\a\\b\\c"), "", true));
     EXPECT_EQ(log.statusTexts.back(), "読み込み中:T:\\a\\b\\c");
