@@ -1,0 +1,124 @@
+#pragma once
+// What a folder object asks of the rest of the program when the user views,
+// edits, executes or opens its items, or uses menus, the clipboard and
+// dragging: the extension records, the launch helpers, the dialogs, the
+// shell, the panes' histories and cursors, and the directory-lock table.
+// Those pieces live in higher layers or later parts of the program, which
+// install their implementation with SetFileOperatorServices.
+//
+// Until one is installed: no directory is locked, no history or cursor is
+// kept, no shortcut can be read and no extension has a record; every other
+// member says in the status bar that it is not built yet
+// ("テキストビューワは未実装です") and answers false, 0, IDCANCEL or 7 as its
+// comment says. Paths are in program grammar. Members run on the
+// user-interface thread, except ConflictLevel (any thread).
+
+#include "common/ZQPath.h"
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZQFileList;
+
+/// How files of one extension are viewed and edited.
+struct ZQExtensionPrograms {
+    /// 0 the standard viewer, 1 the association, 2 `viewer`, 3 notify the add-ins.
+    int selectViewer = 0;
+    int viewerTab = 4;
+    std::string viewer;
+    std::string viewerOptions;
+    bool killByShift = true;
+    /// As selectViewer, for editing.
+    int selectEditor = 1;
+    std::string editor;
+    std::string editorOptions;
+    bool addOptionsOnEdit = false;
+    /// Further programs offered by "open with another application".
+    std::vector<std::string> otherApps;
+};
+
+class ZQFileOperatorServices {
+public:
+    virtual ~ZQFileOperatorServices() = default;
+
+    // Locks, histories, cursors and shortcuts.
+
+    /// The strongest lock (0 none, 1 read, 2 write, 3 exclusive) that other
+    /// threads hold at, inside or above `path`. Default 0.
+    virtual int ConflictLevel(const ZQPath& path);
+    /// On `pane`'s current tab's history line: the newest entry's cursor
+    /// name when it is `folder`, else a new entry (folder, name).
+    virtual void SetLineCursor(int pane, const ZQPath& folder, const std::string& name);
+    /// Puts the current pane's cursor on `name` once the pane shows `folder`.
+    virtual void MoveCursorTo(const ZQPath& folder, const std::string& name);
+    /// The target path of the shortcut file `shortcut`; false when it cannot be read.
+    virtual bool ReadShortcutTarget(const std::string& shortcut, std::string& target);
+
+    // Extension records.
+
+    /// The record of `extension` ("" for files without one); false when none exists.
+    virtual bool LoadExtension(const std::string& extension, ZQExtensionPrograms& record);
+    /// Asks whether to register `extension`; on IDYES `record` is the new,
+    /// saved record. IDYES, IDNO or IDCANCEL; default IDNO.
+    virtual int ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record);
+
+    // Launching. None of them runs a command line through a shell.
+
+    /// The standard text viewer on `file` (`mode`: the tab width, 0 the
+    /// default); its answer, 0 when it could not be shown.
+    virtual int OpenWithViewerOrEditor(const std::string& directory, const std::string& file, int mode);
+    /// `program` (empty: the association) on `file`, held by the wait dialog.
+    virtual bool OpenInEasyViewer(const std::string& program, const std::string& file, const std::string& directory,
+                                  bool terminate);
+    virtual bool RunProgramWithFile(const std::string& directory, const std::string& program, const std::string& file);
+    /// `program` with `file`; with `prompt` the command line is offered for editing first.
+    virtual bool RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
+                               const std::string& file);
+    /// Opens `program` (a document or a program) through the association.
+    virtual bool ShellExecuteOpen(const std::string& program, const std::string& arguments,
+                                  const std::string& directory);
+    virtual bool LaunchCommandLine(const std::string& program, const std::string& arguments,
+                                   const std::string& directory);
+    /// `program` with the expanded `arguments` template over the marked
+    /// files of `pane`.
+    virtual bool RunCommandOverMarked(const std::string& program, const std::string& arguments,
+                                      const std::string& directory, int pane);
+    virtual bool RunBatchInPrompt(const std::string& command, const std::string& directory);
+    /// The add-ins' Enter-key event; false when nobody can be told.
+    virtual bool NotifyEnterKey(int flags, const std::string& path);
+    /// Records a launched command in the execution history.
+    virtual void AddExecHistory(const std::string& command, const std::string& directory);
+
+    // Dialogs.
+
+    /// The command prompt: `command` and `directory` as the user edited
+    /// them; false for Cancel.
+    virtual bool ExecPrompt(const std::string& title, std::string& command, std::string& directory);
+    /// "Open with another application" for `extension`: the dialog's answer
+    /// (IDOK, IDCANCEL) and the chosen entry (0 view, 1 edit, 2 onward the
+    /// extension's further programs, -1 none).
+    virtual int ChooseOtherApplication(const std::string& extension, int& selection);
+
+    // The shell.
+
+    /// The context menu of `path` (kind 0 the folder background, 1 a file,
+    /// 2 a directory); the menu's result, 0 when nothing was chosen.
+    virtual int ShowContextMenu(void* owner, const std::string& path, int kind, int x, int y);
+    /// Offers the targets of `files` on the clipboard; 4, or 7.
+    virtual int PutFilesOnClipboard(std::unique_ptr<ZQFileList> files, bool cut);
+    /// The files the clipboard offers and the effect it prefers; false when none.
+    virtual bool ReadClipboardFiles(std::vector<std::string>& paths, plat::DWORD& effect);
+    /// Drags the targets of `files` with the allowed effects; 4 once the
+    /// drag ended, or 7.
+    virtual int DragFiles(std::unique_ptr<ZQFileList> files, plat::DWORD effects);
+    virtual bool ShowProperties(const std::string& path);
+};
+
+/// The installed services, or the defaults.
+ZQFileOperatorServices& FileOperatorServices();
+
+/// Installs `services` (null: the defaults) and returns what was installed
+/// before (null: the defaults). The caller keeps ownership.
+ZQFileOperatorServices* SetFileOperatorServices(ZQFileOperatorServices* services);
