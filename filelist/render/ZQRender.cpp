@@ -127,6 +127,18 @@ int ZQRender::Layout(FileInfoColumns& record)
     }
     m_columns.push_back(Column::kSize);
     width += SizeColumns(m_format.FileSize);
+    AddTimeColumns(width);
+    if (flags & kAttributes) {
+        m_columns.push_back(Column::kAttributes);
+        width += AttributeColumns();
+    }
+    m_lineWidth = width + 1;
+    return m_lineWidth;
+}
+
+void ZQRender::AddTimeColumns(int& width)
+{
+    const int flags = m_format.FileInfo;
     if (flags & kCreationTime) {
         m_columns.push_back(Column::kCreationTime);
         width += (flags & kCreationClock) ? kDateTimeColumns : kDateColumns;
@@ -140,12 +152,6 @@ int ZQRender::Layout(FileInfoColumns& record)
         m_columns.push_back(Column::kWriteTime);
         width += ((flags & kWriteClock) ? kDateTimeColumns : kDateColumns) - 1;
     }
-    if (flags & kAttributes) {
-        m_columns.push_back(Column::kAttributes);
-        width += AttributeColumns();
-    }
-    m_lineWidth = width + 1;
-    return m_lineWidth;
 }
 
 void ZQRender::AddNameColumns(int& width)

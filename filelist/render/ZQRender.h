@@ -130,6 +130,7 @@ private:
     };
 
     void AddNameColumns(int& width);
+    void AddTimeColumns(int& width);
     void WriteColumn(Column column, std::string& line, const ZQFileItem& item, bool twoRow) const;
     void WriteNameAndExtension(std::string& line, const ZQFileItem& item, bool twoRow) const;
     void WriteName(std::string& line, const ZQFileItem& item, bool twoRow) const;

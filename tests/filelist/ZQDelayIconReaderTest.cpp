@@ -360,25 +360,40 @@ TEST_F(ZQDelayIconReaderFactoryTest, IconsReachTheListOfThePane)
 
 TEST_F(ZQDelayIconReaderFactoryTest, AReaderFollowsItsListToTheOtherPane)
 {
-    Show(0, "T:\\a");
-    Show(1, "T:\\b");
-    ZQFileOperator* moving = factory->GetCurrentList(0);
-    source.CloseGate();
-    ASSERT_TRUE(moving->StartIconReader());
-    ASSERT_TRUE(source.WaitForCalls(1));
-    ASSERT_TRUE(factory->SwapPanes());
-    ASSERT_EQ(factory->GetCurrentList(1), moving);
-    ASSERT_EQ(moving->GetPane(), 1);
-    source.OpenGate();
-    WaitForIcons(*moving);
-    // The first reader was stopped; the one started for pane 1 delivered.
-    EXPECT_EQ(moving->GetIconCount(), moving->GetCount());
-    EXPECT_FALSE(changed.empty());
-    for (const auto& [pane, item] : changed)
-        EXPECT_EQ(pane, 1);
-    const ZQFileOperator& other = *factory->GetCurrentList(0);
-    for (int i = 0; i < other.GetCount(); ++i)
-        EXPECT_FALSE(other.ItemAt(i)->GetIcon()) << other.ItemAt(i)->GetNameText();
+    const struct {
+        const char* name;
+        bool (*move)(ZQFolderFactory&);
+    } cases[] = {
+        {"swap panes", [](ZQFolderFactory& f) { return f.SwapPanes(); }},
+        {"move the tab", [](ZQFolderFactory& f) { return f.MoveTabToOtherPane(0); }},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        changed.clear();
+        Show(0, "T:\\a");
+        Show(1, "T:\\b");
+        ASSERT_EQ(factory->NewTab(0, -2), 1);
+        ASSERT_TRUE(factory->SelectTab(0, 0));
+        ZQFileOperator* moving = factory->GetCurrentList(0);
+        source.CloseGate();
+        ASSERT_TRUE(moving->StartIconReader());
+        ASSERT_TRUE(source.WaitForCalls(source.Calls() + 1));
+        ASSERT_TRUE(row.move(*factory));
+        ASSERT_EQ(factory->GetCurrentList(1), moving);
+        ASSERT_EQ(moving->GetPane(), 1);
+        source.OpenGate();
+        WaitForIcons(*moving);
+        // The first reader was stopped; the one started for pane 1 delivered.
+        EXPECT_EQ(moving->GetIconCount(), moving->GetCount());
+        EXPECT_FALSE(changed.empty());
+        for (const auto& [pane, item] : changed)
+            EXPECT_EQ(pane, 1);
+        const ZQFileOperator& other = *factory->GetCurrentList(0);
+        for (int i = 0; i < other.GetCount(); ++i)
+            EXPECT_FALSE(other.ItemAt(i)->GetIcon()) << other.ItemAt(i)->GetNameText();
+    }
 }
 
 }  // namespace
