@@ -394,6 +394,17 @@ TEST_F(ZQFileOperatorDiskTest, NewFileClearsMarksOnlyWhenMade)
     EXPECT_EQ(list.GetMarkCount(), 0);
 }
 
+TEST_F(ZQFileOperatorDiskTest, ANameTakenMeanwhileIsSoughtAgain)
+{
+    // Another program creates the free name first: the exclusive creation
+    // refuses, and the next search finds a free name again.
+    plat::InjectFault("CreateFile", plat::ERROR_FILE_EXISTS, "新規ファイル", 1);
+    EXPECT_EQ(list.NewFile(), 1);
+    plat::ClearFaults();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(tree.Exists("d/" + Today("新規ファイル", "TXT")));
+}
+
 TEST_F(ZQFileOperatorDiskTest, ItemTargets)
 {
     ZQRecordingOperatorServices services;
