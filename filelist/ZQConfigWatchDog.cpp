@@ -1,0 +1,47 @@
+#include "filelist/ZQConfigWatchDog.h"
+
+#include "common/ZQUiService.h"
+#include "filelist/detail/ZQChangeHandle.h"
+
+#include <memory>
+#include <utility>
+
+ZQConfigWatchDog::ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload)
+    : ZQWorkThread("cfg watch dog"), m_folder(folder), m_reload(std::move(reload))
+{
+}
+
+ZQConfigWatchDog::~ZQConfigWatchDog() = default;
+
+bool ZQConfigWatchDog::Start()
+{
+    m_stop.Reset();
+    return ZQWorkThread::Start();
+}
+
+bool ZQConfigWatchDog::RequestStop()
+{
+    m_stop.Set();
+    return ZQWorkThread::RequestStop();
+}
+
+bool ZQConfigWatchDog::Run()
+{
+    const zqfilelist::detail::ZQChangeHandle change(m_folder, true, kFilter);
+    if (!change.IsArmed())
+        return false;
+    while (!StopRequested() && m_stop.WaitForChange(change.Get())) {
+        ZQUi().Post(std::make_unique<ZQConfigWatchDogVisitor>(m_reload));
+        if (!m_stop.Sleep(kDelay) || !change.Rearm())
+            break;
+    }
+    return true;
+}
+
+ZQConfigWatchDogVisitor::ZQConfigWatchDogVisitor(ZQConfigReload reload) : m_reload(std::move(reload)) {}
+
+void ZQConfigWatchDogVisitor::Visit()
+{
+    if (m_reload)
+        m_reload();
+}

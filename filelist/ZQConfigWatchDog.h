@@ -1,0 +1,56 @@
+#pragma once
+// The watch of the settings folder (option ConfigDir) and everything below
+// it: after a change there, the user-interface thread is asked to reload
+// the settings files that other programs or the user may have changed
+// (the jump directories and the execution history). It posts at most one
+// request per pause of kDelay.
+//
+// The reload itself belongs to the services object, a higher layer: its
+// owner hands it in as a function, which the posted ZQConfigWatchDogVisitor
+// runs on the user-interface thread. The services object starts the watch
+// after loading the options and replaces it when they are reloaded.
+
+#include "common/ZQUiVisitor.h"
+#include "filelist/detail/ZQStopEvent.h"
+#include "operations/ZQWorkThread.h"
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <string>
+
+/// Asks for the settings files to be reloaded; false when there is nobody
+/// to reload them (no services object).
+using ZQConfigReload = std::function<bool()>;
+
+class ZQConfigWatchDog : public ZQWorkThread {
+public:
+    /// Names of files and folders, attributes, size and last write.
+    static constexpr plat::DWORD kFilter = 0x1F;
+    static constexpr plat::DWORD kDelay = 1200;
+
+    /// Named "cfg watch dog"; `folder` is copied.
+    ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload);
+    ~ZQConfigWatchDog() override;
+
+    bool Start() override;
+    /// Signals the stop event, which also ends a pause at once; true.
+    bool RequestStop() override;
+
+protected:
+    bool Run() override;
+
+private:
+    const std::string m_folder;
+    const ZQConfigReload m_reload;
+    zqfilelist::detail::ZQStopEvent m_stop;
+};
+
+/// Runs the reload on the user-interface thread.
+class ZQConfigWatchDogVisitor : public ZQUiVisitor {
+public:
+    explicit ZQConfigWatchDogVisitor(ZQConfigReload reload);
+    void Visit() override;
+
+private:
+    ZQConfigReload m_reload;
+};

@@ -1,0 +1,314 @@
+#include "filelist/ZQConfigWatchDog.h"
+#include "filelist/ZQDirWatchDog.h"
+#include "filelist/ZQFileWatchDog.h"
+
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "tests/filelist/ZQTestFileList.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+void Write(const std::string& hostPath, const std::string& text = "x")
+{
+    std::ofstream(hostPath, std::ios::binary | std::ios::app) << text;
+}
+
+// Starts a watch thread made with new and stops it (waiting) at the end.
+class RunningWatch {
+public:
+    explicit RunningWatch(ZQWorkThread* thread) : m_ref(thread->GetSelfRef()) { EXPECT_TRUE(thread->Start()); }
+    ~RunningWatch() { m_ref->StopAndWait(std::chrono::seconds(5)); }
+    RunningWatch(const RunningWatch&) = delete;
+    RunningWatch& operator=(const RunningWatch&) = delete;
+
+    ZQWorkThread& operator*() const { return *m_ref.Get(); }
+
+private:
+    ZQWorkThreadRef m_ref;
+};
+
+// Time for a watch thread just started to arm its notification.
+void LetTheWatchArm()
+{
+    std::this_thread::sleep_for(milliseconds(300));
+}
+
+// Keeps what the watch threads post, with the moment of each post, and runs
+// it when the test says so. Nothing else of the user interface is used.
+class TimedPosts final : public ZQUiService {
+public:
+    TimedPosts() : m_previous(SetUiService(this)) {}
+    ~TimedPosts() override { SetUiService(m_previous); }
+    TimedPosts(const TimedPosts&) = delete;
+    TimedPosts& operator=(const TimedPosts&) = delete;
+
+    bool Post(std::unique_ptr<ZQUiVisitor> visitor) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_times.push_back(Clock::now());
+        m_waiting.push_back(std::move(visitor));
+        return true;
+    }
+    int Count() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return static_cast<int>(m_times.size());
+    }
+    /// The moments of the posts, as time since `start`.
+    std::vector<milliseconds> Since(Clock::time_point start) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<milliseconds> since;
+        for (const Clock::time_point time : m_times)
+            since.push_back(std::chrono::duration_cast<milliseconds>(time - start));
+        return since;
+    }
+    /// Runs what waits, on this thread, in posting order.
+    void RunPosted()
+    {
+        std::deque<std::unique_ptr<ZQUiVisitor>> waiting;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            waiting.swap(m_waiting);
+        }
+        for (const auto& visitor : waiting)
+            visitor->Visit();
+    }
+
+    BoxAnswer MessageBox(const std::string&, const std::string&, unsigned int) override { return {IDCANCEL, 0}; }
+    int RunOnUIThread(const std::function<int()>&) override { return IDCANCEL; }
+    void RefreshCommandProgress() override {}
+    void Beep(unsigned int) override {}
+    void SetStatusText(const std::string&) override {}
+    bool IsMainWindowBlocked() override { return false; }
+    unsigned int GetAsyncKeys() override { return 0; }
+    void ProcessPendingEvents() override {}
+
+private:
+    mutable std::mutex m_mutex;
+    ZQUiService* m_previous;
+    std::vector<Clock::time_point> m_times;
+    std::deque<std::unique_ptr<ZQUiVisitor>> m_waiting;
+};
+
+bool WaitUntil(const std::function<bool()>& condition, milliseconds limit = milliseconds(3000))
+{
+    const auto start = Clock::now();
+    while (!condition()) {
+        if (Clock::now() - start > limit)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+class WatchDogTest : public ::testing::Test {
+protected:
+    ZQDirWatchDog* NewDirWatch(const std::string& path)
+    {
+        auto* watch = new ZQDirWatchDog("FileList:" + path);
+        watch->SetTarget(path, &m_list, 0);
+        return watch;
+    }
+
+    TimedPosts m_posts;
+    ZQTempTree m_tree{{"a.zip", "b.txt", "sub/", "sub/deep/"}};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+    ZQTestFileList m_list;
+};
+
+TEST_F(WatchDogTest, PausesGrowWhileChangesFollowCloselyAndFallBackAfterAQuietSpell)
+{
+    struct Row {
+        plat::DWORD delay;
+        plat::DWORD elapsed;
+        plat::DWORD next;
+    };
+    const Row rows[] = {
+        {1200, 1210, 1560},  {1560, 1570, 2028},       {2028, 2040, 2636},        {2636, 2650, 3426},
+        {3426, 3430, 3500},  {3500, 4199, 3500},       {3500, 4200, 1200},        {1200, 1439, 1560},
+        {1200, 1440, 1200},  {1200, 0xFFFFFFFF, 1200}, {1560, 0u - 0xFFFFFF00u + 100u, 2028},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.delay) + " after " + std::to_string(row.elapsed));
+        EXPECT_EQ(ZQDirWatchDog::NextDelay(row.delay, row.elapsed), row.next);
+    }
+}
+
+TEST_F(WatchDogTest, BurstOfFiftyFilesPostsOnceAtOnceAndThenAtMostOncePerPause)
+{
+    RunningWatch watch(NewDirWatch("T:\\"));
+    LetTheWatchArm();
+    const auto start = Clock::now();
+    for (int i = 0; i < 50; ++i)
+        Write(m_tree.Host("burst" + std::to_string(i) + ".txt"));
+    std::this_thread::sleep_for(milliseconds(2600));
+    const std::vector<milliseconds> posts = m_posts.Since(start);
+    ASSERT_GE(posts.size(), 1u);
+    EXPECT_LT(posts[0], milliseconds(500));
+    EXPECT_LE(posts.size(), 2u);
+    if (posts.size() == 2) {
+        EXPECT_GE(posts[1] - posts[0], milliseconds(1200));
+    }
+}
+
+TEST_F(WatchDogTest, ChangesThatGoOnAreReportedAfterEachLongerPause)
+{
+    RunningWatch watch(NewDirWatch("T:\\"));
+    LetTheWatchArm();
+    const auto start = Clock::now();
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        for (int i = 0; writing; ++i) {
+            Write(m_tree.Host("stream" + std::to_string(i % 5) + ".txt"));
+            std::this_thread::sleep_for(milliseconds(40));
+        }
+    });
+    std::this_thread::sleep_for(milliseconds(3300));
+    writing = false;
+    writer.join();
+    const std::vector<milliseconds> posts = m_posts.Since(start);
+    // At about 0, 1200 and 2760 ms: one post per pause, each pause longer.
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_GE(posts[1] - posts[0], milliseconds(1200));
+    EXPECT_GE(posts[2] - posts[1], milliseconds(1560));
+}
+
+TEST_F(WatchDogTest, StopDuringThePauseEndsAtOnce)
+{
+    ZQDirWatchDog* watch = NewDirWatch("T:\\");
+    const ZQWorkThreadRef ref = watch->GetSelfRef();
+    ASSERT_TRUE(watch->Start());
+    LetTheWatchArm();
+    Write(m_tree.Host("new.txt"));
+    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+
+    const auto start = Clock::now();
+    EXPECT_TRUE(ref->StopAndWait(milliseconds(1000)));
+    EXPECT_LT(Clock::now() - start, milliseconds(300));
+    EXPECT_FALSE(ref->IsRunning());
+}
+
+TEST_F(WatchDogTest, StopRequestedBeforeTheThreadWaitsIsNotLost)
+{
+    ZQDirWatchDog* watch = NewDirWatch("T:\\");
+    const ZQWorkThreadRef ref = watch->GetSelfRef();
+    ASSERT_TRUE(watch->Start());
+    watch->RequestStop();
+    EXPECT_TRUE(ref->StopAndWait(milliseconds(1000)));
+    EXPECT_EQ(m_posts.Count(), 0);
+}
+
+TEST_F(WatchDogTest, AFolderThatCannotBeWatchedEndsTheThreadWithoutPosting)
+{
+    const char* const paths[] = {"T:\\gone", "T:\\b.txt", "Q:\\"};
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        ZQDirWatchDog* watch = NewDirWatch(path);
+        const ZQWorkThreadRef ref = watch->GetSelfRef();
+        ASSERT_TRUE(watch->Start());
+        EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }, milliseconds(1000)));
+    }
+    EXPECT_EQ(m_posts.Count(), 0);
+}
+
+TEST_F(WatchDogTest, ChangesBelowTheFolderAreNotItsOwn)
+{
+    RunningWatch watch(NewDirWatch("T:\\"));
+    LetTheWatchArm();
+    Write(m_tree.Host("sub/deep/inner.txt"));
+    std::this_thread::sleep_for(milliseconds(400));
+    EXPECT_EQ(m_posts.Count(), 0);
+    fs::create_directory(m_tree.Host("sub2"));
+    EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+}
+
+TEST_F(WatchDogTest, FileWatchIgnoresSiblingsAndSeesItsFileWritten)
+{
+    auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
+    watch->SetTarget("T:\\a.zip", &m_list, 0);
+    RunningWatch running(watch);
+    LetTheWatchArm();
+
+    Write(m_tree.Host("b.txt"), "more");
+    Write(m_tree.Host("c.txt"));
+    fs::remove(m_tree.Host("c.txt"));
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(m_posts.Count(), 0);
+
+    fs::last_write_time(m_tree.Host("a.zip"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+    EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+}
+
+TEST_F(WatchDogTest, FileWatchReportsItsFileRemoved)
+{
+    auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
+    watch->SetTarget("T:\\a.zip", &m_list, 0);
+    RunningWatch running(watch);
+    LetTheWatchArm();
+    fs::remove(m_tree.Host("a.zip"));
+    EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+}
+
+TEST_F(WatchDogTest, SettingsWatchSeesTheWholeTreeAndRunsTheReloadOnTheUserInterfaceThread)
+{
+    std::atomic<int> reloads{0};
+    const std::thread::id uiThread = std::this_thread::get_id();
+    std::atomic<bool> onUiThread{true};
+    auto* watch = new ZQConfigWatchDog("T:\\", [&] {
+        onUiThread = onUiThread && std::this_thread::get_id() == uiThread;
+        ++reloads;
+        return true;
+    });
+    EXPECT_EQ(watch->GetName(), "cfg watch dog");
+    RunningWatch running(watch);
+    LetTheWatchArm();
+
+    // A folder made after the start, then a file deep inside it.
+    fs::create_directories(m_tree.Host("new/inner"));
+    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() >= 1; }));
+    EXPECT_EQ(reloads, 0);
+    m_posts.RunPosted();
+    EXPECT_GE(reloads, 1);
+
+    std::this_thread::sleep_for(milliseconds(1300));
+    m_posts.RunPosted();
+    const int posted = m_posts.Count();
+    const int reloaded = reloads;
+    Write(m_tree.Host("new/inner/jump_dir.xml"));
+    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() > posted; }));
+    m_posts.RunPosted();
+    EXPECT_GT(reloads, reloaded);
+    EXPECT_TRUE(onUiThread);
+}
+
+TEST_F(WatchDogTest, SettingsWatchOfAMissingFolderEnds)
+{
+    auto* watch = new ZQConfigWatchDog("T:\\missing", [] { return true; });
+    const ZQWorkThreadRef ref = watch->GetSelfRef();
+    ASSERT_TRUE(watch->Start());
+    EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }, milliseconds(1000)));
+    EXPECT_EQ(m_posts.Count(), 0);
+}
+
+}  // namespace
