@@ -2,6 +2,7 @@
 
 #include "filelist/ZQDelayIconReader.h"
 #include "filelist/ZQIconHandle.h"
+#include "ui/ZQQtMimeTypeSource.h"
 
 #include <QImage>
 #include <QMimeDatabase>
@@ -66,6 +67,11 @@ bool HoldsImage(const ZQIconHandle& handle)
 }
 
 }  // namespace
+
+ZQIconProvider::ZQIconProvider()
+{
+    ZQQtMimeTypeSource::Install();
+}
 
 QIcon ZQIconProvider::IconFor(const ZQIconHandle& handle)
 {

@@ -139,7 +139,8 @@ TEST(ZQQtMimeTypeSourceTest, TypesByNameFromAnyThread)
 TEST(ZQQtMimeTypeSourceTest, InstallKeepsASourceAlreadyThere)
 {
     ZQMimeTypeSource* const before = SetMimeTypeSource(nullptr);
-    ZQQtMimeTypeSource::Install();
+    // Making an icon provider installs it.
+    const ZQIconProvider provider;
     ZQMimeTypeSource* const installed = GetMimeTypeSource();
     ASSERT_NE(installed, nullptr);
     EXPECT_EQ(installed->MimeTypeForName("a.txt"), "text/plain");
