@@ -2,6 +2,9 @@
 #include "filelist/ZQDirWatchDog.h"
 #include "filelist/ZQFileWatchDog.h"
 
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactory.h"
+
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "tests/filelist/ZQTestFileList.h"
@@ -217,6 +220,32 @@ TEST_F(WatchDogTest, StopRequestedBeforeTheThreadWaitsIsNotLost)
     watch->RequestStop();
     EXPECT_TRUE(ref->StopAndWait(milliseconds(1000)));
     EXPECT_EQ(m_posts.Count(), 0);
+}
+
+TEST_F(WatchDogTest, AChangeOnDiskReachesTheListingOfItsTabOnly)
+{
+    ZQPrivateHome home;
+    ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
+    for (int pane = 0; pane < 2; ++pane) {
+        std::unique_ptr<ZQFileOperator> list = factory.CreateFolder("T:\\sub");
+        ASSERT_TRUE(list->Reread());
+        ASSERT_TRUE(factory.InstallList(pane, 0, std::move(list)));
+    }
+    ZQFileOperator& watched = *factory.GetCurrentList(0);
+    ASSERT_TRUE(watched.StartWatch());
+    LetTheWatchArm();
+
+    Write(m_tree.Host("sub/new.txt"));
+    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+    m_posts.RunPosted();
+    // The list the watch serves was updated; the other one showing the
+    // same folder was not its business.
+    EXPECT_LT(factory.GetCurrentList(0)->IndexOfName("new.txt"), factory.GetCurrentList(0)->GetCount());
+    EXPECT_EQ(factory.GetCurrentList(1)->IndexOfName("new.txt"), factory.GetCurrentList(1)->GetCount());
+
+    factory.GetCurrentList(0)->StopWatch(true);
+    ZQFolderFactory::Shutdown();
+    ZQFolderFactory::AllowNewInstance();
 }
 
 TEST_F(WatchDogTest, AFolderThatCannotBeWatchedEndsTheThreadWithoutPosting)
