@@ -13,8 +13,8 @@
 
 class ZQIconHandle {
 public:
-    /// An icon the user interface looks up by `key` (an icon-theme name or a
-    /// file to read the icon from).
+    /// An icon the user interface looks up by `key`: a MIME type name or one
+    /// of the icon reader's own keys (ZQDelayIconReader).
     explicit ZQIconHandle(std::string key) : m_key(std::move(key)) {}
     /// An image of `width` x `height` pixels, 0xAARRGGBB, row by row.
     ZQIconHandle(int width, int height, std::vector<std::uint32_t> pixels)
