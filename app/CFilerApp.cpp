@@ -3,7 +3,6 @@
 #include "app/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQPlaceholderFrame.h"
-#include "app/ZQQtUiService.h"
 #include "app/ZQServiceFile.h"
 #include "app/ZQServicesStandIn.h"
 #include "app/ZQStartupFolders.h"
@@ -12,6 +11,7 @@
 #include "common/ZQInputState.h"
 #include "common/ZQWinConstants.h"
 #include "platform/FileApi.h"
+#include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>
 

@@ -4,6 +4,7 @@
 // Looked up in record order, so an earlier binding of a key beats a later
 // one. Immutable once made; any thread may read it.
 
+#include "common/ZQWinConstants.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
@@ -15,13 +16,6 @@ struct ZQAccel {
     plat::WORD cmd = 0;
     bool operator==(const ZQAccel&) const = default;
 };
-
-// Accelerator flags.
-inline constexpr plat::BYTE FVIRTKEY = 0x01;
-inline constexpr plat::BYTE FNOINVERT = 0x02;
-inline constexpr plat::BYTE FSHIFT = 0x04;
-inline constexpr plat::BYTE FCONTROL = 0x08;
-inline constexpr plat::BYTE FALT = 0x10;
 
 class ZQAccelTable {
 public:

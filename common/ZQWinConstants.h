@@ -50,6 +50,13 @@ inline constexpr unsigned int MK_CONTROL = 0x0008;
 inline constexpr unsigned int MK_MBUTTON = 0x0010;
 inline constexpr unsigned int MK_ALT = 0x0020;
 
+// Accelerator flags, as the key file stores them beside a virtual-key code.
+inline constexpr unsigned char FVIRTKEY = 0x01;
+inline constexpr unsigned char FNOINVERT = 0x02;
+inline constexpr unsigned char FSHIFT = 0x04;
+inline constexpr unsigned char FCONTROL = 0x08;
+inline constexpr unsigned char FALT = 0x10;
+
 // Thread priorities (recorded with a worker thread; see ZQWorkThread).
 inline constexpr int THREAD_PRIORITY_LOWEST = -2;
 inline constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;

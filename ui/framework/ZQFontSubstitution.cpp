@@ -1,0 +1,51 @@
+#include "ui/framework/ZQFontSubstitution.h"
+
+#include "app/options/ZQFontSetting.h"
+
+#include <QStringList>
+
+#include <cstdlib>
+
+namespace {
+
+struct Substitute {
+    const char* windowsFace;
+    const char* family;
+};
+
+constexpr Substitute kSubstitutes[] = {
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+};
+
+}  // namespace
+
+void ZQFontSubstitution::Install()
+{
+    for (const Substitute& substitute : kSubstitutes) {
+        const QString face = QString::fromUtf8(substitute.windowsFace);
+        if (!QFont::substitutes(face).contains(QString::fromUtf8(substitute.family)))
+            QFont::insertSubstitution(face, QString::fromUtf8(substitute.family));
+    }
+}
+
+std::string ZQFontSubstitution::FamilyFor(const std::string& face)
+{
+    for (const Substitute& substitute : kSubstitutes)
+        if (face == substitute.windowsFace)
+            return substitute.family;
+    return face;
+}
+
+QFont ZQFontSubstitution::FontFor(const ZQLogFont& logFont)
+{
+    Install();
+    QFont font(QString::fromStdString(FamilyFor(logFont.lfFaceName)));
+    if (logFont.lfHeight != 0)
+        font.setPixelSize(std::abs(logFont.lfHeight));
+    if (logFont.lfWeight > 0 && logFont.lfWeight <= 1000)
+        font.setWeight(static_cast<QFont::Weight>(logFont.lfWeight));
+    font.setItalic(logFont.lfItalic != 0);
+    font.setKerning(false);
+    return font;
+}

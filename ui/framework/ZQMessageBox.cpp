@@ -1,0 +1,133 @@
+#include "ui/framework/ZQMessageBox.h"
+
+#include "common/ZQWinConstants.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+constexpr char kProgramName[] = "zq/y";
+
+struct BoxButton {
+    int id;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<BoxButton> ButtonsOf(unsigned int type)
+{
+    const BoxButton ok{IDOK, "OK", QMessageBox::AcceptRole};
+    const BoxButton cancel{IDCANCEL, "キャンセル", QMessageBox::RejectRole};
+    const BoxButton yes{IDYES, "はい(&Y)", QMessageBox::YesRole};
+    const BoxButton no{IDNO, "いいえ(&N)", QMessageBox::NoRole};
+    const BoxButton abort{IDABORT, "中止(&A)", QMessageBox::RejectRole};
+    const BoxButton retry{IDRETRY, "再試行(&R)", QMessageBox::AcceptRole};
+    const BoxButton ignore{IDIGNORE, "無視(&I)", QMessageBox::ActionRole};
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {ok, cancel};
+    case MB_ABORTRETRYIGNORE:
+        return {abort, retry, ignore};
+    case MB_YESNOCANCEL:
+        return {yes, no, cancel};
+    case MB_YESNO:
+        return {yes, no};
+    case MB_RETRYCANCEL:
+        return {retry, cancel};
+    default:
+        return {ok};
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned int type)
+{
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONASTERISK:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+unsigned int KeysOf(Qt::KeyboardModifiers modifiers)
+{
+    unsigned int keys = 0;
+    if (modifiers & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    if (modifiers & Qt::AltModifier)
+        keys |= MK_ALT;
+    return keys;
+}
+
+// Remembers the modifiers of the input that pressed a button: by the time
+// the box returns the user may have let go of them.
+class ClickKeys final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            m_modifiers = static_cast<QInputEvent*>(event)->modifiers();
+            m_seen = true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    Qt::KeyboardModifiers Modifiers() const
+    {
+        return m_seen ? m_modifiers : QGuiApplication::queryKeyboardModifiers();
+    }
+
+private:
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_seen = false;
+};
+
+}  // namespace
+
+ZQUiService::BoxAnswer ZQMessageBox::Show(QWidget* owner, const std::string& text, const std::string& caption,
+                                          unsigned int type)
+{
+    QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? kProgramName : caption),
+                    QString::fromStdString(text), QMessageBox::NoButton, owner);
+    box.setTextFormat(Qt::PlainText);
+    const std::vector<BoxButton> buttons = ButtonsOf(type);
+    std::vector<QPushButton*> made;
+    ClickKeys clickKeys;
+    for (const BoxButton& button : buttons) {
+        made.push_back(box.addButton(QString::fromUtf8(button.text), button.role));
+        made.back()->installEventFilter(&clickKeys);
+    }
+    const std::size_t fallback = (type & MB_DEFMASK) >> 8;
+    box.setDefaultButton(made[fallback < made.size() ? fallback : 0]);
+    // Escape gives cancel where there is one and the only button of a
+    // one-button box; in the other boxes Qt picks the No or Abort button.
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].id == IDCANCEL || buttons.size() == 1)
+            box.setEscapeButton(made[i]);
+    box.exec();
+    ZQUiService::BoxAnswer answer{IDCANCEL, KeysOf(clickKeys.Modifiers())};
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == made[i])
+            answer.id = buttons[i].id;
+    return answer;
+}
