@@ -255,6 +255,9 @@ private:
         int destinationKind = 0;
     };
 
+    /// A copy of the same kind; null when the kind gives none.
+    static std::unique_ptr<ZQFileOperator> CloneOperator(const ZQFileOperator& folder);
+
     bool HasTarget() const;
     bool HasItems() const;
     int Launch(const Plan& plan, Operation operation);

@@ -1,0 +1,175 @@
+#include "operations/ZQDirectoryLocks.h"
+
+#include "common/text/ZQCaseFold.h"
+#include "operations/ZQLockRequestList.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// "C:\data" ⇒ "C:\data\"; the backslash keeps C:\data from being a leading
+// part of C:\database.
+std::string DirKey(const ZQPath& path)
+{
+    ZQPath dir(path);
+    dir.Append({});
+    return dir.GetText();
+}
+
+// `prefix` is a leading part of `text`, ASCII case ignored.
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && ZQCaseFold::Equal(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+ZQDirectoryLocks& ZQDirectoryLocks::Instance()
+{
+    static ZQDirectoryLocks table;
+    return table;
+}
+
+int ZQDirectoryLocks::Slot::Strength() const
+{
+    if (counts[kExclusive] > 0)
+        return kExclusive;
+    if (counts[kWrite] > 0)
+        return kWrite;
+    return counts[kRead] > 0 ? kRead : kNone;
+}
+
+int ZQDirectoryLocks::LevelBelow(const ZQPath& path) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return LevelBelowLocked(DirKey(path), std::this_thread::get_id());
+}
+
+int ZQDirectoryLocks::LockedAbove(const ZQPath& path) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return LockedAboveLocked(DirKey(path), std::this_thread::get_id());
+}
+
+int ZQDirectoryLocks::ConflictLevel(const ZQPath& path) const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const std::string dir = DirKey(path);
+    const std::thread::id self = std::this_thread::get_id();
+    return std::max(LevelBelowLocked(dir, self), LockedAboveLocked(dir, self));
+}
+
+int ZQDirectoryLocks::LevelBelowLocked(const std::string& dir, std::thread::id self) const
+{
+    int level = kNone;
+    for (const Slot& slot : m_slots) {
+        if (slot.InUse() && slot.owner != self && StartsWith(slot.path, dir))
+            level = std::max(level, slot.Strength());
+    }
+    return level;
+}
+
+int ZQDirectoryLocks::LockedAboveLocked(const std::string& dir, std::thread::id self) const
+{
+    for (const Slot& slot : m_slots) {
+        if (slot.InUse() && slot.owner != self && StartsWith(dir, slot.path))
+            return 1;
+    }
+    return 0;
+}
+
+bool ZQDirectoryLocks::Refused(const std::string& dir, int kind, std::thread::id self) const
+{
+    const int level = std::max(LevelBelowLocked(dir, self), LockedAboveLocked(dir, self));
+    if (level == kNone)
+        return false;
+    if (kind != kRead)
+        return true;
+    // A reader keeps clear of every writer in the table, wherever it works.
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot& slot) {
+        return slot.counts[kWrite] > 0 || slot.counts[kExclusive] > 0;
+    });
+}
+
+int ZQDirectoryLocks::AcquireLocked(const ZQPath& path, int kind)
+{
+    if (kind < kRead || kind > kExclusive)
+        return -1;
+    const std::string dir = DirKey(path);
+    const std::thread::id self = std::this_thread::get_id();
+    if (Refused(dir, kind, self))
+        return -1;
+    for (int index = 0; index < kSlotCount; ++index) {
+        Slot& slot = m_slots[static_cast<std::size_t>(index)];
+        if (slot.InUse())
+            continue;
+        slot = Slot{};
+        slot.path = dir;
+        slot.counts[kind] = 1;
+        slot.owner = self;
+        return index;
+    }
+    return -1;
+}
+
+bool ZQDirectoryLocks::Acquire(const ZQPath& path, int kind)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return AcquireLocked(path, kind) >= 0;
+}
+
+bool ZQDirectoryLocks::Release(const ZQPath& path, int kind)
+{
+    if (kind < kRead || kind > kExclusive)
+        return false;
+    std::lock_guard<std::mutex> hold(m_lock);
+    const std::string dir = DirKey(path);
+    const std::thread::id self = std::this_thread::get_id();
+    // A thread may hold several slots on one path (a copy within one
+    // folder reads and writes it): the lock given back is one of this kind.
+    for (Slot& slot : m_slots) {
+        if (slot.owner == self && slot.counts[kind] > 0 && ZQCaseFold::Equal(slot.path, dir)) {
+            --slot.counts[kind];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ZQDirectoryLocks::AcquireAll(const ZQLockRequestList& requests)
+{
+    if (requests.GetCount() == 0)
+        return false;
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<int> granted;
+    for (int index = 0; index < requests.GetCount(); ++index) {
+        const ZQLockRequestList::Request& request = requests.At(index);
+        const int slot = AcquireLocked(request.path, request.kind);
+        if (slot >= 0) {
+            granted.push_back(slot);
+            continue;
+        }
+        // Give back exactly what this call took: releasing by path could
+        // drop a lock the thread held on the same directory before.
+        for (const int taken : granted)
+            m_slots[static_cast<std::size_t>(taken)] = Slot{};
+        return false;
+    }
+    return true;
+}
+
+bool ZQDirectoryLocks::ReleaseThread()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    const std::thread::id self = std::this_thread::get_id();
+    bool released = false;
+    for (Slot& slot : m_slots) {
+        if (slot.InUse() && slot.owner == self) {
+            slot = Slot{};
+            released = true;
+        }
+    }
+    return released;
+}

@@ -1,0 +1,156 @@
+// Command slots on real folders: making a directory and the send-to folder.
+
+#include "operations/ZQCommandThread.h"
+
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactory.h"
+#include "operations/ZQSendToFolder.h"
+#include "platform/VolumeApi.h"
+#include "tests/filelist/ZQRecordingOperatorServices.h"
+#include "tests/operations/ZQCommandThreadFixture.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kLocal = ZQFileOperator::kLocalCapabilities;
+
+class ZQCommandThreadFilesTest : public ZQCommandThreadFixture {
+protected:
+    void WaitDone(const std::shared_ptr<ZQCommandThread>& slot)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return !slot->IsBusy(); }));
+        ASSERT_TRUE(WaitForCommands());
+    }
+
+    /// The send-to folder as a host path, created.
+    std::string SendToFolder()
+    {
+        const std::string host = plat::ToHost(ZQSendToFolder::GetFolder());
+        fs::create_directories(host);
+        return host;
+    }
+
+    ZQPrivateHome home;
+    ZQTempTree tree{{"src/a.txt", "src/b c.txt", "dst/"}};
+    ZQScopedDrives drives{{{'T', tree.Root()}}};
+    ZQRecordingOperatorServices services;
+};
+
+TEST_F(ZQCommandThreadFilesTest, MakeDirectoryCreatesTheLevelsAndMovesTheCursor)
+{
+    struct Row {
+        const char* name;
+        int result;
+        const char* created;
+    } rows[] = {
+        {"new\\sub", 4, "src/new/sub"},
+        {"..\\beside", 4, "beside"},
+        {".hidden", 7, nullptr},
+        {"T:\\elsewhere", 7, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        services.calls.clear();
+        ui.RunPosted();
+        auto slot = NewSlot();
+        slot->SetSource(Folder("T:\\src", kLocal));
+        ASSERT_EQ(slot->StartMakeDirectory(row.name), ZQFileOperator::kDone) << "never refused at the start";
+        WaitDone(slot);
+        EXPECT_EQ(slot->GetState(), row.result);
+        ui.RunPosted();
+        if (row.created) {
+            EXPECT_TRUE(fs::is_directory(tree.Host(row.created)));
+            EXPECT_EQ(services.calls, std::vector<std::string>{std::string("MoveCursorTo(T:\\src|") + row.name + ")"});
+        } else {
+            EXPECT_EQ(ui.Boxes().back().caption, "ディレクトリ作成失敗");
+            EXPECT_EQ(ui.Boxes().back().text, row.name);
+            EXPECT_TRUE(services.calls.empty());
+        }
+    }
+    EXPECT_FALSE(tree.Exists(".hidden"));
+    EXPECT_FALSE(tree.Exists("src/.hidden"));
+}
+
+TEST_F(ZQCommandThreadFilesTest, SendToEntriesAreTheFilesOfTheFolder)
+{
+    EXPECT_TRUE(ZQSendToFolder::ListEntries().empty()) << "a missing folder has none";
+    const std::string folder = SendToFolder();
+    fs::create_directories(folder + "/a folder");
+    std::ofstream(folder + "/one.sh") << "#!/bin/sh\n";
+    EXPECT_EQ(ZQSendToFolder::ListEntries(), std::vector<std::string>{"one.sh"});
+}
+
+TEST_F(ZQCommandThreadFilesTest, SendToProgramGetsTheTargetsAsHostPaths)
+{
+    const std::string folder = SendToFolder();
+    const std::string out = tree.Host("args.txt");
+    {
+        std::ofstream script(folder + "/record");
+        // Written aside and renamed, so the test never reads half of it.
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << out << ".part'\n"
+               << "mv '" << out << ".part' '" << out << "'\n";
+    }
+    fs::permissions(folder + "/record", fs::perms::owner_all);
+
+    auto slot = NewSlot();
+    auto source = Folder("T:\\src", kLocal, {"a.txt", "b c.txt"});
+    source->MarkAll(false);
+    slot->SetSource(std::move(source));
+    EXPECT_EQ(slot->StartSendTo(1), ZQFileOperator::kFailed) << "no such entry";
+    EXPECT_EQ(slot->StartSendTo(0), 3) << "handed over, no thread";
+    EXPECT_EQ(slot->GetState(), ZQCommandThread::kWaitingForCommand);
+    ASSERT_TRUE(WaitUntil([&] { return tree.Exists("args.txt"); }));
+    EXPECT_EQ(tree.Read("args.txt"), tree.Host("src/a.txt") + "\n" + tree.Host("src/b c.txt") + "\n");
+}
+
+TEST_F(ZQCommandThreadFilesTest, SendToAnEntryThatCannotRunFails)
+{
+    const std::string folder = SendToFolder();
+    std::ofstream(folder + "/notes.txt") << "not a program\n";
+    auto slot = NewSlot();
+    slot->SetSource(Folder("T:\\src", kLocal, {"a.txt"}));
+    EXPECT_EQ(slot->StartSendTo(0), ZQFileOperator::kFailed);
+}
+
+TEST_F(ZQCommandThreadFilesTest, SendToAFolderShortcutCopiesOrMoves)
+{
+    ZQScopedDrives twoDrives{{{'T', tree.Root()}, {'U', tree.Host("dst")}}};
+    const std::string folder = SendToFolder();
+    std::ofstream(folder + "/same.lnk") << "";
+    services.shortcuts[plat::FromHost(folder + "/same.lnk")] = "T:\\dst";
+    ZQFolderFactory::AllowNewInstance();
+    ASSERT_NE(ZQFolderFactory::GetInstance(), nullptr);
+
+    auto slot = NewSlot();
+    slot->SetSource(Folder("T:\\src", kLocal, {"a.txt"}));
+    ASSERT_EQ(slot->StartSendTo(0), ZQFileOperator::kDone);
+    WaitDone(slot);
+    EXPECT_EQ(slot->GetName(), "送る");
+    EXPECT_EQ(OperationCalls(), std::vector<std::string>{"MoveTargets T:\\dst"}) << "the same drive: moved";
+
+    log->calls.clear();
+    services.shortcuts[plat::FromHost(folder + "/same.lnk")] = "U:\\";
+    slot = NewSlot();
+    slot->SetSource(Folder("T:\\src", kLocal, {"a.txt"}));
+    ASSERT_EQ(slot->StartSendTo(0), ZQFileOperator::kDone);
+    WaitDone(slot);
+    EXPECT_EQ(OperationCalls(), std::vector<std::string>{"CopyTargets U:\\"}) << "another drive: copied";
+
+    services.shortcuts.clear();
+    slot = NewSlot();
+    slot->SetSource(Folder("T:\\src", kLocal, {"a.txt"}));
+    EXPECT_EQ(slot->StartSendTo(0), ZQFileOperator::kFailed) << "a shortcut that cannot be read";
+    ZQFolderFactory::Shutdown();
+    ZQFolderFactory::AllowNewInstance();
+}
+
+}  // namespace
