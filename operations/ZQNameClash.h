@@ -1,0 +1,32 @@
+#pragma once
+// What happens to one file whose name is taken where a command writes it,
+// and the question for a free name. Both run on a command thread and ask
+// the user through NameClashQuestion() and ZQUi().
+
+#include "common/ZQPath.h"
+#include "operations/ZQNameClashQuestion.h"
+
+#include <string>
+
+class ZQCommandReport;
+
+/// Decides about writing `source` to `destination`. Nothing there: the
+/// verb is reported, 4. Otherwise the same-file question (asked unless its
+/// apply-to-all is set; IDCANCEL gives 5) chooses: newer only (4 with
+/// "新しいため上書き", or 6 with "同じ日時または古いため処理せず"),
+/// overwrite (4, "無条件に上書き"), rename (4 with `destination` changed
+/// and "自動リネーム → " or "リネーム → " and the new name; 6 "スキップ";
+/// 5 "キャンセル"; 7 when no automatic name is left) or skip (6,
+/// "スキップ"). The outcome goes to `report` (null: nowhere).
+int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
+                     ZQPath& destination, ZQCommandReport* report);
+
+/// Asks for a free name for `sourceName` in `directory`, proposing the
+/// first free numbered name. 6 with `newPath` set; 7 when the user skips
+/// (Cancel in the rename dialog, or [いいえ] when the typed name is taken);
+/// IDCANCEL (2) for [キャンセル] there, which cancels the command; another
+/// answer of the dialog or the box as it came. A typed name that is not a
+/// single name ("", ".", "..", or one holding "\" or "/") is refused and
+/// asked again.
+int AskNewName(const ZQPath& directory, const std::string& sourceName, const std::string& caption,
+               ZQPath& newPath);

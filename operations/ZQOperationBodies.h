@@ -1,0 +1,23 @@
+#pragma once
+// The operation bodies the operations layer builds: copying, moving,
+// deleting and recycling the targets of a snapshot. The application
+// installs one object with SetFileOperatorBodies at start-up; every body it
+// does not override keeps its default. The bodies run on the command
+// thread of the snapshot's slot and ask the user through ZQUi() and
+// NameClashQuestion().
+
+#include "filelist/ZQFileOperatorBodies.h"
+
+class ZQOperationBodies : public ZQFileOperatorBodies {
+public:
+    /// "コピー" then the source folder, "の選択ファイル → " and the
+    /// destination in the report; then per target its name, "..." and the
+    /// outcome. A folder is never copied into itself or below itself.
+    int CopyMarked(ZQFileOperator& source, const std::string& destination) override;
+    /// As CopyMarked, with "移動"; on one volume a target moves by one rename.
+    int MoveMarked(ZQFileOperator& source, const std::string& destination) override;
+    /// Asks before read-only and hidden items and before directories.
+    int DeleteMarked(ZQFileOperator& source) override;
+    /// Moves every target into the trash of its volume; never deletes instead.
+    int RecycleMarked(ZQFileOperator& source) override;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The questions the copy, move and delete engine asks about entries on
+// disk. Names are compared as the file system compares them, and "the same"
+// or "inside" means the same entry (device and inode), never equal text:
+// on a case-sensitive volume "C:\data\A" and "C:\data\a" are two entries,
+// while a path through another drive letter may name the very same one.
+
+#include "common/ZQPath.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+
+namespace zqoperations::detail {
+
+/// The entry's attributes under exactly this name, or INVALID_FILE_ATTRIBUTES.
+plat::DWORD AttributesOf(const std::string& path);
+bool EntryExists(const std::string& path);
+bool IsDirectoryEntry(plat::DWORD attributes);
+/// A link (or junction) to a directory: reparse point and directory bits.
+bool IsDirectoryLink(plat::DWORD attributes);
+/// Both paths name one existing entry.
+bool IsSameEntry(const std::string& a, const std::string& b);
+/// `path` is the entry `dir` or lies below it; "C:\a\b\c" inside "C:\a".
+/// Missing levels of `path` are passed over.
+bool LiesInside(const ZQPath& path, const ZQPath& dir);
+/// Clears the attributes that keep an entry from being removed or
+/// overwritten (FILE_ATTRIBUTE_NORMAL). A name that is hidden by its
+/// leading dot cannot lose that, so it keeps hidden and loses the rest.
+void ClearAttributes(const std::string& path);
+/// What a copy writes back onto a file's or directory's own attributes.
+plat::DWORD SettableAttributes(plat::DWORD attributes);
+
+}  // namespace zqoperations::detail

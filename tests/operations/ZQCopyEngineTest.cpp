@@ -1,0 +1,439 @@
+#include "operations/ZQCopyTree.h"
+#include "operations/ZQOperationBodies.h"
+
+#include "common/ZQWinConstants.h"
+#include "tests/operations/ZQEngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void MakeOlder(const std::string& hostPath, int hours = 1)
+{
+    fs::last_write_time(hostPath, fs::last_write_time(hostPath) - std::chrono::hours(hours));
+}
+
+std::vector<std::string> Names(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A small file system of its own on a folder, for a real disk full.
+class ZQSmallVolume {
+public:
+    explicit ZQSmallVolume(const std::string& hostFolder)
+        : m_folder(hostFolder), m_mounted(::mount("tmpfs", hostFolder.c_str(), "tmpfs", 0, "size=1m") == 0)
+    {
+    }
+    ~ZQSmallVolume()
+    {
+        if (m_mounted)
+            ::umount(m_folder.c_str());
+    }
+    ZQSmallVolume(const ZQSmallVolume&) = delete;
+    ZQSmallVolume& operator=(const ZQSmallVolume&) = delete;
+    bool Mounted() const { return m_mounted; }
+
+private:
+    std::string m_folder;
+    bool m_mounted;
+};
+
+class ZQCopyEngineTest : public ZQEngineFixture {};
+
+TEST_F(ZQCopyEngineTest, TheReportOfTwoFilesOfWhichTheSecondOverwritesAnOlderOne)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("src/b.txt", "new bravo");
+    m_tmp.Add("dst/b.txt", "old");
+    MakeOlder(m_tmp.Host("dst/b.txt"));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(0));
+
+    const int result = Copy("T:\\src", {"a.txt", "b.txt"}, "T:\\dst");
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(Report(), "コピー\r\nT:\\srcの選択ファイル → T:\\dst\r\n"
+                        "\r\na.txt...コピー"
+                        "\r\nb.txt...新しいため上書き"
+                        "\r\n正常終了しました");
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
+    EXPECT_EQ(m_tmp.Read("dst/b.txt"), "new bravo");
+    ASSERT_EQ(m_questions.FileQuestions().size(), 1u);
+    EXPECT_EQ(m_questions.FileQuestions()[0].source, "T:\\src\\b.txt");
+    EXPECT_EQ(m_questions.FileQuestions()[0].destination, "T:\\dst\\b.txt");
+}
+
+TEST_F(ZQCopyEngineTest, EveryFileClashChoiceWithAndWithoutApplyToAll)
+{
+    struct Row {
+        const char* label;
+        ZQScriptedNameClash::Answer answer;
+        bool destinationNewer;
+        const char* report;
+        std::size_t questions;
+        std::vector<std::string> destination;
+        const char* xText;
+    };
+    const Row rows[] = {
+        {"newer only, older destination", ZQScriptedNameClash::Choice(0, 1), false,
+         "\r\nx.txt...新しいため上書き\r\ny.txt...新しいため上書き", 1, {"x.txt", "y.txt"}, "new x"},
+        {"newer only, newer destination", ZQScriptedNameClash::Choice(0, 1), true,
+         "\r\nx.txt...同じ日時または古いため処理せず\r\ny.txt...同じ日時または古いため処理せず", 1, {"x.txt", "y.txt"},
+         "old x"},
+        {"overwrite", ZQScriptedNameClash::Choice(1, 1), false, "\r\nx.txt...無条件に上書き\r\ny.txt...無条件に上書き", 1,
+         {"x.txt", "y.txt"}, "new x"},
+        {"automatic rename", ZQScriptedNameClash::Choice(2, 1), false,
+         "\r\nx.txt...自動リネーム → x(2).txt\r\ny.txt...自動リネーム → y(2).txt", 1,
+         {"x(2).txt", "x.txt", "y(2).txt", "y.txt"}, "old x"},
+        {"skip", ZQScriptedNameClash::Choice(3, 1), false, "\r\nx.txt...スキップ\r\ny.txt...スキップ", 1,
+         {"x.txt", "y.txt"}, "old x"},
+        {"overwrite, asked each time", ZQScriptedNameClash::Choice(1), false, "\r\nx.txt...無条件に上書き\r\ny.txt...無条件に上書き", 2,
+         {"x.txt", "y.txt"}, "new x"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        fs::remove_all(m_tmp.Host("dst"));
+        m_tmp.Add("src/x.txt", "new x");
+        m_tmp.Add("src/y.txt", "new y");
+        m_tmp.Add("dst/x.txt", "old x");
+        m_tmp.Add("dst/y.txt", "old y");
+        for (const char* name : {"x.txt", "y.txt"})
+            MakeOlder(m_tmp.Host(std::string(row.destinationNewer ? "src/" : "dst/") + name));
+        ZQScriptedNameClash questions;
+        questions.QueueFile(row.answer);
+        questions.QueueFile(row.answer);
+
+        EXPECT_EQ(Copy("T:\\src", {"x.txt", "y.txt"}, "T:\\dst"), 4);
+
+        const std::string report = Report();
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2), row.report);
+        EXPECT_EQ(questions.FileQuestions().size(), row.questions);
+        EXPECT_EQ(Names(m_tmp.Host("dst")), row.destination);
+        EXPECT_EQ(m_tmp.Read("dst/x.txt"), row.xText);
+    }
+}
+
+TEST_F(ZQCopyEngineTest, ARenameTypedByTheUserAndTheUsersCancel)
+{
+    m_tmp.Add("src/x.txt", "new x");
+    m_tmp.Add("src/y.txt", "new y");
+    m_tmp.Add("dst/x.txt", "old x");
+    m_tmp.Add("dst/y.txt", "old y");
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(2));
+    m_questions.QueueName(ZQScriptedNameClash::Typed("typed.txt"));
+    m_questions.QueueFile(ZQScriptedNameClash::Cancelled());
+
+    EXPECT_EQ(Copy("T:\\src", {"x.txt", "y.txt"}, "T:\\dst"), 5);
+
+    EXPECT_NE(Report().find("\r\nx.txt...リネーム → typed.txt\r\ny.txt..."), std::string::npos) << Report();
+    EXPECT_EQ(m_tmp.Read("dst/typed.txt"), "new x");
+    EXPECT_EQ(m_tmp.Read("dst/y.txt"), "old y");
+    ASSERT_EQ(m_questions.NameQuestions().size(), 1u);
+    EXPECT_EQ(m_questions.NameQuestions()[0].caption, "同名のファイルが存在します/コピー");
+    EXPECT_EQ(m_questions.NameQuestions()[0].currentName, "x.txt");
+    EXPECT_EQ(m_questions.NameQuestions()[0].newName, "x(2).txt") << "the first free name is proposed";
+}
+
+TEST_F(ZQCopyEngineTest, DirectoryClashChoices)
+{
+    struct Row {
+        int choice;
+        const char* report;
+        std::vector<std::string> destination;
+        std::vector<std::string> inside;
+    };
+    const Row rows[] = {
+        {0, "単純な追加コピー", {"d"}, {"new.txt", "old.txt"}},
+        {1, "コピー先を削除してからコピー", {"d"}, {"new.txt"}},
+        {2, "自動リネーム → d(2)", {"d", "d(2)"}, {"old.txt"}},
+        {3, "スキップ", {"d"}, {"old.txt"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.choice);
+        fs::remove_all(m_tmp.Host("dst"));
+        m_tmp.Add("src/d/new.txt", "n");
+        m_tmp.Add("dst/d/old.txt", "o");
+        ZQScriptedNameClash questions;
+        questions.QueueDir(ZQScriptedNameClash::Choice(row.choice, 1));
+
+        EXPECT_EQ(Copy("T:\\src", {"d"}, "T:\\dst"), 4);
+
+        EXPECT_NE(Report().find("\r\nd..." + std::string(row.report)), std::string::npos) << Report();
+        EXPECT_EQ(Names(m_tmp.Host("dst")), row.destination);
+        EXPECT_EQ(Names(m_tmp.Host("dst/d")), row.inside);
+    }
+}
+
+TEST_F(ZQCopyEngineTest, AMoveOnOneVolumeIsOneRenameAndAcrossVolumesACopyAndDelete)
+{
+    struct Row {
+        const char* destination;
+        const char* hostDestination;
+        bool sameEntries;
+    };
+    const Row rows[] = {
+        {"T:\\dst", "dst", true},
+        {"U:\\dst", "dst", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destination);
+        m_tmp.Add("src/f.txt", "file");
+        m_tmp.Add("src/d/inner/g.txt", "deep");
+        m_tmp.Add("dst/");
+        m_shm.Add("dst/");
+        const plat::FileIdentity file = Identity("T:\\src\\f.txt");
+        const plat::FileIdentity dir = Identity("T:\\src\\d");
+
+        EXPECT_EQ(Move("T:\\src", {"d", "f.txt"}, row.destination), 4);
+
+        const std::string to = row.destination;
+        EXPECT_EQ(Identity(to + "\\f.txt") == file, row.sameEntries);
+        EXPECT_EQ(Identity(to + "\\d") == dir, row.sameEntries);
+        EXPECT_FALSE(m_tmp.Exists("src/f.txt"));
+        EXPECT_FALSE(m_tmp.Exists("src/d"));
+        EXPECT_EQ(Report(), "移動\r\nT:\\srcの選択ファイル → " + to + "\r\n\r\nd...同名ディレクトリなし\r\nf.txt...移動");
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_shm.Host("dst"));
+        ASSERT_EQ(m_questions.DirQuestions().size() + m_questions.FileQuestions().size(), 0u);
+    }
+    m_shm.Add("src/f.txt", "back");
+    m_tmp.Add("dst/");
+    EXPECT_EQ(Move("U:\\src", {"f.txt"}, "T:\\dst"), 4);
+    EXPECT_EQ(m_tmp.Read("dst/f.txt"), "back");
+}
+
+TEST_F(ZQCopyEngineTest, AMovedTreeKeepsWhatItSkippedAndMergesAcrossVolumes)
+{
+    m_tmp.Add("src/d/keep.txt", "source keep");
+    m_tmp.Add("src/d/go.txt", "go");
+    m_shm.Add("dst/d/keep.txt", "destination keep");
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(0));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(3));
+
+    EXPECT_EQ(Move("T:\\src", {"d"}, "U:\\dst"), 4);
+
+    EXPECT_EQ(m_shm.Read("dst/d/go.txt"), "go");
+    EXPECT_EQ(m_shm.Read("dst/d/keep.txt"), "destination keep");
+    EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"keep.txt"});
+    ASSERT_EQ(m_questions.FileQuestions().size(), 1u);
+    EXPECT_EQ(m_questions.FileQuestions()[0].moveWording, 1);
+}
+
+TEST_F(ZQCopyEngineTest, TheTildeExchangeNeverReplacesAnExistingFile)
+{
+    m_tmp.Add("src/n.txt", "moved");
+    m_tmp.Add("dst/n.txt", "replaced");
+    m_tmp.Add("dst/n.txt~", "precious");
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+
+    EXPECT_EQ(Move("T:\\src", {"n.txt"}, "T:\\dst"), 4);
+
+    EXPECT_EQ(m_tmp.Read("dst/n.txt"), "moved");
+    EXPECT_EQ(m_tmp.Read("dst/n.txt~"), "precious");
+    EXPECT_EQ(Names(m_tmp.Host("dst")), (std::vector<std::string>{"n.txt", "n.txt~"}));
+    EXPECT_FALSE(m_tmp.Exists("src/n.txt"));
+    EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+TEST_F(ZQCopyEngineTest, AFailedCopyAsksAbortRetryOrIgnore)
+{
+    struct Row {
+        const char* label;
+        int answer;
+        int failures;
+        int result;
+        bool copied;
+        std::size_t boxes;
+    };
+    const Row rows[] = {
+        {"retry after one failure", IDRETRY, 1, 4, true, 1},
+        {"ignore", IDIGNORE, -1, 4, false, 1},
+        {"abort", IDABORT, -1, 7, false, 1},
+        {"a box that could not show counts as ignore", 0, -1, 4, false, 1},
+    };
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("dst/");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        fs::remove(m_tmp.Host("dst/a.txt"));
+        ZQScriptedUiService ui;
+        ui.QueueAnswer(row.answer);
+        plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "a.txt", row.failures);
+
+        EXPECT_EQ(Copy("T:\\src", {"a.txt"}, "T:\\dst"), row.result);
+
+        plat::ClearFaults();
+        EXPECT_EQ(m_tmp.Exists("dst/a.txt"), row.copied);
+        ASSERT_EQ(ui.Boxes().size(), row.boxes);
+        EXPECT_EQ(ui.Boxes()[0].caption, "ファイルコピー");
+        EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "\nエラーコード：5");
+        EXPECT_EQ(ui.Boxes()[0].type, MB_ICONWARNING | MB_ABORTRETRYIGNORE);
+    }
+}
+
+TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
+{
+    m_tmp.Add("src/d/sub/");
+    m_tmp.Add("src/D/");
+    ZQScopedDrives alias({{'T', m_tmp.Root()}, {'U', m_shm.Root()}, {'V', m_tmp.Host("src/d")}});
+    struct Row {
+        bool move;
+        const char* destination;
+        const char* report;
+    };
+    const Row rows[] = {
+        {false, "T:\\src\\d\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {false, "T:\\src\\d", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {false, "V:\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {true, "T:\\src\\d\\sub", "\r\nd...移動先が移動元の中にあるため移動できません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destination);
+        const int result = row.move ? Move("T:\\src", {"d"}, row.destination) : Copy("T:\\src", {"d"}, row.destination);
+        EXPECT_EQ(result, 4);
+        const std::string report = Report();
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2), row.report);
+        EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"sub"});
+        EXPECT_TRUE(Names(m_tmp.Host("src/d/sub")).empty());
+    }
+    // Another folder whose name differs only in case is not inside.
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "T:\\src\\D"), 4);
+    EXPECT_TRUE(m_tmp.Exists("src/D/d/sub"));
+}
+
+TEST_F(ZQCopyEngineTest, ACancelDuringADeepCopyEndsTheCommand)
+{
+    const std::vector<std::string> files = {"a.txt", "b.txt", "c.txt", "d.txt"};
+    for (const std::string& name : files) {
+        m_tmp.Add("src/top/l1/l2/l3/" + name, "new");
+        m_tmp.Add("dst/top/l1/l2/l3/" + name, "old");
+    }
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(0, 1));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(1, 0, [this] { m_slot->RequestCancel(); }));
+
+    const int result = Copy("T:\\src", {"top"}, "T:\\dst");
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 5);
+    int overwritten = 0;
+    for (const std::string& name : files)
+        overwritten += m_tmp.Read("dst/top/l1/l2/l3/" + name) == "new" ? 1 : 0;
+    EXPECT_EQ(overwritten, 1);
+    EXPECT_EQ(m_questions.FileQuestions().size(), 1u);
+    const std::string report = Report();
+    EXPECT_EQ(report.substr(report.size() - std::string("\r\nキャンセルされました").size()), "\r\nキャンセルされました");
+    EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
+{
+    m_tmp.Add("outside/secret.txt", "s");
+    m_tmp.Add("src/d/file.txt", "f");
+    fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/d/link"));
+
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 4);
+
+    EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
+    EXPECT_NE(Report().find("ジャンクションまたはシンボリックリンク:T:\\src\\d\\link\r\n"), std::string::npos) << Report();
+
+    // A move takes the link itself along.
+    m_shm.Add("moved/");
+    EXPECT_EQ(Move("T:\\src", {"d"}, "U:\\moved"), 4);
+    EXPECT_TRUE(fs::is_symlink(m_shm.Host("moved/d/link")));
+    EXPECT_EQ(m_tmp.Read("outside/secret.txt"), "s");
+}
+
+TEST_F(ZQCopyEngineTest, SpecialFilesAreRefusedWithoutBeingOpened)
+{
+    m_tmp.Add("src/");
+    m_tmp.Add("dst/");
+    ASSERT_EQ(::mkfifo(m_tmp.Host("src/pipe").c_str(), 0600), 0);
+    m_ui.QueueAnswer(IDIGNORE);
+
+    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 4);
+
+    EXPECT_TRUE(Names(m_tmp.Host("dst")).empty());
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "ファイルコピー");
+}
+
+// Disk full in the middle of a file: once injected, once for real on a
+// small file system of its own (skipped where mounting is not allowed).
+TEST_F(ZQCopyEngineTest, ADiskFullLeavesNoPartialFileAndIsReported)
+{
+    m_tmp.Add("src/big.bin", std::string(3 << 20, 'x'));
+    m_tmp.Add("full/");
+    const ZQSmallVolume volume(m_tmp.Host("full"));
+    struct Row {
+        const char* label;
+        bool inject;
+    };
+    for (const Row& row : {Row{"injected", true}, Row{"real", false}}) {
+        SCOPED_TRACE(row.label);
+        if (!row.inject && !volume.Mounted())
+            continue;
+        if (row.inject)
+            plat::InjectFault("CopyFile", plat::ERROR_DISK_FULL, "big.bin");
+        ZQScriptedUiService ui;
+        ui.QueueAnswer(IDABORT);
+
+        const int result = Copy("T:\\src", {"big.bin"}, "T:\\full");
+        m_slot->SetState(result);
+
+        plat::ClearFaults();
+        EXPECT_EQ(result, 7);
+        EXPECT_TRUE(Names(m_tmp.Host("full")).empty());
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_DISK_FULL) + "\nエラーコード：112");
+        EXPECT_EQ(Report().substr(Report().find("\r\n\r\n") + 2), "\r\nbig.bin...コピー\r\n異常終了しました");
+    }
+}
+
+TEST_F(ZQCopyEngineTest, PercentFollowsTheMarkedBytesAndIsZeroWithoutMarks)
+{
+    m_tmp.Add("src/a.txt", std::string(300, 'a'));
+    m_tmp.Add("src/b.txt", std::string(100, 'b'));
+    m_tmp.Add("dst/");
+
+    EXPECT_EQ(Copy("T:\\src", {"a.txt", "b.txt"}, "T:\\dst"), 4);
+    EXPECT_EQ(m_slot->GetProgress(), 75);  // set before b.txt
+
+    fs::remove_all(m_tmp.Host("dst"));
+    m_tmp.Add("dst/");
+    EXPECT_EQ(m_bodies.CopyMarked(Snapshot("T:\\src", {}, "a.txt"), "T:\\dst"), 4);
+    EXPECT_EQ(m_slot->GetProgress(), 0);
+    EXPECT_TRUE(m_tmp.Exists("dst/a.txt"));
+}
+
+TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
+{
+    m_tmp.Add("src/a.txt", "new");
+    m_tmp.Add("src/sub/b.txt", "new b");
+    m_tmp.Add("dst/a.txt", "old");
+    m_tmp.Add("dst/sub/c.txt", "kept");
+    fs::permissions(m_tmp.Host("dst/a.txt"), fs::perms::owner_write, fs::perm_options::remove);
+
+    EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src", "T:\\dst", nullptr), 4);
+
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "new");
+    EXPECT_EQ(Names(m_tmp.Host("dst/sub")), (std::vector<std::string>{"b.txt", "c.txt"}));
+    // Into itself: the copy being made is passed over.
+    EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src", "T:\\src\\sub\\copy", nullptr), 4);
+    EXPECT_EQ(Names(m_tmp.Host("src/sub/copy")), (std::vector<std::string>{"a.txt", "sub"}));
+    EXPECT_EQ(Names(m_tmp.Host("src/sub/copy/sub")), std::vector<std::string>{"b.txt"});
+}
+
+}  // namespace

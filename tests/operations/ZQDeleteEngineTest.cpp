@@ -1,0 +1,224 @@
+#include "operations/ZQDeleteTree.h"
+#include "operations/ZQLastErrorException.h"
+#include "operations/ZQOperationBodies.h"
+
+#include "common/ZQWinConstants.h"
+#include "tests/operations/ZQEngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ZQDeleteEngineTest : public ZQEngineFixture {
+protected:
+    int Delete(const std::string& folder, const std::vector<std::string>& marked)
+    {
+        return m_bodies.DeleteMarked(Snapshot(folder, marked));
+    }
+    int Recycle(const std::string& folder, const std::vector<std::string>& marked)
+    {
+        return m_bodies.RecycleMarked(Snapshot(folder, marked));
+    }
+    void MakeReadOnly(const std::string& relative)
+    {
+        fs::permissions(m_tmp.Host(relative), fs::perms::owner_write, fs::perm_options::remove);
+    }
+};
+
+// Items by name: a-ro.txt and b-ro.txt read-only, c-dir and d-dir folders, e.txt plain.
+TEST_F(ZQDeleteEngineTest, ShiftWithYesOrNoMakesTheAnswerStick)
+{
+    struct Row {
+        const char* label;
+        std::vector<ZQUiService::BoxAnswer> answers;
+        std::vector<std::string> left;
+        std::vector<std::string> captions;
+    };
+    const Row rows[] = {
+        {"No with Shift skips every later item", {{IDNO, MK_SHIFT}},
+         {"a-ro.txt", "b-ro.txt", "c-dir", "d-dir", "e.txt"}, {"削除の確認"}},
+        {"No without Shift asks again", {{IDNO, 0}, {IDYES, 0}, {IDYES, 0}, {IDNO, 0}},
+         {"a-ro.txt", "d-dir"}, {"削除の確認", "削除の確認", "ディレクトリの削除", "ディレクトリの削除"}},
+        {"Yes with Shift, then directories with Shift", {{IDYES, MK_SHIFT}, {IDYES, MK_SHIFT}}, {},
+         {"削除の確認", "ディレクトリの削除"}},
+        {"Cancel ends the command", {{IDCANCEL, 0}}, {"a-ro.txt", "b-ro.txt", "c-dir", "d-dir", "e.txt"},
+         {"削除の確認"}},
+    };
+    const std::vector<std::string> all = {"a-ro.txt", "b-ro.txt", "c-dir", "d-dir", "e.txt"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        fs::remove_all(m_tmp.Host("src"));
+        m_tmp.Add("src/a-ro.txt");
+        m_tmp.Add("src/b-ro.txt");
+        m_tmp.Add("src/c-dir/x.txt");
+        m_tmp.Add("src/d-dir/y.txt");
+        m_tmp.Add("src/e.txt");
+        MakeReadOnly("src/a-ro.txt");
+        MakeReadOnly("src/b-ro.txt");
+        ZQScriptedUiService ui;
+        for (const ZQUiService::BoxAnswer& answer : row.answers)
+            ui.QueueAnswer(answer.id, answer.keys);
+
+        const int result = Delete("T:\\src", all);
+
+        EXPECT_EQ(result, row.label[0] == 'C' ? 5 : 4);
+        EXPECT_EQ(Names(m_tmp.Host("src")), row.left);
+        std::vector<std::string> captions;
+        for (const auto& box : ui.Boxes())
+            captions.push_back(box.caption);
+        EXPECT_EQ(captions, row.captions);
+    }
+}
+
+TEST_F(ZQDeleteEngineTest, TheQuestionsTexts)
+{
+    m_tmp.Add("src/.hidden-ro");
+    m_tmp.Add("src/dir/");
+    MakeReadOnly("src/.hidden-ro");
+    m_ui.QueueAnswer(IDYES);
+    m_ui.QueueAnswer(IDYES);
+
+    EXPECT_EQ(Delete("T:\\src", {".hidden-ro", "dir"}), 4);
+
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, ".hidden-roは、読み取り専用 隠し ファイルです。削除しますか？\n\n"
+                                    "（[Shift]を押しながらボタンを押すと、他のファイルも同様に処理します）");
+    EXPECT_EQ(m_ui.Boxes()[0].type, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(m_ui.Boxes()[1].text, "\"dir\"はディレクトリです。削除してよろしいですか？\n\n"
+                                    "（[Shift]＋ボタンで、他のディレクトリも同様に処理します）");
+    EXPECT_EQ(m_ui.Boxes()[1].type, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_TRUE(Names(m_tmp.Host("src")).empty());
+}
+
+TEST_F(ZQDeleteEngineTest, ALinkToAnOutsideFolderInsideADeletedTreeLeavesItsTargetIntact)
+{
+    m_tmp.Add("outside/keep.txt", "k");
+    m_tmp.Add("src/tree/sub/file.txt");
+    fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/tree/sub/link"));
+    fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/toplink"));
+    m_ui.QueueAnswer(IDYES);
+
+    EXPECT_EQ(Delete("T:\\src", {"toplink", "tree"}), 4);
+
+    EXPECT_TRUE(Names(m_tmp.Host("src")).empty());
+    EXPECT_EQ(m_tmp.Read("outside/keep.txt"), "k");
+    ASSERT_EQ(m_ui.Boxes().size(), 1u) << "the link itself is not asked about as a directory";
+    // Handed a link, DeleteTree removes the link alone.
+    fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("link2"));
+    EXPECT_EQ(DeleteTree("T:\\link2", nullptr), 4);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_tmp.Host("link2"))));
+    EXPECT_EQ(m_tmp.Read("outside/keep.txt"), "k");
+}
+
+TEST_F(ZQDeleteEngineTest, AFileThatWillNotGoAsksAndRetryGoesOn)
+{
+    struct Row {
+        const char* label;
+        std::vector<int> answers;
+        int failures;
+        bool treeLeft;
+        std::vector<std::string> captions;
+    };
+    const Row rows[] = {
+        {"retry after a failure", {IDYES, IDRETRY}, 2, false, {"ディレクトリの削除", "ファイル削除:stuck.txt"}},
+        {"ignore leaves the directory, which is then reported", {IDYES, IDIGNORE, IDIGNORE}, -1, true,
+         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
+        {"abort ends the command", {IDYES, IDABORT, IDABORT}, -1, true,
+         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        m_tmp.Add("src/tree/stuck.txt");
+        m_tmp.Add("src/tree/other.txt");
+        ZQScriptedUiService ui;
+        for (int answer : row.answers)
+            ui.QueueAnswer(answer);
+        plat::InjectFault("DeleteFile", plat::ERROR_ACCESS_DENIED, "stuck", row.failures);
+
+        const int result = Delete("T:\\src", {"tree"});
+
+        plat::ClearFaults();
+        EXPECT_EQ(result, row.label[0] == 'a' ? 7 : 4);
+        EXPECT_EQ(m_tmp.Exists("src/tree"), row.treeLeft);
+        EXPECT_FALSE(m_tmp.Exists("src/tree/other.txt"));
+        std::vector<std::string> captions;
+        for (const auto& box : ui.Boxes())
+            captions.push_back(box.caption);
+        EXPECT_EQ(captions, row.captions);
+        fs::remove_all(m_tmp.Host("src"));
+    }
+}
+
+TEST_F(ZQDeleteEngineTest, DeleteTreeThrowsTheCodeOfARemovalGivenUp)
+{
+    m_tmp.Add("tree/stuck.txt");
+    m_ui.QueueAnswer(IDABORT);
+    plat::InjectFault("DeleteFile", plat::ERROR_SHARING_VIOLATION, "stuck");
+    try {
+        DeleteTree("T:\\tree", nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const ZQLastErrorException& failure) {
+        EXPECT_EQ(failure.GetCode(), plat::ERROR_SHARING_VIOLATION);
+    }
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_SHARING_VIOLATION) + "\nエラーコード：32");
+    EXPECT_EQ(DeleteTree("", nullptr), 7);
+    EXPECT_EQ(DeleteTree("T:\\missing", nullptr), 7);
+}
+
+class ZQRecycleTest : public ZQDeleteEngineTest {
+protected:
+    std::string Trash() const { return m_home.Home() + "/.local/share/Trash"; }
+
+    ZQPrivateHome m_home;
+};
+
+TEST_F(ZQRecycleTest, TargetsGoIntoThePrivateTrash)
+{
+    m_tmp.Add("src/a.txt", "a");
+    m_tmp.Add("src/d/inner.txt", "i");
+    m_ui.QueueAnswer(IDYES);
+
+    const int result = Recycle("T:\\src", {"a.txt", "d"});
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 4);
+    EXPECT_TRUE(Names(m_tmp.Host("src")).empty());
+    EXPECT_EQ(Names(Trash() + "/files"), (std::vector<std::string>{"a.txt", "d"}));
+    EXPECT_EQ(Report(), "\r\na.txt...\r\nd...\r\n正常終了しました");
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "ディレクトリの削除(ごみ箱)");
+    EXPECT_EQ(m_ui.Boxes()[0].text, "dはディレクトリです。削除してよろしいですか？\n\n"
+                                    "（[Shift]＋ボタンで、他のディレクトリも同様に処理します）");
+}
+
+TEST_F(ZQRecycleTest, WithoutAUsableTrashNothingIsDeleted)
+{
+    m_tmp.Add("src/a.txt", "a");
+    fs::create_directories(m_home.Home() + "/.local/share");
+    std::ofstream(Trash()) << "not a folder";
+
+    EXPECT_EQ(Recycle("T:\\src", {"a.txt"}), 7);
+
+    EXPECT_EQ(m_tmp.Read("src/a.txt"), "a");
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "ファイルごみ箱削除に失敗");
+    EXPECT_EQ(m_ui.Boxes()[0].text, "a.txt");
+    EXPECT_EQ(m_ui.Boxes()[0].type, MB_ICONERROR);
+}
+
+}  // namespace
