@@ -221,6 +221,8 @@ int ZQDialog::DoModal()
         return -1;
     QPointer<Window> window = new Window(*this, m_parent ? m_parent : DefaultParent());
     m_window = window;
+    // Its owner may take the window down while it runs.
+    QObject::connect(window, &QObject::destroyed, [this] { ForgetWindow(); });
     m_ended = false;
     m_result = -1;
     Build();
@@ -236,9 +238,9 @@ int ZQDialog::DoModal()
         if (!m_ended)
             m_result = window ? result : IDCANCEL;
     }
-    if (window)
-        Guarded([&] { OnDestroy(); });
-    Teardown();
+    Guarded([&] { OnDestroy(); });
+    app->removeEventFilter(m_filter.get());
+    m_filter.reset();
     delete window.data();
     return m_result;
 }
@@ -631,15 +633,11 @@ void ZQDialog::Dispatch(int id, int code)
     Guarded([&] { OnCommand(id, code); });
 }
 
-void ZQDialog::Teardown()
+void ZQDialog::ForgetWindow()
 {
-    if (m_filter && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(m_filter.get());
-    m_filter.reset();
+    m_window = nullptr;
     m_timers.clear();
     m_buttonGroups.clear();
-    m_radioGroups.clear();
     m_controls.clear();
     m_ids.clear();
-    m_window = nullptr;
 }

@@ -28,7 +28,8 @@ class QTimer;
 class QWidget;
 class ZQDataExchange;
 
-// Notification codes of OnCommand.
+// Notification codes of OnCommand. Unlike Windows, LBN_SELCHANGE also
+// comes when the program moves a list box's selection.
 inline constexpr int BN_CLICKED = 0;
 inline constexpr int EN_KILLFOCUS = 0x0200;
 inline constexpr int EN_CHANGE = 0x0300;
@@ -130,7 +131,8 @@ private:
     /// reaching the event loop.
     template <class Handler>
     void Guarded(Handler handler);
-    void Teardown();
+    /// Drops every pointer into the window, which is going or gone.
+    void ForgetWindow();
 
     ZQDialogTemplate m_template;
     QWidget* m_parent;

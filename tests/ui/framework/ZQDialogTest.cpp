@@ -59,7 +59,7 @@ const ZQDialogTemplate kTemplate{
 // A dialog whose handlers the tests set.
 class TestDialog : public ZQDialog {
 public:
-    TestDialog() : ZQDialog(kTemplate) {}
+    explicit TestDialog(QWidget* parent = nullptr) : ZQDialog(kTemplate, parent) {}
 
     std::string name = "ab";
     int count = 3;
@@ -233,6 +233,21 @@ TEST_F(ZQDialogTest, EveryWayOutEndsOnceWithOnDestroy)
         EXPECT_EQ(dialog.destroys, 1);
         EXPECT_EQ(counter.shows, row.endInInit ? 0 : 1);
     }
+}
+
+TEST_F(ZQDialogTest, OwnerTakenDownWhileTheDialogRunsEndsIt)
+{
+    auto* owner = new QWidget;
+    TestDialog dialog(owner);
+    WhenShown(dialog, [&] {
+        EXPECT_EQ(dialog.GetWindow()->parentWidget(), owner);
+        delete owner;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.destroys, 1);
+    EXPECT_EQ(dialog.GetWindow(), nullptr);
+    EXPECT_EQ(dialog.GetDlgItem(1001), nullptr);
+    EXPECT_FALSE(dialog.SetTimer(1, 0));
 }
 
 TEST_F(ZQDialogTest, DataExchangeRefusesBadValuesWithTheFrameworksMessages)
