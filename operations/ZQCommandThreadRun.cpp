@@ -13,6 +13,9 @@ using zqoperations::detail::ZQRunningCommands;
 
 int ZQCommandThread::Launch(const Plan& plan, Operation operation)
 {
+    // First, so that a slot nobody shares (a misuse) fails before it
+    // changes: the thread must hold the slot as long as it runs.
+    std::shared_ptr<ZQCommandThread> self = shared_from_this();
     SetMode(plan.mode);
     SetTitle(plan.title);
     SetState(kInitialising);
@@ -23,7 +26,6 @@ int ZQCommandThread::Launch(const Plan& plan, Operation operation)
         const ZQFileOperator* active = ActiveOperator();
         m_runningView = active ? CloneOperator(*active) : nullptr;
     }
-    std::shared_ptr<ZQCommandThread> self = shared_from_this();
     ZQRunningCommands::Enter();
     try {
         std::thread([self, plan, operation = std::move(operation)]() mutable {
