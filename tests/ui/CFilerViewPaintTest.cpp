@@ -1,0 +1,117 @@
+#include "tests/ui/CFilerViewFixture.h"
+
+#include "ui/ZQColorRef.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <string>
+
+namespace {
+
+class CFilerViewPaintTest : public CFilerViewFixture {
+protected:
+    /// Pane 0 shows T:\ read from disk.
+    void InstallFolder()
+    {
+        auto list = factory->CreateFolder(ZQPath("T:\\"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->Reread());
+        ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+    }
+
+    /// The leftmost and rightmost pixel columns of `rect` that differ from
+    /// `back`; (-1, -1) when all match.
+    static std::pair<int, int> InkSpan(const QImage& image, const QRect& rect, QColor back)
+    {
+        int left = -1;
+        int right = -1;
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                if (image.pixelColor(x, y) != back) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                    break;
+                }
+        return {left, right};
+    }
+};
+
+// A pane on a folder with Japanese names, kana half and full width, kanji,
+// and a name too long for its column: every line keeps the grid, so the
+// size column ends in the same cell of every row.
+TEST_F(CFilerViewPaintTest, JapaneseNamesKeepTheGrid)
+{
+    m_tree.Add("日本語のファイル.txt", std::string(1234, 'x'));
+    m_tree.Add("ｶﾀｶﾅﾌｧｲﾙ.doc", std::string(12, 'x'));
+    m_tree.Add("ひらがな.md", std::string(123456, 'x'));
+    m_tree.Add("漢字フォルダ/");
+    m_tree.Add("mixed名前abc.c", "x");
+    m_tree.Add("とても長い名前のファイルで列の幅を超えてしまうものです.txt", std::string(99, 'x'));
+    m_tree.Add("readme.txt", "hello");
+    m_tree.Add("表計算.xlsx", std::string(65536, 'x'));
+    m_tree.Add("Ａｌｐｈａ全角.txt", std::string(7, 'x'));
+    // Long names with a separate extension column, long sizes.
+    FileInfoColumns{0x4 | 0x8, 0, 16, 4}.Save("Options\\Screen\\View0");
+    InstallFolder();
+    MakeView(900, 260);
+    Deactivate();
+    ZQFileOperator& list = List();
+    ASSERT_GE(list.GetListedCount(), 10);
+    const int cursor = list.GetListedCount() - 1;
+    view->MoveCursor(list.GetCursor(), cursor);
+    list.MarkItem(*list.ItemAt(2));
+    view->Redraw();
+
+    const QImage image = view->grab().toImage();
+    ASSERT_TRUE(image.save("filer_view_japanese.png"));
+
+    const ZQViewGrid& grid = view->GetGrid();
+    ASSERT_LE(grid.DrawLimit(), cursor);
+    ASSERT_EQ(grid.DrawLimit(), list.GetListedCount() - 1) << "every item on one page";
+    const int cell = grid.CharWidth();
+    const int line = grid.LineLength();
+    const QColor back = ToQColor(view->GetColors().back);
+    for (int index = grid.First(); index <= grid.DrawLimit(); ++index) {
+        if (index == cursor)
+            continue;
+        const std::string name = list.ItemAt(index)->GetNameText();
+        SCOPED_TRACE(name);
+        const QRect rect = grid.ItemRect(index);
+        const auto [left, right] = InkSpan(image, rect, back);
+        // The mark (★ of the marked item) or the name starts the line.
+        const int firstCell = list.ItemAt(index)->IsMarked() ? 0 : 2;
+        EXPECT_GE(left, rect.left() + firstCell * cell);
+        EXPECT_LT(left, rect.left() + (firstCell + 1) * cell);
+        // The size column ends two cells before the end of the line.
+        EXPECT_GE(right, rect.left() + (line - 3) * cell);
+        EXPECT_LE(right, rect.left() + (line - 2) * cell);
+    }
+}
+
+TEST_F(CFilerViewPaintTest, MessagesInsteadOfItems)
+{
+    struct Row {
+        const char* name;
+        bool read;
+    };
+    for (const Row& row : {Row{"empty folder", true}, Row{"folder never read", false}}) {
+        SCOPED_TRACE(row.name);
+        InstallFiles(0);
+        List().SetRead(row.read);
+        MakeView(400, 100);
+        Deactivate();
+        const QImage image = view->grab().toImage();
+        const QColor back = ToQColor(view->GetColors().back);
+        const int cell = view->GetGrid().CharWidth();
+        const int height = view->GetGrid().CharHeight();
+        // Text from the second cell on, in the first row only.
+        const auto [left, right] = InkSpan(image, QRect(0, 0, 400, height), back);
+        EXPECT_GE(left, cell);
+        EXPECT_GT(right, 8 * cell);
+        EXPECT_EQ(InkSpan(image, QRect(0, height + 1, 400, 40), back).first, -1);
+    }
+}
+
+}  // namespace

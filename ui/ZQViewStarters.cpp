@@ -1,0 +1,60 @@
+#include "ui/ZQViewStarters.h"
+
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactory.h"
+#include "ui/ZQDragData.h"
+
+#include <QDrag>
+#include <QPointer>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+ZQViewStarters g_defaults;
+ZQViewStarters* g_installed = nullptr;
+
+ZQFileOperator* CurrentList(int pane)
+{
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    return factory ? factory->GetCurrentList(pane) : nullptr;
+}
+
+}  // namespace
+
+bool ZQViewStarters::IssueDrag(QWidget& source, int pane)
+{
+    const ZQFileOperator* list = CurrentList(pane);
+    if (!list || list->GetListedCount() == 0)
+        return false;
+    const std::vector<std::string> paths = ZQDragData::TargetPaths(*list);
+    if (paths.empty())
+        return false;
+    const QPointer<QDrag> drag = new QDrag(&source);
+    drag->setMimeData(ZQDragData::Make(paths).release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
+    // Some platforms delete the drag themselves once it has ended.
+    if (drag)
+        drag->deleteLater();
+    return true;
+}
+
+bool ZQViewStarters::IssueDropData(int pane, const ZQDropRequest& drop)
+{
+    ZQFileOperator* list = CurrentList(pane);
+    if (!list || drop.paths.empty())
+        return false;
+    const ZQPath destination = list->ResolveItemTarget(drop.index);
+    return list->PasteFiles(drop.paths, destination, drop.effect) == ZQFileOperator::kDone;
+}
+
+ZQViewStarters& ViewStarters()
+{
+    return g_installed ? *g_installed : g_defaults;
+}
+
+ZQViewStarters* SetViewStarters(ZQViewStarters* starters)
+{
+    return std::exchange(g_installed, starters);
+}
