@@ -1,5 +1,7 @@
 #include "tests/ui/CFilerViewFixture.h"
 
+#include "filelist/render/ZQRenderArchive.h"
+#include "platform/Profile.h"
 #include "ui/ZQColorRef.h"
 
 #include <QImage>
@@ -8,6 +10,19 @@
 #include <string>
 
 namespace {
+
+// Stands in for an archive folder: no real folder, members with their
+// folders in their names, drawn in two rows.
+class FakeArchive final : public ZQNTFS_Files {
+public:
+    std::uint32_t GetCapabilities() const override { return ZQFileOperator::kCopyFrom; }
+    std::unique_ptr<ZQRender> NewRenderer() const override
+    {
+        auto renderer = std::make_unique<ZQRenderArchive>();
+        renderer->SetList(this);
+        return renderer;
+    }
+};
 
 class CFilerViewPaintTest : public CFilerViewFixture {
 protected:
@@ -88,6 +103,76 @@ TEST_F(CFilerViewPaintTest, JapaneseNamesKeepTheGrid)
         EXPECT_GE(right, rect.left() + (line - 3) * cell);
         EXPECT_LE(right, rect.left() + (line - 2) * cell);
     }
+}
+
+TEST_F(CFilerViewPaintTest, ArchivesDrawTwoRowsOnTheVirtualBackground)
+{
+    auto archive = std::make_unique<FakeArchive>();
+    archive->SetPath(ZQPath("T:\\a.lzh"));
+    for (const char* name : {"src\\main.c", "doc\\guide\\読んでね.txt", "top.txt"}) {
+        auto item = archive->NewItem();
+        item->SetName(name);
+        archive->AddItem(std::move(item));
+    }
+    archive->SetRead(true);
+    ASSERT_TRUE(factory->InstallList(0, 0, std::move(archive)));
+    MakeView(600, 200);
+    Deactivate();
+    const ZQViewGrid& grid = view->GetGrid();
+    EXPECT_EQ(grid.RowHeight(), 2 * grid.CharHeight());
+
+    const QImage image = view->grab().toImage();
+    const ZQViewColors& colors = view->GetColors();
+    const QColor virtualBack = ToQColor(colors.virtualBack);
+    const QColor normal = ToQColor(colors.normal);
+    const QColor second = ToQColor(ZQViewColors::Average(colors.normal, colors.virtualBack));
+    const QRect client = view->ClientRect();
+    EXPECT_EQ(image.pixelColor(client.right() - 1, client.bottom() - 1), virtualBack);
+    // Item 1: the name on the first row, "doc\guide\" on the second in
+    // the averaged colour.
+    const QRect rect = grid.ItemRect(1);
+    const QRect firstRow(rect.left(), rect.top(), rect.width(), grid.CharHeight());
+    const QRect secondRow = firstRow.translated(0, grid.CharHeight());
+    auto count = [&image](const QRect& area, const QColor& color) {
+        int found = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                found += image.pixelColor(x, y) == color ? 1 : 0;
+        return found;
+    };
+    EXPECT_GT(count(firstRow, normal), 0);
+    EXPECT_EQ(count(firstRow, second), 0);
+    EXPECT_GT(count(secondRow, second), 0);
+    EXPECT_EQ(count(secondRow, normal), 0);
+    // The folder part starts in the detail column, after the mark.
+    EXPECT_GE(InkSpan(image, secondRow, virtualBack).first, rect.left() + 2 * grid.CharWidth());
+}
+
+TEST_F(CFilerViewPaintTest, WallpaperShowsThroughAllButTheActiveCursor)
+{
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(m_tree.Host("wall.bmp")), "BMP"));
+    plat::WriteProfileString("Options\\Screen\\View0", "WallPaper", "T:\\wall.bmp");
+    InstallFiles(5);
+    MakeView(400, 200);
+    Deactivate();
+    ASSERT_TRUE(view->HasWallpaper());
+    const ZQViewGrid& grid = view->GetGrid();
+    // The blank mark cells of items 0 (the cursor) and 1, and the picture's
+    // own corner.
+    const QPoint cursorMark = grid.ItemRect(0).topLeft() + QPoint(grid.CharWidth() / 2, grid.CharHeight() / 2);
+    const QPoint otherMark = grid.ItemRect(1).topLeft() + QPoint(grid.CharWidth() / 2, grid.CharHeight() / 2);
+    QImage image = view->grab().toImage();
+    EXPECT_EQ(image.pixelColor(cursorMark), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(otherMark), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(70, 70), ToQColor(view->GetColors().back));
+
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(view.get(), &in);
+    image = view->grab().toImage();
+    EXPECT_EQ(image.pixelColor(cursorMark), ToQColor(view->GetColors().normal));
+    EXPECT_EQ(image.pixelColor(otherMark), QColor(Qt::red));
 }
 
 TEST_F(CFilerViewPaintTest, MessagesInsteadOfItems)
