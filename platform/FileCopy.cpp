@@ -104,11 +104,13 @@ DWORD CopyMetadata(int in, int out, const struct statx& source)
 }
 
 // The checks on an existing destination, before any data moves.
-DWORD CheckDestination(const std::string& hostTo, const struct statx& source, bool failIfExists)
+DWORD CheckDestination(const std::string& hostTo, const struct statx& source, bool failIfExists, bool* exists)
 {
     struct stat st {};
+    *exists = false;
     if (::lstat(hostTo.c_str(), &st) != 0)
         return errno == ENOENT ? ERROR_SUCCESS : detail::ErrorFromErrno(errno);
+    *exists = true;
     const bool sameEntry = st.st_ino == source.stx_ino && major(st.st_dev) == source.stx_dev_major &&
                            minor(st.st_dev) == source.stx_dev_minor;
     if (sameEntry || S_ISDIR(st.st_mode))
@@ -136,6 +138,42 @@ DWORD PlaceFile(const std::string& temp, const std::string& hostTo, bool failIfE
     if (::lstat(hostTo.c_str(), &st) == 0)
         return ERROR_FILE_EXISTS;
     return ::rename(temp.c_str(), hostTo.c_str()) == 0 ? ERROR_SUCCESS : detail::ErrorFromErrno(errno);
+}
+
+// What CopyIntoUnnamed answers when the named temporary file must do instead.
+constexpr DWORD kUseNamedTemp = 0xFFFFFFFF;
+
+std::string FolderOf(const std::string& hostPath)
+{
+    const std::size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+// A new destination is written as an unnamed file in its folder and linked
+// under its name only once complete: nothing partial is ever visible, and no
+// temporary name is made and renamed away, which costs a new file almost as
+// much as its data. kUseNamedTemp where the volume has no unnamed files,
+// /proc is missing, or another writer took the name meanwhile.
+DWORD CopyIntoUnnamed(int in, const std::string& hostTo, const struct statx& source, bool failIfExists,
+                      const CopyProgress& progress)
+{
+    const ScopedFd output(
+        detail::RetryEintr([&] { return ::open(FolderOf(hostTo).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
+    if (output.Get() < 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : kUseNamedTemp;
+    DWORD result = CopyData(in, output.Get(), source.stx_size, progress);
+    if (result == ERROR_SUCCESS)
+        result = CopyMetadata(in, output.Get(), source);
+    if (result != ERROR_SUCCESS)
+        return result;
+    const std::string self = "/proc/self/fd/" + std::to_string(output.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostTo.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return ERROR_SUCCESS;
+    if (errno == EEXIST && failIfExists)
+        return ERROR_FILE_EXISTS;
+    return kUseNamedTemp;
 }
 
 // Opens the source for reading; only a regular file (through a link too) is taken.
@@ -170,8 +208,16 @@ BOOL CopyRegularFile(const std::string& hostFrom, const std::string& hostTo, boo
     if (in < 0)
         return -in == EACCES ? Fail(ERROR_ACCESS_DENIED) : FailOnPath(-in, hostFrom);
     const ScopedFd input(in);
-    if (const DWORD refused = CheckDestination(hostTo, source, failIfExists))
+    bool exists = false;
+    if (const DWORD refused = CheckDestination(hostTo, source, failIfExists, &exists))
         return Fail(refused);
+    if (!exists) {
+        const DWORD unnamed = CopyIntoUnnamed(in, hostTo, source, failIfExists, progress);
+        if (unnamed != kUseNamedTemp)
+            return unnamed == ERROR_SUCCESS ? TRUE : Fail(unnamed);
+        if (::lseek(in, 0, SEEK_SET) != 0)
+            return Fail(ErrorFromErrno(errno));
+    }
     std::string temp;
     const ScopedFd output(CreateTempBeside(hostTo, 0600, &temp));
     if (output.Get() < 0)
