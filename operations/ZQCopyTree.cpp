@@ -204,14 +204,21 @@ int TreeWalker::RenameTarget(ZQPath& to, const std::string& name, bool applyToAl
 
 int TreeWalker::FileEntry(const ZQPath& from, ZQPath to, const std::string& name, const plat::WIN32_FIND_DATA& data)
 {
-    const plat::DWORD existing = AttributesOf(to);
-    if (existing != plat::INVALID_FILE_ATTRIBUTES && !IsDirectoryEntry(existing)) {
-        if (IsSameEntry(from, to))
-            return kSkip;
-        if (m_fileQuestion) {
-            const int answer = AnswerFileClash(from, to, name, data);
-            if (answer != kGoOn)
-                return answer;
+    // Most names are free: the first try makes the new file (neither call
+    // ever replaces one), and only a taken name is looked at and asked about.
+    if (m_wording.move ? plat::MoveFile(from, to) : plat::CopyFile(from, to, plat::TRUE))
+        return kGoOn;
+    const plat::DWORD error = plat::GetLastError();
+    if (error == plat::ERROR_FILE_EXISTS || error == plat::ERROR_ALREADY_EXISTS) {
+        const plat::DWORD existing = AttributesOf(to);
+        if (existing != plat::INVALID_FILE_ATTRIBUTES && !IsDirectoryEntry(existing)) {
+            if (IsSameEntry(from, to))
+                return kSkip;
+            if (m_fileQuestion) {
+                const int answer = AnswerFileClash(from, to, name, data);
+                if (answer != kGoOn)
+                    return answer;
+            }
         }
     }
     return TransferFile(from, to);
@@ -240,12 +247,10 @@ int TreeWalker::AnswerFileClash(const ZQPath& from, ZQPath& to, const std::strin
     }
 }
 
-// Copies (or moves) one file; a failure asks nothing more and stops the walk.
+// Copies (or moves) one file over what may be there; a failure asks
+// nothing more and stops the walk.
 int TreeWalker::TransferFile(const ZQPath& from, const ZQPath& to)
 {
-    // A move into a free name is a rename on one volume.
-    if (m_wording.move && !EntryExists(to) && plat::MoveFile(from, to))
-        return kGoOn;
     if (!plat::CopyFile(from, to, plat::FALSE)) {
         const plat::DWORD error = plat::GetLastError();
         const plat::DWORD attributes = AttributesOf(to);
