@@ -43,7 +43,7 @@ std::string KindWords(const ZQFileItem& item, bool withSystem)
 }  // namespace
 
 ZQRemoveBody::ZQRemoveBody(ZQFileOperator& source, bool recycle)
-    : m_source(source), m_slot(&source), m_recycle(recycle)
+    : m_source(source), m_slot(&source), m_recycle(recycle), m_cursorAtStart(source.GetCursor())
 {
 }
 
@@ -83,11 +83,14 @@ void ZQRemoveBody::SetPercent() const
     m_slot.SetPercent(std::min(100, static_cast<int>(static_cast<float>(m_processed) / static_cast<float>(marks) * 100)));
 }
 
+// Every removed entry that stood above the cursor's entry moves the cursor
+// one up. Compared with where the cursor stood at the start, since the
+// snapshot keeps its items: against the moving cursor, the second of two
+// removed entries right above it would be missed.
 void ZQRemoveBody::FollowCursor(int index)
 {
-    const int cursor = m_source.GetCursor();
-    if (index < cursor)
-        m_source.SetCursor(std::max(cursor - 1, 0));
+    if (index < m_cursorAtStart)
+        m_source.SetCursor(std::max(m_source.GetCursor() - 1, 0));
 }
 
 // 4 counted, 6 passed over, 5 or 7 to end the command.

@@ -41,6 +41,7 @@ private:
     int m_dirAnswer = kAsk;
     int m_processed = 0;
     int m_result = 4;
+    int m_cursorAtStart;
 };
 
 }  // namespace zqoperations::detail

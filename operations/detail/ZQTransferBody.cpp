@@ -99,7 +99,8 @@ ZQTransferBody::ZQTransferBody(ZQFileOperator& source, const std::string& destin
       m_destination(destination),
       m_wording(move ? kMove : kCopy),
       m_total(std::max(static_cast<double>(source.GetMarkedSize()), 0.1)),
-      m_hasMarks(source.GetMarkCount() > 0)
+      m_hasMarks(source.GetMarkCount() > 0),
+      m_cursorAtStart(source.GetCursor())
 {
     m_fileQuestion.moveWording = move ? 1 : 0;
     m_dirQuestion.moveWording = move ? 1 : 0;
@@ -137,11 +138,14 @@ void ZQTransferBody::SetPercent() const
     m_slot.SetPercent(static_cast<int>(std::min(100.0, std::trunc(m_bytesDone / m_total * 100.0))));
 }
 
+// Every removed entry that stood above the cursor's entry moves the cursor
+// one up. Compared with where the cursor stood at the start, since the
+// snapshot keeps its items: against the moving cursor, the second of two
+// removed entries right above it would be missed.
 void ZQTransferBody::FollowCursor(int index)
 {
-    const int cursor = m_source.GetCursor();
-    if (index < cursor)
-        m_source.SetCursor(std::max(cursor - 1, 0));
+    if (index < m_cursorAtStart)
+        m_source.SetCursor(std::max(m_source.GetCursor() - 1, 0));
 }
 
 int ZQTransferBody::Item(const ZQFileItem& item, int index)

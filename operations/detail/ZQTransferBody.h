@@ -44,6 +44,7 @@ private:
     double m_bytesDone = 0;
     double m_total;
     bool m_hasMarks;
+    int m_cursorAtStart;
 };
 
 }  // namespace zqoperations::detail

@@ -418,6 +418,20 @@ TEST_F(ZQCopyEngineTest, PercentFollowsTheMarkedBytesAndIsZeroWithoutMarks)
     EXPECT_TRUE(m_tmp.Exists("dst/a.txt"));
 }
 
+TEST_F(ZQCopyEngineTest, AfterAMoveTheCursorStaysOnItsEntry)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        m_tmp.Add(std::string("src/") + name, name);
+    m_tmp.Add("dst/");
+    ZQFileOperator& source = Snapshot("T:\\src", {"a.txt", "b.txt", "d.txt"}, "c.txt");
+    const int before = source.GetCursor();
+    ASSERT_EQ(source.ItemAt(before)->GetNameText(), "c.txt");
+
+    EXPECT_EQ(m_bodies.MoveMarked(source, "T:\\dst"), 4);
+
+    EXPECT_EQ(source.GetCursor(), before - 2) << "two moved entries stood above it, one below";
+}
+
 TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
 {
     m_tmp.Add("src/a.txt", "new");

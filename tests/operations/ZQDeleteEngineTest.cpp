@@ -180,6 +180,19 @@ TEST_F(ZQDeleteEngineTest, DeleteTreeThrowsTheCodeOfARemovalGivenUp)
     EXPECT_EQ(DeleteTree("T:\\missing", nullptr), 7);
 }
 
+TEST_F(ZQDeleteEngineTest, AfterADeletionTheCursorStaysOnItsEntry)
+{
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+        m_tmp.Add(std::string("src/") + name);
+    ZQFileOperator& source = Snapshot("T:\\src", {"a.txt", "b.txt", "d.txt"}, "c.txt");
+    const int before = source.GetCursor();
+
+    EXPECT_EQ(m_bodies.DeleteMarked(source), 4);
+
+    EXPECT_EQ(source.GetCursor(), before - 2);
+    EXPECT_EQ(Names(m_tmp.Host("src")), std::vector<std::string>{"c.txt"});
+}
+
 class ZQRecycleTest : public ZQDeleteEngineTest {
 protected:
     std::string Trash() const { return m_home.Home() + "/.local/share/Trash"; }
