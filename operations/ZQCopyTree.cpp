@@ -95,8 +95,12 @@ bool TreeWalker::IsCopyBeingMade(const ZQPath& path) const
 
 int TreeWalker::Walk(const ZQPath& source, const ZQPath& destination)
 {
-    if (!plat::CreateDirectory(destination) && plat::GetLastError() != plat::ERROR_ALREADY_EXISTS)
-        return Failed(plat::GetLastError());
+    if (!plat::CreateDirectory(destination)) {
+        const plat::DWORD error = plat::GetLastError();
+        // A file of that name is no folder to fill, nor to give attributes to.
+        if (error != plat::ERROR_ALREADY_EXISTS || !IsDirectoryEntry(AttributesOf(destination)))
+            return Failed(error);
+    }
     if (!m_topDestination) {
         plat::FileIdentity identity;
         if (plat::GetFileIdentity(destination, &identity))

@@ -444,6 +444,12 @@ TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
 
     EXPECT_EQ(m_tmp.Read("dst/a.txt"), "new");
     EXPECT_EQ(Names(m_tmp.Host("dst/sub")), (std::vector<std::string>{"b.txt", "c.txt"}));
+    // A file where the folder would go is left alone.
+    m_tmp.Add("file-not-folder", "f");
+    m_tmp.Add("src2/sub/x.txt");
+    EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src2\\sub", "T:\\file-not-folder", nullptr), 7);
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_ALREADY_EXISTS);
+    EXPECT_EQ(m_tmp.Read("file-not-folder"), "f");
     // Into itself: the copy being made is passed over.
     EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src", "T:\\src\\sub\\copy", nullptr), 4);
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy")), (std::vector<std::string>{"a.txt", "sub"}));
