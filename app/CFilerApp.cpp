@@ -2,7 +2,6 @@
 
 #include "app/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
-#include "app/ZQPlaceholderFrame.h"
 #include "app/ZQServiceFile.h"
 #include "app/ZQServicesStandIn.h"
 #include "app/ZQStartupFolders.h"
@@ -10,7 +9,9 @@
 #include "app/options/ZQOptions.h"
 #include "common/ZQInputState.h"
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQFolderFactory.h"
 #include "platform/FileApi.h"
+#include "ui/CMainFrame.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>
@@ -22,15 +23,27 @@ namespace {
 constexpr char kInitFailed[] = "初期化時に例外が発生しました";
 constexpr char kNotInstalled[] = "zq/yが正しくインストールされていない可能性があります。\n再インストールしてください。";
 
-// Panes come with the folder factory; until then the folders named on the
-// command line have nowhere to open.
-class ZQPanesStandIn final : public ZQStartupPanes {
+// Start-up's hold on the folder factory's panes.
+class ZQFactoryPanes final : public ZQStartupPanes {
 public:
-    void RestorePane(int) override {}
-    int GetActivePaneIndex() override { return 0; }
-    void ChangeFolderOfCurrentTab(int, const ZQPath&) override {}
-    void SetActivePaneIndex(int) override {}
-    void NewTabWithFolder(int, const ZQPath&) override {}
+    explicit ZQFactoryPanes(ZQFolderFactory& factory) : m_factory(factory) {}
+
+    void RestorePane(int pane) override { m_factory.RestorePane(pane); }
+    int GetActivePaneIndex() override { return m_factory.GetActivePaneIndex(); }
+    void ChangeFolderOfCurrentTab(int pane, const ZQPath& folder) override
+    {
+        m_factory.ChangeFolderOfCurrentTab(pane, folder, {}, true);
+    }
+    void SetActivePaneIndex(int pane) override { m_factory.SetActivePaneIndex(pane); }
+    void NewTabWithFolder(int pane, const ZQPath& folder) override
+    {
+        const int tab = m_factory.NewTab(pane, -2);
+        if (tab >= 0)
+            m_factory.ChangeFolder(pane, tab, folder, {}, true);
+    }
+
+private:
+    ZQFolderFactory& m_factory;
 };
 
 // The configuration program's bus service and the XML settings component
@@ -84,11 +97,15 @@ bool CFilerApp::RunStartup()
         return false;
     m_services = std::make_unique<ZQServicesStandIn>();
     m_idleHost.SetServices(m_services.get());
+    m_frameHost.SetServices(m_services.get());
     WriteExePath();
     m_doc.OnNewDocument();
     CreateMainWindow();
-    ZQPanesStandIn panes;
-    ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0, plat::GetCurrentDirectory());
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance()) {
+        ZQFactoryPanes panes(*factory);
+        ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0, plat::GetCurrentDirectory());
+        m_frame->ActivatePane(factory->GetActivePaneIndex());
+    }
     if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !IsShiftDown())
         RunAutoexecTray();
     m_idleDriver = std::make_unique<ZQIdleDriver>(m_idleSteps);
@@ -124,11 +141,13 @@ bool CFilerApp::CheckInstallation()
 
 void CFilerApp::CreateMainWindow()
 {
-    m_frame = std::make_unique<ZQPlaceholderFrame>();
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetInstance())
+        factory->SetServices(&m_factoryServices);
+    m_frame = std::make_unique<CMainFrame>(&m_frameHost);
     m_ui->SetMainWindow(m_frame.get());
     // Another instance, running because the option allows it, may answer
     // the main window's messages already; this window then gets none.
-    m_frame->Listen();
+    m_endpoint.Listen(m_frame.get());
     m_frame->show();
 }
 
@@ -136,10 +155,13 @@ void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
-    if (m_services)
-        m_services->Shutdown();
+    // The window's destruction shuts the services and the folder factory
+    // down in their order.
+    m_frame->DestroyWindow();
     m_idleHost.SetServices(nullptr);
+    m_frameHost.SetServices(nullptr);
     m_services.reset();
+    m_endpoint.Close();
     m_ui->SetMainWindow(nullptr);
     m_frame.reset();
     m_doc.OnCloseDocument();

@@ -7,9 +7,12 @@
 // thread only.
 
 #include "app/CFilerDoc.h"
+#include "app/ZQAppFrameHost.h"
 #include "app/ZQAppIdleHost.h"
 #include "app/ZQAutomationBus.h"
 #include "app/ZQCommandLine.h"
+#include "app/ZQFactoryServicesStandIn.h"
+#include "app/ZQFrameEndpoint.h"
 #include "app/ZQIdleSteps.h"
 #include "app/ZQSingleInstance.h"
 
@@ -17,8 +20,8 @@
 #include <string>
 #include <vector>
 
+class CMainFrame;
 class ZQIdleDriver;
-class ZQPlaceholderFrame;
 class ZQQtUiService;
 class ZQServicesStandIn;
 
@@ -55,6 +58,9 @@ private:
     ZQIdleSteps m_idleSteps{m_idleHost};
     std::unique_ptr<ZQIdleDriver> m_idleDriver;
     CFilerDoc m_doc;
-    std::unique_ptr<ZQPlaceholderFrame> m_frame;
+    ZQAppFrameHost m_frameHost{m_doc};
+    ZQFactoryServicesStandIn m_factoryServices;
+    ZQFrameEndpoint m_endpoint;
+    std::unique_ptr<CMainFrame> m_frame;
     int m_exitCode = 0;
 };

@@ -173,6 +173,10 @@ public:
     /// The result of the last folder change started.
     bool RestorePane(int pane);
 
+    /// Lets go of the path changers that have ended, so that the thread
+    /// registry no longer counts them as running (the closing check).
+    void ForgetEndedChangers();
+
     // Settings.
 
     /// "Directory", "LastDir0" and "LastDir1": each pane's current folder.
@@ -250,7 +254,6 @@ private:
     bool MoveCurrentTabWithin(int pane, int newIndex);
     void RestartIconReader(ZQFileOperator& list);
     int AppendRestoredTab(int pane, const ZQCountedPtr<ZQHistoryLine>& line, const ZQPath& folder);
-    void ForgetEndedChangers();
     void WaitForChangers();
     void RetireAllLists();
     std::string TabInfoPath() const;

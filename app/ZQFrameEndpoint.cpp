@@ -1,0 +1,46 @@
+#include "app/ZQFrameEndpoint.h"
+
+#include "app/ZQSingleInstance.h"
+#include "platform/SyncApi.h"
+
+#include <QMainWindow>
+
+ZQFrameEndpoint::~ZQFrameEndpoint()
+{
+    Close();
+}
+
+bool ZQFrameEndpoint::Listen(QMainWindow* window)
+{
+    m_window = window;
+    if (!m_endpoint && m_window) {
+        m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
+            QMetaObject::invokeMethod(m_window, [this, message] { OnWindowMessage(message); }, Qt::QueuedConnection);
+        });
+    }
+    return m_endpoint != nullptr;
+}
+
+void ZQFrameEndpoint::Close()
+{
+    // First, so that no message is handed to a window being destroyed.
+    if (m_endpoint)
+        plat::CloseWindowEndpoint(m_endpoint);
+    m_endpoint = nullptr;
+    m_window = nullptr;
+}
+
+void ZQFrameEndpoint::OnWindowMessage(const std::string& message)
+{
+    if (!m_window)
+        return;
+    if (message == kActivateMessage) {
+        m_window->raise();
+        m_window->activateWindow();
+    } else if (message == kRestoreMessage) {
+        if (m_window->isMinimized() || m_window->isMaximized())
+            m_window->showNormal();
+    } else if (message == kCloseMessage) {
+        m_window->close();
+    }
+}

@@ -1,0 +1,350 @@
+// The commands the main window handles itself, and the routing of every
+// command: the active view first, then the window, then the application.
+
+#include "ui/CMainFrame.h"
+
+#include "app/options/ZQOptions.h"
+#include "common/ZQFileUtil.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQRefreshExceptMarkVisitor.h"
+#include "filelist/ZQVisitorPost.h"
+#include "operations/ZQLaunch.h"
+#include "operations/ZQThreadList.h"
+#include "platform/FileApi.h"
+#include "platform/ProcessApi.h"
+#include "platform/VolumeApi.h"
+#include "ui/CDiskInfoDlgBar.h"
+#include "ui/CFilerView.h"
+#include "ui/ZQCommandIds.h"
+#include "ui/ZQConfigClient.h"
+#include "ui/ZQFrameHost.h"
+#include "ui/ZQInfoViewStandIn.h"
+
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char kExitQuestion[] = "終了してもよろしいですか？";
+constexpr char kExitCaption[] = "終了の確認";
+constexpr char kNotReached[] = "設定プログラム(vexset)に接続できません";
+constexpr char kEnvFileText[] = "# zq環境変数設定ファイル\n# 例)PATH=C:\\;%PATH%\n";
+
+void SayNotBuiltYet(const std::string& what)
+{
+    ZQUi().SetStatusText(what + "は未実装です");
+}
+
+// The configuration program's method behind each settings command.
+const char* ConfigMethod(int id)
+{
+    switch (id) {
+    case kCmdTextEditorSettings:
+        return "ShowDefaultTextEditorDlg";
+    case kCmdTextViewerSettings:
+        return "ShowDefaultTextViewerDlg";
+    case kCmdKeyboardSettings:
+        return "ShowKeyBindDlg";
+    case kCmdMouseSettings:
+        return "ShowMouseOptionDlg";
+    case kCmdOtherSettings:
+        return "ShowOtherOptionsDlg";
+    case kCmdKeyList:
+        return "ShowKeyBindList";
+    default:
+        return nullptr;
+    }
+}
+
+/// The words of a command line's argument part: blanks separate them,
+/// double quotes group blanks into one and are dropped.
+std::vector<std::string> SplitArguments(const std::string& arguments)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool inWord = false;
+    for (char c : arguments) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if ((c == ' ' || c == '\t') && !quoted) {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+/// The editor's command line as a program and its arguments, with the
+/// file as one more argument of its own, so that no character of the
+/// file's name can change what runs.
+std::vector<std::string> EditorCommand(const std::string& editor, const std::string& file)
+{
+    std::string program;
+    std::string arguments;
+    SplitCommandLine(editor, program, arguments);
+    if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
+        program = program.substr(1, program.size() - 2);
+    if (program.empty())
+        return {};
+    // A program named by a path in the program's grammar is started by its
+    // host path; a bare name is looked up on PATH.
+    if (program.find('\\') != std::string::npos || program.find(':') != std::string::npos)
+        program = plat::ToHost(program);
+    std::vector<std::string> command{program};
+    for (std::string& word : SplitArguments(arguments))
+        command.push_back(std::move(word));
+    command.push_back(plat::ToHost(file));
+    return command;
+}
+
+}  // namespace
+
+bool CMainFrame::OnCommand(int id)
+{
+    // The views' own commands come with their handlers; until then the
+    // frame and the application are asked.
+    if (OnFrameCommand(id))
+        return true;
+    return m_host && m_host->OnAppCommand(id);
+}
+
+bool CMainFrame::OnFrameCommand(int id)
+{
+    switch (id) {
+    case kCmdToggleDirToolBar:
+        ToggleBar(GetToolBar(130));
+        return true;
+    case kCmdToggleJumpToolBar:
+        ToggleBar(GetToolBar(131));
+        return true;
+    case kCmdToggleEditToolBar:
+        ToggleBar(GetToolBar(137));
+        return true;
+    case kCmdToggleDisplayToolBar:
+        ToggleBar(GetToolBar(132));
+        return true;
+    case kCmdToggleSortToolBar:
+        ToggleBar(GetToolBar(133));
+        return true;
+    case kCmdToggleStatusBar:
+        ToggleBar(statusBar());
+        return true;
+    case kCmdScreenSettings:
+        OnScreenSettings();
+        return true;
+    case kCmdWebPage:
+        OpenInBackground(kWebPage);
+        return true;
+    case kCmdHelpIndex:
+        OpenInBackground(GetModuleDir().GetText() + "\\HLP\\index.htm");
+        return true;
+    case kCmdHelp:
+    case kCmdContextHelp:
+        WinHelp(kFrameHelpContext);
+        return true;
+    case kCmdDllSettings:
+        SayNotBuiltYet("使用するDLLと設定");
+        return true;
+    case kCmdVirtualFolderSettings:
+        SayNotBuiltYet("仮想フォルダの使用設定");
+        return true;
+    case kCmdTextEditorSettings:
+    case kCmdTextViewerSettings:
+    case kCmdKeyboardSettings:
+    case kCmdMouseSettings:
+    case kCmdOtherSettings:
+    case kCmdKeyList:
+        OnConfigCommand(id);
+        return true;
+    case kCmdEnvironmentFile:
+        OnEnvironmentFile();
+        return true;
+    case kCmdThreadCancel:
+        OnCancelThreads();
+        return true;
+    case kCmdShowReportLeft:
+    case kCmdShowReportRight:
+        SayNotBuiltYet("実行結果の表示");
+        return true;
+    case kCmdThreadProgress:
+        OnThreadProgress();
+        return true;
+    case kCmdSplitBarMoved:
+        OnSplitBarMoved();
+        return true;
+    case kCmdSplitBarDecrease:
+        StepViewPercent(false);
+        return true;
+    case kCmdSplitBarIncrease:
+        StepViewPercent(true);
+        return true;
+    case kCmdEnlargeWindow:
+        OnEnlargeWindow();
+        return true;
+    case kCmdShrinkWindow:
+        OnShrinkWindow();
+        return true;
+    case kCmdRedrawAll:
+        OnRedrawAll();
+        return true;
+    case kCmdFocusDriveBar0:
+    case kCmdFocusDriveBar1:
+        m_driveBars[id == kCmdFocusDriveBar0 ? 0 : 1]->FocusPath();
+        return true;
+    case kCmdExitWithQuestion:
+        OnExit(true);
+        return true;
+    case kCmdExit:
+        OnExit(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OnScreenSettings()
+{
+    SayNotBuiltYet("画面表示設定");
+    // The views and the frame take the settings again whatever the
+    // sheet's answer.
+    ScreenSettingsChanged.Emit();
+}
+
+void CMainFrame::OnConfigCommand(int id)
+{
+    // The settings dialogs write the options themselves: what this program
+    // holds goes to the store first and is read back afterwards. The key
+    // list only reads them.
+    const bool exchangesOptions = id != kCmdKeyList;
+    if (exchangesOptions && m_host)
+        m_host->SaveOptions();
+    const bool reached = ZQConfigClient::Call(ConfigMethod(id));
+    if (exchangesOptions && m_host)
+        m_host->ReloadOptions();
+    if (!reached) {
+        SetStatusText(kNotReached);
+        return;
+    }
+    if (id == kCmdKeyboardSettings && m_host)
+        m_host->ReloadKeyTable();
+    if (id == kCmdOtherSettings)
+        PostFolderFactoryVisitor(std::make_unique<ZQRefreshExceptMarkVisitor>());
+}
+
+void CMainFrame::OnEnvironmentFile()
+{
+    const std::string path = ZQOptions::EnvFileName.Get().GetText();
+    if (path.empty())
+        return;
+    if (plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES) {
+        // CREATE_NEW: a file made meanwhile by someone else is kept.
+        plat::HANDLE file = plat::CreateFile(path, plat::GENERIC_WRITE, plat::CREATE_NEW);
+        if (file != plat::INVALID_HANDLE_VALUE) {
+            plat::DWORD written = 0;
+            plat::WriteFile(file, kEnvFileText, sizeof kEnvFileText - 1, &written);
+            plat::CloseHandle(file);
+        }
+    }
+    const std::vector<std::string> command = EditorCommand(ZQOptions::Editor.Get(), path);
+    if (command.empty() || !plat::StartDetachedProcess(command))
+        SetStatusText("エディタを起動できません: " + ZQOptions::Editor.Get());
+}
+
+void CMainFrame::OnCancelThreads()
+{
+    SayNotBuiltYet("処理の中止");
+}
+
+void CMainFrame::OnExit(bool ask)
+{
+    if (AnyCommandBusy()) {
+        OnCommand(kCmdThreadCancel);
+        return;
+    }
+    if (ask && ZQUi().MessageBox(kExitQuestion, kExitCaption, MB_YESNOCANCEL | MB_ICONQUESTION).id != IDYES)
+        return;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void CMainFrame::OnEnlargeWindow()
+{
+    if (isMaximized())
+        return;
+    if (isMinimized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void CMainFrame::OnShrinkWindow()
+{
+    if (isMaximized())
+        showNormal();
+    else if (!isMinimized())
+        showMinimized();
+}
+
+void CMainFrame::OnRedrawAll()
+{
+    for (int pane = 0; pane < 2; ++pane) {
+        if (m_views[pane])
+            m_views[pane]->update();
+    }
+    RefreshPane(0);
+    RefreshPane(1);
+}
+
+void CMainFrame::WinHelp(unsigned int context)
+{
+    if (context == kFrameHelpContext)
+        return;
+    char page[16];
+    std::snprintf(page, sizeof page, "%5x", context);
+    OpenInBackground(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
+}
+
+void CMainFrame::OpenInBackground(const std::string& target)
+{
+    // The opener hands the page to the desktop's browser and ends at once.
+    auto* launch = new ZQLaunch;
+    launch->SetTarget(target);
+    if (ZQThreadList* threads = ZQThreadList::Get())
+        threads->Add(launch->GetSelfRef());
+    launch->Start();
+}
+
+bool CMainFrame::AnyCommandBusy() const
+{
+    return m_host && m_host->AnyCommandBusy();
+}
+
+std::string CMainFrame::ClosingBlocker() const
+{
+    const bool command = AnyCommandBusy();
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->ForgetEndedChangers();
+    ZQThreadList* threads = ZQThreadList::Get();
+    const bool workers = threads && threads->AnyRunning();
+    if (!command && !workers)
+        return {};
+    std::string text = "終了していない処理があります";
+    if (command)
+        text += "(命令)";
+    if (workers)
+        text += "(" + threads->RunningNames() + ")";
+    return text;
+}

@@ -1,0 +1,246 @@
+// The main window's menu: built from its data, its actions shared with the
+// tool bars, the pop-ups whose items change as they open, and the tool
+// tips of the tool-bar buttons.
+
+#include "ui/CMainFrame.h"
+
+#include "common/text/ZQTextWidth.h"
+#include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQHistoryLine.h"
+#include "filelist/ZQPane.h"
+#include "filelist/ZQTab.h"
+#include "platform/Profile.h"
+#include "ui/ZQCommandIds.h"
+#include "ui/ZQCommandTable.h"
+#include "ui/ZQMainMenu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+// Tool tips are cut to the buffer the system gave them, less its NUL.
+constexpr std::size_t kMaxToolTipBytes = 255;
+
+constexpr char kNoJumpDirectory[] = "ディレクトリ未登録";
+constexpr char kNoArchiver[] = "解凍不可(DLLなし)";
+
+QString MenuText(int id)
+{
+    const ZQCommandInfo* info = ZQCommandTable::Find(id);
+    return info ? QString::fromUtf8(info->menuText.data(), static_cast<qsizetype>(info->menuText.size()))
+                : QString();
+}
+
+std::string CutToBytes(const std::string& text, std::size_t limit)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = ZQTextWidth::NextChar(text, end);
+        if (next > limit)
+            break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
+/// The menu text without its mnemonic marker, key hint and dots.
+std::string PlainCommandText(int id)
+{
+    const ZQCommandInfo* info = ZQCommandTable::Find(id);
+    if (!info)
+        return {};
+    if (!info->listText.empty())
+        return std::string(info->listText);
+    std::string text(info->menuText.substr(0, info->menuText.find('\t')));
+    if (const std::size_t mnemonic = text.find("(&"); mnemonic != std::string::npos)
+        text.erase(mnemonic, text.find(')', mnemonic) - mnemonic + 1);
+    std::erase(text, '&');
+    while (text.ends_with("."))
+        text.pop_back();
+    return text;
+}
+
+// The jump directories come with their own store; until then none is
+// registered.
+bool JumpDirectory(int, std::string&, std::string&)
+{
+    return false;
+}
+
+// The archiver libraries come later; until then none is usable.
+std::string UsableArchiverFormats()
+{
+    return {};
+}
+
+}  // namespace
+
+void CMainFrame::CreateMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menu128"));
+    for (const ZQMenuItem& popup : ZQMainMenu::Bar()) {
+        QMenu* menu = bar->addMenu(QString::fromStdString(popup.popup));
+        menu->setObjectName(QString::fromStdString(popup.popup));
+        AddMenuItems(menu, popup.items);
+    }
+}
+
+void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<ZQMenuItem>& items)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { PreparePopup(menu); });
+    for (const ZQMenuItem& item : items) {
+        if (item.IsSeparator()) {
+            menu->addSeparator();
+        } else if (item.IsPopup()) {
+            QMenu* child = menu->addMenu(QString::fromStdString(item.popup));
+            child->setObjectName(QString::fromStdString(item.popup));
+            AddMenuItems(child, item.items);
+        } else {
+            menu->addAction(MakeAction(item.id));
+        }
+    }
+}
+
+QAction* CMainFrame::MakeAction(int id)
+{
+    if (QAction* existing = GetAction(id))
+        return existing;
+    auto* action = new QAction(MenuText(id), this);
+    action->setObjectName(QStringLiteral("id%1").arg(id));
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    switch (id) {
+    case kCmdToggleDirToolBar:
+    case kCmdToggleJumpToolBar:
+    case kCmdToggleEditToolBar:
+    case kCmdToggleDisplayToolBar:
+    case kCmdToggleSortToolBar:
+    case kCmdToggleStatusBar:
+        action->setCheckable(true);
+        break;
+    default:
+        break;
+    }
+    m_actions[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::GetAction(int id) const
+{
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    const std::pair<int, QWidget*> toggles[] = {
+        {kCmdToggleDirToolBar, GetToolBar(130)},   {kCmdToggleJumpToolBar, GetToolBar(131)},
+        {kCmdToggleEditToolBar, GetToolBar(137)},  {kCmdToggleDisplayToolBar, GetToolBar(132)},
+        {kCmdToggleSortToolBar, GetToolBar(133)},  {kCmdToggleStatusBar, statusBar()},
+    };
+    for (const auto& [id, bar] : toggles) {
+        if (QAction* action = GetAction(id))
+            action->setChecked(bar && !bar->isHidden());
+    }
+}
+
+void CMainFrame::PreparePopup(QMenu* popup)
+{
+    UpdateCommandUI();
+    const std::string name = popup->objectName().toStdString();
+    if (name == ZQMainMenu::kFilePopup)
+        PrepareFilePopup(popup);
+    else if (name == ZQMainMenu::kNewPopup)
+        PrepareGeneratedPopup(popup, kCmdNewFileFirst, kCmdNewFileLast, false);
+    else if (name == ZQMainMenu::kSendToPopup)
+        PrepareGeneratedPopup(popup, kCmdSendToFirst, kCmdSendToLast, true);
+    else if (name == ZQMainMenu::kDirectoryPopup)
+        PrepareDirectoryPopup(popup);
+    else if (name == ZQMainMenu::kExecutePopup)
+        PrepareExecutePopup(popup);
+}
+
+void CMainFrame::PrepareFilePopup(QMenu*)
+{
+    const std::string formats = UsableArchiverFormats();
+    if (QAction* compress = GetAction(kCmdCompress))
+        compress->setEnabled(formats.find("LZH") != std::string::npos);
+    if (QAction* extract = GetAction(kCmdExtract)) {
+        extract->setEnabled(!formats.empty());
+        extract->setText(QString::fromStdString(formats.empty() ? kNoArchiver : formats + "解凍(&U)"));
+    }
+}
+
+void CMainFrame::PrepareGeneratedPopup(QMenu* popup, int firstId, int lastId, bool dropFirst)
+{
+    // The items are made afresh each time: the New-file types and the
+    // Send-to targets come with the context menus; until then there are
+    // none to add.
+    const QList<QAction*> actions = popup->actions();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const int id = actions[i]->data().toInt();
+        const bool generated = id >= firstId && id <= lastId;
+        if (generated || (dropFirst && i == 0 && actions[i]->isSeparator()))
+            popup->removeAction(actions[i]);
+        if (generated)
+            actions[i]->deleteLater();
+    }
+}
+
+void CMainFrame::PrepareDirectoryPopup(QMenu*)
+{
+    for (int n = 1; n <= 9; ++n) {
+        QAction* action = GetAction(kCmdJumpDirectory1 + n - 1);
+        if (!action)
+            continue;
+        std::string title;
+        std::string directory;
+        std::string text = "&" + std::to_string(n) + ". ";
+        if (JumpDirectory(n - 1, title, directory))
+            text += title.empty() ? directory : title;
+        action->setText(QString::fromStdString(text));
+    }
+}
+
+void CMainFrame::PrepareExecutePopup(QMenu*)
+{
+    for (int n = 0; n <= 9; ++n) {
+        QAction* action = GetAction(kCmdRegisteredApp0 + n);
+        if (!action)
+            continue;
+        std::string title = plat::GetProfileString("Execute", "Ttl" + std::to_string(n));
+        if (title.empty())
+            title = plat::GetProfileString("Execute", "App" + std::to_string(n));
+        action->setText(QString::fromStdString("&" + std::to_string(n) + ". " + title));
+    }
+}
+
+std::string CMainFrame::ToolTipText(int id) const
+{
+    std::string text;
+    if (id >= kCmdJumpDirectory1 && id <= kCmdJumpDirectory9) {
+        std::string title;
+        std::string directory;
+        const bool found = JumpDirectory(id - kCmdJumpDirectory1, title, directory);
+        text = found && !title.empty() ? title + " " + directory : kNoJumpDirectory;
+    } else if (id == kCmdHistoryBack || id == kCmdHistoryForward) {
+        const bool back = id == kCmdHistoryBack;
+        text = back ? "戻る" : "進む";
+        ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+        ZQPane* pane = factory ? factory->GetPane(factory->GetActivePaneIndex()) : nullptr;
+        const ZQTab* tab = pane ? pane->GetCurrentTab() : nullptr;
+        const ZQHistoryLine* line = tab ? tab->GetHistoryLine().Get() : nullptr;
+        // The line runs from the newest entry (0): back is one older.
+        const ZQHistoryItem* target = line ? line->ItemAt(line->GetPosition() + (back ? 1 : -1)) : nullptr;
+        if (target)
+            text = target->directory.GetText() + (back ? " へ戻る" : " へ進む");
+    } else {
+        text = PlainCommandText(id);
+    }
+    return CutToBytes(text, kMaxToolTipBytes);
+}
