@@ -17,21 +17,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// Children of this process that have ended but were never reaped.
-int ZombieChildren()
+/// Whether `pid` is a child of this process, running or ended but not yet
+/// reaped (a zombie stays listed until it is reaped).
+bool IsChild(int pid)
 {
-    int zombies = 0;
     for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
         std::ifstream children(task.path() / "children");
-        for (int pid; children >> pid;) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-            std::size_t close = text.rfind(')');
-            if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z')
-                ++zombies;
+        for (int child; children >> child;) {
+            if (child == pid)
+                return true;
         }
     }
-    return zombies;
+    return false;
 }
 
 TEST(ProcessApiTest, ArgumentsArriveExactlyAsGivenWithNoShellBetween)
@@ -75,10 +72,14 @@ TEST(ProcessApiTest, AnEndedProgramIsReaped)
     ZQFakeProgram fake("zqy-fake-open");
     ASSERT_TRUE(plat::StartDetachedProcess({"zqy-fake-open"}));
     ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
+    const int pid = fake.ProcessId();
+    ASSERT_GT(pid, 0);
+    // The program ends right after its record; from then on only a reaper
+    // takes it off the list of children.
     auto end = std::chrono::steady_clock::now() + 10s;
-    while (ZombieChildren() > 0 && std::chrono::steady_clock::now() < end)
+    while (IsChild(pid) && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(ZombieChildren(), 0);
+    EXPECT_FALSE(IsChild(pid));
 }
 
 TEST(ProcessApiTest, FailuresSetTheWindowsCode)

@@ -41,6 +41,7 @@ ZQFakeProgram::ZQFakeProgram(const std::string& name)
         std::ofstream out(script);
         out << "#!/bin/sh\n"
             << "dir='" << m_folder << "'\n"
+            << "echo $$ > \"$dir/pid\"\n"
             << "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$dir/files.tmp\"\n"
             << "mv \"$dir/files.tmp\" \"$dir/files\"\n"
             << "printf '%s\\000' \"$@\" > \"$dir/args.tmp\"\n"
@@ -74,4 +75,12 @@ std::optional<std::vector<std::string>> ZQFakeProgram::WaitForArguments(std::chr
 std::vector<std::string> ZQFakeProgram::OpenFiles() const
 {
     return Split(ReadAll(fs::path(m_folder) / "files"), '\n');
+}
+
+int ZQFakeProgram::ProcessId() const
+{
+    std::ifstream in(fs::path(m_folder) / "pid");
+    int pid = 0;
+    in >> pid;
+    return pid;
 }
