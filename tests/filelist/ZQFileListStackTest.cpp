@@ -3,6 +3,8 @@
 #include "app/options/ZQOptions.h"
 #include "filelist/ZQSortOption.h"
 #include "tests/filelist/ZQTestFileList.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,11 @@ TEST_F(ZQFileListStack, PopAfterTheCursorItem)
 
 TEST_F(ZQFileListStack, ArrangingStopsTheWatchAndTheAutomaticSort)
 {
+    // A folder that exists: the watch of one that cannot be watched ends on
+    // its own, maybe before the first look at it.
+    ZQTempTree tree;
+    ZQScopedDrives drives{{{'T', tree.Root()}}};
+    list.SetRealPath(ZQPath("T:\\"));
     list.AutoSort();
     ASSERT_TRUE(list.StartWatch());
     ASSERT_TRUE(list.IsWatching());
