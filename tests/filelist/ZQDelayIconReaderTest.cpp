@@ -320,6 +320,14 @@ protected:
         factory->ItemChanged.Connect(this, &ZQDelayIconReaderFactoryTest::OnItemChanged);
     }
 
+    void TearDown() override
+    {
+        // A reader held at the gate would keep the factory's shutdown
+        // waiting for it.
+        source.OpenGate();
+        ZQFolderFactoryTest::TearDown();
+    }
+
     void OnItemChanged(int pane, int item) { changed.emplace_back(pane, item); }
 
     /// Waits until the list's reader has ended, then runs the posted work.
@@ -378,8 +386,11 @@ TEST_F(ZQDelayIconReaderFactoryTest, AReaderFollowsItsListToTheOtherPane)
         ASSERT_TRUE(factory->SelectTab(0, 0));
         ZQFileOperator* moving = factory->GetCurrentList(0);
         source.CloseGate();
+        // Counted before the start: the reader may be at the gate before
+        // StartIconReader returns.
+        const int calls = source.Calls();
         ASSERT_TRUE(moving->StartIconReader());
-        ASSERT_TRUE(source.WaitForCalls(source.Calls() + 1));
+        ASSERT_TRUE(source.WaitForCalls(calls + 1));
         ASSERT_TRUE(row.move(*factory));
         ASSERT_EQ(factory->GetCurrentList(1), moving);
         ASSERT_EQ(moving->GetPane(), 1);
