@@ -11,6 +11,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQTab.h"
+#include "tests/support/ZQScopedCurrentDir.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
@@ -207,6 +208,7 @@ protected:
 
     std::string CurrentPath(int pane) const { return factory->GetCurrentList(pane)->GetPath().GetText(); }
 
+    ZQScopedCurrentDir currentDir;
     ZQPrivateHome home;
     ZQScriptedUiService ui;
     ZQTempTree tree;

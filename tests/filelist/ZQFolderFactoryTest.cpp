@@ -397,7 +397,6 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneFromTheHistoryAndTheTabStateFile)
 
 TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDirectory)
 {
-    const std::filesystem::path oldDirectory = std::filesystem::current_path();
     ASSERT_TRUE(plat::SetCurrentDirectory("T:\\c"));
     ZQCurrentDir::Init();
     ZQCurrentDir::SetDriveDir('T' - 'A', "T:\\b");
@@ -411,7 +410,6 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDir
     EXPECT_EQ(services.history.GetLine(1, 0)->GetCount(), 1) << "the folder is recorded once";
     EXPECT_EQ(HistoryPaths(1), (std::vector<std::string>{"T:\\b"}));
     EXPECT_EQ(log.Of("TabInserted"), (std::vector<std::string>{"TabInserted 1 0 T:\\b"}));
-    std::filesystem::current_path(oldDirectory);
     ZQCurrentDir::Init();
 }
 
