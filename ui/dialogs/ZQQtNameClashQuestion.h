@@ -1,0 +1,15 @@
+#pragma once
+// The name-clash and rename questions of the file commands, answered with
+// the real dialogs: CSameFileDlg, CSameDirDlg and CRenameFileDlg run on the
+// user-interface thread through ZQUi().RunOnUIThread, from whichever thread
+// asks. A dialog that could not be shown counts as cancelled.
+// Install it with SetNameClashQuestion while the main window lives.
+
+#include "operations/ZQNameClashQuestion.h"
+
+class ZQQtNameClashQuestion final : public ZQNameClashQuestion {
+public:
+    int AskSameFile(ZQSameFileQuestion& question) override;
+    int AskSameDir(ZQSameDirQuestion& question) override;
+    int AskNewName(ZQRenameQuestion& question) override;
+};
