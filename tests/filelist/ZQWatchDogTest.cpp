@@ -7,6 +7,7 @@
 
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
+#include "platform/FileApi.h"
 #include "tests/filelist/ZQTestFileList.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,10 +52,40 @@ private:
     ZQWorkThreadRef m_ref;
 };
 
-// Time for a watch thread just started to arm its notification.
-void LetTheWatchArm()
+// Whether a change notification of this process is armed on the folder
+// `path`: the kernel lists every inotify watch with the inode it watches.
+bool IsWatched(const std::string& path)
 {
-    std::this_thread::sleep_for(milliseconds(300));
+    plat::FileIdentity folder;
+    if (!plat::GetFileIdentity(path, &folder))
+        return false;
+    std::ostringstream inode;
+    inode << " ino:" << std::hex << folder.inode << ' ';
+    std::error_code error;
+    for (fs::directory_iterator fd("/proc/self/fd", error), end; !error && fd != end; fd.increment(error)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(fd->path(), unreadable) != "anon_inode:inotify")
+            continue;
+        std::ifstream info("/proc/self/fdinfo/" + fd->path().filename().string());
+        for (std::string line; std::getline(info, line);) {
+            if (line.starts_with("inotify ") && line.find(inode.str()) != std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Waits until a watch thread just started has armed its notification on
+// `path`, so that the test's changes come after it; false after 20 s.
+bool WaitUntilArmed(const std::string& path = "T:\\")
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (!IsWatched(path)) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
 }
 
 // Keeps what the watch threads post, with the moment of each post, and runs
@@ -161,7 +193,7 @@ TEST_F(WatchDogTest, PausesGrowWhileChangesFollowCloselyAndFallBackAfterAQuietSp
 TEST_F(WatchDogTest, BurstOfFiftyFilesPostsOnceAtOnceAndThenAtMostOncePerPause)
 {
     RunningWatch watch(NewDirWatch("T:\\"));
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
     const auto start = Clock::now();
     for (int i = 0; i < 50; ++i)
         Write(m_tree.Host("burst" + std::to_string(i) + ".txt"));
@@ -178,7 +210,7 @@ TEST_F(WatchDogTest, BurstOfFiftyFilesPostsOnceAtOnceAndThenAtMostOncePerPause)
 TEST_F(WatchDogTest, ChangesThatGoOnAreReportedAfterEachLongerPause)
 {
     RunningWatch watch(NewDirWatch("T:\\"));
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
     const auto start = Clock::now();
     std::atomic<bool> writing{true};
     std::thread writer([&] {
@@ -202,7 +234,7 @@ TEST_F(WatchDogTest, StopDuringThePauseEndsAtOnce)
     ZQDirWatchDog* watch = NewDirWatch("T:\\");
     const ZQWorkThreadRef ref = watch->GetSelfRef();
     ASSERT_TRUE(watch->Start());
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
     Write(m_tree.Host("new.txt"));
     ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
 
@@ -233,7 +265,7 @@ TEST_F(WatchDogTest, AChangeOnDiskReachesTheListingOfItsTabOnly)
     }
     ZQFileOperator& watched = *factory.GetCurrentList(0);
     ASSERT_TRUE(watched.StartWatch());
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed("T:\\sub"));
 
     Write(m_tree.Host("sub/new.txt"));
     ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
@@ -264,7 +296,7 @@ TEST_F(WatchDogTest, AFolderThatCannotBeWatchedEndsTheThreadWithoutPosting)
 TEST_F(WatchDogTest, ChangesBelowTheFolderAreNotItsOwn)
 {
     RunningWatch watch(NewDirWatch("T:\\"));
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
     Write(m_tree.Host("sub/deep/inner.txt"));
     std::this_thread::sleep_for(milliseconds(400));
     EXPECT_EQ(m_posts.Count(), 0);
@@ -277,7 +309,7 @@ TEST_F(WatchDogTest, FileWatchIgnoresSiblingsAndSeesItsFileWritten)
     auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
     watch->SetTarget("T:\\a.zip", &m_list, 0);
     RunningWatch running(watch);
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
 
     Write(m_tree.Host("b.txt"), "more");
     Write(m_tree.Host("c.txt"));
@@ -294,7 +326,7 @@ TEST_F(WatchDogTest, FileWatchReportsItsFileRemoved)
     auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
     watch->SetTarget("T:\\a.zip", &m_list, 0);
     RunningWatch running(watch);
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
     fs::remove(m_tree.Host("a.zip"));
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
 }
@@ -311,7 +343,7 @@ TEST_F(WatchDogTest, SettingsWatchSeesTheWholeTreeAndRunsTheReloadOnTheUserInter
     });
     EXPECT_EQ(watch->GetName(), "cfg watch dog");
     RunningWatch running(watch);
-    LetTheWatchArm();
+    ASSERT_TRUE(WaitUntilArmed());
 
     // A folder made after the start, then a file deep inside it.
     fs::create_directories(m_tree.Host("new/inner"));
