@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -71,7 +72,45 @@ public:
 
     bool Started() const { return m_started; }
 
+    /// Waits until every thread of the program has slept for a stretch:
+    /// the work it started with (the panes' first folders, the start-up
+    /// tray) has ended, and a close is no longer refused for it. False
+    /// when the program ended or did not settle within a minute.
+    bool WaitUntilSettled()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        auto quietSince = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < deadline && !WaitExit(0ms)) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!AllThreadsSleep())
+                quietSince = now;
+            else if (now - quietSince >= 300ms)
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return false;
+    }
+
 private:
+    /// None of the threads runs, waits to run or waits for the disk.
+    bool AllThreadsSleep() const
+    {
+        std::error_code error;
+        bool any = false;
+        const fs::path tasks = "/proc/" + std::to_string(m_pid) + "/task";
+        for (fs::directory_iterator task(tasks, error), end; !error && task != end; task.increment(error)) {
+            std::ifstream stat(task->path() / "stat");
+            const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            const std::size_t close = text.rfind(')');
+            if (close == std::string::npos || close + 2 >= text.size())
+                continue;  // a thread that has just ended
+            if (text[close + 2] != 'S')
+                return false;
+            any = true;
+        }
+        return any && !error;
+    }
+
     pid_t m_pid = 0;
     bool m_started = false;
     std::optional<int> m_status;
@@ -116,6 +155,13 @@ bool WaitForMainWindow(Zqy& zqy)
     return false;
 }
 
+// Closes the main window as another instance does, once the program has
+// settled: a window that still reads its first folders refuses to close.
+bool CloseWhenSettled(Zqy& zqy)
+{
+    return zqy.WaitUntilSettled() && plat::SendWindowMessage(kMainWindowClassName, kCloseMessage);
+}
+
 class ZqyProcessTest : public ::testing::Test {
 protected:
     ZqyProcessTest()
@@ -141,7 +187,7 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
 
     Zqy notLast({"-RegServer", "/NODLL"});
     ASSERT_TRUE(WaitForMainWindow(notLast));
-    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_TRUE(CloseWhenSettled(notLast));
     EXPECT_EQ(notLast.WaitExit(60s), 0);
 
     Zqy unreg({"/UnregServer"});
@@ -169,7 +215,7 @@ TEST_F(ZqyProcessTest, RunsUntilItsWindowClosesAndAnotherStartDefersToIt)
     EXPECT_EQ(second.WaitExit(60s), 0);
     EXPECT_FALSE(first.WaitExit(0ms));
 
-    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_TRUE(CloseWhenSettled(first));
     EXPECT_EQ(first.WaitExit(60s), 0);
     EXPECT_FALSE(plat::SendWindowMessage(kMainWindowClassName, "Ping"));
 }
@@ -184,7 +230,7 @@ TEST_F(ZqyProcessTest, WithTheOptionOffBothInstancesRun)
     EXPECT_FALSE(first.WaitExit(0ms));
 
     // The first took the main window's name; closing it leaves the second.
-    EXPECT_TRUE(plat::SendWindowMessage(kMainWindowClassName, kCloseMessage));
+    EXPECT_TRUE(CloseWhenSettled(first));
     EXPECT_EQ(first.WaitExit(60s), 0);
     EXPECT_FALSE(second.WaitExit(0ms));
 }
