@@ -9,7 +9,9 @@
 #include "app/options/ZQOptions.h"
 #include "common/ZQInputState.h"
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFolderFactory.h"
+#include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
 #include "ui/CMainFrame.h"
 #include "ui/framework/ZQQtUiService.h"
@@ -143,6 +145,9 @@ void CFilerApp::CreateMainWindow()
 {
     if (ZQFolderFactory* factory = ZQFolderFactory::GetInstance())
         factory->SetServices(&m_factoryServices);
+    SetFileOperatorBodies(&m_bodies);
+    SetNameClashQuestion(&m_nameClashQuestion);
+    SetViewStarters(&m_viewStarters);
     m_frame = std::make_unique<CMainFrame>(&m_frameHost);
     m_ui->SetMainWindow(m_frame.get());
     // Another instance, running because the option allows it, may answer
@@ -155,6 +160,9 @@ void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
+    // Running commands are cancelled and waited for while the window can
+    // still answer their questions.
+    ZQCommandThread::DestroyAll();
     // The window's destruction shuts the services and the folder factory
     // down in their order.
     m_frame->DestroyWindow();
@@ -164,6 +172,9 @@ void CFilerApp::DestroyMainWindow()
     m_endpoint.Close();
     m_ui->SetMainWindow(nullptr);
     m_frame.reset();
+    SetViewStarters(nullptr);
+    SetNameClashQuestion(nullptr);
+    SetFileOperatorBodies(nullptr);
     m_doc.OnCloseDocument();
 }
 

@@ -15,6 +15,9 @@
 #include "app/ZQFrameEndpoint.h"
 #include "app/ZQIdleSteps.h"
 #include "app/ZQSingleInstance.h"
+#include "operations/ZQOperationBodies.h"
+#include "ui/ZQCommandViewStarters.h"
+#include "ui/dialogs/ZQQtNameClashQuestion.h"
 
 #include <memory>
 #include <string>
@@ -61,6 +64,10 @@ private:
     ZQAppFrameHost m_frameHost{m_doc};
     ZQFactoryServicesStandIn m_factoryServices;
     ZQFrameEndpoint m_endpoint;
+    // What the file commands use while the main window lives.
+    ZQOperationBodies m_bodies;
+    ZQQtNameClashQuestion m_nameClashQuestion;
+    ZQCommandViewStarters m_viewStarters;
     std::unique_ptr<CMainFrame> m_frame;
     int m_exitCode = 0;
 };

@@ -4,6 +4,7 @@
 #include "app/ZQServicesStandIn.h"
 #include "app/options/ZQOptions.h"
 #include "common/ZQUiService.h"
+#include "operations/ZQCommandThread.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ bool ZQAppFrameHost::OnAppCommand(int id)
     return true;
 }
 
-// Command slots come with the command threads; until then none is busy.
 bool ZQAppFrameHost::AnyCommandBusy()
 {
-    return false;
+    return ZQCommandThread::AnyCommandBusy();
 }
 
 void ZQAppFrameHost::ShutdownServices()

@@ -1,14 +1,14 @@
 #pragma once
 // What the folder factory asks of the services object, until that object
-// exists: the directory history the factory keeps in step with the tabs;
-// no command runs, and there are no add-ins to tell.
+// exists: the directory history the factory keeps in step with the tabs and
+// the command slots' state; there are no add-ins to tell.
 
 #include "filelist/ZQFolderFactoryServices.h"
 
 class ZQFactoryServicesStandIn final : public ZQFolderFactoryServices {
 public:
     ZQHistoryDir& GetHistoryDir() override { return m_history; }
-    bool AnyCommandBusy() override { return false; }
+    bool AnyCommandBusy() override;
     std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override;
     bool NotifyDirectoryChanged(int, const std::string&) override { return false; }
     void SuppressDirectoryNotify(bool) override {}

@@ -5,6 +5,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
+#include "operations/ZQCommandStarters.h"
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
@@ -336,6 +337,32 @@ void CFilerView::Redraw()
     m_cacheFirst = -1;
     ComputeGrid();
     update();
+}
+
+bool CFilerView::OnCommand(int id)
+{
+    const int pane = GetPane();
+    switch (id) {
+    case kCmdCopy:
+    case kCmdCopyToOther:
+        ZQCommandStarters::IssueCopy(pane, id == kCmdCopyToOther);
+        break;
+    case kCmdMove:
+    case kCmdMoveToOther:
+        ZQCommandStarters::IssueMove(pane, id == kCmdMoveToOther);
+        break;
+    case kCmdDelete:
+        ZQCommandStarters::IssueDelete(pane);
+        break;
+    case kCmdRecycle:
+        ZQCommandStarters::IssueRecycle(pane);
+        break;
+    default:
+        return false;
+    }
+    // The targets now carry their lock marks.
+    Redraw();
+    return true;
 }
 
 void CFilerView::RefreshItem(int index)

@@ -84,6 +84,11 @@ public:
     /// Lays item `index` out afresh and repaints it.
     void RefreshItem(int index);
 
+    /// A command routed to the view: the file commands that start command
+    /// threads on this pane's list (copy, move, delete, recycle). True when
+    /// the view handles `id`.
+    bool OnCommand(int id);
+
     /// The pane's current folder object; null when there is none.
     ZQFileOperator* GetList() const;
     /// The renderer of that object; null when there is none.

@@ -21,6 +21,7 @@
 #include "ui/ZQConfigClient.h"
 #include "ui/ZQFrameHost.h"
 #include "ui/ZQInfoViewStandIn.h"
+#include "ui/dialogs/ZQCommandSlotDialogs.h"
 
 #include <QCoreApplication>
 #include <QStatusBar>
@@ -115,8 +116,9 @@ std::vector<std::string> EditorCommand(const std::string& editor, const std::str
 
 bool CMainFrame::OnCommand(int id)
 {
-    // The views' own commands come with their handlers; until then the
-    // frame and the application are asked.
+    // The active view first, then the frame and the application.
+    if (CFilerView* view = m_views[m_activePane]; view && view->OnCommand(id))
+        return true;
     if (OnFrameCommand(id))
         return true;
     return m_host && m_host->OnAppCommand(id);
@@ -178,7 +180,7 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case kCmdShowReportLeft:
     case kCmdShowReportRight:
-        SayNotBuiltYet("実行結果の表示");
+        ZQCommandSlotDialogs::ShowReport(id == kCmdShowReportLeft ? 0 : 1);
         return true;
     case kCmdThreadProgress:
         OnThreadProgress();
@@ -266,7 +268,7 @@ void CMainFrame::OnEnvironmentFile()
 
 void CMainFrame::OnCancelThreads()
 {
-    SayNotBuiltYet("処理の中止");
+    ZQCommandSlotDialogs::CancelThreads();
 }
 
 void CMainFrame::OnExit(bool ask)
