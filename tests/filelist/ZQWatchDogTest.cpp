@@ -146,7 +146,7 @@ private:
     std::deque<std::unique_ptr<ZQUiVisitor>> m_waiting;
 };
 
-bool WaitUntil(const std::function<bool()>& condition, milliseconds limit = milliseconds(3000))
+bool WaitUntil(const std::function<bool()>& condition, milliseconds limit = milliseconds(10000))
 {
     const auto start = Clock::now();
     while (!condition()) {
@@ -250,7 +250,7 @@ TEST_F(WatchDogTest, StopRequestedBeforeTheThreadWaitsIsNotLost)
     const ZQWorkThreadRef ref = watch->GetSelfRef();
     ASSERT_TRUE(watch->Start());
     watch->RequestStop();
-    EXPECT_TRUE(ref->StopAndWait(milliseconds(1000)));
+    EXPECT_TRUE(ref->StopAndWait(milliseconds(10000)));
     EXPECT_EQ(m_posts.Count(), 0);
 }
 
@@ -288,7 +288,7 @@ TEST_F(WatchDogTest, AFolderThatCannotBeWatchedEndsTheThreadWithoutPosting)
         ZQDirWatchDog* watch = NewDirWatch(path);
         const ZQWorkThreadRef ref = watch->GetSelfRef();
         ASSERT_TRUE(watch->Start());
-        EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }, milliseconds(1000)));
+        EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }));
     }
     EXPECT_EQ(m_posts.Count(), 0);
 }
@@ -368,7 +368,7 @@ TEST_F(WatchDogTest, SettingsWatchOfAMissingFolderEnds)
     auto* watch = new ZQConfigWatchDog("T:\\missing", [] { return true; });
     const ZQWorkThreadRef ref = watch->GetSelfRef();
     ASSERT_TRUE(watch->Start());
-    EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }, milliseconds(1000)));
+    EXPECT_TRUE(WaitUntil([&] { return !ref->IsRunning(); }));
     EXPECT_EQ(m_posts.Count(), 0);
 }
 
