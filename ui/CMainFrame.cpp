@@ -1,6 +1,8 @@
 #include "ui/CMainFrame.h"
 
 #include "app/options/ZQOptions.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
@@ -8,10 +10,8 @@
 #include "ui/CDiskInfoDlgBar.h"
 #include "ui/CFilerView.h"
 #include "ui/CMainFrameVisitor.h"
-#include "ui/CReBar.h"
 #include "ui/CSplitBar.h"
 #include "ui/CTabSplitter.h"
-#include "ui/CThreadInfoDlgBar.h"
 #include "ui/DIBManager.h"
 #include "ui/ZQActivatePaneEvent.h"
 #include "ui/ZQFrameHost.h"
@@ -21,9 +21,6 @@
 #include "ui/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
-#include "ui/framework/ZQQtUiService.h"
-#include "common/ZQUiService.h"
-#include "common/ZQWinConstants.h"
 
 #include <QApplication>
 #include <QCloseEvent>

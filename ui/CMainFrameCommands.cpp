@@ -20,10 +20,8 @@
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/ZQFrameHost.h"
-#include "ui/ZQInfoViewStandIn.h"
 #include "ui/dialogs/ZQCommandSlotDialogs.h"
 
-#include <QCoreApplication>
 #include <QStatusBar>
 #include <QToolBar>
 

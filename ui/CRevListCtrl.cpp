@@ -14,6 +14,8 @@ CRevListCtrl::CRevListCtrl(QWidget* parent) : QTreeWidget(parent)
     setAllColumnsShowFocus(true);
     setColumnCount(0);
     header()->setStretchLastSection(false);
+    // Narrow columns (a key column of 20 pixels) keep the width asked for.
+    header()->setMinimumSectionSize(0);
 }
 
 void CRevListCtrl::InsertColumn(int column, const std::string& text, int width)
