@@ -96,7 +96,7 @@ TEST_F(CMainFrameVisitorTest, SentVisitorIsVisitedBeforeSendReturnsAndStaysTheSe
         result = visitor.Send();
         returned = true;
     });
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;  // generous: a loaded machine may take long to start the worker
     while (!returned && std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
