@@ -30,7 +30,8 @@ void ZQTextViewerLines::StartLine(std::size_t room)
         offset = 0;
     }
     if (block == m_blocks.size()) {
-        m_blocks.push_back(std::make_unique<char[]>(kBlockSize));
+        // Written before it is read: no need to clear it first.
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
         m_used.push_back(0);
     }
     m_write = static_cast<std::uint64_t>(block) * kBlockSize + offset;

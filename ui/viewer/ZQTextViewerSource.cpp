@@ -3,6 +3,7 @@
 #include "platform/FileApi.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,8 +34,9 @@ void ZQTextViewerSource::Close()
     m_file = nullptr;
     m_size = 0;
     m_read = 0;
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+    m_buffer.reset();
+    m_capacity = 0;
+    m_filled = 0;
     m_taken = 0;
     m_end = true;
 }
@@ -55,7 +57,7 @@ void ZQTextViewerSource::Restart()
     plat::LONGLONG size = 0;
     m_size = plat::GetFileSizeEx(m_file, &size) && size > 0 ? static_cast<std::uint64_t>(size) : 0;
     m_read = 0;
-    m_buffer.clear();
+    m_filled = 0;
     m_taken = 0;
     m_end = m_size == 0;
 }
@@ -64,14 +66,23 @@ bool ZQTextViewerSource::ReadMore()
 {
     if (m_end)
         return false;
-    m_buffer.erase(0, m_taken);
-    m_taken = 0;
+    const std::size_t kept = m_filled - m_taken;
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(kReadChunk, m_size - m_read));
-    const std::size_t kept = m_buffer.size();
-    m_buffer.resize(kept + wanted);
+    if (kept + wanted > m_capacity) {
+        // Grows only for a line longer than a read; it is filled before it is read.
+        auto bigger = std::make_unique_for_overwrite<char[]>(kept + wanted);
+        if (kept > 0)
+            std::memcpy(bigger.get(), m_buffer.get() + m_taken, kept);
+        m_buffer = std::move(bigger);
+        m_capacity = kept + wanted;
+    } else if (kept > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_taken, kept);
+    }
+    m_taken = 0;
+    m_filled = kept;
     plat::DWORD got = 0;
-    const bool read = plat::ReadFile(m_file, m_buffer.data() + kept, static_cast<plat::DWORD>(wanted), &got);
-    m_buffer.resize(kept + got);
+    const bool read = plat::ReadFile(m_file, m_buffer.get() + kept, static_cast<plat::DWORD>(wanted), &got);
+    m_filled += got;
     m_read += got;
     m_end = !read || got == 0 || m_read >= m_size;
     return got != 0;
@@ -79,5 +90,5 @@ bool ZQTextViewerSource::ReadMore()
 
 void ZQTextViewerSource::Take(std::size_t count)
 {
-    m_taken = std::min(m_taken + count, m_buffer.size());
+    m_taken = std::min(m_taken + count, m_filled);
 }

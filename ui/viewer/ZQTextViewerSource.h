@@ -11,6 +11,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,7 @@ public:
     std::uint64_t GetSize() const { return m_size; }
 
     /// The bytes read and not yet taken.
-    std::string_view Available() const { return std::string_view(m_buffer).substr(m_taken); }
+    std::string_view Available() const { return {m_buffer.get() + m_taken, m_filled - m_taken}; }
     /// Reads the next part of the file behind what is available; false
     /// when nothing more came (the end, or a read error).
     bool ReadMore();
@@ -48,7 +49,10 @@ private:
     plat::HANDLE m_file = nullptr;
     std::uint64_t m_size = 0;
     std::uint64_t m_read = 0;
-    std::string m_buffer;
+    /// Bytes read; those before m_taken have been taken.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
+    std::size_t m_filled = 0;
     std::size_t m_taken = 0;
     bool m_end = true;
 };
