@@ -6,7 +6,7 @@
 #include "app/ZQServicesStandIn.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorBodies.h"

@@ -1,6 +1,6 @@
 #include "app/CFilerDoc.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 
 #include <cstddef>

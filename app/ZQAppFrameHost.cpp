@@ -2,7 +2,7 @@
 
 #include "app/CFilerDoc.h"
 #include "app/ZQServicesStandIn.h"
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQUiService.h"
 #include "operations/ZQCommandThread.h"
 

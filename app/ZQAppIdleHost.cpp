@@ -1,7 +1,7 @@
 #include "app/ZQAppIdleHost.h"
 
 #include "app/ZQServicesStandIn.h"
-#include "operations/ZQThreadList.h"
+#include "workers/ZQThreadList.h"
 
 void ZQAppIdleHost::PurgeThreads()
 {

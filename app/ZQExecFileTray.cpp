@@ -1,8 +1,8 @@
 #include "app/ZQExecFileTray.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQUiService.h"
-#include "operations/ZQThreadList.h"
+#include "workers/ZQThreadList.h"
 
 bool ZQExecFileTray::Run()
 {

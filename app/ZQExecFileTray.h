@@ -4,7 +4,7 @@
 // nothing.
 
 #include "common/ZQPath.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 class ZQExecFileTray : public ZQWorkThread {
 public:

@@ -1,7 +1,7 @@
 #include "app/ZQServicesStandIn.h"
 
-#include "app/options/ZQOptions.h"
-#include "operations/ZQThreadList.h"
+#include "options/ZQOptions.h"
+#include "workers/ZQThreadList.h"
 
 ZQServicesStandIn::ZQServicesStandIn()
 {

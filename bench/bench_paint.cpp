@@ -2,8 +2,8 @@
 // of 1,000 and of 100,000 entries: a page down lays out and paints one page,
 // so its cost must not grow with the folder. Prints the ratio.
 
-#include "app/options/FileInfoColumns.h"
-#include "app/options/ZQOptions.h"
+#include "options/FileInfoColumns.h"
+#include "options/ZQOptions.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "platform/VolumeApi.h"

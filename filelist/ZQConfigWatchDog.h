@@ -12,7 +12,7 @@
 
 #include "common/ZQUiVisitor.h"
 #include "filelist/detail/ZQStopEvent.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 #include "platform/WinTypes.h"
 
 #include <functional>

@@ -18,7 +18,7 @@
 #include "common/ZQCountedPtr.h"
 #include "filelist/ZQDelayIconReaderVisitor.h"
 #include "filelist/ZQIconHandle.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 #include "platform/WinTypes.h"
 
 #include <chrono>

@@ -12,7 +12,7 @@
 // StartWatch); the fields are set before Start and never change after.
 
 #include "filelist/detail/ZQStopEvent.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>

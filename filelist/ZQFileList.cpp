@@ -4,7 +4,7 @@
 #include "filelist/ZQDelayIconReader.h"
 #include "filelist/ZQDirWatchDog.h"
 #include "filelist/ZQFileListVisitor.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 #include "platform/FileApi.h"
 
 #include <algorithm>

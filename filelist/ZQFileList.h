@@ -27,7 +27,7 @@
 #include "common/ZQPath.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQNameIndex.h"
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 #include "platform/WinTypes.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 
 #include "filelist/ZQFileList.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/text/ZQWildcard.h"
 
 #include <algorithm>

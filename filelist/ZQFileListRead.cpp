@@ -3,7 +3,7 @@
 
 #include "filelist/ZQFileList.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/text/ZQWildcard.h"
 #include "platform/FindApi.h"
 #include "platform/LastError.h"

@@ -1,6 +1,6 @@
 #include "filelist/ZQFileOperator.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQDriveInfo.h"
 #include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"

@@ -4,7 +4,7 @@
 
 #include "filelist/ZQFileOperator.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorServices.h"

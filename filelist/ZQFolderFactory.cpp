@@ -8,7 +8,7 @@
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
 #include "filelist/ZQVisitorPost.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 #include "platform/Profile.h"
 
 #include <algorithm>

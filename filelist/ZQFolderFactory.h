@@ -24,7 +24,7 @@
 #include "common/sigslot.h"
 #include "filelist/ZQHistoryLine.h"
 #include "filelist/ZQPane.h"
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
 #include <array>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "filelist/ZQPathChanger.h"
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
-#include "operations/ZQThreadList.h"
+#include "workers/ZQThreadList.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 
 #include "filelist/ZQFolderFactory.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"

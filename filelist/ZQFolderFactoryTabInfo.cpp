@@ -2,7 +2,7 @@
 // folders and histories of the tabs are kept by the directory history.
 #include "filelist/ZQFolderFactory.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "filelist/ZQTab.h"
 #include "platform/FileApi.h"
 

@@ -11,7 +11,7 @@
 // object until it is posted. A stop request before the post posts nothing.
 
 #include "common/ZQPath.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "filelist/ZQRetireFolder.h"
 
 #include "filelist/ZQFileList.h"
-#include "operations/ZQCleanUpFileList.h"
-#include "operations/ZQThreadList.h"
+#include "filelist/ZQCleanUpFileList.h"
+#include "workers/ZQThreadList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // and then deletes it. Any thread may retire an object; the caller must not
 // touch it afterwards.
 
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
 #include <memory>
 

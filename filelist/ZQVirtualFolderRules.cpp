@@ -1,6 +1,6 @@
 #include "filelist/ZQVirtualFolderRules.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
-#include "operations/ZQCommandNotifier.h"
+#include "workers/ZQCommandNotifier.h"
 #include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQCommandThread.h"
 

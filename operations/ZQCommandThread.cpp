@@ -6,9 +6,9 @@
 #include "filelist/ZQRefreshExceptMarkVisitor.h"
 #include "filelist/ZQVisitorPost.h"
 #include "operations/ZQCancelException.h"
-#include "operations/ZQCommandNotifier.h"
-#include "operations/ZQDirectoryLocks.h"
-#include "operations/ZQLockRequestList.h"
+#include "workers/ZQCommandNotifier.h"
+#include "workers/ZQDirectoryLocks.h"
+#include "workers/ZQLockRequestList.h"
 
 #include <cstdio>
 #include <thread>

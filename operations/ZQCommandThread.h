@@ -31,7 +31,7 @@
 // possible (ZQFileOperator::Result).
 
 #include "common/ZQPath.h"
-#include "operations/ZQCommandReport.h"
+#include "workers/ZQCommandReport.h"
 #include "platform/WinTypes.h"
 
 #include <atomic>

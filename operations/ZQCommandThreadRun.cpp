@@ -4,7 +4,7 @@
 
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCancelException.h"
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 #include "operations/detail/ZQRunningCommands.h"
 
 #include <thread>

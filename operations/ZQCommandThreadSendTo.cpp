@@ -6,8 +6,8 @@
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
-#include "operations/ZQDirectoryLocks.h"
-#include "operations/ZQSendToFolder.h"
+#include "workers/ZQDirectoryLocks.h"
+#include "workers/ZQSendToFolder.h"
 #include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"
 

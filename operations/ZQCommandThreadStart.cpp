@@ -7,7 +7,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 
 #include <thread>
 

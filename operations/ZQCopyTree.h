@@ -13,7 +13,7 @@
 // holds the failing call's code, or 0).
 
 #include "common/ZQPath.h"
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 
 class ZQFileOperator;
 

@@ -4,7 +4,7 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
-#include "operations/ZQCommandReport.h"
+#include "workers/ZQCommandReport.h"
 #include "operations/detail/ZQEntryChecks.h"
 #include "platform/LastError.h"
 

@@ -4,7 +4,7 @@
 // the user through NameClashQuestion() and ZQUi().
 
 #include "common/ZQPath.h"
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // Qt paints every widget into a back buffer of its own, so no off-screen
 // bitmap is kept here. User-interface thread only.
 
-#include "app/options/ZQFontSetting.h"
+#include "options/ZQFontSetting.h"
 #include "ui/ZQWallpaperPlacement.h"
 
 #include <QFont>

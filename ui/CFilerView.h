@@ -16,7 +16,7 @@
 // Keys are not handled here: every key binding reaches the view as a
 // command through the frame's key table. User-interface thread only.
 
-#include "app/options/FileInfoColumns.h"
+#include "options/FileInfoColumns.h"
 #include "common/sigslot.h"
 #include "filelist/render/ZQRender.h"
 #include "ui/CBaseView.h"

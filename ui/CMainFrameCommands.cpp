@@ -3,15 +3,15 @@
 
 #include "ui/CMainFrame.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQRefreshExceptMarkVisitor.h"
 #include "filelist/ZQVisitorPost.h"
-#include "operations/ZQLaunch.h"
-#include "operations/ZQThreadList.h"
+#include "workers/ZQLaunch.h"
+#include "workers/ZQThreadList.h"
 #include "platform/FileApi.h"
 #include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"

@@ -1,6 +1,6 @@
 #include "filelist/render/ZQRender.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQSizeText.h"
 #include "common/text/ZQTextWidth.h"
 #include "filelist/ZQFileItem.h"

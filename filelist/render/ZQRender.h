@@ -17,7 +17,7 @@
 // belongs to the thread that owns that list. Lay it out again whenever the
 // display record or the list's contents change.
 
-#include "app/options/FileInfoColumns.h"
+#include "options/FileInfoColumns.h"
 
 #include <string>
 #include <string_view>

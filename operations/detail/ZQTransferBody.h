@@ -5,7 +5,7 @@
 // answers) and the progress for the whole run.
 
 #include "common/ZQPath.h"
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 #include "operations/detail/ZQEngineSlot.h"
 
 #include <string>

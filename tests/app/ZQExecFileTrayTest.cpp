@@ -1,7 +1,7 @@
 #include "app/ZQExecFileTray.h"
 
-#include "app/options/ZQOptions.h"
-#include "operations/ZQThreadList.h"
+#include "options/ZQOptions.h"
+#include "workers/ZQThreadList.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"

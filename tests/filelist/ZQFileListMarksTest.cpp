@@ -1,6 +1,6 @@
 #include "filelist/ZQFileList.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "tests/filelist/ZQTestFileList.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "filelist/ZQFileOperator.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"

@@ -5,7 +5,7 @@
 // with a directory history, command slots the test fills and a record of
 // the add-in notifications, and a log of every signal the factory emits.
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/sigslot.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"

@@ -1,7 +1,7 @@
 #include "filelist/render/ZQRender.h"
 
-#include "app/options/FileInfoColumns.h"
-#include "app/options/ZQOptions.h"
+#include "options/FileInfoColumns.h"
+#include "options/ZQOptions.h"
 #include "common/ZQSizeText.h"
 #include "common/text/ZQTextWidth.h"
 #include "filelist/render/ZQRenderArchive.h"

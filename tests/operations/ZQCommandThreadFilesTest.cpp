@@ -5,7 +5,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
-#include "operations/ZQSendToFolder.h"
+#include "workers/ZQSendToFolder.h"
 #include "platform/VolumeApi.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQCommandThreadFixture.h"

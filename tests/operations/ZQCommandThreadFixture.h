@@ -4,11 +4,11 @@
 // and waiting for command threads to return. Both process-wide slots are
 // dropped before and after each test.
 
-#include "operations/ZQCommandNotifier.h"
+#include "workers/ZQCommandNotifier.h"
 #include "operations/ZQCommandThread.h"
 #include "operations/detail/ZQRunningCommands.h"
 #include "tests/operations/ZQFakeFolder.h"
-#include "tests/operations/ZQProbeThread.h"
+#include "tests/workers/ZQProbeThread.h"
 #include "tests/support/ZQScriptedUiService.h"
 
 #include <gtest/gtest.h>

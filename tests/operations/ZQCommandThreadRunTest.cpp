@@ -3,10 +3,10 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCancelException.h"
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQCommandThreadFixture.h"
-#include "tests/operations/ZQOwnerThread.h"
+#include "tests/workers/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "operations/ZQNameClash.h"
 
 #include "common/ZQWinConstants.h"
-#include "operations/ZQCommandReport.h"
+#include "workers/ZQCommandReport.h"
 #include "tests/operations/ZQEngineFixture.h"
 
 #include <gtest/gtest.h>

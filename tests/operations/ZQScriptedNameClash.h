@@ -4,7 +4,7 @@
 // recorded. Installs itself for its lifetime. Thread-safe.
 
 #include "common/ZQWinConstants.h"
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 
 #include <deque>
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "operations/ZQCommandThread.h"
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQCommandViewStarters.h"
 

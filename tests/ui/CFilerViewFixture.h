@@ -5,8 +5,8 @@
 // what the view sends upward (commands, pane activations, status texts),
 // of the drags and drops it hands over and of the context menus it asks for.
 
-#include "app/options/FileInfoColumns.h"
-#include "app/options/ZQOptions.h"
+#include "options/FileInfoColumns.h"
+#include "options/ZQOptions.h"
 #include "common/sigslot.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"

@@ -1,6 +1,6 @@
 #include "tests/ui/CMainFrameFixture.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQPane.h"
 #include "platform/Profile.h"
@@ -14,8 +14,8 @@
 #include "ui/CThreadInfoDlgBar.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQMainMenu.h"
-#include "operations/ZQThreadList.h"
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQThreadList.h"
+#include "workers/ZQWorkThread.h"
 
 #include <QAction>
 #include <QLabel>

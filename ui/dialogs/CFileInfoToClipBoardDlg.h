@@ -9,7 +9,7 @@
 // cancelled at its next action, writing nothing.
 // User-interface thread only.
 
-#include "app/options/FileInfoColumns.h"
+#include "options/FileInfoColumns.h"
 #include "ui/dialogs/ZQPaneListGuard.h"
 #include "ui/framework/ZQDialog.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/ZQCloseIme.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>

@@ -5,7 +5,7 @@
 // asks. A dialog that could not be shown counts as cancelled.
 // Install it with SetNameClashQuestion while the main window lives.
 
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 
 class ZQQtNameClashQuestion final : public ZQNameClashQuestion {
 public:

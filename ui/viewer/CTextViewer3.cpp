@@ -2,8 +2,8 @@
 
 #include "ui/viewer/CTextViewer3.h"
 
-#include "app/options/ZQFontSetting.h"
-#include "app/options/ZQOptions.h"
+#include "options/ZQFontSetting.h"
+#include "options/ZQOptions.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "platform/FindApi.h"

@@ -3,7 +3,7 @@
 // to drive T:, for dialogs that work on a pane's list; a private home and
 // the scripted user interface.
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "tests/app/ZQTestApplication.h"

@@ -1,6 +1,6 @@
 #include "ui/framework/ZQFontSubstitution.h"
 
-#include "app/options/ZQFontSetting.h"
+#include "options/ZQFontSetting.h"
 #include "tests/app/ZQTestApplication.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "ui/viewer/COptionTextViewer3.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQWinConstants.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScriptedUiService.h"

@@ -1,6 +1,6 @@
 #include "ui/viewer/CTextViewer3.h"
 
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQCodec.h"
 #include "filelist/ZQHistoryList.h"

@@ -1,7 +1,7 @@
-#include "operations/ZQThreadList.h"
+#include "workers/ZQThreadList.h"
 
-#include "operations/ZQWorkThread.h"
-#include "tests/operations/ZQProbeThread.h"
+#include "workers/ZQWorkThread.h"
+#include "tests/workers/ZQProbeThread.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // One registry per process, reached through Get from first use until
 // Shutdown; after that Get answers null for the rest of the process.
 
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
 #include <list>
 #include <mutex>

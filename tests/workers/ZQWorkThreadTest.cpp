@@ -1,7 +1,7 @@
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include "common/ZQWinConstants.h"
-#include "tests/operations/ZQProbeThread.h"
+#include "tests/workers/ZQProbeThread.h"
 #include "tests/support/ZQScriptedUiService.h"
 
 #include <gtest/gtest.h>

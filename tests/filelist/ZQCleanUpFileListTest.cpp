@@ -1,6 +1,6 @@
-#include "operations/ZQCleanUpFileList.h"
+#include "filelist/ZQCleanUpFileList.h"
 
-#include "tests/operations/ZQProbeThread.h"
+#include "tests/workers/ZQProbeThread.h"
 #include "tests/support/ZQScriptedUiService.h"
 
 #include <gtest/gtest.h>

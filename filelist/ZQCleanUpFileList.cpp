@@ -1,4 +1,4 @@
-#include "operations/ZQCleanUpFileList.h"
+#include "filelist/ZQCleanUpFileList.h"
 
 ZQCleanUpFileList::ZQCleanUpFileList() : ZQWorkThread("clean up files") {}
 

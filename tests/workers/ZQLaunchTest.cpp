@@ -1,4 +1,4 @@
-#include "operations/ZQLaunch.h"
+#include "workers/ZQLaunch.h"
 
 #include "tests/support/ZQFakeProgram.h"
 #include "tests/support/ZQScopedDrives.h"

@@ -1,6 +1,6 @@
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
-#include "tests/operations/ZQProbeThread.h"
+#include "tests/workers/ZQProbeThread.h"
 
 #include <gtest/gtest.h>
 

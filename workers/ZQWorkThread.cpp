@@ -1,4 +1,4 @@
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"

@@ -1,6 +1,6 @@
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include <utility>
 

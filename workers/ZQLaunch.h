@@ -3,7 +3,7 @@
 // with it, off the user-interface thread. Nameless; registered with
 // ZQThreadList by whoever starts it.
 
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "operations/ZQLaunch.h"
+#include "workers/ZQLaunch.h"
 
 #include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"

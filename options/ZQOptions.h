@@ -10,7 +10,7 @@
 // a command runs takes effect at the command's next read. Before the first
 // LoadOptions every value holds its default.
 
-#include "app/options/ZQOptionValue.h"
+#include "options/ZQOptionValue.h"
 #include "common/ZQPath.h"
 #include "platform/WinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "operations/ZQSendToFolder.h"
+#include "workers/ZQSendToFolder.h"
 
 #include "platform/FindApi.h"
 

@@ -1,4 +1,4 @@
-#include "app/options/ZQFontSetting.h"
+#include "options/ZQFontSetting.h"
 
 #include "platform/Profile.h"
 #include "tests/support/ZQScopedDrives.h"

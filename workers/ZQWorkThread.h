@@ -13,7 +13,7 @@
 // on. The priority is recorded for the program's bookkeeping only: the
 // threads all run at the scheduler's normal priority.
 
-#include "operations/ZQWorkThreadRef.h"
+#include "workers/ZQWorkThreadRef.h"
 
 #include <atomic>
 #include <chrono>

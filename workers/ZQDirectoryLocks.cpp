@@ -1,7 +1,7 @@
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 
 #include "common/text/ZQCaseFold.h"
-#include "operations/ZQLockRequestList.h"
+#include "workers/ZQLockRequestList.h"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 
-#include "app/options/FileInfoColumns.h"
+#include "options/FileInfoColumns.h"
 #include "common/ZQFileUtil.h"
 #include "common/text/ZQTextWidth.h"
 #include "platform/Profile.h"

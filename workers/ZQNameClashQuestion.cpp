@@ -1,4 +1,4 @@
-#include "operations/ZQNameClashQuestion.h"
+#include "workers/ZQNameClashQuestion.h"
 
 #include "common/ZQWinConstants.h"
 

@@ -7,7 +7,7 @@
 // (ZQFileList and its subclasses, in filelist/) are not part of the program
 // yet; SetList takes any of them and deletes it through its own destructor.
 
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include <memory>
 

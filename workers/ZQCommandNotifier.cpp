@@ -1,4 +1,4 @@
-#include "operations/ZQCommandNotifier.h"
+#include "workers/ZQCommandNotifier.h"
 
 #include <mutex>
 

@@ -2,7 +2,7 @@
 // A worker thread for tests: runs a given body and counts live objects, so
 // a test can wait until every thread object it made has been deleted.
 
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 #include <atomic>
 #include <chrono>

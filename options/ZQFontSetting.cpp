@@ -1,4 +1,4 @@
-#include "app/options/ZQFontSetting.h"
+#include "options/ZQFontSetting.h"
 
 #include "common/text/ZQTextWidth.h"
 #include "platform/Profile.h"

@@ -1,4 +1,4 @@
-#include "app/options/ZQOptions.h"
+#include "options/ZQOptions.h"
 
 #include "common/ZQFileUtil.h"
 #include "common/text/ZQTextWidth.h"

@@ -1,4 +1,4 @@
-#include "operations/ZQCommandReport.h"
+#include "workers/ZQCommandReport.h"
 
 void ZQCommandReport::SetTitle(const std::string& title)
 {

@@ -1,7 +1,7 @@
-#include "operations/ZQDirectoryLocks.h"
+#include "workers/ZQDirectoryLocks.h"
 
-#include "operations/ZQLockRequestList.h"
-#include "tests/operations/ZQOwnerThread.h"
+#include "workers/ZQLockRequestList.h"
+#include "tests/workers/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 

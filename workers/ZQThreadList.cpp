@@ -1,6 +1,6 @@
-#include "operations/ZQThreadList.h"
+#include "workers/ZQThreadList.h"
 
-#include "operations/ZQWorkThread.h"
+#include "workers/ZQWorkThread.h"
 
 namespace {
 

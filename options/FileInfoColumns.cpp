@@ -1,4 +1,4 @@
-#include "app/options/FileInfoColumns.h"
+#include "options/FileInfoColumns.h"
 
 #include "platform/Profile.h"
 
