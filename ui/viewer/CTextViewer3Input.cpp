@@ -290,6 +290,7 @@ void CTextViewer3::OnScrollAction(int action)
     case QAbstractSlider::SliderToMinimum:
         m_cursor.SetCursorLine(0, 0);
         ScrollTo(0);
+        Redraw();
         break;
     case QAbstractSlider::SliderToMaximum:
         ScrollTo(m_model.GetLineCount());
