@@ -131,11 +131,10 @@ void AddEntries(QMenu* menu, const MenuEntry* first, const MenuEntry* last, cons
 
 }  // namespace
 
-CTextViewer3::CTextViewer3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window), m_mainWindow(mainWindow)
+CTextViewer3::CTextViewer3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window)
 {
     setWindowTitle(QStringLiteral("TextViewer"));
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_area = new QWidget(this);
     m_area->setObjectName(QStringLiteral("textArea"));
@@ -174,6 +173,7 @@ int CTextViewer3::ViewFile(const std::string& path)
     m_editLine = 0;
     m_dragging = false;
     m_anchorSet = false;
+    m_wheelRest = 0;
     ReadSettings();
     m_model.SetColPerLine(ZQOptions::ColPerLine);
     m_model.SetTabSize(ZQOptions::TabSize);

@@ -24,7 +24,6 @@
 #include "ui/viewer/ZQTextViewerCursor.h"
 #include "ui/viewer/ZQTextViewerModel.h"
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -150,7 +149,6 @@ private:
 
     ZQTextViewerModel m_model;
     ZQTextViewerCursor m_cursor{m_model};
-    QPointer<QWidget> m_mainWindow;
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_area = nullptr;
     QScrollBar* m_scrollBar = nullptr;
