@@ -503,6 +503,8 @@ int JoinLzh(const LzhCommandLine& line, Session& session)
     if (target.back() != '\\' && target.back() != '/')
         target += '\\';
     target += line.archive;
+    if (!plat::ConfinedFolder(line.folder).IsOpen())
+        return WriteError(target, session);
     OutputFile out(target);
     for (const LzhEntry& entry : entries) {
         if (!CopyEntry(source, entry, nullptr, out))
