@@ -20,10 +20,10 @@ std::string FolderOf(const std::string& path)
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& target) : m_target(target)
+OutputFile::OutputFile(const std::string& target, bool open) : m_target(target)
 {
     m_temp = plat::GetTempFileName(FolderOf(target), "zqa");
-    if (m_temp.empty())
+    if (m_temp.empty() || !open)
         return;
     const std::string host = plat::ToHost(m_temp);
     m_file = host.empty() ? nullptr : std::fopen(host.c_str(), "w+be");

@@ -12,8 +12,10 @@ namespace zqarc {
 
 class OutputFile {
 public:
-    /// `target` in program grammar.
-    explicit OutputFile(const std::string& target);
+    /// `target` in program grammar. With `open` false the temporary file is
+    /// made but not opened here: a writer that opens it itself by
+    /// TempPath() fills it.
+    explicit OutputFile(const std::string& target, bool open = true);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
