@@ -1,6 +1,6 @@
 #include "archivers/libarchive/ZipFormat.h"
 
-#include "archivers/libarchive/ExtractLine.h"
+#include "archivers/core/ExtractLine.h"
 #include "archivers/libarchive/LaExtract.h"
 
 namespace zqarc {

@@ -1,4 +1,4 @@
-#include "archivers/libarchive/ExtractLine.h"
+#include "archivers/core/ExtractLine.h"
 
 namespace zqarc {
 

@@ -1,0 +1,61 @@
+#include "archivers/cab/CabFormat.h"
+
+#include "archivers/cab/CabReader.h"
+#include "archivers/core/ExtractLine.h"
+#include "archivers/core/Wildcard.h"
+
+namespace zqarc {
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool CabFormat::Check(const std::string& file)
+{
+    CabReader reader(file);
+    return reader.HasCabinets();
+}
+
+int CabFormat::List(const std::string& file, std::vector<Member>* members)
+{
+    CabReader reader(file);
+    if (!reader.HasCabinets())
+        return kArchiverErrorNotArchive;
+    for (std::size_t i = 0; i < reader.Count(); ++i)
+        members->push_back(reader.MemberAt(i));
+    return kArchiverOk;
+}
+
+int CabFormat::Run(const std::vector<std::string>& words, Session& session)
+{
+    ExtractLine line({"x", "n", "i"});
+    if (!ReadExtractLine(words, &line, session))
+        return kArchiverErrorCommand;
+    CabReader reader(line.archive);
+    if (!reader.HasCabinets()) {
+        session.Line(line.archive + " ... CAB 書庫ではありません");
+        return kArchiverErrorNotArchive;
+    }
+    Extractor extractor(line.folder.empty() ? FolderOf(line.archive) : line.folder, session, Overwrite::kAlways, true);
+    if (!extractor.IsOpen())
+        return kArchiverErrorWrite;
+    const TargetSet targets(line.names);
+    int result = kArchiverOk;
+    for (std::size_t i = 0; i < reader.Count() && !session.Cancelled(); ++i) {
+        const Member member = reader.MemberAt(i);
+        if (!targets.Matches(member.name))
+            continue;
+        const int extracted = extractor.Extract(member, [&](DataSink& sink) { return reader.Extract(i, sink); });
+        if (extracted != kArchiverOk && (result == kArchiverOk || extracted == kArchiverErrorCancelled))
+            result = extracted;
+    }
+    extractor.Finish();
+    return result;
+}
+
+}  // namespace zqarc
