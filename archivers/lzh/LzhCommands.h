@@ -18,6 +18,11 @@ struct LzhCommandLine {
     std::string source;  ///< "j": the archive to take the members from
 };
 
+/// Reads a command line split into words: the command, switches up to the
+/// archive (for "s" after it too), then what the command takes. False
+/// (reported) for a line that is not one.
+bool ReadLzhCommandLine(const std::vector<std::string>& words, LzhCommandLine* line, Session& session);
+
 int ExtractLzh(const LzhCommandLine& line, Session& session);
 int AddToLzh(const LzhCommandLine& line, Session& session);
 int DeleteFromLzh(const LzhCommandLine& line, Session& session);

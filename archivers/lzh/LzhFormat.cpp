@@ -6,10 +6,8 @@
 #include <cctype>
 
 namespace zqarc {
-namespace {
 
-// Switches before the archive; for "s" they may follow it too.
-bool ReadLine(const std::vector<std::string>& words, LzhCommandLine* line, Session& session)
+bool ReadLzhCommandLine(const std::vector<std::string>& words, LzhCommandLine* line, Session& session)
 {
     if (words.empty() || words[0].size() != 1) {
         session.Line("コマンドがありません");
@@ -58,8 +56,6 @@ bool ReadLine(const std::vector<std::string>& words, LzhCommandLine* line, Sessi
     return true;
 }
 
-}  // namespace
-
 bool LzhFormat::Check(const std::string& file)
 {
     return LzhArchive(file).IsArchive();
@@ -78,7 +74,7 @@ int LzhFormat::List(const std::string& file, std::vector<Member>* members)
 int LzhFormat::Run(const std::vector<std::string>& words, Session& session)
 {
     LzhCommandLine line;
-    if (!ReadLine(words, &line, session))
+    if (!ReadLzhCommandLine(words, &line, session))
         return kArchiverErrorCommand;
     switch (line.command) {
     case 'x':
