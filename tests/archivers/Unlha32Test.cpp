@@ -17,6 +17,7 @@
 #include <lhasa.h>
 #include <map>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -477,4 +478,26 @@ TEST_F(Unlha32Test, EverythingAfterTheArchiveIsANameNeverASwitch)
     EXPECT_EQ(m_tree.Read("out/-c1"), "newer");
     EXPECT_EQ(m_lha.Run("x -q " + Archive()).code, kArchiverErrorCommand);
     EXPECT_EQ(m_lha.Run("x -c1").code, kArchiverErrorCommand);
+}
+
+TEST_F(Unlha32Test, CallsFromTwoThreadsOnOneLoadedLibraryRunOneAfterTheOther)
+{
+    m_tree.Add("src/big.txt", zqarctest::TextLike(300000));
+    const std::string all = WriteResponse(m_tree, "all.txt", {"big.txt"});
+    ASSERT_EQ(m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+    int results[2] = {-1, -1};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&, i] {
+            const std::string line = "x -c1 " + Archive() + " " + Folder("out" + std::to_string(i));
+            std::string output(0x10000, '\0');
+            results[i] = m_lha.Entry<ArchiverCommandProc>("")(nullptr, line.c_str(), output.data(), 0x10000);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_EQ(m_tree.Read("out0/big.txt"), m_tree.Read("src/big.txt"));
+    EXPECT_EQ(m_tree.Read("out1/big.txt"), m_tree.Read("src/big.txt"));
 }
