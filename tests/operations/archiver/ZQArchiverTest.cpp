@@ -8,6 +8,7 @@
 #include "platform/TimeApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedCurrentDir.h"
+#include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
@@ -59,9 +60,16 @@ const std::vector<Kind>& Kinds()
     return kinds;
 }
 
+// Each test counts the copies in a private temporary folder of its own:
+// tests run side by side.
+class ZQArchiverTest : public ::testing::Test {
+protected:
+    ZQPrivateHome m_home;
+};
+
 }  // namespace
 
-TEST(ZQArchiverTest, FactoriesLoadPrivateCopiesThatGoWithTheirWrappers)
+TEST_F(ZQArchiverTest, FactoriesLoadPrivateCopiesThatGoWithTheirWrappers)
 {
     const std::set<std::string> before = PrivateCopies();
     {
@@ -81,7 +89,7 @@ TEST(ZQArchiverTest, FactoriesLoadPrivateCopiesThatGoWithTheirWrappers)
     EXPECT_NE(plat::GetFileAttributes(ZQPath::Join(Fakes("full"), "UNLHA32.so")), plat::INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(ZQArchiverTest, AMissingRequiredEntryLeavesTheWrapperIncompleteWhileOptionalOnesMayBeMissing)
+TEST_F(ZQArchiverTest, AMissingRequiredEntryLeavesTheWrapperIncompleteWhileOptionalOnesMayBeMissing)
 {
     auto withoutFindNext = CreateUnlha32(Fakes("no_find_next"));
     EXPECT_TRUE(withoutFindNext->IsLoaded());
@@ -93,7 +101,7 @@ TEST(ZQArchiverTest, AMissingRequiredEntryLeavesTheWrapperIncompleteWhileOptiona
     EXPECT_EQ(CreateUnlha32(Fakes("full"))->SetEnumMembersProc(nullptr), 1);
 }
 
-TEST(ZQArchiverTest, WithoutALibraryEveryCallAnswersNothingAndNothingIsLeftBehind)
+TEST_F(ZQArchiverTest, WithoutALibraryEveryCallAnswersNothingAndNothingIsLeftBehind)
 {
     ZQTempTree tree;
     // A library in the current directory is never taken.
@@ -118,7 +126,7 @@ TEST(ZQArchiverTest, WithoutALibraryEveryCallAnswersNothingAndNothingIsLeftBehin
     EXPECT_FALSE(direct.Load(""));
 }
 
-TEST(ZQArchiverTest, ReleaseDeletesOnlyTheWrappersOwnCopies)
+TEST_F(ZQArchiverTest, ReleaseDeletesOnlyTheWrappersOwnCopies)
 {
     ZQTempTree tree;
     const std::string library = plat::FromHost(tree.Host("UNLHA32.so"));
@@ -132,7 +140,7 @@ TEST(ZQArchiverTest, ReleaseDeletesOnlyTheWrappersOwnCopies)
     EXPECT_NE(plat::GetFileAttributes(library), plat::INVALID_FILE_ATTRIBUTES);
 }
 
-TEST(ZQArchiverTest, ClonesLoadSeparateInstancesFromCopiesInThePrivateFolder)
+TEST_F(ZQArchiverTest, ClonesLoadSeparateInstancesFromCopiesInThePrivateFolder)
 {
     const std::set<std::string> before = PrivateCopies();
     auto lha = CreateUnlha32(Fakes("full"));
@@ -162,7 +170,7 @@ TEST(ZQArchiverTest, ClonesLoadSeparateInstancesFromCopiesInThePrivateFolder)
     EXPECT_EQ(PrivateCopies(), before);
 }
 
-TEST(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsFinalNul)
+TEST_F(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsFinalNul)
 {
     auto zip = CreateUnzip32(Fakes("full"));
     EXPECT_FALSE(zip->FixLineEnds());
@@ -185,7 +193,7 @@ TEST(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsFin
     EXPECT_EQ(zip->Command(nullptr, "fail"), 0x8005);
 }
 
-TEST(ZQArchiverTest, IsArchiveFileGoesByExtensionAndAsksTheLibraryWhereItsKindSays)
+TEST_F(ZQArchiverTest, IsArchiveFileGoesByExtensionAndAsksTheLibraryWhereItsKindSays)
 {
     auto lha = CreateUnlha32(Fakes("full"));
     auto zip = CreateUnzip32(Fakes("full"));
@@ -219,7 +227,7 @@ TEST(ZQArchiverTest, IsArchiveFileGoesByExtensionAndAsksTheLibraryWhereItsKindSa
     }
 }
 
-TEST(ZQArchiverTest, MemberTimesComeFromEachLibrarysOwnForm)
+TEST_F(ZQArchiverTest, MemberTimesComeFromEachLibrarysOwnForm)
 {
     const plat::FILETIME kept = plat::FileTimeFromUnix(1234567890, 0);
     // UNZIP32: seconds since 1970 UTC, taken as they are; -1 is none.
@@ -263,7 +271,7 @@ TEST(ZQArchiverTest, MemberTimesComeFromEachLibrarysOwnForm)
     EXPECT_EQ(time, ZQFileTime(stamp));
 }
 
-TEST(ZQArchiverTest, ListingCallsReachTheLibraryAndUnrarAnswersZeroForAllOfThem)
+TEST_F(ZQArchiverTest, ListingCallsReachTheLibraryAndUnrarAnswersZeroForAllOfThem)
 {
     auto lha = CreateUnlha32(Fakes("full"));
     ArchiveHandle archive = lha->OpenArchive(nullptr, "yes.lzh", 0x08800202);
@@ -292,7 +300,7 @@ TEST(ZQArchiverTest, ListingCallsReachTheLibraryAndUnrarAnswersZeroForAllOfThem)
     EXPECT_EQ(rar->ConfigDialog(nullptr, nullptr, 1), 7);
 }
 
-TEST(ZQArchiverTest, IshTakesItsCommandLineInTheBufferOnlyWhenItFits)
+TEST_F(ZQArchiverTest, IshTakesItsCommandLineInTheBufferOnlyWhenItFits)
 {
     auto ish = CreateIsh32(Fakes("full"));
     ASSERT_TRUE(ish->IsUsable());
