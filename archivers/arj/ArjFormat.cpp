@@ -66,12 +66,6 @@ private:
     std::string m_path;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
 // Refuses what arj must not be given: unsafe names, encrypted members.
 bool Acceptable(const std::vector<ArjEntry>& entries, Session& session)
 {
@@ -230,7 +224,7 @@ int ArjFormat::Run(const std::vector<std::string>& words, Session& session)
         return kArchiverErrorCommand;
     }
     const std::string archive = words[at++];
-    const std::string folder = at < words.size() && IsFolderWord(words[at]) ? words[at] : FolderOf(archive);
+    const std::string folder = at < words.size() && IsFolderWord(words[at]) ? words[at] : FolderOfPath(archive);
     std::vector<ArjEntry> entries;
     const int read = ReadArjEntries(archive, &entries);
     if (read != kArchiverOk) {

@@ -1,19 +1,11 @@
 #include "archivers/cab/CabFormat.h"
 
 #include "archivers/cab/CabReader.h"
+#include "archivers/core/CommandLine.h"
 #include "archivers/core/ExtractLine.h"
 #include "archivers/core/Wildcard.h"
 
 namespace zqarc {
-namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
-}  // namespace
 
 bool CabFormat::Check(const std::string& file)
 {
@@ -41,7 +33,7 @@ int CabFormat::Run(const std::vector<std::string>& words, Session& session)
         session.Line(line.archive + " ... CAB 書庫ではありません");
         return kArchiverErrorNotArchive;
     }
-    Extractor extractor(line.folder.empty() ? FolderOf(line.archive) : line.folder, session, Overwrite::kAlways, true);
+    Extractor extractor(line.folder.empty() ? FolderOfPath(line.archive) : line.folder, session, Overwrite::kAlways, true);
     if (!extractor.IsOpen())
         return kArchiverErrorWrite;
     const TargetSet targets(line.names);

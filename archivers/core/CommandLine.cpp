@@ -79,6 +79,12 @@ bool IsSwitchWord(const std::string& word)
     return word.size() > 1 && word.front() == '-' && !IsFolderWord(word);
 }
 
+std::string FolderOfPath(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
+}
+
 SwitchSet::SwitchSet(std::vector<std::string> known) : m_known(std::move(known))
 {
     std::sort(m_known.begin(), m_known.end(),

@@ -26,6 +26,10 @@ bool IsFolderWord(const std::string& word);
 /// A word that starts with '-' is a switch, unless it names a folder.
 bool IsSwitchWord(const std::string& word);
 
+/// The folder holding `path`, with its separator: where a command writes
+/// when its line names no folder. "C:\d\a.lzh" => "C:\d\"; "a.lzh" => ".\"
+std::string FolderOfPath(const std::string& path);
+
 /// Switches of the form "-name[digits]", several of which may share one
 /// word ("-a1d1x1"). The names a library knows are given once; the longest
 /// name that fits is taken.

@@ -1,6 +1,7 @@
 #include "archivers/core/SourceCollector.h"
 
 #include "archivers/core/MemberName.h"
+#include "platform/FileApi.h"
 #include "platform/FindApi.h"
 #include "platform/LastError.h"
 
@@ -27,6 +28,22 @@ std::string ParentOf(const std::string& relative)
 }
 
 }  // namespace
+
+int OpenSource(const SourceEntry& source, Session& session, plat::HANDLE* file, std::uint64_t* size)
+{
+    *file = plat::CreateFile(source.path, plat::GENERIC_READ, plat::OPEN_EXISTING);
+    plat::LONGLONG length = 0;
+    if (*file != plat::INVALID_HANDLE_VALUE && plat::GetFileSizeEx(*file, &length)) {
+        *size = static_cast<std::uint64_t>(length);
+        return kArchiverOk;
+    }
+    const plat::DWORD error = plat::GetLastError();
+    if (*file != plat::INVALID_HANDLE_VALUE)
+        plat::CloseHandle(*file);
+    *file = plat::INVALID_HANDLE_VALUE;
+    session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(error));
+    return kArchiverErrorSource;
+}
 
 SourceCollector::SourceCollector(const std::string& baseFolder, Session& session, bool includeHidden,
                                  bool withFolders, bool keepPaths)

@@ -25,6 +25,10 @@ struct SourceEntry {
     plat::FILETIME write;
 };
 
+/// Opens `source` for reading and finds its size. On failure the reason
+/// is on the output and the answer is kArchiverErrorSource.
+int OpenSource(const SourceEntry& source, Session& session, plat::HANDLE* file, std::uint64_t* size);
+
 class SourceCollector {
 public:
     /// includeHidden: hidden and system entries found by a walk or a

@@ -4,12 +4,6 @@
 
 namespace zqarc {
 
-std::string FolderOfPath(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
 int ExtractWithLibarchive(const std::string& archive, LaKind kind, const std::string& destination, Overwrite overwrite,
                           const TargetSet& targets, Session& session)
 {

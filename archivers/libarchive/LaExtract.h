@@ -11,7 +11,4 @@ namespace zqarc {
 int ExtractWithLibarchive(const std::string& archive, LaKind kind, const std::string& destination, Overwrite overwrite,
                           const TargetSet& targets, Session& session);
 
-/// The folder holding `path`, with a trailing backslash ("C:\d\a.zip" => "C:\d\").
-std::string FolderOfPath(const std::string& path);
-
 }  // namespace zqarc

@@ -60,18 +60,13 @@ public:
     {
         if (source.directory)
             return WriteHeader(*EntryFor(source, 0), source);
-        plat::HANDLE file = plat::CreateFile(source.path, plat::GENERIC_READ, plat::OPEN_EXISTING);
-        plat::LONGLONG size = 0;
-        if (file == plat::INVALID_HANDLE_VALUE || !plat::GetFileSizeEx(file, &size)) {
-            const plat::DWORD error = plat::GetLastError();
-            if (file != plat::INVALID_HANDLE_VALUE)
-                plat::CloseHandle(file);
-            m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(error));
-            return kArchiverErrorSource;
-        }
-        int result = WriteHeader(*EntryFor(source, static_cast<std::uint64_t>(size)), source);
+        plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
+        std::uint64_t size = 0;
+        if (const int opened = OpenSource(source, m_session, &file, &size))
+            return opened;
+        int result = WriteHeader(*EntryFor(source, size), source);
         if (result == kArchiverOk)
-            result = WriteData(file, static_cast<std::uint64_t>(size), source);
+            result = WriteData(file, size, source);
         plat::CloseHandle(file);
         return result;
     }

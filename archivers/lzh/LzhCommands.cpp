@@ -36,12 +36,6 @@ private:
     int m_result = kArchiverOk;
 };
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".\\") : path.substr(0, slash + 1);
-}
-
 std::string LowerAscii(std::string text)
 {
     for (char& c : text) {
@@ -124,16 +118,11 @@ public:
         LzhHeader header = HeaderFor(source, method);
         if (source.directory)
             return WriteHeader(header) ? kArchiverOk : WriteFailed();
-        plat::HANDLE file = plat::CreateFile(source.path, plat::GENERIC_READ, plat::OPEN_EXISTING);
-        plat::LONGLONG size = 0;
-        if (file == plat::INVALID_HANDLE_VALUE || !plat::GetFileSizeEx(file, &size)) {
-            const plat::DWORD error = plat::GetLastError();
-            if (file != plat::INVALID_HANDLE_VALUE)
-                plat::CloseHandle(file);
-            m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(error));
-            return kArchiverErrorSource;
-        }
-        const int result = WriteData(header, file, static_cast<std::uint64_t>(size), source);
+        plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
+        std::uint64_t size = 0;
+        if (const int opened = OpenSource(source, m_session, &file, &size))
+            return opened;
+        const int result = WriteData(header, file, size, source);
         plat::CloseHandle(file);
         return result;
     }
@@ -290,7 +279,7 @@ int ExtractLzh(const LzhCommandLine& line, Session& session)
         return read;
     }
     const bool replace = line.switches.Value("c", 0) == 1 || line.switches.Value("y", 0) == 1;
-    Extractor extractor(line.folder.empty() ? FolderOf(line.archive) : line.folder, session,
+    Extractor extractor(line.folder.empty() ? FolderOfPath(line.archive) : line.folder, session,
                         replace ? Overwrite::kAlways : Overwrite::kNewer, line.command == 'x');
     if (!extractor.IsOpen())
         return kArchiverErrorWrite;

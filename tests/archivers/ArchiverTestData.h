@@ -7,6 +7,25 @@
 
 namespace zqarctest {
 
+/// The CRC-32 that RAR and ARJ keep of their headers and data.
+inline std::uint32_t Crc32(const std::string& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+/// Appends `value` as `bytes` little-endian bytes.
+inline void PutLe(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 /// Bytes no compressor can shrink.
 inline std::string RandomBytes(std::size_t size, std::uint32_t seed = 1)
 {

@@ -13,11 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Put(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using zqarctest::PutLe;
 
 struct CabFile {
     std::string name;
@@ -34,12 +30,12 @@ std::string StoredCab(const std::vector<CabFile>& files)
     std::string entries;
     std::string data;
     for (const CabFile& file : files) {
-        Put(entries, static_cast<std::uint32_t>(file.data.size()), 4);
-        Put(entries, static_cast<std::uint32_t>(data.size()), 4);
-        Put(entries, 0, 2);
-        Put(entries, kDate, 2);
-        Put(entries, kTime, 2);
-        Put(entries, file.attributes, 2);
+        PutLe(entries, static_cast<std::uint32_t>(file.data.size()), 4);
+        PutLe(entries, static_cast<std::uint32_t>(data.size()), 4);
+        PutLe(entries, 0, 2);
+        PutLe(entries, kDate, 2);
+        PutLe(entries, kTime, 2);
+        PutLe(entries, file.attributes, 2);
         entries += file.name + std::string(1, '\0');
         data += file.data;
     }
@@ -47,25 +43,25 @@ std::string StoredCab(const std::vector<CabFile>& files)
     const std::uint32_t folderSize = 8;
     const std::uint32_t dataAt = headerSize + folderSize + static_cast<std::uint32_t>(entries.size());
     std::string block;
-    Put(block, 0, 4);
-    Put(block, static_cast<std::uint32_t>(data.size()), 2);
-    Put(block, static_cast<std::uint32_t>(data.size()), 2);
+    PutLe(block, 0, 4);
+    PutLe(block, static_cast<std::uint32_t>(data.size()), 2);
+    PutLe(block, static_cast<std::uint32_t>(data.size()), 2);
     block += data;
     std::string cab = "MSCF";
-    Put(cab, 0, 4);
-    Put(cab, dataAt + static_cast<std::uint32_t>(block.size()), 4);
-    Put(cab, 0, 4);
-    Put(cab, headerSize + folderSize, 4);
-    Put(cab, 0, 4);
+    PutLe(cab, 0, 4);
+    PutLe(cab, dataAt + static_cast<std::uint32_t>(block.size()), 4);
+    PutLe(cab, 0, 4);
+    PutLe(cab, headerSize + folderSize, 4);
+    PutLe(cab, 0, 4);
     cab += "\x03\x01";
-    Put(cab, 1, 2);
-    Put(cab, static_cast<std::uint32_t>(files.size()), 2);
-    Put(cab, 0, 2);
-    Put(cab, 0, 2);
-    Put(cab, 0, 2);
-    Put(cab, dataAt, 4);
-    Put(cab, 1, 2);
-    Put(cab, 0, 2);
+    PutLe(cab, 1, 2);
+    PutLe(cab, static_cast<std::uint32_t>(files.size()), 2);
+    PutLe(cab, 0, 2);
+    PutLe(cab, 0, 2);
+    PutLe(cab, 0, 2);
+    PutLe(cab, dataAt, 4);
+    PutLe(cab, 1, 2);
+    PutLe(cab, 0, 2);
     return cab + entries + block;
 }
 

@@ -13,22 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::uint32_t Crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
+using zqarctest::Crc32;
 
-void Put(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using zqarctest::PutLe;
 
 std::string Header(unsigned type, const std::string& name, const std::string& data)
 {
@@ -38,19 +25,19 @@ std::string Header(unsigned type, const std::string& name, const std::string& da
     basic += '\0';  // stored
     basic += static_cast<char>(type);
     basic += '\0';
-    Put(basic, 0x51386000, 4);
-    Put(basic, static_cast<std::uint32_t>(data.size()), 4);
-    Put(basic, static_cast<std::uint32_t>(data.size()), 4);
-    Put(basic, Crc32(data), 4);
-    Put(basic, 0, 2);
-    Put(basic, 0x1A4, 2);
+    PutLe(basic, 0x51386000, 4);
+    PutLe(basic, static_cast<std::uint32_t>(data.size()), 4);
+    PutLe(basic, static_cast<std::uint32_t>(data.size()), 4);
+    PutLe(basic, Crc32(data), 4);
+    PutLe(basic, 0, 2);
+    PutLe(basic, 0x1A4, 2);
     basic += std::string(2, '\0');
     basic += name + std::string(1, '\0') + std::string(1, '\0');
     std::string header = "\x60\xEA";
-    Put(header, static_cast<std::uint32_t>(basic.size()), 2);
+    PutLe(header, static_cast<std::uint32_t>(basic.size()), 2);
     header += basic;
-    Put(header, Crc32(basic), 4);
-    Put(header, 0, 2);
+    PutLe(header, Crc32(basic), 4);
+    PutLe(header, 0, 2);
     return header + data;
 }
 

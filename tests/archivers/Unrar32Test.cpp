@@ -2,6 +2,7 @@
 // byte (RAR 4, files stored).
 
 #include "tests/archivers/ArchiverModule.h"
+#include "tests/archivers/ArchiverTestData.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <array>
@@ -12,28 +13,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::uint32_t Crc32(const std::string& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
+using zqarctest::Crc32;
 
-void Put(std::string& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
+using zqarctest::PutLe;
 
 // A block: its CRC (the low 16 bits of the CRC-32 of the rest), then the rest.
 std::string Block(const std::string& rest)
 {
     std::string block;
-    Put(block, Crc32(rest) & 0xFFFF, 2);
+    PutLe(block, Crc32(rest) & 0xFFFF, 2);
     return block + rest;
 }
 
@@ -43,32 +31,32 @@ std::string StoredRar(const std::vector<std::pair<std::string, std::string>>& fi
     rar += '\0';
     std::string main;
     main += '\x73';
-    Put(main, 0, 2);   // flags
-    Put(main, 13, 2);  // header size
-    Put(main, 0, 2);
-    Put(main, 0, 4);
+    PutLe(main, 0, 2);   // flags
+    PutLe(main, 13, 2);  // header size
+    PutLe(main, 0, 2);
+    PutLe(main, 0, 4);
     rar += Block(main);
     for (const auto& [name, data] : files) {
         std::string file;
         file += '\x74';
-        Put(file, 0x8000, 2);
-        Put(file, static_cast<std::uint32_t>(32 + name.size()), 2);
-        Put(file, static_cast<std::uint32_t>(data.size()), 4);  // packed
-        Put(file, static_cast<std::uint32_t>(data.size()), 4);  // unpacked
+        PutLe(file, 0x8000, 2);
+        PutLe(file, static_cast<std::uint32_t>(32 + name.size()), 2);
+        PutLe(file, static_cast<std::uint32_t>(data.size()), 4);  // packed
+        PutLe(file, static_cast<std::uint32_t>(data.size()), 4);  // unpacked
         file += '\x02';                                         // Windows
-        Put(file, Crc32(data), 4);
-        Put(file, 0x51386000u, 4);  // 2020-09-24 12:00:00
+        PutLe(file, Crc32(data), 4);
+        PutLe(file, 0x51386000u, 4);  // 2020-09-24 12:00:00
         file += '\x14';             // version 2.0
         file += '\x30';             // stored
-        Put(file, static_cast<std::uint32_t>(name.size()), 2);
-        Put(file, 0x20, 4);
+        PutLe(file, static_cast<std::uint32_t>(name.size()), 2);
+        PutLe(file, 0x20, 4);
         file += name;
         rar += Block(file) + data;
     }
     std::string end;
     end += '\x7B';
-    Put(end, 0x4000, 2);
-    Put(end, 7, 2);
+    PutLe(end, 0x4000, 2);
+    PutLe(end, 7, 2);
     return rar + Block(end);
 }
 
