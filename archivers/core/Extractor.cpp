@@ -36,6 +36,18 @@ std::string JoinBackslash(const std::string& folder, const std::string& name)
     return path;
 }
 
+const char* WhyNotProduced(int error)
+{
+    switch (error) {
+    case kArchiverErrorBadData:
+        return "データが壊れています";
+    case kArchiverErrorNotSupported:
+        return "暗号化されているか対応していない圧縮法のため展開できません";
+    default:
+        return "書庫を読み出せません";
+    }
+}
+
 class FileSink final : public DataSink {
 public:
     FileSink(plat::ConfinedFile& file, Session& session, const Member& member)
@@ -212,7 +224,7 @@ int Extractor::WriteFile(const Member& member, const plat::NameComponents& compo
     if (sink.WriteError() != 0)
         return Fail(member, "書き込めません: " + plat::FormatMessage(sink.WriteError()), kArchiverErrorWrite);
     if (produced != kArchiverOk)
-        return Fail(member, produced == kArchiverErrorBadData ? "データが壊れています" : "読み出せません", produced);
+        return Fail(member, WhyNotProduced(produced), produced);
     plat::ConfinedFileInfo info;
     info.creation = member.creation;
     info.access = member.access;
