@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of UNRAR32.DLL: RAR archives (extraction only).
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQUnrar32 final : public ZQArchiver {
 public:

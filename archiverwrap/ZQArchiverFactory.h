@@ -6,13 +6,13 @@
 // used. A copy that does not load is deleted at once.
 
 #include "common/ZQPath.h"
-#include "operations/archiver/ZQCab32.h"
-#include "operations/archiver/ZQIsh32.h"
-#include "operations/archiver/ZQTar32.h"
-#include "operations/archiver/ZQUnarj32.h"
-#include "operations/archiver/ZQUnlha32.h"
-#include "operations/archiver/ZQUnrar32.h"
-#include "operations/archiver/ZQUnzip32.h"
+#include "archiverwrap/ZQCab32.h"
+#include "archiverwrap/ZQIsh32.h"
+#include "archiverwrap/ZQTar32.h"
+#include "archiverwrap/ZQUnarj32.h"
+#include "archiverwrap/ZQUnlha32.h"
+#include "archiverwrap/ZQUnrar32.h"
+#include "archiverwrap/ZQUnzip32.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of TAR32.DLL: TAR and its compressed forms, single compressed files, RPM and DEB.
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQTar32 final : public ZQArchiver {
 public:

@@ -1,9 +1,9 @@
-#include "operations/archiver/ZQCab32.h"
+#include "archiverwrap/ZQTar32.h"
 
 #include "common/ZQPath.h"
-#include "operations/archiver/detail/ZQMemberTime.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
 
-void ZQCab32::BindEntries()
+void ZQTar32::BindEntries()
 {
     Bind("", m_command);
     Bind("GetVersion", m_getVersion);
@@ -23,40 +23,40 @@ void ZQCab32::BindEntries()
     Bind("GetAttribute", m_getAttribute);
 }
 
-bool ZQCab32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
+bool ZQTar32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
 {
     *time = ZQFileTime();
     return true;
 }
 
-bool ZQCab32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
+bool ZQTar32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
 {
     *time = ZQFileTime();
     return true;
 }
 
-bool ZQCab32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
+bool ZQTar32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
 {
     return TimeFromDosWords(m_getDate, m_getTime, archive, time);
 }
 
-bool ZQCab32::IsArchiveFile(const std::string& file)
+bool ZQTar32::IsArchiveFile(const std::string& file)
 {
     const ZQPath path(file);
-    return path.HasExtension("CAB") || CheckArchive(file, 0) != 0;
+    return path.HasExtension("TAR") || path.HasExtension("TGZ") || path.HasExtension("TAZ") || path.HasExtension("GZ") || path.HasExtension("BZ2") || path.HasExtension("Z") || path.HasExtension("RPM") || path.HasExtension("DEB");
 }
 
-std::unique_ptr<ZQArchiver> ZQCab32::NewInstance() const
+std::unique_ptr<ZQArchiver> ZQTar32::NewInstance() const
 {
-    return std::make_unique<ZQCab32>();
+    return std::make_unique<ZQTar32>();
 }
 
-int ZQCab32::GetBackGroundMode()
+int ZQTar32::GetBackGroundMode()
 {
     return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
 }
 
-int ZQCab32::SetBackGroundMode(int mode)
+int ZQTar32::SetBackGroundMode(int mode)
 {
     return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
 }

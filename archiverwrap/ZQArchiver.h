@@ -14,7 +14,7 @@
 
 #include "archivers/ArchiverApi.h"
 #include "common/ZQFileTime.h"
-#include "operations/archiver/ZQDLL.h"
+#include "archiverwrap/ZQDLL.h"
 
 #include <cstdint>
 #include <memory>

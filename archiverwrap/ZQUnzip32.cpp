@@ -1,7 +1,7 @@
-#include "operations/archiver/ZQUnzip32.h"
+#include "archiverwrap/ZQUnzip32.h"
 
 #include "common/ZQPath.h"
-#include "operations/archiver/detail/ZQMemberTime.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
 
 void ZQUnzip32::BindEntries()
 {

@@ -1,6 +1,6 @@
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
-#include "operations/archiver/ZQArchiverFactory.h"
+#include "archiverwrap/ZQArchiverFactory.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"
 #include "platform/ModuleApi.h"

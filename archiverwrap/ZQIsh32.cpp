@@ -1,4 +1,4 @@
-#include "operations/archiver/ZQIsh32.h"
+#include "archiverwrap/ZQIsh32.h"
 
 #include <cstring>
 

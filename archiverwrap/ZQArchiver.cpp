@@ -1,4 +1,4 @@
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 #include "common/ZQTempDir.h"
 #include "platform/FileApi.h"

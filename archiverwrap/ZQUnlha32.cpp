@@ -1,7 +1,7 @@
-#include "operations/archiver/ZQUnlha32.h"
+#include "archiverwrap/ZQUnlha32.h"
 
 #include "common/ZQPath.h"
-#include "operations/archiver/detail/ZQMemberTime.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
 
 void ZQUnlha32::BindEntries()
 {

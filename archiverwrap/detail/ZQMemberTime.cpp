@@ -1,4 +1,4 @@
-#include "operations/archiver/detail/ZQMemberTime.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
 
 #include "platform/TimeApi.h"
 

@@ -1,4 +1,4 @@
-#include "operations/archiver/ZQDLL.h"
+#include "archiverwrap/ZQDLL.h"
 
 ZQDLL::~ZQDLL()
 {

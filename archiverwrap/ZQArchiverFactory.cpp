@@ -1,4 +1,4 @@
-#include "operations/archiver/ZQArchiverFactory.h"
+#include "archiverwrap/ZQArchiverFactory.h"
 
 #include "common/ZQFileUtil.h"
 #include "platform/FileApi.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of CAB32.DLL: CAB archives, cabinets inside programs included.
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQCab32 final : public ZQArchiver {
 public:

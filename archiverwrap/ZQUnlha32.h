@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of UNLHA32.DLL: LZH archives, self-extracting ones included.
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQUnlha32 final : public ZQArchiver {
 public:

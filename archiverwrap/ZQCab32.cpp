@@ -1,9 +1,9 @@
-#include "operations/archiver/ZQTar32.h"
+#include "archiverwrap/ZQCab32.h"
 
 #include "common/ZQPath.h"
-#include "operations/archiver/detail/ZQMemberTime.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
 
-void ZQTar32::BindEntries()
+void ZQCab32::BindEntries()
 {
     Bind("", m_command);
     Bind("GetVersion", m_getVersion);
@@ -23,40 +23,40 @@ void ZQTar32::BindEntries()
     Bind("GetAttribute", m_getAttribute);
 }
 
-bool ZQTar32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
+bool ZQCab32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
 {
     *time = ZQFileTime();
     return true;
 }
 
-bool ZQTar32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
+bool ZQCab32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
 {
     *time = ZQFileTime();
     return true;
 }
 
-bool ZQTar32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
+bool ZQCab32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
 {
     return TimeFromDosWords(m_getDate, m_getTime, archive, time);
 }
 
-bool ZQTar32::IsArchiveFile(const std::string& file)
+bool ZQCab32::IsArchiveFile(const std::string& file)
 {
     const ZQPath path(file);
-    return path.HasExtension("TAR") || path.HasExtension("TGZ") || path.HasExtension("TAZ") || path.HasExtension("GZ") || path.HasExtension("BZ2") || path.HasExtension("Z") || path.HasExtension("RPM") || path.HasExtension("DEB");
+    return path.HasExtension("CAB") || CheckArchive(file, 0) != 0;
 }
 
-std::unique_ptr<ZQArchiver> ZQTar32::NewInstance() const
+std::unique_ptr<ZQArchiver> ZQCab32::NewInstance() const
 {
-    return std::make_unique<ZQTar32>();
+    return std::make_unique<ZQCab32>();
 }
 
-int ZQTar32::GetBackGroundMode()
+int ZQCab32::GetBackGroundMode()
 {
     return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
 }
 
-int ZQTar32::SetBackGroundMode(int mode)
+int ZQCab32::SetBackGroundMode(int mode)
 {
     return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of UNARJ32J.DLL: ARJ archives (extraction only).
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQUnarj32 final : public ZQArchiver {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper of UNZIP32.DLL: ZIP archives and the Java kinds (JAR, WAR, EAR).
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 class ZQUnzip32 final : public ZQArchiver {
 public:

@@ -6,7 +6,7 @@
 // this system can reach), so in practice this wrapper stays unloaded and
 // the program reports the library as not usable.
 
-#include "operations/archiver/ZQArchiver.h"
+#include "archiverwrap/ZQArchiver.h"
 
 /// "Ish": the command line in `buffer` in, the output in `buffer` out.
 using ArchiverIshProc = std::int32_t (*)(ArchiverWindow window, char* buffer);

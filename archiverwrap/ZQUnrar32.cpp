@@ -1,8 +1,8 @@
-#include "operations/archiver/ZQUnarj32.h"
+#include "archiverwrap/ZQUnrar32.h"
 
 #include "common/ZQPath.h"
 
-void ZQUnarj32::BindEntries()
+void ZQUnrar32::BindEntries()
 {
     Bind("", m_command);
     Bind("GetVersion", m_getVersion);
@@ -13,23 +13,23 @@ void ZQUnarj32::BindEntries()
     Bind("SetBackGroundMode", m_setBackGroundMode);
 }
 
-bool ZQUnarj32::IsArchiveFile(const std::string& file)
+bool ZQUnrar32::IsArchiveFile(const std::string& file)
 {
     const ZQPath path(file);
-    return path.HasExtension("ARJ") || CheckArchive(file, 0) != 0;
+    return path.HasExtension("RAR") || CheckArchive(file, 0) != 0;
 }
 
-std::unique_ptr<ZQArchiver> ZQUnarj32::NewInstance() const
+std::unique_ptr<ZQArchiver> ZQUnrar32::NewInstance() const
 {
-    return std::make_unique<ZQUnarj32>();
+    return std::make_unique<ZQUnrar32>();
 }
 
-int ZQUnarj32::GetBackGroundMode()
+int ZQUnrar32::GetBackGroundMode()
 {
     return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
 }
 
-int ZQUnarj32::SetBackGroundMode(int mode)
+int ZQUnrar32::SetBackGroundMode(int mode)
 {
     return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
 }
