@@ -52,7 +52,8 @@ TEST_F(CFilerViewCommandsTest, FileCommandsStartOnTheViewsPaneAndMarkTheTargets)
     EXPECT_EQ(ui.StatusTexts().back(), "全てのスレッドが実行中です");
     EXPECT_FALSE(List().ItemAt(3)->IsReadLocked());
 
-    EXPECT_FALSE(view->OnCommand(kCmdRefresh));
+    // The frame's own commands are not the view's.
+    EXPECT_FALSE(view->OnCommand(kCmdThreadCancel));
 }
 
 TEST_F(CFilerViewCommandsTest, ADropIsHandedToACommandSlot)
