@@ -121,6 +121,7 @@ QAction* CMainFrame::MakeAction(int id)
     case kCmdToggleDisplayToolBar:
     case kCmdToggleSortToolBar:
     case kCmdToggleStatusBar:
+    case kCmdToggleTabLock:
         action->setCheckable(true);
         break;
     default:
@@ -147,6 +148,18 @@ void CMainFrame::UpdateCommandUI()
         if (QAction* action = GetAction(id))
             action->setChecked(bar && !bar->isHidden());
     }
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    ZQPane* pane = factory ? factory->GetPane(m_activePane) : nullptr;
+    const ZQTab* tab = pane ? pane->GetCurrentTab() : nullptr;
+    if (QAction* lock = GetAction(kCmdToggleTabLock))
+        lock->setChecked(tab && tab->IsLocked());
+    // The line runs from the newest entry (0): back is one older.
+    const ZQHistoryLine* line = tab ? tab->GetHistoryLine().Get() : nullptr;
+    const int position = line ? line->GetPosition() : 0;
+    if (QAction* back = GetAction(kCmdHistoryBack))
+        back->setEnabled(line && line->ItemAt(position + 1));
+    if (QAction* forward = GetAction(kCmdHistoryForward))
+        forward->setEnabled(line && line->ItemAt(position - 1));
 }
 
 void CMainFrame::PreparePopup(QMenu* popup)
