@@ -23,18 +23,6 @@ constexpr char kNewLine[] = "\r\n";
 /// A path on the clipboard as text is cut to the system's path buffer.
 constexpr std::size_t kMaxPathBytes = 260;
 
-std::string CutToBytes(const std::string& text, std::size_t limit)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = ZQTextWidth::NextChar(text, end);
-        if (next > limit)
-            break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
 /// The clipboard's text form of the targets: with marks each marked
 /// target's full path and a line end, without them the cursor item's full
 /// path alone.
@@ -42,7 +30,7 @@ std::string PathsText(const ZQFileOperator& list)
 {
     std::string text;
     for (int i = list.FirstTarget(); i < list.GetCount(); i = list.NextTarget(i)) {
-        text += CutToBytes(ZQPath::Join(list.GetPath(), list.ItemAt(i)->GetNameText()), kMaxPathBytes);
+        text += ZQTextWidth::CutToBytes(ZQPath::Join(list.GetPath(), list.ItemAt(i)->GetNameText()), kMaxPathBytes);
         if (list.GetMarkCount() > 0)
             text += kNewLine;
     }

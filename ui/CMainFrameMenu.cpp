@@ -35,18 +35,6 @@ QString MenuText(int id)
                 : QString();
 }
 
-std::string CutToBytes(const std::string& text, std::size_t limit)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = ZQTextWidth::NextChar(text, end);
-        if (next > limit)
-            break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
 /// The menu text without its mnemonic marker, key hint and dots.
 std::string PlainCommandText(int id)
 {
@@ -255,5 +243,5 @@ std::string CMainFrame::ToolTipText(int id) const
     } else {
         text = PlainCommandText(id);
     }
-    return CutToBytes(text, kMaxToolTipBytes);
+    return ZQTextWidth::CutToBytes(text, kMaxToolTipBytes);
 }

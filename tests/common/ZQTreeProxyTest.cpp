@@ -1,20 +1,15 @@
 #include "common/ZQTreeProxy.h"
 
 #include "platform/Profile.h"
-#include "platform/SyncApi.h"
+#include "tests/support/ZQFakeWindow.h"
 #include "tests/support/ZQScopedDrives.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 TEST(ZQTreeProxyTest, WithoutTheTreeProgramNothingAnswers)
 {
@@ -31,31 +26,17 @@ TEST(ZQTreeProxyTest, WithoutTheTreeProgramNothingAnswers)
 TEST(ZQTreeProxyTest, ARunningTreeProgramIsSeenAndReceivesTheFolder)
 {
     ZQPrivateHome home;
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::vector<std::string> messages;
-    plat::HANDLE mutex = plat::CreateMutex(ZQTreeProxy::kMutexName);
-    plat::HANDLE window = plat::CreateWindowEndpoint(ZQTreeProxy::kWindowClassName, [&](const std::string& text) {
-        std::lock_guard<std::mutex> hold(lock);
-        messages.push_back(text);
-        arrived.notify_all();
-    });
-    ASSERT_NE(mutex, nullptr);
-    ASSERT_NE(window, nullptr);
     ZQTreeProxy tree;
-    EXPECT_TRUE(tree.IsRunning());
-    EXPECT_FALSE(tree.SendDirectory(""));
-    EXPECT_TRUE(tree.SendDirectory("C:\\日本語 フォルダ"));
-    EXPECT_TRUE(tree.Activate());
     {
-        std::unique_lock<std::mutex> hold(lock);
-        arrived.wait_for(hold, 10s, [&] { return messages.size() >= 2; });
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_EQ(messages[0], std::string(ZQTreeProxy::kDirectoryMessage) + "C:\\日本語 フォルダ");
-        EXPECT_EQ(messages[1], "Activate");
+        ZQFakeWindow window(ZQTreeProxy::kWindowClassName, ZQTreeProxy::kMutexName);
+        ASSERT_TRUE(window.IsUp());
+        EXPECT_TRUE(tree.IsRunning());
+        EXPECT_FALSE(tree.SendDirectory(""));
+        EXPECT_TRUE(tree.SendDirectory("C:\\日本語 フォルダ"));
+        EXPECT_TRUE(tree.Activate());
+        EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{
+                                         std::string(ZQTreeProxy::kDirectoryMessage) + "C:\\日本語 フォルダ", "Activate"}));
     }
-    plat::CloseWindowEndpoint(window);
-    plat::CloseMutex(mutex);
     EXPECT_FALSE(tree.IsRunning());
 }
 

@@ -6,7 +6,7 @@
 #include "common/ZQWinConstants.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
-#include "platform/SyncApi.h"
+#include "tests/support/ZQFakeWindow.h"
 #include "tests/ui/ZQModalDriver.h"
 #include "ui/ZQCommandIds.h"
 
@@ -14,14 +14,8 @@
 #include <QPushButton>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class OptionScope {
 public:
@@ -168,24 +162,14 @@ TEST_F(CFilerViewCommandsCursorTest, PaneMovesWrapUnlessTheTreeProgramRuns)
     EXPECT_EQ(log.activations, (std::vector<int>{1, 1}));
 
     // Beyond the last pane lies the tree program's window while it runs.
-    std::mutex lock;
-    std::condition_variable arrived;
-    std::vector<std::string> messages;
-    plat::HANDLE mutex = plat::CreateMutex(ZQTreeProxy::kMutexName);
-    plat::HANDLE window = plat::CreateWindowEndpoint(ZQTreeProxy::kWindowClassName, [&](const std::string& text) {
-        std::lock_guard<std::mutex> hold(lock);
-        messages.push_back(text);
-        arrived.notify_all();
-    });
-    log.activations.clear();
-    view->OnCommand(kCmdPreviousPane);
-    EXPECT_TRUE(log.activations.empty());
     {
-        std::unique_lock<std::mutex> hold(lock);
-        EXPECT_TRUE(arrived.wait_for(hold, 10s, [&] { return !messages.empty(); }));
+        ZQFakeWindow tree(ZQTreeProxy::kWindowClassName, ZQTreeProxy::kMutexName);
+        ASSERT_TRUE(tree.IsUp());
+        log.activations.clear();
+        view->OnCommand(kCmdPreviousPane);
+        EXPECT_TRUE(log.activations.empty());
+        EXPECT_EQ(tree.WaitFor(1), std::vector<std::string>{"Activate"});
     }
-    plat::CloseWindowEndpoint(window);
-    plat::CloseMutex(mutex);
     view->OnCommand(kCmdPreviousPane);
     EXPECT_EQ(log.activations, std::vector<int>{1});
 }
