@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "tests/support/ZQFakeWindow.h"
 #include "tests/ui/ZQModalDriver.h"
+#include "tests/ui/ZQOptionScope.h"
 #include "ui/ZQCommandIds.h"
 
 #include <QComboBox>
@@ -16,18 +17,6 @@
 #include <atomic>
 
 namespace {
-
-class OptionScope {
-public:
-    OptionScope(std::atomic<bool>& option, bool value) : m_option(option), m_old(option.load()) { option = value; }
-    ~OptionScope() { m_option = m_old; }
-    OptionScope(const OptionScope&) = delete;
-    OptionScope& operator=(const OptionScope&) = delete;
-
-private:
-    std::atomic<bool>& m_option;
-    bool m_old;
-};
 
 class CFilerViewCommandsCursorTest : public CFilerViewFixture {
 protected:
@@ -85,7 +74,7 @@ TEST_F(CFilerViewCommandsCursorTest, PageAndMarkMovesWithAndWithoutCursorLoop)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        OptionScope loop(ZQOptions::CursorLoop, row.loop);
+        ZQOptionScope<bool> loop(ZQOptions::CursorLoop, row.loop);
         List().ClearMarks();
         EXPECT_EQ(Run(row.id, row.start), row.expected);
         if (row.id == kCmdToggleMark) {
@@ -114,7 +103,7 @@ TEST_F(CFilerViewCommandsCursorTest, MarkAllTakesDirectoriesWhenShiftAndTheOptio
     };
     for (const Row& row : {Row{true, false, true}, Row{true, true, false}, Row{false, false, false}, Row{false, true, true}}) {
         SCOPED_TRACE(testing::Message() << row.option << row.shift);
-        OptionScope option(ZQOptions::MarkFileDir, row.option);
+        ZQOptionScope<bool> option(ZQOptions::MarkFileDir, row.option);
         ui.SetAsyncKeys(row.shift ? MK_SHIFT : 0);
         List().ClearMarks();
         view->OnCommand(kCmdMarkAll);
