@@ -167,6 +167,8 @@ private:
     void BeginSplitBarMove();
     void OnSplitBarMoveKey(int key);
     void OpenInBackground(const std::string& target);
+    /// A help page of the program's folder, or what is missing.
+    void OpenHelpPage(const std::string& page);
     bool AnyCommandBusy() const;
     std::string ClosingBlocker() const;
 

@@ -151,7 +151,7 @@ bool CMainFrame::OnFrameCommand(int id)
         OpenInBackground(kWebPage);
         return true;
     case kCmdHelpIndex:
-        OpenInBackground(GetModuleDir().GetText() + "\\HLP\\index.htm");
+        OpenHelpPage(GetModuleDir().GetText() + "\\HLP\\index.htm");
         return true;
     case kCmdHelp:
     case kCmdContextHelp:
@@ -345,7 +345,16 @@ void CMainFrame::WinHelp(unsigned int context)
         return;
     char page[16];
     std::snprintf(page, sizeof page, "%5x", context);
-    OpenInBackground(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
+    OpenHelpPage(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
+}
+
+void CMainFrame::OpenHelpPage(const std::string& page)
+{
+    // The desktop's opener says nothing about a file that is not there.
+    if (plat::GetFileAttributes(page) == plat::INVALID_FILE_ATTRIBUTES)
+        SetStatusText("ヘルプのページがありません: " + page);
+    else
+        OpenInBackground(page);
 }
 
 void CMainFrame::OpenInBackground(const std::string& target)

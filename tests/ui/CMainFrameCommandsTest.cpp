@@ -11,6 +11,7 @@
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQCommandTable.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -136,6 +137,33 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
         EXPECT_TRUE(frame->OnCommand(id));
         EXPECT_EQ(Status(), text);
     }
+}
+
+TEST_F(CMainFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelpPageIsNamed)
+{
+    MakeFrame();
+    ASSERT_TRUE(ShowFolder(0, "T:\\"));
+    ASSERT_TRUE(ShowFolder(0, "T:\\書類"));
+    QAction* back = frame->GetAction(kCmdHistoryBack);
+    QAction* forward = frame->GetAction(kCmdHistoryForward);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    back->trigger();
+    ASSERT_TRUE(PumpUntil([] {
+        const ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetCurrentList(0);
+        return list && !list->IsBusy() && list->GetPath().IsSameDirText("T:\\");
+    }));
+    EXPECT_TRUE(forward->isEnabled());
+    forward->trigger();
+    EXPECT_TRUE(PumpUntil([] {
+        const ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetCurrentList(0);
+        return list && !list->IsBusy() && list->GetPath().IsSameDirText("T:\\書類");
+    }));
+
+    frame->OnCommand(kCmdHelpIndex);
+    EXPECT_TRUE(Status().starts_with("ヘルプのページがありません: ")) << Status();
+    EXPECT_TRUE(Status().ends_with("\\HLP\\index.htm")) << Status();
 }
 
 TEST_F(CMainFrameCommandsTest, TheSplitBarMovesByKeyboardAndEscapePutsItBack)
