@@ -3,9 +3,10 @@
 // as a grid of fixed-width text lines laid out column by column with the
 // line renderer of the folder's kind, and turns the mouse, the wheel, the
 // scroll bar and drops into cursor moves, marks, commands, drags and
-// drops. It never changes the file system itself: drags and drops go to
-// the command starters (ZQViewStarters), everything else to the folder
-// object or, as a command id, up to the frame.
+// drops. It never changes the file system itself: file commands go to the
+// command starters, drags and drops to ZQViewStarters, everything else to
+// the folder object, the folder factory or, as a command id, up to the
+// frame.
 //
 // The view follows the folder factory's signals and sends its own upward
 // (ActivatePaneRequested, CommandIssued, StatusText); it never knows the
