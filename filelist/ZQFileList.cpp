@@ -28,8 +28,11 @@ ZQFileList::ZQFileList() : m_serial(NextSerial()) {}
 
 ZQFileList::~ZQFileList()
 {
+    // A watch or icon reader that outlived its list would post for a list
+    // that is gone and, at exit, run on while the process comes apart.
     StopThread(m_watch, false);
     StopThread(m_iconReader, false);
+    WaitForStoppingThreads();
 }
 
 bool ZQFileList::Open()
@@ -320,12 +323,20 @@ bool ZQFileList::IsWatching() const
 void ZQFileList::StopThread(ZQWorkThreadRef& slot, bool wait)
 {
     ZQWorkThreadRef thread = std::move(slot);
-    if (!thread)
-        return;
-    if (wait)
-        thread->StopAndWaitPumping();
-    else
+    if (thread) {
         thread->RequestStop();
+        std::erase_if(m_stopping, [](ZQWorkThreadRef& stopping) { return !stopping->IsRunning(); });
+        m_stopping.push_back(std::move(thread));
+    }
+    if (wait)
+        WaitForStoppingThreads();
+}
+
+void ZQFileList::WaitForStoppingThreads()
+{
+    for (ZQWorkThreadRef& thread : m_stopping)
+        thread->StopAndWaitPumping();
+    m_stopping.clear();
 }
 
 void ZQFileList::StartThread(ZQWorkThreadRef& slot, std::unique_ptr<ZQWorkThread> thread, const std::string& name)

@@ -3,7 +3,8 @@
 // file-tray runner, the path changer, list clean-up, background launches).
 // It holds a reference to each, deletes those that only it still holds when
 // purged at idle time, tells whether any is left when the program is about
-// to close, and lets go of all of them at shut-down.
+// to close, and at shut-down waits for all of them to end before it lets
+// go of them.
 //
 // One registry per process, reached through Get from first use until
 // Shutdown; after that Get answers null for the rest of the process.
@@ -23,7 +24,9 @@ public:
 
     /// The process's registry, made on first use; null after Shutdown.
     static ZQThreadList* Get();
-    /// Destroys the process's registry (objects only it held are deleted)
+    /// Asks every registered thread to stop and waits until all have ended
+    /// (serving the user-interface thread's queue when called there), then
+    /// destroys the process's registry (objects only it held are deleted)
     /// and refuses to make another. False when there is none.
     static bool Shutdown();
 
@@ -39,6 +42,9 @@ public:
     std::string RunningNames();
 
 private:
+    /// Stops and waits for every entry, also those added meanwhile.
+    void WaitForAll();
+
     std::recursive_mutex m_lock;
     std::list<ZQWorkThreadRef> m_entries;
 };
