@@ -157,6 +157,7 @@ bool ZQFileList::RemoveItem(int index)
     ZQFileItem& item = *m_items[static_cast<std::size_t>(index)];
     SetItemMark(item, false);
     CountItem(item, -1);
+    ForgetIcon(item);
     if (index >= GetListedCount())
         --m_stackCount;
     m_items.erase(m_items.begin() + index);
@@ -164,6 +165,14 @@ bool ZQFileList::RemoveItem(int index)
     if (m_cursor >= GetListedCount())
         m_cursor = std::max(GetListedCount() - 1, 0);
     return true;
+}
+
+void ZQFileList::ForgetIcon(const ZQFileItem& item)
+{
+    // The count tells the idle step whether a reader is still needed; an
+    // item that goes with its icon must not leave the count behind.
+    if (item.GetIcon() && m_iconCount > 0)
+        --m_iconCount;
 }
 
 void ZQFileList::CountItem(const ZQFileItem& item, int sign)

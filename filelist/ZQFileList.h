@@ -314,6 +314,8 @@ private:
     template <class Predicate>
     void RemoveItemsIf(Predicate remove);
     bool Search(const std::string& wildcard, int step);
+    /// Lowers the count of loaded icons for an item that leaves the list.
+    void ForgetIcon(const ZQFileItem& item);
     void StopThread(ZQWorkThreadRef& thread, bool wait);
     /// Waits until every thread asked to stop has ended.
     void WaitForStoppingThreads();
