@@ -74,13 +74,14 @@ protected:
     {
         service.SetMainWindow(nullptr);
         frame.reset();
+        SetFolderFactoryServices(nullptr);
         SetUiService(nullptr);
     }
 
     /// Makes and shows the window; the factory exists from here on.
     CMainFrame& MakeFrame()
     {
-        ZQFolderFactory::GetInstance()->SetServices(&factoryServices);
+        SetFolderFactoryServices(&factoryServices);
         frame = std::make_unique<CMainFrame>(&host);
         service.SetMainWindow(frame.get());
         frame->show();
