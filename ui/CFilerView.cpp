@@ -13,6 +13,7 @@
 #include <QFocusEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,10 +118,27 @@ ZQFileOperator* CFilerView::GetList() const
     return factory ? factory->GetCurrentList(GetPane()) : nullptr;
 }
 
+bool CFilerView::RendererFits(const ZQFileOperator& list) const
+{
+    return m_renderer && &list == m_rendererList && list.GetSerial() == m_rendererSerial;
+}
+
+void CFilerView::RenewLater()
+{
+    if (m_renewPending)
+        return;
+    m_renewPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renewPending = false;
+        RenewRenderer();
+        Redraw();
+    });
+}
+
 ZQFileOperator* CFilerView::CheckedList()
 {
     ZQFileOperator* list = GetList();
-    if (list && (list != m_rendererList || list->GetSerial() != m_rendererSerial || !m_renderer))
+    if (list && !RendererFits(*list))
         RenewRenderer();
     if (!list && m_renderer) {
         m_renderer.reset();
@@ -335,6 +353,7 @@ void CFilerView::MoveCursor(int oldIndex, int newIndex)
 void CFilerView::Redraw()
 {
     m_cacheFirst = -1;
+    m_messageValid = false;
     ComputeGrid();
     update();
 }

@@ -176,6 +176,11 @@ private:
     /// The current list, with the renderer made again when the list it
     /// was made for is no longer the one shown.
     ZQFileOperator* CheckedList();
+    /// The renderer was made for `list` (the same object, not a new one at
+    /// its address).
+    bool RendererFits(const ZQFileOperator& list) const;
+    /// Makes the renderer again and redraws once the current event is done.
+    void RenewLater();
     /// The view's pane in the folder factory; null when there is none.
     ZQPane* Pane() const;
     bool HasItems() const;
@@ -215,6 +220,7 @@ private:
     const ZQFileOperator* m_rendererList = nullptr;
     std::uint64_t m_rendererSerial = 0;
     int m_linesPerItem = 1;
+    bool m_renewPending = false;
     /// Before loading: long names, long sizes, 13 and 4.
     FileInfoColumns m_record{ZQRender::kLongName, ZQRender::kSizeLong, 13, 4};
     ZQCellText m_cells;
@@ -228,6 +234,10 @@ private:
     /// The page's laid-out items, from m_cacheFirst on.
     std::vector<CachedItem> m_cache;
     int m_cacheFirst = -1;
+    /// The text shown instead of items, laid out.
+    std::string m_messageText;
+    ZQCellLine m_messageLine;
+    bool m_messageValid = false;
 
     // Mouse state.
     bool m_leftPending = false;

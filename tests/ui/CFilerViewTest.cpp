@@ -478,11 +478,13 @@ TEST_F(CFilerViewTest, FactorySignalsReachTheView)
 {
     factory->StatusText.Emit("読み込みました");
     EXPECT_EQ(log.status.back(), "読み込みました");
-    // A new list in the pane gets a renderer of its own.
-    const ZQRender* before = view->GetRenderer();
+    // A new list in the pane gets a renderer of its own, and the grid is
+    // laid out for it at once.
     InstallFiles(3);
-    EXPECT_NE(view->GetRenderer(), before);
-    view->ComputeGrid();
+    ASSERT_NE(view->GetRenderer(), nullptr);
+    std::string line;
+    view->GetRenderer()->RenderLine(2, line, false);
+    EXPECT_NE(line.find("file02.txt"), std::string::npos) << line;
     EXPECT_EQ(view->GetGrid().Listed(), 3);
     // The title follows the active view's tab.
     QFocusEvent in(QEvent::FocusIn);
