@@ -41,6 +41,12 @@ bool ZQThreadList::Shutdown()
     return true;
 }
 
+void ZQThreadList::AllowNewInstance()
+{
+    std::lock_guard guard(g_registry.lock);
+    g_registry.shutDown = false;
+}
+
 void ZQThreadList::WaitForAll()
 {
     // A thread that found the registry before the shut-down began may

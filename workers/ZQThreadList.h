@@ -29,6 +29,9 @@ public:
     /// destroys the process's registry (objects only it held are deleted)
     /// and refuses to make another. False when there is none.
     static bool Shutdown();
+    /// Lets Get make a new registry after Shutdown. For tests, which run
+    /// more than one life of the program in one process.
+    static void AllowNewInstance();
 
     /// Appends a copy of `thread`, which then counts as one more holder.
     void Add(const ZQWorkThreadRef& thread);
