@@ -2,6 +2,7 @@
 
 #include "app/ZQSingleInstance.h"
 #include "platform/SyncApi.h"
+#include "ui/ZQCommonDialogs.h"
 
 #include <QMainWindow>
 
@@ -35,8 +36,7 @@ void ZQFrameEndpoint::OnWindowMessage(const std::string& message)
     if (!m_window)
         return;
     if (message == kActivateMessage) {
-        m_window->raise();
-        m_window->activateWindow();
+        ForceForegroundWindow(m_window);
     } else if (message == kRestoreMessage) {
         if (m_window->isMinimized() || m_window->isMaximized())
             m_window->showNormal();
