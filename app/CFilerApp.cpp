@@ -138,10 +138,9 @@ bool CFilerApp::RegisterComServer()
 
 bool CFilerApp::CheckInstallation()
 {
-    // The configuration program and the XML settings component come with
-    // programs and libraries of their own that are not built yet, so what
-    // is missing is said in the status bar (MissingInstallation) instead
-    // of ending start-up.
+    // The configuration program and the XML settings component are not
+    // there to be checked: start-up names them in the status bar
+    // (MissingInstallation) instead of ending.
     return true;
 }
 
