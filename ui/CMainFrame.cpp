@@ -21,6 +21,7 @@
 #include "ui/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
+#include "ui/framework/ZQThreadHandOver.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -415,6 +416,7 @@ bool CMainFrame::event(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    TakeOverEvent(event);
     const QEvent::Type type = event->type();
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_keyTableOn && m_host) {
         // The key table comes before menu mnemonics and the widgets' own
