@@ -1,11 +1,17 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAppOperatorServices.h"
+#include "app/ZQFactoryServicesStandIn.h"
 #include "common/ZQUiService.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
+#include "operations/ZQOperationBodies.h"
+#include "ui/ZQCommandViewStarters.h"
+#include "ui/ZQQtMimeTypeSource.h"
 #include "ui/ZQViewStarters.h"
+#include "ui/dialogs/ZQQtNameClashQuestion.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/framework/ZQQtUiService.h"
 #include "workers/ZQNameClashQuestion.h"
@@ -23,21 +29,21 @@ void ZQCompositionRoot::Connect()
         return;
     // The user: message boxes, dialogs, status texts and posted work, from
     // every thread. First, since start-up may already have to say something.
-    Install("SetUiService", SetUiService, *m_ui);
+    Install<ZQUiService>("SetUiService", SetUiService, m_ui.get());
     ZQFontSubstitution::Install();
     m_hooks.push_back({"ZQFontSubstitution", [] { return ZQFontSubstitution::IsInstalled(); }});
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program.
-    Install("SetMimeTypeSource", SetMimeTypeSource, m_mimeTypes);
-    Install("SetFolderFactoryServices", SetFolderFactoryServices, m_factoryServices);
-    Install("SetFileOperatorServices", SetFileOperatorServices, m_operatorServices);
+    Install<ZQQtMimeTypeSource>("SetMimeTypeSource", SetMimeTypeSource);
+    Install<ZQFactoryServicesStandIn>("SetFolderFactoryServices", SetFolderFactoryServices);
+    Install<ZQAppOperatorServices>("SetFileOperatorServices", SetFileOperatorServices);
 
     // File commands: their bodies on the command threads, the name-clash
     // questions they ask, and the drops the views hand to them.
-    Install("SetFileOperatorBodies", SetFileOperatorBodies, m_bodies);
-    Install("SetNameClashQuestion", SetNameClashQuestion, m_nameClashQuestion);
-    Install("SetViewStarters", SetViewStarters, m_viewStarters);
+    Install<ZQOperationBodies>("SetFileOperatorBodies", SetFileOperatorBodies);
+    Install<ZQQtNameClashQuestion>("SetNameClashQuestion", SetNameClashQuestion);
+    Install<ZQCommandViewStarters>("SetViewStarters", SetViewStarters);
 }
 
 void ZQCompositionRoot::Disconnect()
@@ -49,10 +55,17 @@ void ZQCompositionRoot::Disconnect()
     m_hooks.clear();
 }
 
-template <class Interface, class Implementation>
-void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*), Implementation& implementation)
+template <class Implementation, class Interface>
+void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*))
 {
-    Interface* const mine = &implementation;
+    auto implementation = std::make_shared<Implementation>();
+    m_implementations.push_back(implementation);
+    Install<Interface>(name, set, implementation.get());
+}
+
+template <class Interface>
+void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*), Interface* mine)
+{
     Interface* const previous = set(mine);
     m_undo.push_back([set, previous] { set(previous); });
     m_hooks.push_back({name, [set, mine] {

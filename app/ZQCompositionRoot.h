@@ -5,7 +5,8 @@
 // default until an implementation is installed; Connect installs every
 // implementation the program has, top to bottom in one list, and
 // Disconnect takes them out again in reverse order. To connect a new
-// piece: a member for its implementation and one Install line in Connect.
+// piece: one Install line in Connect, which makes its implementation and
+// keeps it as long as the root lives.
 //
 // A hook whose implementation comes with a piece of the program that is
 // not built yet keeps its default, which says so in the status bar; such
@@ -14,13 +15,6 @@
 //
 // One per process, made after the Qt application and used on the
 // user-interface thread only.
-
-#include "app/ZQAppOperatorServices.h"
-#include "app/ZQFactoryServicesStandIn.h"
-#include "operations/ZQOperationBodies.h"
-#include "ui/ZQCommandViewStarters.h"
-#include "ui/ZQQtMimeTypeSource.h"
-#include "ui/dialogs/ZQQtNameClashQuestion.h"
 
 #include <functional>
 #include <memory>
@@ -65,19 +59,16 @@ public:
     static const std::vector<PendingHook>& PendingHooks();
 
 private:
+    /// Makes an Implementation, keeps it, and installs it through `set`.
+    template <class Implementation, class Interface>
+    void Install(const char* name, Interface* (*set)(Interface*));
     /// Installs `implementation` through `set`, which answers what it
     /// replaced, and notes how to put that back.
-    template <class Interface, class Implementation>
-    void Install(const char* name, Interface* (*set)(Interface*), Implementation& implementation);
+    template <class Interface>
+    void Install(const char* name, Interface* (*set)(Interface*), Interface* implementation);
 
     std::unique_ptr<ZQQtUiService> m_ui;
-    ZQQtMimeTypeSource m_mimeTypes;
-    ZQFactoryServicesStandIn m_factoryServices;
-    ZQAppOperatorServices m_operatorServices;
-    ZQOperationBodies m_bodies;
-    ZQQtNameClashQuestion m_nameClashQuestion;
-    ZQCommandViewStarters m_viewStarters;
-
+    std::vector<std::shared_ptr<void>> m_implementations;
     std::vector<Hook> m_hooks;
     std::vector<std::function<void()>> m_undo;
 };
