@@ -43,11 +43,12 @@ public:
     /// Each registered thread's name followed by one blank, in order of
     /// registration ("tray path " for two); "" when empty.
     std::string RunningNames();
-
-private:
-    /// Stops and waits for every entry, also those added meanwhile.
+    /// Asks every registered thread to stop and waits until all have ended,
+    /// also those added meanwhile, serving the user-interface thread's
+    /// queue when called there. For shut-down.
     void WaitForAll();
 
+private:
     std::recursive_mutex m_lock;
     std::list<ZQWorkThreadRef> m_entries;
 };
