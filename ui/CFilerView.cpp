@@ -443,6 +443,12 @@ bool CFilerView::StartIconReaderIfNeeded()
         return false;
     if (list->GetIconCount() >= list->GetCount() || list->IsIconReaderRunning())
         return false;
+    // A reader that ended on this listing without bringing a single icon
+    // would only do the same again, at every idle period.
+    const IconReaderStart start{list->GetSerial(), list->GetCount(), list->GetIconCount()};
+    if (start == m_lastIconReaderStart)
+        return false;
+    m_lastIconReaderStart = start;
     return list->StartIconReader();
 }
 

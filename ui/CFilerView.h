@@ -102,7 +102,8 @@ public:
     // Idle-time tests of the application.
 
     /// With icons shown, starts the current list's icon reader when not all
-    /// its icons are read and none runs; true when one was started.
+    /// its icons are read and none runs, unless the last reader started on
+    /// the same listing brought no icon; true when one was started.
     bool StartIconReaderIfNeeded();
     /// A button press left pending for more than 1.5 s: true, and the
     /// pending state is dropped once no button is down any more.
@@ -144,6 +145,14 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    /// The listing and its counts when an icon reader was last started.
+    struct IconReaderStart {
+        std::uint64_t serial = 0;
+        int items = -1;
+        int icons = -1;
+        bool operator==(const IconReaderStart&) const = default;
+    };
+
     /// The laid-out rows of one item of the page.
     struct CachedItem {
         bool valid = false;
@@ -221,6 +230,7 @@ private:
     std::uint64_t m_rendererSerial = 0;
     int m_linesPerItem = 1;
     bool m_renewPending = false;
+    IconReaderStart m_lastIconReaderStart;
     /// Before loading: long names, long sizes, 13 and 4.
     FileInfoColumns m_record{ZQRender::kLongName, ZQRender::kSizeLong, 13, 4};
     ZQCellText m_cells;

@@ -493,4 +493,32 @@ TEST_F(CFilerViewTest, FactorySignalsReachTheView)
     EXPECT_EQ(view->windowTitle().toStdString(), "T:\\ - zq/y");
 }
 
+// The idle step starts a reader for the icons a listing lacks, but not
+// again and again for a listing whose last reader brought none.
+TEST_F(CFilerViewTest, IconReadersStartForWhatIsMissingOnly)
+{
+    EXPECT_FALSE(view->StartIconReaderIfNeeded()) << "icons are not shown";
+    FileInfoColumns record = view->GetDisplayRecord();
+    const std::string section = view->PaneSection(CFilerView::kSection);
+    view.reset();
+    record.FileInfo |= ZQRender::kIconSpace;
+    record.Save(section);
+    MakeView();
+
+    ASSERT_TRUE(view->StartIconReaderIfNeeded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List().IsIconReaderRunning(); }, 20000));
+    // Its batches wait, unapplied: nothing changed since it started.
+    EXPECT_FALSE(view->StartIconReaderIfNeeded());
+    ui.RunPosted();
+    EXPECT_EQ(List().GetIconCount(), List().GetCount());
+    EXPECT_FALSE(view->StartIconReaderIfNeeded());
+
+    // An entry that arrives later wants its icon.
+    auto item = List().NewItem();
+    item->SetName("late.txt");
+    List().AddItem(std::move(item));
+    EXPECT_TRUE(view->StartIconReaderIfNeeded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List().IsIconReaderRunning(); }, 20000));
+}
+
 }  // namespace
