@@ -248,21 +248,25 @@ TEST_F(ZQCopyEngineTest, TheTildeExchangeNeverReplacesAnExistingFile)
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
+// The item's line says what happened once it happened, and a command in
+// which an item failed never ends as done.
 TEST_F(ZQCopyEngineTest, AFailedCopyAsksAbortRetryOrIgnore)
 {
+    const std::string failed = "コピー失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + ")";
     struct Row {
         const char* label;
         int answer;
         int failures;
         int result;
         bool copied;
-        std::size_t boxes;
+        std::string closing;
     };
     const Row rows[] = {
-        {"retry after one failure", IDRETRY, 1, 4, true, 1},
-        {"ignore", IDIGNORE, -1, 4, false, 1},
-        {"abort", IDABORT, -1, 7, false, 1},
-        {"a box that could not show counts as ignore", 0, -1, 4, false, 1},
+        {"retry after one failure", IDRETRY, 1, 4, true, "コピー\r\n正常終了しました"},
+        {"ignore", IDIGNORE, -1, 7, false, failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
+        {"abort", IDABORT, -1, 7, false, failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
+        {"a box that could not show counts as ignore", 0, -1, 7, false,
+         failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
     };
     m_tmp.Add("src/a.txt", "alpha");
     m_tmp.Add("dst/");
@@ -273,21 +277,27 @@ TEST_F(ZQCopyEngineTest, AFailedCopyAsksAbortRetryOrIgnore)
         ui.QueueAnswer(row.answer);
         plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "a.txt", row.failures);
 
-        EXPECT_EQ(Copy("T:\\src", {"a.txt"}, "T:\\dst"), row.result);
+        const int result = Copy("T:\\src", {"a.txt"}, "T:\\dst");
+        m_slot->SetState(result);
 
         plat::ClearFaults();
+        EXPECT_EQ(result, row.result);
         EXPECT_EQ(m_tmp.Exists("dst/a.txt"), row.copied);
-        ASSERT_EQ(ui.Boxes().size(), row.boxes);
+        EXPECT_EQ(Report().substr(Report().find("\r\na.txt...") + 10), row.closing);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "ファイルコピー");
         EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "\nエラーコード：5");
         EXPECT_EQ(ui.Boxes()[0].type, MB_ICONWARNING | MB_ABORTRETRYIGNORE);
     }
 }
 
+// Inside means inside as the kernel resolves it: through another drive
+// letter for the folder, and through a link to it.
 TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
 {
     m_tmp.Add("src/d/sub/");
     m_tmp.Add("src/D/");
+    fs::create_directory_symlink(m_tmp.Host("src/d"), m_tmp.Host("src/alias"));
     ZQScopedDrives alias({{'T', m_tmp.Root()}, {'U', m_shm.Root()}, {'V', m_tmp.Host("src/d")}});
     struct Row {
         bool move;
@@ -298,17 +308,21 @@ TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
         {false, "T:\\src\\d\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
         {false, "T:\\src\\d", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
         {false, "V:\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {false, "T:\\src\\alias\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {true, "T:\\src\\alias", "\r\nd...移動先が移動元の中にあるため移動できません"},
         {true, "T:\\src\\d\\sub", "\r\nd...移動先が移動元の中にあるため移動できません"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.destination);
         const int result = row.move ? Move("T:\\src", {"d"}, row.destination) : Copy("T:\\src", {"d"}, row.destination);
-        EXPECT_EQ(result, 4);
+        EXPECT_EQ(result, 7);
         const std::string report = Report();
-        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2), row.report);
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2),
+                  row.report + std::string("\r\n1 個の項目を処理できませんでした"));
         EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"sub"});
         EXPECT_TRUE(Names(m_tmp.Host("src/d/sub")).empty());
     }
+    EXPECT_FALSE(m_tmp.Exists("src/d/d"));
     // Another folder whose name differs only in case is not inside.
     EXPECT_EQ(Copy("T:\\src", {"d"}, "T:\\src\\D"), 4);
     EXPECT_TRUE(m_tmp.Exists("src/D/d/sub"));
@@ -328,10 +342,9 @@ TEST_F(ZQCopyEngineTest, ACancelDuringADeepCopyEndsTheCommand)
     m_slot->SetState(result);
 
     EXPECT_EQ(result, 5);
-    int overwritten = 0;
+    // Cancelled while the question was up: not even the file it allowed is written.
     for (const std::string& name : files)
-        overwritten += m_tmp.Read("dst/top/l1/l2/l3/" + name) == "new" ? 1 : 0;
-    EXPECT_EQ(overwritten, 1);
+        EXPECT_EQ(m_tmp.Read("dst/top/l1/l2/l3/" + name), "old") << name;
     EXPECT_EQ(m_questions.FileQuestions().size(), 1u);
     const std::string report = Report();
     EXPECT_EQ(report.substr(report.size() - std::string("\r\nキャンセルされました").size()), "\r\nキャンセルされました");
@@ -344,7 +357,8 @@ TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
     m_tmp.Add("src/d/file.txt", "f");
     fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/d/link"));
 
-    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 4);
+    // The link is not copied, so the copy is not complete.
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 7);
 
     EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
     EXPECT_NE(Report().find("ジャンクションまたはシンボリックリンク:T:\\src\\d\\link\r\n"), std::string::npos) << Report();
@@ -363,7 +377,7 @@ TEST_F(ZQCopyEngineTest, SpecialFilesAreRefusedWithoutBeingOpened)
     ASSERT_EQ(::mkfifo(m_tmp.Host("src/pipe").c_str(), 0600), 0);
     m_ui.QueueAnswer(IDIGNORE);
 
-    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 4);
+    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 7);
 
     EXPECT_TRUE(Names(m_tmp.Host("dst")).empty());
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
@@ -398,7 +412,9 @@ TEST_F(ZQCopyEngineTest, ADiskFullLeavesNoPartialFileAndIsReported)
         EXPECT_TRUE(Names(m_tmp.Host("full")).empty());
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_DISK_FULL) + "\nエラーコード：112");
-        EXPECT_EQ(Report().substr(Report().find("\r\n\r\n") + 2), "\r\nbig.bin...コピー\r\n異常終了しました");
+        EXPECT_EQ(Report().substr(Report().find("\r\n\r\n") + 2),
+                  "\r\nbig.bin...コピー失敗(" + plat::FormatMessage(plat::ERROR_DISK_FULL) +
+                      ")\r\n1 個の項目を処理できませんでした\r\n異常終了しました");
     }
 }
 
@@ -408,8 +424,13 @@ TEST_F(ZQCopyEngineTest, PercentFollowsTheMarkedBytesAndIsZeroWithoutMarks)
     m_tmp.Add("src/b.txt", std::string(100, 'b'));
     m_tmp.Add("dst/");
 
+    std::vector<int> seen;
+    m_ui.SetProgressHook([&] { seen.push_back(m_slot->GetProgress()); });
+
     EXPECT_EQ(Copy("T:\\src", {"a.txt", "b.txt"}, "T:\\dst"), 4);
-    EXPECT_EQ(m_slot->GetProgress(), 75);  // set before b.txt
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 75), seen.end()) << "set before b.txt";
+    EXPECT_EQ(m_slot->GetProgress(), 100);
+    m_ui.SetProgressHook({});
 
     fs::remove_all(m_tmp.Host("dst"));
     m_tmp.Add("dst/");

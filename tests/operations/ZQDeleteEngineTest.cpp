@@ -124,21 +124,28 @@ TEST_F(ZQDeleteEngineTest, ALinkToAnOutsideFolderInsideADeletedTreeLeavesItsTarg
     EXPECT_EQ(m_tmp.Read("outside/keep.txt"), "k");
 }
 
+// Whatever stays is reported and counted, and the command then ends as
+// failed; Abort ends it at once.
 TEST_F(ZQDeleteEngineTest, AFileThatWillNotGoAsksAndRetryGoesOn)
 {
+    const std::string stuck = "削除失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\tree\\stuck.txt\r\n";
     struct Row {
         const char* label;
         std::vector<int> answers;
         int failures;
+        int result;
         bool treeLeft;
         std::vector<std::string> captions;
+        std::string report;
     };
     const Row rows[] = {
-        {"retry after a failure", {IDYES, IDRETRY}, 2, false, {"ディレクトリの削除", "ファイル削除:stuck.txt"}},
-        {"ignore leaves the directory, which is then reported", {IDYES, IDIGNORE, IDIGNORE}, -1, true,
-         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
-        {"abort ends the command", {IDYES, IDABORT, IDABORT}, -1, true,
-         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
+        {"retry after a failure", {IDYES, IDRETRY}, 1, 4, false, {"ディレクトリの削除", "ファイル削除:stuck.txt"}, ""},
+        {"ignore leaves the directory, which is then reported", {IDYES, IDIGNORE, IDIGNORE}, -1, 7, true,
+         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"},
+         stuck + "削除失敗(" + plat::FormatMessage(plat::ERROR_DIR_NOT_EMPTY) +
+             "):tree\r\n\r\n2 個の項目を処理できませんでした"},
+        {"abort ends the command", {IDYES, IDABORT}, -1, 7, true, {"ディレクトリの削除", "ファイル削除:stuck.txt"},
+         stuck + "\r\n1 個の項目を処理できませんでした"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -152,9 +159,10 @@ TEST_F(ZQDeleteEngineTest, AFileThatWillNotGoAsksAndRetryGoesOn)
         const int result = Delete("T:\\src", {"tree"});
 
         plat::ClearFaults();
-        EXPECT_EQ(result, row.label[0] == 'a' ? 7 : 4);
+        EXPECT_EQ(result, row.result);
         EXPECT_EQ(m_tmp.Exists("src/tree"), row.treeLeft);
         EXPECT_FALSE(m_tmp.Exists("src/tree/other.txt"));
+        EXPECT_EQ(Report(), row.report);
         std::vector<std::string> captions;
         for (const auto& box : ui.Boxes())
             captions.push_back(box.caption);

@@ -1,6 +1,8 @@
 #include "workers/ZQDirectoryLocks.h"
 
 #include "workers/ZQLockRequestList.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
 #include "tests/workers/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +21,14 @@ struct Lock {
     int kind;
 };
 
+// C: and D: are two empty folders of their own, so that the paths below
+// are unrelated on the host too (C: is otherwise the host root, which holds
+// every other drive).
 class ZQDirectoryLocksTest : public ::testing::Test {
 protected:
+    ZQTempTree m_c;
+    ZQTempTree m_d;
+    ZQScopedDrives m_drives{{{'C', m_c.Root()}, {'D', m_d.Root()}}};
     ZQDirectoryLocks locks;
     ZQOwnerThread other;
 
