@@ -198,9 +198,13 @@ HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
     const int fd = detail::RetryEintr(
         [&] { return ::openat(parent->Fd(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
     if (fd < 0) {
-        if (errno == ELOOP)
+        const int error = errno;
+        // With O_DIRECTORY a link answers ENOTDIR rather than ELOOP.
+        struct statx link {};
+        if (error == ELOOP || (error == ENOTDIR && ::statx(parent->Fd(), host.c_str(), AT_SYMLINK_NOFOLLOW,
+                                                           STATX_TYPE, &link) == 0 && S_ISLNK(link.stx_mode)))
             return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
-        return FailHandle(errno == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(errno));
+        return FailHandle(error == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(error));
     }
     struct statx st {};
     if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0) {

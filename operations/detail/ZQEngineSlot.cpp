@@ -79,6 +79,8 @@ void ZQEngineSlot::ReportNewLine() const
 
 ZQStepEnd ZQEngineSlot::RunStep(const std::string& caption, const std::function<bool()>& step, plat::DWORD* error)
 {
+    if (error)
+        *error = 0;
     for (;;) {
         if (m_aborted)
             return ZQStepEnd::kAborted;

@@ -64,11 +64,17 @@ public:
     /// cancel requested meanwhile ends it without a question; otherwise the
     /// system-error box with `caption` asks: Retry runs the step again,
     /// Abort ends it as kAborted (and every later step of the command
-    /// too), Ignore, or no box at all, as kIgnored. `*error` receives the
-    /// last failure's code.
+    /// too, without trying it), Ignore, or no box at all, as kIgnored.
+    /// `*error` receives the last failure's code (0 when not tried).
     ZQStepEnd RunStep(const std::string& caption, const std::function<bool()>& step, plat::DWORD* error = nullptr);
     /// True once the user chose Abort in any step of the command.
     bool IsAborted() const { return m_aborted; }
+    /// The step failed and is to be reported: the user went past it or
+    /// aborted at it (a step not tried because of an earlier Abort has no error).
+    static bool IsReported(ZQStepEnd end, plat::DWORD error)
+    {
+        return end == ZQStepEnd::kIgnored || (end == ZQStepEnd::kAborted && error != 0);
+    }
     /// The code of the failure the user aborted at.
     plat::DWORD GetAbortCode() const { return m_abortCode; }
 

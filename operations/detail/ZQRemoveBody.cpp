@@ -203,7 +203,8 @@ int ZQRemoveBody::EndOfStep(ZQStepEnd end, plat::DWORD error, const std::string&
     case ZQStepEnd::kCancelled:
         return kCancelled;
     case ZQStepEnd::kAborted:
-        Refused(ZQEngineSlot::FailureText("削除", error) + ":" + name + "\r\n");
+        if (ZQEngineSlot::IsReported(end, error))
+            Refused(ZQEngineSlot::FailureText("削除", error) + ":" + name + "\r\n");
         break;
     }
     return kFailed;

@@ -206,7 +206,8 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
     case ZQStepEnd::kCancelled:
         return kCancelled;
     case ZQStepEnd::kAborted:
-        Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
+        if (ZQEngineSlot::IsReported(end, error))
+            Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
         break;
     }
     return kFailed;

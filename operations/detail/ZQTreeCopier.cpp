@@ -28,14 +28,14 @@ namespace {
 
 using enum ZQFileOperator::Result;
 
-const ZQTreeWording kCopyWording{false,           " → ",
-                                "コピー",
+const ZQTreeWording kCopyWording{false,           "コピー",
+                                " → ",
                                 "同名のファイルが存在します／ｺﾋﾟｰ",
                                 "同名のﾃﾞｨﾚｸﾄﾘが存在します／ｺﾋﾟｰ",
                                 "ファイルコピー",
                                 "ディレクトリコピー"};
-const ZQTreeWording kMoveWording{true,           " -> ",
-                                "移動",
+const ZQTreeWording kMoveWording{true,           "移動",
+                                " -> ",
                                 "同名のファイルが存在します／移動",
                                 "同名のディレクトリが存在します／移動",
                                 "ファイル移動",
@@ -105,7 +105,8 @@ int ZQTreeCopier::Step(const char* caption, const ZQPath& path, const std::funct
     case ZQStepEnd::kCancelled:
         return kCancelled;
     case ZQStepEnd::kAborted:
-        Failed(m_wording.verb, error, path);
+        if (ZQEngineSlot::IsReported(end, error))
+            Failed(m_wording.verb, error, path);
         break;
     }
     return kFailed;

@@ -169,7 +169,7 @@ void DeleteRun::Process(Node& node)
             }, &error);
             if (mountPoint)
                 LeaveWithReason(node, "マウントポイントのため削除しません:", node.path.GetText());
-            else if (end == ZQStepEnd::kIgnored || end == ZQStepEnd::kAborted)
+            else if (ZQEngineSlot::IsReported(end, error))
                 LeaveWithReason(node, ZQEngineSlot::FailureText("削除", error) + ":", node.path.GetText());
             else if (end != ZQStepEnd::kDone)
                 node.left = true;
@@ -231,7 +231,7 @@ void DeleteRun::DeleteFile(Node& node, const plat::TreeEntry& entry)
     plat::DWORD error = 0;
     const ZQStepEnd end =
         m_slot.RunStep(caption, [&] { return plat::DeleteTreeEntry(node.folder, entry.name) != plat::FALSE; }, &error);
-    if (end == ZQStepEnd::kIgnored || end == ZQStepEnd::kAborted)
+    if (ZQEngineSlot::IsReported(end, error))
         LeaveWithReason(node, ZQEngineSlot::FailureText("削除", error) + ":", ZQPath(node.path, entry.name).GetText());
     else if (end != ZQStepEnd::kDone)
         node.left = true;
@@ -265,7 +265,7 @@ void DeleteRun::Complete(Node& node)
         const ZQStepEnd end = m_slot.RunStep("ディレクトリ削除:" + node.name, [&] {
             return plat::RemoveTreeFolder(parent->folder, node.name) != plat::FALSE;
         }, &error);
-        if (end == ZQStepEnd::kIgnored || end == ZQStepEnd::kAborted)
+        if (ZQEngineSlot::IsReported(end, error))
             LeaveWithReason(*parent, ZQEngineSlot::FailureText("削除", error) + ":", node.path.GetText());
         else if (end != ZQStepEnd::kDone)
             parent->left = true;
