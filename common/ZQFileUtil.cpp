@@ -5,11 +5,9 @@
 #include "common/ZQTempDir.h"
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
-#include "platform/FindApi.h"
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
-#include <memory>
 #include <vector>
 
 namespace {

@@ -3,10 +3,9 @@
 
 #include "filelist/ZQFileList.h"
 
-#include "common/ZQFindHandle.h"
 #include "options/ZQOptions.h"
+#include "common/ZQFindHandle.h"
 #include "common/text/ZQWildcard.h"
-#include "platform/FindApi.h"
 #include "platform/LastError.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "platform/detail/FileInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
@@ -121,9 +122,11 @@ class StoreCache {
 public:
     bool Find(const struct statx& st, detail::StoredAttributes* stored)
     {
-        std::lock_guard lock(m_lock);
-        const auto found = m_entries.find(KeyOf(st));
-        if (found == m_entries.end() || !(found->second.stamp == StampOf(st)))
+        const Key key = KeyOf(st);
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        const auto found = shard.entries.find(key);
+        if (found == shard.entries.end() || !(found->second.stamp == StampOf(st)))
             return false;
         *stored = found->second.stored;
         return true;
@@ -133,20 +136,26 @@ public:
     {
         if ((st.stx_mask & STATX_CTIME) == 0)
             return;
-        std::lock_guard lock(m_lock);
-        if (m_entries.size() >= kLimit)
-            m_entries.clear();
-        m_entries[KeyOf(st)] = Entry{StampOf(st), stored};
+        const Key key = KeyOf(st);
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        if (shard.entries.size() >= kLimit / kShards)
+            shard.entries.clear();
+        shard.entries[key] = Entry{StampOf(st), stored};
     }
 
     void Forget(dev_t device, ino_t inode)
     {
-        std::lock_guard lock(m_lock);
-        m_entries.erase(Key{major(device), minor(device), inode});
+        const Key key{major(device), minor(device), inode};
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        shard.entries.erase(key);
     }
 
 private:
     static constexpr std::size_t kLimit = std::size_t{1} << 18;
+    // Folders are listed on several threads at once: each shard has a lock of its own.
+    static constexpr std::size_t kShards = 16;
 
     struct Key {
         unsigned major;
@@ -171,6 +180,10 @@ private:
         Stamp stamp;
         detail::StoredAttributes stored;
     };
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<Key, Entry, KeyHash> entries;
+    };
 
     static Key KeyOf(const struct statx& st) { return Key{st.stx_dev_major, st.stx_dev_minor, st.stx_ino}; }
     static Stamp StampOf(const struct statx& st)
@@ -179,9 +192,9 @@ private:
         return Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec, born ? st.stx_btime.tv_sec : 0,
                      born ? st.stx_btime.tv_nsec : 0};
     }
+    Shard& ShardOf(const Key& key) { return m_shards[(key.inode >> 1) % kShards]; }
 
-    std::mutex m_lock;
-    std::unordered_map<Key, Entry, KeyHash> m_entries;
+    std::array<Shard, kShards> m_shards;
 };
 
 // Never destroyed: detached worker threads may still list folders while the process exits.
@@ -371,7 +384,7 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
 
 int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info)
 {
-    struct statx st {};
+    struct statx st;  // filled by the call; only what it was asked for is read
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &st) != 0)
         return errno;
     bool linkToDirectory = false;
