@@ -36,8 +36,9 @@ void ZQRatioReporter::PrintRatio(const std::string& what, const std::string& our
         std::printf("%s: not measured\n", what.c_str());
         return;
     }
-    std::printf("%s: ratio %.2f (%.1f ms vs %.1f ms; aim: %s)\n", what.c_str(), mine / base, mine * 1e3, base * 1e3,
-                aim.c_str());
+    const std::string aimText = aim.empty() ? std::string() : "; aim: " + aim;
+    std::printf("%s: ratio %.2f (%.1f ms vs %.1f ms%s)\n", what.c_str(), mine / base, mine * 1e3, base * 1e3,
+                aimText.c_str());
 }
 
 void RunInterleaved(int argc, char** argv, ZQRatioReporter& reporter)

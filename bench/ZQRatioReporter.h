@@ -18,9 +18,10 @@ public:
     /// The median seconds per iteration of a benchmark ("BM_Name", or
     /// "BM_Name/arg" for one with arguments); 0 when it was not measured.
     double Median(const std::string& name) const;
-    /// Prints "<what>: ratio 0.93 (aim: at most 1.00)", or "<what>: not measured".
+    /// Prints "<what>: ratio 0.93 (412.0 ms vs 443.0 ms; aim: at most
+    /// 1.00)", the aim only when one is given, or "<what>: not measured".
     void PrintRatio(const std::string& what, const std::string& ours, const std::string& baseline,
-                    const std::string& aim) const;
+                    const std::string& aim = {}) const;
 
 private:
     std::map<std::string, std::vector<double>> m_seconds;

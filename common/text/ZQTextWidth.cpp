@@ -142,6 +142,12 @@ FitResult Fit(std::string_view text, int limit)
 
 }  // namespace
 
+ZQTextWidth::Char ZQTextWidth::CharAt(std::string_view text, std::size_t offset)
+{
+    const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
+    return {c.code, c.length, c.valid ? ColumnsOf(WidthTable(), c.code) : 1, c.valid};
+}
+
 int ZQTextWidth::CharColumns(char32_t code)
 {
     return ColumnsOf(WidthTable(), code);
@@ -186,6 +192,18 @@ std::size_t ZQTextWidth::NextChar(std::string_view text, std::size_t offset)
     if (offset >= text.size())
         return text.size();
     return offset + ZQUtf8::Decode(text, offset).length;
+}
+
+std::string ZQTextWidth::CutToBytes(std::string_view text, std::size_t limit)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = NextChar(text, end);
+        if (next > limit)
+            break;
+        end = next;
+    }
+    return std::string(text.substr(0, end));
 }
 
 std::size_t ZQTextWidth::PrevChar(std::string_view text, std::size_t offset)
