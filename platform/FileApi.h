@@ -12,7 +12,9 @@
 // of files (a directory keeps it in the attribute store only); hidden,
 // system and archive in the `user.DOSATTRIB` extended attribute; a leading
 // dot also counts as hidden, and clearing hidden on such a name fails with
-// ERROR_ACCESS_DENIED; symbolic links carry FILE_ATTRIBUTE_REPARSE_POINT.
+// ERROR_ACCESS_DENIED; symbolic links carry FILE_ATTRIBUTE_REPARSE_POINT,
+// and so does a folder where another volume or a bind mount is mounted, as
+// Windows marks a mounted volume (a drive's or share's own root excepted).
 // Times: write and access times are the file's own; the creation time is
 // the birth time unless one was set, which is kept in `user.zqy.crtime`.
 // Nothing here follows a symbolic link to a directory; removing a link
