@@ -5,6 +5,8 @@
 #include "common/ZQTempDir.h"
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
+#include "platform/FindApi.h"
+#include "platform/LastError.h"
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
@@ -207,6 +209,15 @@ std::uint64_t GetFileSize64(const std::string& path)
     plat::WIN32_FIND_DATA data;
     const ZQFindHandle find(path, data);
     return find.IsValid() ? SizeOf(data) : 0;
+}
+
+plat::DWORD ResolveFinalPath(const std::string& path, std::string& resolved)
+{
+    std::string found = plat::GetFinalPathName(path);
+    if (found.empty())
+        return plat::GetLastError();
+    resolved = std::move(found);
+    return 0;
 }
 
 void RemoveTreeQuietly(const std::string& path)

@@ -6,9 +6,9 @@
 #include "workers/ZQDirectoryLocks.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQCommandThreadFixture.h"
+#include "tests/support/ZQOwnerThread.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
-#include "tests/workers/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "workers/ZQDirectoryLocks.h"
 
 #include "workers/ZQLockRequestList.h"
+#include "tests/support/ZQOwnerThread.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTempTree.h"
-#include "tests/workers/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 
