@@ -221,7 +221,7 @@ bool ZQE2ESession::StartServer()
 
 bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 {
-    const std::vector<std::pair<std::string, std::string>> overrides = {
+    std::vector<std::pair<std::string, std::string>> overrides = {
         {"DISPLAY", m_displayName},
         {"HOME", m_home},
         {"XDG_CONFIG_HOME", m_home + "/.config"},
@@ -232,6 +232,9 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
         {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
+#ifdef ZQY_TSAN_PROGRAM_OPTIONS
+    overrides.emplace_back("TSAN_OPTIONS", ZQY_TSAN_PROGRAM_OPTIONS);
+#endif
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
