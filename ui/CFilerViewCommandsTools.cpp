@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
+#include "ui/dialogs/CDefaultSortDlg.h"
 #include "ui/dialogs/CRenameFileDlg.h"
 #include "ui/dialogs/CReportDlg.h"
 
@@ -102,9 +103,13 @@ bool CFilerView::OnToolCommand(int id)
     case kCmdDisconnectNetworkDrive:
         Say("ネットワークドライブの切断はここではできません。共有のマウントはデスクトップで解除してください");
         return true;
-    case kCmdDriveSortSettings:
-        SayNotBuiltYet("ドライブ別自動ソート設定");
+    case kCmdDriveSortSettings: {
+        CDefaultSortDlg dialog;
+        if (const ZQFileOperator* list = GetList())
+            dialog.currentDirectory = list->GetPath();
+        dialog.DoModal();
         return true;
+    }
     case kCmdTreeProgramToggle:
     case kCmdTreeProgramActivate:
     case kCmdDirectorySize:

@@ -4,7 +4,7 @@
 
 #include "filelist/ZQFileOperator.h"
 #include "ui/DIBSection.h"
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QPaintEvent>
 #include <QPainter>

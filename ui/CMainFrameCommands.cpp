@@ -220,14 +220,6 @@ bool CMainFrame::OnFrameCommand(int id)
     }
 }
 
-void CMainFrame::OnScreenSettings()
-{
-    SayNotBuiltYet("画面表示設定");
-    // The views and the frame take the settings again whatever the
-    // sheet's answer.
-    ScreenSettingsChanged.Emit();
-}
-
 void CMainFrame::OnConfigCommand(int id)
 {
     // The settings dialogs write the options themselves: what this program

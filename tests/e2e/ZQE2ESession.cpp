@@ -219,6 +219,11 @@ bool ZQE2ESession::StartServer()
     return true;
 }
 
+void ZQE2ESession::AddDrive(char letter, const std::string& hostFolder)
+{
+    m_extraDrives += ";" + std::string(1, letter) + "=" + hostFolder;
+}
+
 bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 {
     const std::vector<std::pair<std::string, std::string>> overrides = {
@@ -229,7 +234,7 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
         {"XDG_CACHE_HOME", m_home + "/.cache"},
         {"XDG_RUNTIME_DIR", m_root + "/run"},
         {"QT_QPA_PLATFORM", "xcb"},
-        {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
+        {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work + m_extraDrives},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
     // No session bus, no user's terminal or documents folder: the program

@@ -6,6 +6,7 @@
 
 #include "common/ZQFileTime.h"
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQSortOption.h"
 #include "filelist/ZQVFAT_Files.h"
 #include "operations/ZQCommandThread.h"
 #include "operations/ZQOperationBodies.h"
@@ -137,7 +138,7 @@ TEST_F(ZQSortWriteEngineTest, RefusalsTouchNothing)
         ZQFileOperator& source = Snapshot(row.folder);
         source.SetMask(row.mask);
         if (row.stacked)
-            source.PushToStack(0);
+            source.PushToStack(source.IndexOfName("a.txt"));
         const std::vector<std::string> before = DiskOrder(m_shm.Host("d"));
 
         EXPECT_EQ(Write(source), row.result);
@@ -256,19 +257,18 @@ TEST_F(ZQSortWriteEngineTest, EntriesThatCannotComeBackAreNamedAndLeftInTheTempo
     EXPECT_EQ(contents.str(), "kept");
 }
 
+// The entry that cannot come back shows where the temporary folder was made.
 TEST_F(ZQSortWriteEngineTest, TheTemporaryFolderGoesIntoTheDirectoryWhenTheRootRefusesIt)
 {
-    if (m_listing == Listing::kOther)
-        GTEST_SKIP() << "tmpfs here lists entries in no order of their making";
     for (const char* name : {"d/a.txt", "d/b.txt"})
         m_shm.Add(name);
     plat::InjectFault("CreateDirectory", plat::ERROR_ACCESS_DENIED, "F:\\ZQY");
-    ZQSortOption descending;
-    descending.SetReverse(true);
+    FailMovesBackOf failing("\\b.txt", m_slot);
 
-    EXPECT_EQ(Write(Snapshot("F:\\d", descending)), 4);
+    EXPECT_EQ(Write(Snapshot("F:\\d")), 7);
 
-    EXPECT_EQ(WrittenOrder(m_shm.Host("d")), (std::vector<std::string>{"b.txt", "a.txt"}));
+    EXPECT_NE(Report().find("元に戻せなかった項目は F:\\d\\ZQY"), std::string::npos) << Report();
+    EXPECT_FALSE(TempFolderLeft(m_shm.Root()));
 }
 
 // A lock held on the drive by another command keeps the body waiting; a

@@ -1,6 +1,6 @@
-#include "ui/viewer/ZQChooseColorDialog.h"
+#include "ui/framework/ZQChooseColorDialog.h"
 
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QColorDialog>
 
