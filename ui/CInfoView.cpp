@@ -381,7 +381,8 @@ bool CInfoView::OnCommand(int id)
             FileOperatorServices().ShowProperties(list->GetPath().GetRoot());
         return true;
     }
-    return m_filerView && m_filerView->OnCommand(id);
+    auto* view = dynamic_cast<CFilerView*>(m_filerView.data());
+    return view && view->OnCommand(id);
 }
 
 bool CInfoView::ReleaseCaptureIfIdle(std::chrono::steady_clock::time_point now, Qt::MouseButtons buttons)

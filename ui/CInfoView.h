@@ -147,7 +147,9 @@ private:
     plat::DWORD m_normal = 0xFFFF;
     plat::DWORD m_directory = 0xFFFF00;
     int m_options = ZQInfoTexts::kDefaultOptions;
-    QPointer<CFilerView> m_filerView;
+    /// The pane's file view, kept as a plain widget: its events may still
+    /// pass the filter while it is being taken down.
+    QPointer<QWidget> m_filerView;
 
     ZQCellText m_fixed;
     int m_proportionalHeight = 1;

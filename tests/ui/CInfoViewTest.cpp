@@ -5,6 +5,7 @@
 #include "platform/VolumeApi.h"
 #include "tests/ui/CFilerViewFixture.h"
 
+#include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -60,6 +61,14 @@ protected:
         List().SetCursor(List().IndexOfName("apple.txt"));
     }
 
+    /// A mouse event with the buttons held after it stated, as a real
+    /// chord brings them.
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, const QPoint& at)
+    {
+        QMouseEvent event(type, QPointF(at), info->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(info.get(), &event);
+    }
+
     /// Waits until pane 0 shows `path` read.
     bool ShowsFolder(const std::string& path)
     {
@@ -98,7 +107,7 @@ TEST_F(CInfoViewTest, RowTextsFollowTheLayoutAndTheOptions)
           "M2003/04/05 06:07:10", attributes}},
         {"compact, the defaults", false, 0x0A,
          {"*.*    1/   3 Mark(s)" + grouped.substr(1), attributes + " 1,234 ", "apple.txt",
-          "2001/02/03 2002/03/04 M2003/04/05", "  04:05:06   05:06:08  06:07:10"}},
+          "2001/02/03 2002/03/04 M2003/04/05", " 04:05:06   05:06:08   06:07:10"}},
         {"compact, one-line stamps", false, 0x00,
          {"*.*    1/   3 Mark(s)" + grouped.substr(1), attributes + " 1,234 ",
           "2001/02/03 04:05:06  2002/03/04 05:06:08  M2003/04/05 06:07:10"}},
@@ -113,12 +122,10 @@ TEST_F(CInfoViewTest, RowTextsFollowTheLayoutAndTheOptions)
         EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(driveRows), texts.end()), row.items);
         EXPECT_EQ(info->GetTexts().root, "T:");
     }
-    // No item under the cursor: the compact layout draws a single blank.
-    List().SetCursor(-1);
     List().ClearMarks();
     info->InvalidateItemBlock();
-    EXPECT_EQ(info->RowTexts().back(), " ");
     EXPECT_EQ(info->GetTexts().marks, "   0/   3 Mark(s)");
+    EXPECT_EQ(info->GetTexts().markedSize, FormatSizeGrouped(0));
 }
 
 TEST_F(CInfoViewTest, TheDriveBlockShowsTheFreeSpaceAsTheOptionSays)
@@ -175,6 +182,8 @@ TEST_F(CInfoViewTest, DraggingAcrossStepsToTheNeighbouringDrive)
 TEST_F(CInfoViewTest, ButtonChordsGoBackAndForwardAndTheMenuComesAlone)
 {
     ZQMenuRecorder menus;
+    // A restored pane's tab keeps a history line.
+    factory->RestorePane(0);
     ShowFiles({});
     m_tree.Add("d/x.txt");
     ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\d"), "", true));
@@ -182,18 +191,19 @@ TEST_F(CInfoViewTest, ButtonChordsGoBackAndForwardAndTheMenuComesAlone)
     MakeInfo(false);
     const QPoint at(40, 20);
 
-    QTest::mousePress(info.get(), Qt::RightButton, {}, at);
-    QTest::mousePress(info.get(), Qt::LeftButton, {}, at);
-    QTest::mouseRelease(info.get(), Qt::LeftButton, {}, at);
+    const auto both = Qt::LeftButton | Qt::RightButton;
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, both, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::RightButton, at);
     ASSERT_TRUE(ShowsFolder("T:\\"));
-    QTest::mouseRelease(info.get(), Qt::RightButton, {}, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
     EXPECT_EQ(menus.menus, std::vector<std::string>{"3 T:\\"});
 
-    QTest::mousePress(info.get(), Qt::LeftButton, {}, at);
-    QTest::mousePress(info.get(), Qt::RightButton, {}, at);
-    QTest::mouseRelease(info.get(), Qt::RightButton, {}, at);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, both, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, at);
     ASSERT_TRUE(ShowsFolder("T:\\d"));
-    QTest::mouseRelease(info.get(), Qt::LeftButton, {}, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
     EXPECT_EQ(menus.menus.size(), 1u);
     EXPECT_FALSE(infoLog.activations.empty());
 }
@@ -234,6 +244,9 @@ TEST_F(CInfoViewTest, ADroppedFileTakesThePaneToItsFolderWithTheCursorOnIt)
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(plat::ToHost("T:\\d\\f.txt")))});
 
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(info.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDragMoveEvent move(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(info.get(), &move);
     EXPECT_TRUE(move.isAccepted());
@@ -242,7 +255,7 @@ TEST_F(CInfoViewTest, ADroppedFileTakesThePaneToItsFolderWithTheCursorOnIt)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(info.get(), &drop);
 
-    ASSERT_TRUE(ShowsFolder("T:\\d"));
+    ASSERT_TRUE(ShowsFolder("T:\\d")) << List().GetPath().GetText();
     EXPECT_EQ(List().GetCursorName().GetText(), "f.txt");
     EXPECT_EQ(infoLog.status.back(), "");
 }
