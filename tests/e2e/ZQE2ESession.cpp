@@ -29,6 +29,11 @@ extern char** environ;
 
 namespace {
 
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -211,6 +216,10 @@ bool ZQE2ESession::StartServer()
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
     m_display = XOpenDisplay(display.c_str());
+    // A window may close between being listed and being looked at (a
+    // message box answered, a dialog done); Xlib's own handler would end
+    // the test there, leaving the program running.
+    XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
         std::fprintf(stderr, "e2e: no X display with the XTest extension at %s\n", display.c_str());

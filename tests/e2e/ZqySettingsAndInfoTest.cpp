@@ -41,12 +41,25 @@ protected:
         ASSERT_TRUE(s.WaitForTitle(title));
     }
 
+    /// In the open sort dialog: by name, descending, OK. A button pressed
+    /// by its mnemonic acts a moment later, so each is given its time.
+    static void ChooseDescendingByName(ZQE2ESession& s)
+    {
+        const std::string title = "ファイルの一時的なソート";
+        for (const char* key : {"alt+f", "alt+d"}) {
+            s.Key(key);
+            ASSERT_TRUE(s.WaitUntilStill(title));
+        }
+        s.Key("Return");
+    }
+
     /// The first band of rows in the panes' background colour from the top
     /// of the window: the information views, which sit above the file views
     /// in the side-by-side layout.
     static ZQE2EImage InfoBand(const ZQE2EImage& window)
     {
-        const int x = 10;
+        // Left of the middle: the first information view, clear of the tool bar.
+        const int x = window.width / 4;
         int top = 0;
         while (top < window.height && window.pixels[static_cast<std::size_t>(top * window.width + x)] != kNavy)
             ++top;
@@ -90,9 +103,7 @@ TEST_F(ZqySettingsAndInfoTest, ASortChosenInItsDialogReordersThePane)
     // S: the temporary sort; descending by name.
     s.Key("s");
     ASSERT_TRUE(s.WaitForWindow("ファイルの一時的なソート"));
-    s.Key("alt+f");
-    s.Key("alt+d");
-    s.Key("Return");
+    ChooseDescendingByName(s);
     ASSERT_TRUE(s.WaitForNoWindow("ファイルの一時的なソート"));
     ASSERT_TRUE(s.WaitUntilStill("W:\\left - zq/y"));
 
@@ -165,9 +176,7 @@ TEST_F(ZqySettingsAndInfoTest, SortWriteBackRewritesAFatDrivesDirectoryInTheShow
     OpenInFirstPane(s, fat.string(), "F:\\ - zq/y");
     s.Key("s");
     ASSERT_TRUE(s.WaitForWindow("ファイルの一時的なソート"));
-    s.Key("alt+f");
-    s.Key("alt+d");
-    s.Key("Return");
+    ChooseDescendingByName(s);
     ASSERT_TRUE(s.WaitForNoWindow("ファイルの一時的なソート"));
 
     s.Key("alt+e");
