@@ -7,7 +7,9 @@
 plat::DWORD ChooseColorDialog(plat::DWORD color, QWidget* parent)
 {
     // Qt's own dialog, the same on every desktop (and under test).
-    const QColor chosen =
-        QColorDialog::getColor(ToQColor(color), parent, QString(), QColorDialog::DontUseNativeDialog);
-    return chosen.isValid() ? ToColorRef(chosen) : color;
+    QColorDialog dialog(ToQColor(color), parent);
+    dialog.setOptions(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return color;
+    return ToColorRef(dialog.selectedColor());
 }

@@ -11,4 +11,4 @@ class QWidget;
 /// takes the face, weight, italic and size chosen, the size as the
 /// character height that shows it there, so the next opening shows the
 /// same size. IDOK or IDCANCEL.
-int ChooseFontDialog(ZQFontSetting& setting, bool fixedPitchOnly, QWidget* parent);
+int ChooseFontDialog(ZQFontSetting& setting, bool fixedPitchOnly, QWidget* parent = nullptr);
