@@ -421,6 +421,23 @@ void ZQE2ESession::PressKey(unsigned int keycode, bool down)
     XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
 }
 
+bool ZQE2ESession::Click(const std::string& title, int x, int y)
+{
+    const unsigned long window = FindWindow([&](const std::string& shown) { return shown == title; });
+    if (window == 0)
+        return false;
+    Display* display = X(m_display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 void ZQE2ESession::Key(const std::string& combination)
 {
     std::vector<std::string> modifiers;

@@ -86,6 +86,9 @@ public:
     void Key(const std::string& combination);
     /// Types printable ASCII text, one key at a time.
     void Type(const std::string& text);
+    /// Clicks the left mouse button at (`x`, `y`) inside the window titled
+    /// `title`; false when there is no such window.
+    bool Click(const std::string& title, int x, int y);
 
     // What shows.
 

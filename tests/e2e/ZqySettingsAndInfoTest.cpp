@@ -1,8 +1,8 @@
 // The information view, the sort settings, the screen settings and the
 // sort write-back in a real window: marking files shows their count and
 // size in the pane's information view, a sort setting chosen in its dialog
-// reorders the pane, a background colour chosen in the screen settings
-// paints the panes, and writing the sort order rewrites a FAT-declared
+// reorders the pane, a background colour and a font chosen in the screen
+// settings repaint the panes, and writing the sort order rewrites a FAT-declared
 // drive's directory in the shown order.
 
 #include "tests/e2e/ZQE2ESession.h"
@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 /// COLORREF 0x800000 as the screen shows it: the panes' background.
 constexpr std::uint32_t kNavy = 0x000080;
+/// COLORREF 0x00FFFF as the screen shows it: the names of plain files.
+constexpr std::uint32_t kYellow = 0xFFFF00;
 
 class ZqySettingsAndInfoTest : public ::testing::Test {
 protected:
@@ -67,6 +69,28 @@ protected:
         while (bottom < window.height && window.pixels[static_cast<std::size_t>(bottom * window.width + x)] == kNavy)
             ++bottom;
         return window.Crop(0, top, window.width, bottom - top);
+    }
+
+    /// In the open screen settings: the first pane's file-list page (its
+    /// tab, the fourth, clicked), its font button (top right, clicked), and
+    /// `size` typed into the font dialog.
+    static void ChooseFileViewFont(ZQE2ESession& s, const std::string& size)
+    {
+        const std::string sheet = "画面表示設定";
+        const ZQE2EImage common = s.ShotOf(sheet);
+        ASSERT_TRUE(s.Click(sheet, common.width * 52 / 100, 22));
+        ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(sheet) != common; }, "the file-list page"));
+        ASSERT_TRUE(s.WaitUntilStill(sheet));
+        s.Save(s.ShotOf(sheet), "file-list-page");
+        ASSERT_TRUE(s.Click(sheet, common.width * 82 / 100, 56));
+        ASSERT_TRUE(s.WaitForWindow("Select Font"));
+        s.Key("alt+s");
+        s.Key("ctrl+a");
+        s.Type(size);
+        ASSERT_TRUE(s.WaitUntilStill("Select Font"));
+        s.Key("Return");
+        ASSERT_TRUE(s.WaitForNoWindow("Select Font"));
+        ASSERT_TRUE(s.WaitForWindow(sheet));
     }
 
     static int CountPixels(const ZQE2EImage& image, std::uint32_t color)
@@ -118,12 +142,14 @@ TEST_F(ZqySettingsAndInfoTest, ASortChosenInItsDialogReordersThePane)
     EXPECT_TRUE(s.Exists("left/b.txt"));
 }
 
-TEST_F(ZqySettingsAndInfoTest, ABackgroundChosenInTheScreenSettingsPaintsThePanes)
+TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepaintThePanes)
 {
-    ZQE2ESession s({"left/a.txt"});
+    ZQE2ESession s({"left/a.txt", "left/b.txt", "left/c.txt"});
     ASSERT_TRUE(s.Start());
     OpenInFirstPane(s, s.Host("left"), "W:\\left - zq/y");
     ASSERT_GT(CountPixels(s.Shot(), kNavy), 0);
+    const int textBefore = CountPixels(s.Shot(), kYellow);
+    ASSERT_GT(textBefore, 0);
 
     s.Key("alt+g");
     s.Key("s");
@@ -137,11 +163,19 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundChosenInTheScreenSettingsPaintsThePane
     s.Type("#008000");
     s.Key("Return");
     ASSERT_TRUE(s.WaitForWindow("画面表示設定"));
-    s.Key("Return");
+    ChooseFileViewFont(s, "40");
+    if (HasFatalFailure())
+        return;
+    // OK, bottom left, clicked: the focus is where the last click left it.
+    const ZQE2EImage sheet = s.ShotOf("画面表示設定");
+    s.Save(sheet, "sheet-before-ok");
+    ASSERT_TRUE(s.Click("画面表示設定", sheet.width / 4, sheet.height - 23));
     ASSERT_TRUE(s.WaitForNoWindow("画面表示設定"));
 
     ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), 0x008000) > 10000; }, "the green panes"));
-    s.Save(s.Shot(), "green-background");
+    // The file names are drawn far larger: many more pixels in their colour.
+    ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), kYellow) > 2 * textBefore; }, "the larger font"));
+    s.Save(s.Shot(), "green-background-large-font");
 }
 
 TEST_F(ZqySettingsAndInfoTest, SortWriteBackRewritesAFatDrivesDirectoryInTheShownOrder)
