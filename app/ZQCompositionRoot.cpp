@@ -93,11 +93,10 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         {"ZQCommandStarterServices::AskArchive", "書庫名の指定"},
         {"ZQCommandStarterServices::AskExtraction", "書庫解凍の指定"},
         {"ZQCommandStarterServices::AskDirectoryName", "ディレクトリ作成の指定"},
-        // Attribute, time-stamp and rename operations; sort write-back.
+        // Attribute, time-stamp and rename operations.
         {"ZQFileOperatorBodies::SetTimestampsOfMarked", "タイムスタンプ変更"},
         {"ZQFileOperatorBodies::SetAttributesOfMarked", "属性変更"},
         {"ZQFileOperatorBodies::RenameMarked", "名前の変更"},
-        {"ZQFileOperatorBodies::WriteSortOrderOfDirectory", "ソート順の書き込み"},
         // Paste, drop and shortcuts.
         {"ZQFileOperatorBodies::CopyMovePathList", "ファイルのコピー"},
         {"ZQFileOperatorBodies::CreateShortcuts", "ショートカットの作成"},

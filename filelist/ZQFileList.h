@@ -168,6 +168,9 @@ public:
     /// Items outside the sort stack.
     int GetListedCount() const { return GetCount() - m_stackCount; }
     int GetStackCount() const { return m_stackCount; }
+    /// The items on the sort stack count as listed from now on, in their
+    /// stack order after the others.
+    void ConfirmStack() { m_stackCount = 0; }
     /// The index of the item named exactly `name`; count when there is none.
     int IndexOfName(const std::string& name) const;
     /// The item named exactly `name`; null when there is none.

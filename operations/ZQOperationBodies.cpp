@@ -1,9 +1,11 @@
 #include "operations/ZQOperationBodies.h"
 
 #include "operations/detail/ZQRemoveBody.h"
+#include "operations/detail/ZQSortWriteBody.h"
 #include "operations/detail/ZQTransferBody.h"
 
 using zqoperations::detail::ZQRemoveBody;
+using zqoperations::detail::ZQSortWriteBody;
 using zqoperations::detail::ZQTransferBody;
 
 int ZQOperationBodies::CopyMarked(ZQFileOperator& source, const std::string& destination)
@@ -24,4 +26,9 @@ int ZQOperationBodies::DeleteMarked(ZQFileOperator& source)
 int ZQOperationBodies::RecycleMarked(ZQFileOperator& source)
 {
     return ZQRemoveBody(source, true).Run();
+}
+
+int ZQOperationBodies::WriteSortOrderOfDirectory(ZQFileOperator& source)
+{
+    return ZQSortWriteBody(source).Run();
 }

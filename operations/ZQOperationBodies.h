@@ -1,6 +1,7 @@
 #pragma once
 // The operation bodies the operations layer builds: copying, moving,
-// deleting and recycling the targets of a snapshot. The application
+// deleting and recycling the targets of a snapshot, and writing a
+// directory's shown order back onto the disk. The application
 // installs one object with SetFileOperatorBodies at start-up; every body it
 // does not override keeps its default. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi() and
@@ -20,4 +21,7 @@ public:
     int DeleteMarked(ZQFileOperator& source) override;
     /// Moves every target into the trash of its volume; never deletes instead.
     int RecycleMarked(ZQFileOperator& source) override;
+    /// Rearranges the directory on disk into the listing's order, on a
+    /// volume that keeps the order entries are made in; refuses any other.
+    int WriteSortOrderOfDirectory(ZQFileOperator& source) override;
 };

@@ -101,10 +101,14 @@ public:
     /// The renderer of that object; null when there is none.
     const ZQRender* GetRenderer() const { return m_renderer.get(); }
     const FileInfoColumns& GetDisplayRecord() const { return m_record; }
+    /// Takes a display record: new renderer, redraw.
+    void SetDisplayRecord(const FileInfoColumns& record);
     /// The view shows the cursor as the inverted line (it has the focus).
     bool IsActive() const { return m_active; }
     /// The horizontal scroll bar ("VHSCROLL" 1), else the vertical one.
     bool IsHorizontalScroll() const { return m_horizontalScroll; }
+    /// Moves the scroll bar to the bottom (true) or the right and redraws.
+    void SetHorizontalScroll(bool horizontal);
 
     // Idle-time tests of the application.
 
@@ -274,6 +278,9 @@ private:
     void ApplyDisplayRecord();
     void StepWidth(int& width, int step, int least, int most, const char* format);
     void SortByKey(int key);
+    /// Asks for a sort setting, sorts the list once with it and keeps it
+    /// as the temporary setting.
+    void TemporarySort();
     void SortNone(ZQFileOperator& list);
 
     // Programs and tools (CFilerViewCommandsTools.cpp).

@@ -3,11 +3,13 @@
 
 #include "ui/CFilerView.h"
 
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQSortOption.h"
 #include "operations/ZQCommandStarters.h"
 #include "ui/ZQCommandIds.h"
+#include "ui/dialogs/CSortOptionDlg.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -131,6 +133,19 @@ void CFilerView::StepWidth(int& width, int step, int least, int most, const char
     ApplyDisplayRecord();
 }
 
+void CFilerView::SetDisplayRecord(const FileInfoColumns& record)
+{
+    m_record = record;
+    ApplyDisplayRecord();
+}
+
+void CFilerView::SetHorizontalScroll(bool horizontal)
+{
+    m_horizontalScroll = horizontal;
+    PlaceScrollBar();
+    Redraw();
+}
+
 void CFilerView::ApplyDisplayRecord()
 {
     RenewRenderer();
@@ -161,7 +176,7 @@ bool CFilerView::OnSortCommand(int id)
     ZQFileOperator* list = nullptr;
     switch (id) {
     case kCmdTemporarySort:
-        SayNotBuiltYet("一時的なソートの指定");
+        TemporarySort();
         return true;
     case kCmdSortWrite:
         ZQCommandStarters::IssueSortWrite(GetPane());
@@ -201,6 +216,30 @@ void CFilerView::SortByKey(int key)
         return;
     const ZQPath cursorName = list->GetCursorName();
     list->Sort(option);
+    list->SetCursor(list->IndexOfName(cursorName));
+    Redraw();
+}
+
+void CFilerView::TemporarySort()
+{
+    const ZQFileOperator* shown = CheckedList();
+    if (!shown || shown->GetCount() <= 1)
+        return;
+    CSortOptionDlg dialog;
+    dialog.caption = "ファイルの一時的なソート";
+    dialog.sortOption = ZQSortOption::ForPath(ZQPath());
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->UpdateCurrentTab(GetPane());
+    ZQFileOperator* list = CheckedList();
+    if (!list)
+        return;
+    const ZQPath cursorName = list->GetCursorName();
+    list->Sort(dialog.sortOption);
+    ZQSortOption stored = dialog.sortOption;
+    stored.SetPath(ZQPath());
+    stored.Save();
     list->SetCursor(list->IndexOfName(cursorName));
     Redraw();
 }

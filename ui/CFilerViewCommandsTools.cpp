@@ -19,6 +19,7 @@
 #include "platform/FileApi.h"
 #include "ui/dialogs/CExecAppDlg.h"
 #include "ui/dialogs/COptionExtDlg.h"
+#include "ui/dialogs/CDefaultSortDlg.h"
 #include "ui/dialogs/CRenameFileDlg.h"
 #include "workers/EnvVars.h"
 #include "workers/ZQLaunchProcess.h"
@@ -124,9 +125,13 @@ bool CFilerView::OnToolCommand(int id)
     case kCmdDisconnectNetworkDrive:
         Say("ネットワークドライブの切断はここではできません。共有のマウントはデスクトップで解除してください");
         return true;
-    case kCmdDriveSortSettings:
-        SayNotBuiltYet("ドライブ別自動ソート設定");
+    case kCmdDriveSortSettings: {
+        CDefaultSortDlg dialog;
+        if (const ZQFileOperator* list = GetList())
+            dialog.currentDirectory = list->GetPath();
+        dialog.DoModal();
         return true;
+    }
     case kCmdTreeProgramToggle:
     case kCmdTreeProgramActivate:
     case kCmdDirectorySize:

@@ -6,7 +6,7 @@
 
 #include "filelist/ZQFileOperator.h"
 #include "ui/DIBSection.h"
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QPaintEvent>
 #include <QPainter>

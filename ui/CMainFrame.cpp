@@ -9,15 +9,14 @@
 #include "filelist/ZQTab.h"
 #include "ui/CDiskInfoDlgBar.h"
 #include "ui/CFilerView.h"
+#include "ui/CInfoView.h"
 #include "ui/CMainFrameVisitor.h"
 #include "ui/CSplitBar.h"
 #include "ui/CTabSplitter.h"
 #include "ui/DIBManager.h"
 #include "ui/ZQActivatePaneEvent.h"
 #include "ui/ZQFrameHost.h"
-#include "ui/ZQInfoViewStandIn.h"
 #include "ui/ZQSplitRatio.h"
-#include "ui/ZQViewColors.h"
 #include "ui/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
@@ -91,18 +90,8 @@ void CMainFrame::CreateClient()
 
 void CMainFrame::CreateViews()
 {
-    const auto& colors = m_settings.colors;
-    ZQViewColors viewColors;
-    viewColors.normal = colors[kColorNormal];
-    viewColors.back = colors[kColorBack];
-    viewColors.directory = colors[kColorDir];
-    viewColors.hidden = colors[kColorHidden];
-    viewColors.readOnly = colors[kColorReadOnly];
-    viewColors.system = colors[kColorSystem];
-    viewColors.virtualBack = colors[kColorVirtual];
     for (int pane = 0; pane < 2; ++pane) {
-        m_infoViews[pane] = new ZQInfoViewStandIn(pane, m_infoSplitter);
-        m_infoViews[pane]->SetColors(colors[kColorBack], colors[kColorInfo], colors[kColorNormal], colors[kColorDir]);
+        m_infoViews[pane] = CInfoView::Create(pane, m_stacked, m_infoSplitter);
         m_infoSplitter->addWidget(m_infoViews[pane]);
 
         m_tabSplitters[pane] = new CTabSplitter(m_fileSplitter);
@@ -112,7 +101,6 @@ void CMainFrame::CreateViews()
         m_fileSplitter->addWidget(m_tabSplitters[pane]);
 
         m_views[pane] = new CFilerView(pane);
-        m_views[pane]->SetColors(viewColors);
         m_views[pane]->SetViewRectsSource([this] {
             ZQViewRects rects;
             for (int p = 0; p < 2; ++p) {
@@ -128,7 +116,13 @@ void CMainFrame::CreateViews()
         m_views[pane]->StatusText.Connect(this, &CMainFrame::OnViewStatusText);
         ScreenSettingsChanged.Connect(m_views[pane], &CFilerView::OnScreenSettingsChanged);
         m_views[pane]->OnInitialUpdate();
+        m_infoViews[pane]->AttachFilerView(m_views[pane]);
+        m_infoViews[pane]->SetViewRectsSource([view = m_views[pane]] { return view->GetViewRects(); });
+        m_infoViews[pane]->ActivatePaneRequested.Connect(this, &CMainFrame::OnActivateRequest);
+        m_infoViews[pane]->StatusText.Connect(this, &CMainFrame::OnViewStatusText);
+        m_infoViews[pane]->OnInitialUpdate();
     }
+    ApplyColors();
     m_tabSplitters[0]->TabChosen.Connect(this, &CMainFrame::OnTabChosen0);
     m_tabSplitters[1]->TabChosen.Connect(this, &CMainFrame::OnTabChosen1);
 }
@@ -173,7 +167,7 @@ CFilerView* CMainFrame::GetFilerView(int pane) const
     return m_views[pane & 1];
 }
 
-ZQInfoViewStandIn* CMainFrame::GetInfoView(int pane) const
+CInfoView* CMainFrame::GetInfoView(int pane) const
 {
     return m_infoViews[pane & 1];
 }
@@ -226,7 +220,7 @@ void CMainFrame::SetStatusText(const std::string& text)
 void CMainFrame::RefreshPane(int pane)
 {
     pane &= 1;
-    if (ZQInfoViewStandIn* info = m_infoViews[pane]) {
+    if (CInfoView* info = m_infoViews[pane]) {
         info->InvalidateDriveBlock();
         info->InvalidateItemBlock();
     }

@@ -24,6 +24,7 @@
 
 class CDiskInfoDlgBar;
 class CFilerView;
+class CInfoView;
 class CReBar;
 class CSplitBar;
 class CTabSplitter;
@@ -35,7 +36,6 @@ class QTimer;
 class QToolBar;
 class ZQFolderFactory;
 class ZQFrameHost;
-class ZQInfoViewStandIn;
 struct ZQMenuItem;
 
 class CMainFrame final : public QMainWindow, public sigslot::has_slots {
@@ -55,7 +55,7 @@ public:
     /// The pane's file view and information view (only bit 0 of `pane`
     /// counts).
     CFilerView* GetFilerView(int pane) const;
-    ZQInfoViewStandIn* GetInfoView(int pane) const;
+    CInfoView* GetInfoView(int pane) const;
     /// The views' rectangles on the screen; empty when there is none.
     QRect GetFilerViewRect(int pane) const;
     QRect GetInfoViewRect(int pane) const;
@@ -155,6 +155,8 @@ private:
     // Commands (CMainFrameCommands.cpp).
     bool OnFrameCommand(int id);
     void OnScreenSettings();
+    /// Gives the views the frame's colours.
+    void ApplyColors();
     void OnConfigCommand(int id);
     void OnEnvironmentFile();
     void OnCancelThreads();
@@ -222,5 +224,5 @@ private:
     CSplitBar* m_fileSplitter = nullptr;
     CTabSplitter* m_tabSplitters[2] = {nullptr, nullptr};
     CFilerView* m_views[2] = {nullptr, nullptr};
-    ZQInfoViewStandIn* m_infoViews[2] = {nullptr, nullptr};
+    CInfoView* m_infoViews[2] = {nullptr, nullptr};
 };

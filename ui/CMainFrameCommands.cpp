@@ -38,11 +38,6 @@ constexpr char kExitCaption[] = "終了の確認";
 constexpr char kNotReached[] = "設定プログラム(vexset)に接続できません";
 constexpr char kEnvFileText[] = "# zq環境変数設定ファイル\n# 例)PATH=C:\\;%PATH%\n";
 
-void SayNotBuiltYet(const std::string& what)
-{
-    ZQUi().SetStatusText(what + "は未実装です");
-}
-
 // The configuration program's method behind each settings command.
 const char* ConfigMethod(int id)
 {
@@ -188,14 +183,6 @@ bool CMainFrame::OnFrameCommand(int id)
     default:
         return false;
     }
-}
-
-void CMainFrame::OnScreenSettings()
-{
-    SayNotBuiltYet("画面表示設定");
-    // The views and the frame take the settings again whatever the
-    // sheet's answer.
-    ScreenSettingsChanged.Emit();
 }
 
 void CMainFrame::OnConfigCommand(int id)

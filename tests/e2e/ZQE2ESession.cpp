@@ -29,6 +29,11 @@ extern char** environ;
 
 namespace {
 
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -211,12 +216,21 @@ bool ZQE2ESession::StartServer()
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
     m_display = XOpenDisplay(display.c_str());
+    // A window may close between being listed and being looked at (a
+    // message box answered, a dialog done); Xlib's own handler would end
+    // the test there, leaving the program running.
+    XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
         std::fprintf(stderr, "e2e: no X display with the XTest extension at %s\n", display.c_str());
         return false;
     }
     return true;
+}
+
+void ZQE2ESession::AddDrive(char letter, const std::string& hostFolder)
+{
+    m_extraDrives += ";" + std::string(1, letter) + "=" + hostFolder;
 }
 
 bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
@@ -229,7 +243,7 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
         {"XDG_CACHE_HOME", m_home + "/.cache"},
         {"XDG_RUNTIME_DIR", m_root + "/run"},
         {"QT_QPA_PLATFORM", "xcb"},
-        {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
+        {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work + m_extraDrives},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
 #ifdef ZQY_TSAN_PROGRAM_OPTIONS
@@ -360,6 +374,12 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
     return WaitUntilDrawn(window, title);
 }
 
+bool ZQE2ESession::WaitForNoWindow(const std::string& title)
+{
+    return WaitFor([&] { return FindWindow([&](const std::string& shown) { return shown == title; }) == 0; },
+                   "no window " + title);
+}
+
 bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)
 {
     // A window takes keys once it is up and has drawn itself: as a user
@@ -402,6 +422,23 @@ bool ZQE2ESession::KeyOf(unsigned long symbol, unsigned int& keycode, bool& shif
 void ZQE2ESession::PressKey(unsigned int keycode, bool down)
 {
     XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
+}
+
+bool ZQE2ESession::Click(const std::string& title, int x, int y)
+{
+    const unsigned long window = FindWindow([&](const std::string& shown) { return shown == title; });
+    if (window == 0)
+        return false;
+    Display* display = X(m_display);
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return true;
 }
 
 void ZQE2ESession::Key(const std::string& combination)

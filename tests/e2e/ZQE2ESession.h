@@ -64,6 +64,10 @@ public:
     bool Start(const std::vector<std::string>& arguments = {});
     /// False when there is no Xvfb to run: the test should skip.
     static bool CanRun();
+    /// Maps one more drive letter for the program, to a host folder the
+    /// test made, optionally followed by ":NAME" to declare its file
+    /// system ("/dev/shm/x:FAT32"). Call before Start.
+    void AddDrive(char letter, const std::string& hostFolder);
 
     // Places.
 
@@ -82,6 +86,9 @@ public:
     void Key(const std::string& combination);
     /// Types printable ASCII text, one key at a time.
     void Type(const std::string& text);
+    /// Clicks the left mouse button at (`x`, `y`) inside the window titled
+    /// `title`; false when there is no such window.
+    bool Click(const std::string& title, int x, int y);
 
     // What shows.
 
@@ -131,6 +138,7 @@ private:
     std::string m_work;
     std::string m_artifacts;
     std::string m_displayName;
+    std::string m_extraDrives;
     int m_server = 0;
     int m_program = 0;
     std::optional<int> m_status;

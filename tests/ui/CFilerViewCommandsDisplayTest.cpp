@@ -146,6 +146,28 @@ TEST_F(CFilerViewCommandsDisplayTest, SortByKeySortsOnceAndKeepsTheCursorOnItsNa
     EXPECT_EQ(ZQSortOption::ForPath(ZQPath("T:\\")).GetKey(), ZQSortOption::kDefaultKey);
 }
 
+TEST_F(CFilerViewCommandsDisplayTest, TheTemporarySortIsChosenInItsDialogAndKept)
+{
+    ShowFiles({{"a.txt", 30}, {"b.log", 10}, {"c.dat", 20}});
+    MakeView();
+    List().SetCursor(List().IndexOfName("b.log"));
+    WhenModalShows([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "ファイルの一時的なソート");
+        ControlOf<QAbstractButton>(dialog, 1084)->click();  // by name
+        ControlOf<QAbstractButton>(dialog, 1090)->click();  // descending
+        ControlOf<QAbstractButton>(dialog, IDOK)->click();
+    });
+
+    EXPECT_TRUE(view->OnCommand(kCmdTemporarySort));
+
+    EXPECT_EQ(Names(), (std::vector<std::string>{"settings", "c.dat", "b.log", "a.txt"}));
+    EXPECT_EQ(List().GetCursorName().GetText(), "b.log");
+    EXPECT_TRUE(ZQSortOption::ForPath(ZQPath()).IsReverse());
+    // Sorting by a key starts from the setting kept.
+    EXPECT_TRUE(view->OnCommand(kCmdSortBySize));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"settings", "a.txt", "c.dat", "b.log"}));
+}
+
 TEST_F(CFilerViewCommandsDisplayTest, TheDisplayMaskShowsOnlyWhatMatchesAndABlankShowsAll)
 {
     ShowFiles({{"a.txt", 1}, {"b.log", 1}, {"c.txt", 1}});

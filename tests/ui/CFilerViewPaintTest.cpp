@@ -2,7 +2,7 @@
 
 #include "filelist/render/ZQRenderArchive.h"
 #include "platform/Profile.h"
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "ui/CDiskInfoDlgBar.h"
 #include "ui/CFilerView.h"
 #include "ui/CTabSplitter.h"
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,4 +1,6 @@
 #include "ui/ZQCommonDialogs.h"
+#include "ui/framework/ZQChooseColorDialog.h"
+#include "ui/framework/ZQChooseFontDialog.h"
 
 #include "common/ZQWinConstants.h"
 #include "tests/app/ZQTestApplication.h"

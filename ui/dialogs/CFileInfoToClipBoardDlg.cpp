@@ -1,11 +1,11 @@
 #include "ui/dialogs/CFileInfoToClipBoardDlg.h"
 
-#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQTextWidth.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/render/ZQRender.h"
 #include "platform/Profile.h"
+#include "ui/dialogs/COptionScreenSheet.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QClipboard>
@@ -247,9 +247,15 @@ bool CFileInfoToClipBoardDlg::OnCommand(int id, int code)
         UpdateData(true);
         Rebuild();
         return true;
-    case kChooseColumnsButton:
-        ZQUi().SetStatusText("ファイル情報の選択は未実装です");
+    case kChooseColumnsButton: {
+        FileInfoColumns chosen = columns;
+        CSelectFileInfoSheet sheet(&chosen);
+        if (sheet.DoModal() == IDOK) {
+            columns = chosen;
+            Rebuild();
+        }
         return true;
+    }
     default:
         return ZQDialog::OnCommand(id, code);
     }

@@ -1,6 +1,8 @@
 #include "ui/framework/ZQDialog.h"
 
 #include "common/ZQWinConstants.h"
+#include "ui/framework/CColStrListBox.h"
+#include "ui/framework/CRevListCtrl.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/framework/ZQQtUiService.h"
 #include "ui/framework/ZQThreadHandOver.h"
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,6 +148,17 @@ QWidget* MakeWidget(const ZQControlTemplate& control)
         tree->setColumnCount(1);
         return tree;
     }
+    case ZQControlKind::ListView:
+        return new CRevListCtrl;
+    case ZQControlKind::ColorListBox:
+        return new CColStrListBox;
+    case ZQControlKind::TabControl: {
+        auto* tabs = new QTabBar;
+        tabs->setExpanding(false);
+        tabs->setUsesScrollButtons(true);
+        tabs->setDrawBase(true);
+        return tabs;
+    }
     }
     return new QWidget;
 }
@@ -248,6 +262,38 @@ int ZQDialog::DoModal()
     m_filter.reset();
     delete window.data();
     return m_result;
+}
+
+bool ZQDialog::CreateChild(QWidget* parent)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || m_window || !parent)
+        return false;
+    auto* window = new Window(*this, parent);
+    window->setWindowFlags(Qt::Widget);
+    m_window = window;
+    QObject::connect(window, &QObject::destroyed, [this] { ForgetWindow(); });
+    m_ended = false;
+    m_result = -1;
+    Build();
+    // Enter in a page is the sheet's OK, not a click on the page's button
+    // that has the focus.
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    m_filter = std::make_unique<Filter>(*this);
+    app->installEventFilter(m_filter.get());
+    Guarded([&] { OnInitDialog(); });
+    return true;
+}
+
+void ZQDialog::DestroyChild()
+{
+    if (!m_window)
+        return;
+    Guarded([&] { OnDestroy(); });
+    QCoreApplication::instance()->removeEventFilter(m_filter.get());
+    m_filter.reset();
+    delete m_window;
 }
 
 void ZQDialog::EndDialog(int result)
@@ -512,8 +558,13 @@ void ZQDialog::ConnectNotifications(QWidget* widget, const ZQControlTemplate& co
         QObject::connect(combo, &QComboBox::activated, m_window, notify(CBN_SELCHANGE));
         if (combo->lineEdit())
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, m_window, notify(CBN_EDITCHANGE));
+    } else if (auto* list = dynamic_cast<CRevListCtrl*>(widget)) {
+        QObject::connect(list, &QTreeWidget::currentItemChanged, m_window, notify(LVN_ITEMCHANGED));
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, m_window, notify(NM_DBLCLK));
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
         QObject::connect(tree, &QTreeWidget::currentItemChanged, m_window, notify(TVN_SELCHANGED));
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        QObject::connect(tabs, &QTabBar::currentChanged, m_window, notify(TCN_SELCHANGE));
     }
 }
 

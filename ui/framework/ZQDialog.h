@@ -38,7 +38,10 @@ inline constexpr int LBN_DBLCLK = 2;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int CBN_EDITCHANGE = 5;
 inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int TVN_SELCHANGED = -402;
+inline constexpr int TCN_SELCHANGE = -551;
 
 class ZQDialog {
 public:
@@ -53,6 +56,14 @@ public:
     /// IDCANCEL, ...), or -1 when it could not run: called off the
     /// user-interface thread, or a handler failed with an exception.
     virtual int DoModal();
+
+    /// Builds the window as a child widget of `parent` (a page of a
+    /// property sheet) and runs OnInitDialog; the window stays until
+    /// DestroyChild or until `parent` goes. False off the user-interface
+    /// thread or while a window exists.
+    bool CreateChild(QWidget* parent);
+    /// Runs OnDestroy and takes the child window down.
+    void DestroyChild();
 
     /// Ends the modal run with `result`. Called from OnInitDialog, the
     /// window never shows.

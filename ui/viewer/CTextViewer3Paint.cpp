@@ -2,7 +2,7 @@
 
 #include "ui/viewer/CTextViewer3.h"
 
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/CColStrListBox.h"
+#include "ui/framework/CColStrListBox.h"
 
 #include "tests/app/ZQTestApplication.h"
 

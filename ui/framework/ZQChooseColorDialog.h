@@ -8,4 +8,4 @@ class QWidget;
 
 /// Shows the colour dialog over `parent` starting from `color` (COLORREF);
 /// the chosen colour on OK, else `color` unchanged.
-plat::DWORD ChooseColorDialog(plat::DWORD color, QWidget* parent);
+plat::DWORD ChooseColorDialog(plat::DWORD color, QWidget* parent = nullptr);

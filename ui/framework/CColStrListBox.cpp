@@ -1,6 +1,6 @@
-#include "ui/CColStrListBox.h"
+#include "ui/framework/CColStrListBox.h"
 
-#include "ui/ZQColorRef.h"
+#include "ui/framework/ZQColorRef.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
