@@ -1,9 +1,15 @@
 #include "operations/ZQOperationBodies.h"
 
+#include "operations/detail/ZQAttributeBody.h"
 #include "operations/detail/ZQRemoveBody.h"
+#include "operations/detail/ZQRenameBody.h"
+#include "operations/detail/ZQTimestampBody.h"
 #include "operations/detail/ZQTransferBody.h"
 
+using zqoperations::detail::ZQAttributeBody;
 using zqoperations::detail::ZQRemoveBody;
+using zqoperations::detail::ZQRenameBody;
+using zqoperations::detail::ZQTimestampBody;
 using zqoperations::detail::ZQTransferBody;
 
 int ZQOperationBodies::CopyMarked(ZQFileOperator& source, const std::string& destination)
@@ -24,4 +30,19 @@ int ZQOperationBodies::DeleteMarked(ZQFileOperator& source)
 int ZQOperationBodies::RecycleMarked(ZQFileOperator& source)
 {
     return ZQRemoveBody(source, true).Run();
+}
+
+int ZQOperationBodies::SetTimestampsOfMarked(ZQFileOperator& source)
+{
+    return ZQTimestampBody(source).Run();
+}
+
+int ZQOperationBodies::SetAttributesOfMarked(ZQFileOperator& source)
+{
+    return ZQAttributeBody(source).Run();
+}
+
+int ZQOperationBodies::RenameMarked(ZQFileOperator& source)
+{
+    return ZQRenameBody(source).Run();
 }
