@@ -2,6 +2,7 @@
 
 #include "ui/CFilerView.h"
 
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"

@@ -357,6 +357,12 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
     return WaitUntilDrawn(window, title);
 }
 
+bool ZQE2ESession::WaitForNoWindow(const std::string& title)
+{
+    return WaitFor([&] { return FindWindow([&](const std::string& shown) { return shown == title; }) == 0; },
+                   "no window " + title);
+}
+
 bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)
 {
     // A window takes keys once it is up and has drawn itself: as a user

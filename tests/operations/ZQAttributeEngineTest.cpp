@@ -5,10 +5,12 @@
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
 #include "tests/operations/ZQScriptedOptionQuestion.h"
+#include "tests/operations/ZQSmallVolume.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -175,6 +177,25 @@ TEST_F(ZQAttributeEngineTest, AFailureEndsTheCommandAtATargetButOnlyItsLevelInsi
         EXPECT_EQ(boxes[0].caption, "属性変更");
         EXPECT_EQ(boxes[0].type, static_cast<unsigned>(MB_ICONEXCLAMATION));
     }
+}
+
+// Another volume mounted inside the tree gets the change on its top
+// directory but is never entered (skipped where mounting is not allowed).
+TEST_F(ZQAttributeEngineTest, AMountPointInsideATreeIsChangedButNotEntered)
+{
+    m_tmp.Add("src/top/mnt/");
+    m_tmp.Add("src/top/sub/b.txt");
+    const ZQSmallVolume volume(m_tmp.Host("src/top/mnt"));
+    if (!volume.Mounted())
+        GTEST_SKIP() << "no right to mount";
+    std::ofstream(m_tmp.Host("src/top/mnt/inner.txt")) << "inner";
+    Answer(Q::kKeep, Q::kKeep, Q::kKeep, Q::kSet, 1);
+
+    EXPECT_EQ(Change({"top"}), 4);
+
+    EXPECT_EQ(Bits("top\\sub\\b.txt"), kA);
+    EXPECT_EQ(Bits("top\\mnt"), kA);
+    EXPECT_EQ(Bits("top\\mnt\\inner.txt"), 0u);
 }
 
 TEST_F(ZQAttributeEngineTest, ACancelInsideATreeEndsTheCommandCancelled)

@@ -3,12 +3,12 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/operations/ZQSmallVolume.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,27 +29,6 @@ std::vector<std::string> Names(const std::string& hostFolder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// A small file system of its own on a folder, for a real disk full.
-class ZQSmallVolume {
-public:
-    explicit ZQSmallVolume(const std::string& hostFolder)
-        : m_folder(hostFolder), m_mounted(::mount("tmpfs", hostFolder.c_str(), "tmpfs", 0, "size=1m") == 0)
-    {
-    }
-    ~ZQSmallVolume()
-    {
-        if (m_mounted)
-            ::umount(m_folder.c_str());
-    }
-    ZQSmallVolume(const ZQSmallVolume&) = delete;
-    ZQSmallVolume& operator=(const ZQSmallVolume&) = delete;
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_folder;
-    bool m_mounted;
-};
 
 class ZQCopyEngineTest : public ZQEngineFixture {};
 

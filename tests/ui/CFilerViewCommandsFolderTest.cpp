@@ -24,7 +24,7 @@ public:
 };
 
 /// A key on the control `id` of an active dialog window.
-void Press(QWidget& window, int id, Qt::Key key)
+void KeyOnControl(QWidget& window, int id, Qt::Key key)
 {
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -119,12 +119,12 @@ TEST_F(CFilerViewCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadTheP
     // The drives: U, whose remembered folder is x.
     ZQCurrentDir::Init();
     ASSERT_TRUE(ZQCurrentDir::SetDriveDir('U' - 'A', "U:\\x"));
-    WhenModalShows([](QWidget& window) { Press(window, 1008, Qt::Key_U); });
+    WhenModalShows([](QWidget& window) { KeyOnControl(window, 1008, Qt::Key_U); });
     EXPECT_TRUE(view->OnCommand(kCmdChangeDrive));
     ASSERT_TRUE(Shows(0, "U:\\x"));
     ZQCurrentDir::Init();
     // The system folders: D, the settings folder.
-    WhenModalShows([](QWidget& window) { Press(window, 1295, Qt::Key_D); });
+    WhenModalShows([](QWidget& window) { KeyOnControl(window, 1295, Qt::Key_D); });
     EXPECT_TRUE(view->OnCommand(kCmdSystemFolder));
     ASSERT_TRUE(Shows(0, "T:\\settings"));
 }

@@ -54,7 +54,10 @@ bool CMakeDirDlg::OnInitDialog()
         if (!m_history->GetAt(i).empty())
             combo->addItem(QString::fromStdString(m_history->GetAt(i)));
     }
-    return ZQDialog::OnInitDialog();
+    ZQDialog::OnInitDialog();
+    // The name is what the user came to type, not the folder shown above it.
+    GotoDlgCtrl(kNameCombo);
+    return false;
 }
 
 void CMakeDirDlg::DoDataExchange(ZQDataExchange& dx)

@@ -84,7 +84,10 @@ TEST_F(CMakeDirDlgTest, OffersTheProposalThenTheHistoryAndOkRecordsTheNameWithBa
         EXPECT_EQ(combo->itemText(1).toStdString(), "old1");
         EXPECT_EQ(combo->itemText(2).toStdString(), "old2");
         EXPECT_EQ(dialog.GetDlgItemText(D::kNameCombo), proposal);
-        combo->lineEdit()->selectAll();
+        // The name box has the focus with the proposal selected: typing replaces it.
+        const QWidget* focused = dialog.GetWindow()->focusWidget();
+        EXPECT_TRUE(focused == combo || focused == combo->lineEdit());
+        EXPECT_EQ(combo->lineEdit()->selectedText().toStdString(), proposal);
         QTest::keyClicks(combo->lineEdit(), "  work/2024/a  ");
         Click(dialog, IDOK);
     });
