@@ -94,6 +94,11 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
+        // The jump directories and the directory history that the
+        // directory selection dialogs offer.
+        {"ZQSelectDirServices::ReadJumpItem", "ジャンプ ディレクトリ"},
+        {"ZQSelectDirServices::ChooseJumpDirectory", "ジャンプ ディレクトリ"},
+        {"ZQSelectDirServices::ChooseHistoryDirectory", "ディレクトリヒストリ"},
         // Sort write-back.
         {"ZQFileOperatorBodies::WriteSortOrderOfDirectory", "ソート順の書き込み"},
         // Paste, drop and shortcuts.
