@@ -7,11 +7,15 @@
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
+#include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQOperationBodies.h"
+#include "operations/ZQOptionQuestion.h"
 #include "ui/ZQCommandViewStarters.h"
 #include "ui/ZQQtMimeTypeSource.h"
 #include "ui/ZQViewStarters.h"
+#include "ui/dialogs/ZQQtCommandStarterServices.h"
 #include "ui/dialogs/ZQQtNameClashQuestion.h"
+#include "ui/dialogs/ZQQtOptionQuestion.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/framework/ZQQtUiService.h"
 #include "workers/ZQNameClashQuestion.h"
@@ -43,6 +47,8 @@ void ZQCompositionRoot::Connect()
     // questions they ask, and the drops the views hand to them.
     Install<ZQOperationBodies>("SetFileOperatorBodies", SetFileOperatorBodies);
     Install<ZQQtNameClashQuestion>("SetNameClashQuestion", SetNameClashQuestion);
+    Install<ZQQtOptionQuestion>("SetOptionQuestion", SetOptionQuestion);
+    Install<ZQQtCommandStarterServices>("SetCommandStarterServices", SetCommandStarterServices);
     Install<ZQCommandViewStarters>("SetViewStarters", SetViewStarters);
 }
 
@@ -88,15 +94,11 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
-        // The operation option and directory selection dialogs.
-        {"ZQCommandStarterServices::SelectDestination", "コピー先選択"},
-        {"ZQCommandStarterServices::AskArchive", "書庫名の指定"},
-        {"ZQCommandStarterServices::AskExtraction", "書庫解凍の指定"},
-        {"ZQCommandStarterServices::AskDirectoryName", "ディレクトリ作成の指定"},
-        // Attribute, time-stamp and rename operations.
-        {"ZQFileOperatorBodies::SetTimestampsOfMarked", "タイムスタンプ変更"},
-        {"ZQFileOperatorBodies::SetAttributesOfMarked", "属性変更"},
-        {"ZQFileOperatorBodies::RenameMarked", "名前の変更"},
+        // The jump directories and the directory history that the
+        // directory selection dialogs offer.
+        {"ZQSelectDirServices::ReadJumpItem", "ジャンプ ディレクトリ"},
+        {"ZQSelectDirServices::ChooseJumpDirectory", "ジャンプ ディレクトリ"},
+        {"ZQSelectDirServices::ChooseHistoryDirectory", "ディレクトリヒストリ"},
         // Paste, drop and shortcuts.
         {"ZQFileOperatorBodies::CopyMovePathList", "ファイルのコピー"},
         {"ZQFileOperatorBodies::CreateShortcuts", "ショートカットの作成"},

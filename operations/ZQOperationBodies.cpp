@@ -1,11 +1,17 @@
 #include "operations/ZQOperationBodies.h"
 
+#include "operations/detail/ZQAttributeBody.h"
 #include "operations/detail/ZQRemoveBody.h"
 #include "operations/detail/ZQSortWriteBody.h"
+#include "operations/detail/ZQRenameBody.h"
+#include "operations/detail/ZQTimestampBody.h"
 #include "operations/detail/ZQTransferBody.h"
 
+using zqoperations::detail::ZQAttributeBody;
 using zqoperations::detail::ZQRemoveBody;
 using zqoperations::detail::ZQSortWriteBody;
+using zqoperations::detail::ZQRenameBody;
+using zqoperations::detail::ZQTimestampBody;
 using zqoperations::detail::ZQTransferBody;
 
 int ZQOperationBodies::CopyMarked(ZQFileOperator& source, const std::string& destination)
@@ -31,4 +37,19 @@ int ZQOperationBodies::RecycleMarked(ZQFileOperator& source)
 int ZQOperationBodies::WriteSortOrderOfDirectory(ZQFileOperator& source)
 {
     return ZQSortWriteBody(source).Run();
+}
+
+int ZQOperationBodies::SetTimestampsOfMarked(ZQFileOperator& source)
+{
+    return ZQTimestampBody(source).Run();
+}
+
+int ZQOperationBodies::SetAttributesOfMarked(ZQFileOperator& source)
+{
+    return ZQAttributeBody(source).Run();
+}
+
+int ZQOperationBodies::RenameMarked(ZQFileOperator& source)
+{
+    return ZQRenameBody(source).Run();
 }

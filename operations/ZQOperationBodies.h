@@ -1,11 +1,12 @@
 #pragma once
 // The operation bodies the operations layer builds: copying, moving,
-// deleting and recycling the targets of a snapshot, and writing a
-// directory's shown order back onto the disk. The application
+// deleting and recycling the targets of a snapshot, giving them new
+// attributes, time stamps and names, and writing a directory's shown
+// order back onto the disk. The application
 // installs one object with SetFileOperatorBodies at start-up; every body it
 // does not override keeps its default. The bodies run on the command
-// thread of the snapshot's slot and ask the user through ZQUi() and
-// NameClashQuestion().
+// thread of the snapshot's slot and ask the user through ZQUi(),
+// NameClashQuestion() and OptionQuestion().
 
 #include "filelist/ZQFileOperatorBodies.h"
 
@@ -24,4 +25,12 @@ public:
     /// Rearranges the directory on disk into the listing's order, on a
     /// volume that keeps the order entries are made in; refuses any other.
     int WriteSortOrderOfDirectory(ZQFileOperator& source) override;
+    /// Asks once for the new times and gives them to every file target;
+    /// directories keep theirs ("ディレクトリは変更できません").
+    int SetTimestampsOfMarked(ZQFileOperator& source) override;
+    /// Asks once for the new attributes and gives them to every target
+    /// and, when asked to, to everything inside the target directories.
+    int SetAttributesOfMarked(ZQFileOperator& source) override;
+    /// Asks for each target's new name and renames it in its folder.
+    int RenameMarked(ZQFileOperator& source) override;
 };

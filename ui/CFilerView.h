@@ -269,6 +269,11 @@ private:
     // Folders and tabs (CFilerViewCommandsFolder.cpp).
     void ChangeFolder(int pane, const ZQPath& folder, const std::string& cursorName = {});
     void GoToCursorFolder(bool otherPane);
+    /// The tree, the system folders and the drives, each leading this
+    /// pane to the folder chosen (a drive: its remembered directory).
+    void ChooseFolderInTree();
+    void ChooseSystemFolder();
+    void ChooseDrive();
     void CloseTab();
     void ToggleTabLock();
 

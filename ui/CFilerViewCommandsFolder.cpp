@@ -2,12 +2,16 @@
 
 #include "ui/CFilerView.h"
 
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
 #include "ui/ZQCommandIds.h"
+#include "ui/dialogs/CChangeDriveDlg.h"
+#include "ui/dialogs/CSelectDirDlg.h"
+#include "ui/dialogs/CSelectSystemFolderDlg.h"
 
 namespace {
 
@@ -42,16 +46,16 @@ bool CFilerView::OnFolderCommand(int id)
         SayNotBuiltYet("ディレクトリヒストリ");
         return true;
     case kCmdTreeSelect:
-        SayNotBuiltYet("ディレクトリ選択");
+        ChooseFolderInTree();
         return true;
     case kCmdSystemFolder:
-        SayNotBuiltYet("システムフォルダの選択");
+        ChooseSystemFolder();
         return true;
     case kCmdJumpDirectory:
         SayNotBuiltYet("ジャンプ ディレクトリ");
         return true;
     case kCmdChangeDrive:
-        SayNotBuiltYet("ドライブ変更");
+        ChooseDrive();
         return true;
     case kCmdDirectInput:
         CommandIssued.Emit(pane == 0 ? kCmdFocusDriveBar0 : kCmdFocusDriveBar1);
@@ -90,6 +94,32 @@ void CFilerView::ChangeFolder(int pane, const ZQPath& folder, const std::string&
 {
     if (ZQFolderFactory* factory = Factory())
         factory->ChangeFolderOfCurrentTab(pane, folder, cursorName, true);
+}
+
+void CFilerView::ChooseFolderInTree()
+{
+    const ZQFileOperator* list = GetList();
+    CSelectDirDlg dialog;
+    dialog.caption = "カレント・ディレクトリ選択";
+    dialog.initialPath = list ? list->GetPath() : ZQPath();
+    if (dialog.DoModal() == IDOK)
+        ChangeFolder(GetPane(), ZQPath(dialog.result));
+}
+
+void CFilerView::ChooseSystemFolder()
+{
+    CSelectSystemFolderDlg dialog;
+    if (dialog.DoModal() == IDOK)
+        ChangeFolder(GetPane(), dialog.result);
+}
+
+void CFilerView::ChooseDrive()
+{
+    const ZQFileOperator* list = GetList();
+    CChangeDriveDlg dialog;
+    dialog.result = list ? list->GetRealPath() : ZQPath();
+    if (dialog.DoModal() == IDOK)
+        ChangeFolder(GetPane(), ZQCurrentDir::GetDriveDir(dialog.result.GetDriveIndex()));
 }
 
 void CFilerView::GoToCursorFolder(bool otherPane)

@@ -9,7 +9,6 @@
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
-#include "operations/ZQCommandStarterServices.h"
 #include "options/FileInfoColumns.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQForeignLock.h"
@@ -98,7 +97,6 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
     // Hooks waiting for a later piece of the program keep their stand-ins,
     // and the list of them names what is missing as the program says it.
     EXPECT_EQ(SetArchiverCheck(nullptr), nullptr);
-    EXPECT_EQ(SetCommandStarterServices(nullptr), nullptr);
     for (const ZQCompositionRoot::PendingHook& pending : ZQCompositionRoot::PendingHooks()) {
         SCOPED_TRACE(pending.hook);
         const std::string missing = pending.missing;

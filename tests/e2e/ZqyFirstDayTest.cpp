@@ -2,8 +2,8 @@
 // shipped key file: open a folder by typing its host path, walk it with the
 // cursor keys, go into a folder and out again, mark two files and copy
 // them to the other pane, move one back, recycle one and delete one for
-// good, try to make a folder and rename a file, open and close a tab, and
-// quit.
+// good, make a folder and rename a file through their dialogs, open and
+// close a tab, and quit.
 
 #include "tests/e2e/ZQE2ESession.h"
 
@@ -22,11 +22,6 @@ protected:
     /// The lower band of the window: the thread-information bar and the
     /// status bar.
     static ZQE2EImage BottomBand(const ZQE2EImage& window) { return window.Crop(0, window.height - 60, window.width, 60); }
-    /// The status bar's message, without the clock at its right end.
-    static ZQE2EImage StatusText(const ZQE2EImage& window)
-    {
-        return window.Crop(0, window.height - 24, window.width - 200, 24);
-    }
     /// The window without that band, whose clock moves on its own.
     static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
 };
@@ -107,16 +102,31 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     EXPECT_EQ(s.TrashedCount("c.txt"), 0);
     EXPECT_TRUE(s.Exists("left/a.txt"));
 
-    // A new folder and a new name: the status bar tells what happens.
-    before = s.Shot();
+    // A new folder named in its dialog, and a new name for the last file.
     s.Key("k");
-    ASSERT_TRUE(s.WaitFor([&] { return StatusText(s.Shot()) != StatusText(before); }, "the new folder's answer"));
-    before = s.Shot();
+    const std::string newFolder = "新規ディレクトリ作成";
+    ASSERT_TRUE(s.WaitForWindow(newFolder));
+    s.Key("ctrl+a");
+    s.Type("made");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Exists("left/made"); }, "the new folder"));
+    ASSERT_TRUE(s.WaitForNoWindow(newFolder));
+    ASSERT_TRUE(s.WaitUntilStill("W:\\left - zq/y"));
     s.Key("End");
     s.Key("F2");
-    ASSERT_TRUE(s.WaitFor([&] { return StatusText(s.Shot()) != StatusText(before); }, "the rename's answer"));
+    const std::string rename = "名前変更";
+    ASSERT_TRUE(s.WaitForWindow(rename));
+    s.Key("ctrl+a");
+    s.Type("bee.txt");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Exists("left/bee.txt"); }, "b.txt renamed"));
+    EXPECT_FALSE(s.Exists("left/b.txt"));
+    ASSERT_TRUE(s.WaitForNoWindow(rename));
 
-    // A new tab shows a tab strip; closing it brings the window back as it was.
+    // A new tab shows a tab strip; closing it brings the window back as it
+    // was. Without a window manager nobody hands the keyboard back to the
+    // main window when a dialog closes, as a desktop does: it is taken here.
+    ASSERT_TRUE(s.WaitForWindow("W:\\left - zq/y"));
     const ZQE2EImage oneTab = AboveBottom(s.Shot());
     s.Key("ctrl+t");
     ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != oneTab; }, "the new tab"));

@@ -2,9 +2,15 @@
 
 #include "tests/ui/CFilerViewFixture.h"
 
+#include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
+#include "tests/ui/ZQModalDriver.h"
 #include "ui/ZQCommandIds.h"
+
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 #include <vector>
@@ -16,6 +22,17 @@ public:
     void OnCaption(int pane, int tab) { changes.emplace_back(pane, tab); }
     std::vector<std::pair<int, int>> changes;
 };
+
+/// A key on the control `id` of an active dialog window.
+void KeyOnControl(QWidget& window, int id, Qt::Key key)
+{
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* control = ControlOf<QWidget>(window, id);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    QTest::keyClick(control, key);
+}
 
 class CFilerViewCommandsFolderTest : public CFilerViewFixture {
 protected:
@@ -80,6 +97,36 @@ TEST_F(CFilerViewCommandsFolderTest, DriveRootParentAndAlignCommandsChangeTheRig
     // Pane 0 takes pane 1's folder.
     EXPECT_TRUE(view->OnCommand(kCmdAlignToSecondPane));
     ASSERT_TRUE(Shows(0, "U:\\x"));
+}
+
+TEST_F(CFilerViewCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadThePaneWhereChosen)
+{
+    ShowFiles({});
+    MakeView();
+    // The tree, at the pane's folder: settings chosen.
+    std::string title;
+    WhenModalShows([&](QWidget& window) {
+        title = window.windowTitle().toStdString();
+        auto* tree = ControlOf<QTreeWidget>(window, 1146);
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("settings"))
+                tree->setCurrentItem(*it);
+        QTest::mouseClick(ControlOf<QWidget>(window, 1), Qt::LeftButton);
+    });
+    EXPECT_TRUE(view->OnCommand(kCmdTreeSelect));
+    EXPECT_EQ(title, "カレント・ディレクトリ選択");
+    ASSERT_TRUE(Shows(0, "T:\\settings"));
+    // The drives: U, whose remembered folder is x.
+    ZQCurrentDir::Init();
+    ASSERT_TRUE(ZQCurrentDir::SetDriveDir('U' - 'A', "U:\\x"));
+    WhenModalShows([](QWidget& window) { KeyOnControl(window, 1008, Qt::Key_U); });
+    EXPECT_TRUE(view->OnCommand(kCmdChangeDrive));
+    ASSERT_TRUE(Shows(0, "U:\\x"));
+    ZQCurrentDir::Init();
+    // The system folders: D, the settings folder.
+    WhenModalShows([](QWidget& window) { KeyOnControl(window, 1295, Qt::Key_D); });
+    EXPECT_TRUE(view->OnCommand(kCmdSystemFolder));
+    ASSERT_TRUE(Shows(0, "T:\\settings"));
 }
 
 TEST_F(CFilerViewCommandsFolderTest, DirectInputAsksTheFrameForThisPanesPathBox)

@@ -110,11 +110,8 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
     DismissModals dismiss;
     const std::map<int, std::string> rows = {
         {kCmdDirectoryHistory, "ディレクトリヒストリは未実装です"},
-        {kCmdTreeSelect, "ディレクトリ選択は未実装です"},
-        {kCmdSystemFolder, "システムフォルダの選択は未実装です"},
         {kCmdJumpDirectory, "ジャンプ ディレクトリは未実装です"},
         {kCmdJumpDirectory1 + 3, "ジャンプ ディレクトリは未実装です"},
-        {kCmdChangeDrive, "ドライブ変更は未実装です"},
         {kCmdRegisteredApp0 + 2, "登録アプリ2番は登録されていません"},
         {kCmdExecHistory, "実行ヒストリは未実装です"},
         {kCmdFileSearch, "ファイル検索(vexfind)は未実装です"},

@@ -51,3 +51,12 @@ inline void Click(const ZQDialog& dialog, int id, Qt::KeyboardModifiers modifier
     ASSERT_NE(widget, nullptr);
     QTest::mouseClick(widget, Qt::LeftButton, modifiers);
 }
+
+/// A left click on the box of the check box or radio button `id` (a click
+/// far right of its text, in a wide cell, would miss it).
+inline void Toggle(const ZQDialog& dialog, int id)
+{
+    QWidget* widget = dialog.GetDlgItem(id);
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(6, widget->height() / 2));
+}
