@@ -7,10 +7,10 @@
 // install their implementation with SetFileOperatorServices.
 //
 // Until one is installed: no directory is locked, no history or cursor is
-// kept, no shortcut can be read and no extension has a record; every other
-// member says in the status bar that it is not built yet
-// ("テキストビューワは未実装です") and answers false, 0, IDCANCEL or 7 as its
-// comment says. Paths are in program grammar. Members run on the
+// kept, shortcuts are read with ZQShellLink and no extension has a record;
+// every other member says in the status bar that it is not built yet
+// ("テキストビューワは未実装です") and answers false, 0, IDCANCEL or 7 as
+// its comment says. Paths are in program grammar. Members run on the
 // user-interface thread, except ConflictLevel (any thread).
 
 #include "common/ZQPath.h"
@@ -53,7 +53,8 @@ public:
     virtual void SetLineCursor(int pane, const ZQPath& folder, const std::string& name);
     /// Puts the current pane's cursor on `name` once the pane shows `folder`.
     virtual void MoveCursorTo(const ZQPath& folder, const std::string& name);
-    /// The target path of the shortcut file `shortcut`; false when it cannot be read.
+    /// The target path of the shortcut file `shortcut`; false when it cannot
+    /// be read or its target is gone. Default: ZQShellLink::Load.
     virtual bool ReadShortcutTarget(const std::string& shortcut, std::string& target);
 
     // Extension records.

@@ -1,5 +1,7 @@
 #include "operations/ZQOperationBodies.h"
 
+#include "operations/ZQCopyMovePathList.h"
+#include "operations/ZQCreateShortcuts.h"
 #include "operations/detail/ZQRemoveBody.h"
 #include "operations/detail/ZQTransferBody.h"
 
@@ -24,4 +26,16 @@ int ZQOperationBodies::DeleteMarked(ZQFileOperator& source)
 int ZQOperationBodies::RecycleMarked(ZQFileOperator& source)
 {
     return ZQRemoveBody(source, true).Run();
+}
+
+int ZQOperationBodies::CopyMovePathList(const ZQPath& destination, plat::DWORD effect,
+                                        const std::vector<std::string>& paths, ZQFileOperator& folder)
+{
+    return ::CopyMovePathList(destination, effect, paths, folder);
+}
+
+int ZQOperationBodies::CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
+                                       ZQFileOperator& folder)
+{
+    return ::CreateShortcuts(destination, paths, folder);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The operation bodies the operations layer builds: copying, moving,
-// deleting and recycling the targets of a snapshot. The application
+// deleting and recycling the targets of a snapshot, and bringing pasted or
+// dropped paths into a folder as copies, moves or shortcuts. The application
 // installs one object with SetFileOperatorBodies at start-up; every body it
 // does not override keeps its default. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi() and
@@ -20,4 +21,10 @@ public:
     int DeleteMarked(ZQFileOperator& source) override;
     /// Moves every target into the trash of its volume; never deletes instead.
     int RecycleMarked(ZQFileOperator& source) override;
+    /// Pasted or dropped paths: see ZQCopyMovePathList.h.
+    int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
+                         ZQFileOperator& folder) override;
+    /// Shortcuts to pasted, dropped or marked paths: see ZQCreateShortcuts.h.
+    int CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
+                        ZQFileOperator& folder) override;
 };

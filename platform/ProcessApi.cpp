@@ -3,11 +3,14 @@
 #include "platform/VolumeApi.h"
 #include "platform/detail/Errors.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 extern char** environ;
@@ -101,6 +104,30 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
         // than blocking the caller for as long as the program runs.
     }
     return TRUE;
+}
+
+std::string SearchProgramPath(const std::string& program)
+{
+    const auto executable = [](const std::string& path) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    };
+    if (program.empty())
+        return {};
+    if (program.find('/') != std::string::npos)
+        return executable(program) ? program : std::string();
+    const char* value = std::getenv("PATH");
+    const std::string folders = value ? value : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const std::string folder = end == start ? std::string(".") : folders.substr(start, end - start);
+        const std::string candidate = folder + "/" + program;
+        if (executable(candidate))
+            return candidate;
+        start = end + 1;
+    }
+    return {};
 }
 
 std::string GetEnvironmentVariable(const std::string& name)

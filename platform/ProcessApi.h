@@ -22,6 +22,12 @@ namespace plat {
 /// program is then not started when it cannot be entered.
 BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::string& directory = {});
 
+/// The host path of the program StartDetachedProcess would start for
+/// `program`: a name with a slash when it is an executable file, else the
+/// first executable file of that name in a folder of PATH. "" when there is
+/// none.
+std::string SearchProgramPath(const std::string& program);
+
 /// The value of the environment variable `name`; "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& name);
 

@@ -34,6 +34,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialog->reject();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
         });
         m_timer.start(5);
     }
@@ -122,9 +124,6 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
         {kCmdRunByFileName, "ファイル名を指定して実行は未実装です"},
         {kCmdFileSearch, "ファイル検索(vexfind)は未実装です"},
         {kCmdDriveInformation, "ドライブ情報は未実装です"},
-        {kCmdSendToMenu, "送るメニューは未実装です"},
-        {kCmdNewMenu, "新規作成メニューは未実装です"},
-        {kCmdNewFileFirst + 1, "新規作成メニューは未実装です"},
         {kCmdDriveSortSettings, "ドライブ別自動ソート設定は未実装です"},
         {kCmdPrint, "印刷はできません"},
         {kCmdConnectNetworkDrive,

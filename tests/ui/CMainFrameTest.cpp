@@ -228,9 +228,13 @@ TEST_F(CMainFrameTest, MenusShowWhatIsThereAndWhatIsNot)
     EXPECT_EQ(window.GetAction(kCmdRegisteredApp0 + 1)->text().toStdString(), "&1. C:\\bin\\tool.exe");
     EXPECT_EQ(window.GetAction(kCmdRegisteredApp0 + 2)->text().toStdString(), "&2. ");
 
+    // An empty send-to folder: one grey "なし".
     QMenu* sendTo = Popup(window, ZQMainMenu::kSendToPopup);
     window.PreparePopup(sendTo);
-    EXPECT_TRUE(sendTo->actions().isEmpty());
+    window.PreparePopup(sendTo);
+    ASSERT_EQ(sendTo->actions().size(), 1);
+    EXPECT_EQ(sendTo->actions()[0]->text().toStdString(), "なし");
+    EXPECT_FALSE(sendTo->actions()[0]->isEnabled());
 
     // Every item of the menu is a command of the table.
     for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
