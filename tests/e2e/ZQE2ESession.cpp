@@ -219,9 +219,14 @@ bool ZQE2ESession::StartServer()
     return true;
 }
 
-bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
+void ZQE2ESession::SetEnvironment(const std::string& name, const std::string& value)
 {
-    const std::vector<std::pair<std::string, std::string>> overrides = {
+    m_extraEnvironment.emplace_back(name, value);
+}
+
+std::vector<std::string> ZQE2ESession::Environment() const
+{
+    std::vector<std::pair<std::string, std::string>> overrides = {
         {"DISPLAY", m_displayName},
         {"HOME", m_home},
         {"XDG_CONFIG_HOME", m_home + "/.config"},
@@ -232,6 +237,7 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
         {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
+    overrides.insert(overrides.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
@@ -246,6 +252,12 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
     }
     for (const auto& [name, value] : overrides)
         environment.push_back(name + "=" + value);
+    return environment;
+}
+
+bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> environment = Environment();
     std::vector<char*> block;
     for (std::string& entry : environment)
         block.push_back(entry.data());
@@ -256,6 +268,77 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
     if (!m_program)
         std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
     return m_program != 0;
+}
+
+int ZQE2ESession::SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd)
+{
+    std::vector<std::string> environment = Environment();
+    std::vector<char*> block;
+    for (std::string& entry : environment)
+        block.push_back(entry.data());
+    block.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), block.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : 0;
+}
+
+bool ZQE2ESession::Run(const std::vector<std::string>& argv)
+{
+    const pid_t pid = SpawnOnDisplay(argv, -1);
+    if (!pid)
+        return false;
+    int status = -1;
+    const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, argv.front() + " ended");
+    if (!ended)
+        Stop(pid);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<std::string> ZQE2ESession::Output(const std::vector<std::string>& argv)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = SpawnOnDisplay(argv, pipeFds[1]);
+    ::close(pipeFds[1]);
+    std::string output;
+    int status = -1;
+    bool ended = false;
+    if (pid) {
+        ended = WaitFor(
+            [&] {
+                char buffer[4096];
+                for (pollfd ready{pipeFds[0], POLLIN, 0}; ::poll(&ready, 1, 0) > 0;) {
+                    const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+                    if (got <= 0)
+                        break;
+                    output.append(buffer, static_cast<std::size_t>(got));
+                }
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            argv.front() + " output");
+        if (!ended)
+            Stop(pid);
+    }
+    char buffer[4096];
+    for (ssize_t got; ended && (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
 }
 
 std::string ZQE2ESession::Host(const std::string& relative) const
@@ -454,6 +537,42 @@ void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>&
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
         PressKey(*modifier, false);
     XSync(X(m_display), False);
+}
+
+void ZQE2ESession::Click(int x, int y, int button)
+{
+    Display* display = X(m_display);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, m_mainWindow, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
+unsigned long ZQE2ESession::FindPopup() const
+{
+    for (unsigned long window : TopLevelWindows()) {
+        XWindowAttributes attributes;
+        if (window != m_mainWindow && XGetWindowAttributes(X(m_display), window, &attributes) &&
+            attributes.override_redirect && attributes.width > 20 && attributes.height > 20)
+            return window;
+    }
+    return 0;
+}
+
+bool ZQE2ESession::WaitForPopup()
+{
+    unsigned long popup = 0;
+    if (!WaitFor([&] { return (popup = FindPopup()) != 0; }, "a pop-up menu"))
+        return false;
+    return WaitUntilDrawn(popup, "the pop-up menu");
+}
+
+bool ZQE2ESession::WaitForNoPopup()
+{
+    return WaitFor([&] { return FindPopup() == 0; }, "no pop-up menu");
 }
 
 ZQE2EImage ZQE2ESession::Root() const
