@@ -237,7 +237,13 @@ std::vector<std::string> ZQE2ESession::Environment() const
         {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
-    overrides.insert(overrides.end(), m_extraEnvironment.begin(), m_extraEnvironment.end());
+    for (const auto& [name, value] : m_extraEnvironment) {
+        const auto same = std::find_if(overrides.begin(), overrides.end(), [&](const auto& o) { return o.first == name; });
+        if (same != overrides.end())
+            same->second = value;
+        else
+            overrides.emplace_back(name, value);
+    }
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",

@@ -59,7 +59,8 @@ public:
     ZQE2ESession(const ZQE2ESession&) = delete;
     ZQE2ESession& operator=(const ZQE2ESession&) = delete;
 
-    /// An environment variable for the program, before Start.
+    /// An environment variable for the program (and the programs Run
+    /// starts), replacing the session's own value; before Start.
     void SetEnvironment(const std::string& name, const std::string& value);
     /// Starts the X server, then zqy with `arguments`, and waits until its
     /// main window shows and has the keyboard. False (with the reason in

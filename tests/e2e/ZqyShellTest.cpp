@@ -62,21 +62,26 @@ protected:
         return s.Run({"xclip", "-selection", "clipboard", "-t", type, "-i", file});
     }
 
-    /// The middle row of the active pane's cursor line: the rows that
-    /// change when the cursor steps down and back.
+    /// The middle row of the active pane's cursor line: of the rows of the
+    /// left pane that change when the cursor steps down and back up, the
+    /// upper band.
     static int CursorRow(ZQE2ESession& s)
     {
-        const ZQE2EImage on = s.Shot();
+        const auto pane = [&] {
+            const ZQE2EImage shot = s.Shot();
+            return shot.Crop(0, 0, shot.width / 2, shot.height - 60);
+        };
+        const ZQE2EImage start = pane();
         s.Key("Down");
-        EXPECT_TRUE(s.WaitFor([&] { return s.Shot() != on; }, "the cursor moved"));
-        const ZQE2EImage off = s.Shot();
+        EXPECT_TRUE(s.WaitFor([&] { return pane() != start; }, "the cursor moved"));
+        const ZQE2EImage below = pane();
         s.Key("Up");
-        EXPECT_TRUE(s.WaitFor([&] { return s.Shot() == on; }, "the cursor back"));
-        const int half = on.width / 2;
+        EXPECT_TRUE(s.WaitFor([&] { return pane() != below; }, "the cursor back"));
+        const ZQE2EImage back = pane();
         int first = -1;
         int last = -1;
-        for (int y = 0; y < on.height; ++y) {
-            const bool changed = on.Crop(0, y, half, 1) != off.Crop(0, y, half, 1);
+        for (int y = 0; y < back.height; ++y) {
+            const bool changed = back.Crop(0, y, back.width, 1) != below.Crop(0, y, below.width, 1);
             if (changed && first < 0)
                 first = y;
             if (changed)
@@ -168,6 +173,8 @@ TEST_F(ZqyShellTest, TheContextMenuOpensAFileWithAnApplicationAndTheMenuKeyOpens
         << "[Desktop Entry]\nType=Application\nName=Recorder\nName[ja]=記録係\nExec=" << recorder
         << " %f\nMimeType=text/plain;\n";
     std::ofstream(s.Home() + "/.config/mimeapps.list") << "[Default Applications]\ntext/plain=recorder.desktop\n";
+    // The home has a drive of its own, as every folder has on a desktop.
+    s.SetEnvironment("ZQY_DRIVES", "W=" + s.Host() + ";H=" + s.Home());
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}));
     ASSERT_TRUE(ActivatePaneOf(s, "W:\\left"));
 
