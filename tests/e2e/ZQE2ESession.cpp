@@ -41,8 +41,10 @@ Display* X(void* display)
     return static_cast<Display*>(display);
 }
 
-/// Runs `argv` with `environment` (null: this process's); its pid, 0 on failure.
-pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1)
+/// Runs `argv` with `environment` (null: this process's), `displayFd` as
+/// its descriptor 3 and `outputFd` as its standard output (-1: this
+/// process's); its pid, 0 on failure.
+pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1, int outputFd = -1)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -52,6 +54,8 @@ pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displa
     posix_spawn_file_actions_init(&actions);
     if (displayFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
+    if (outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? environment : environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -263,13 +267,13 @@ std::vector<std::string> ZQE2ESession::Environment() const
 
 bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 {
+    std::vector<std::string> argv{ZQY_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment = Environment();
     std::vector<char*> block;
     for (std::string& entry : environment)
         block.push_back(entry.data());
     block.push_back(nullptr);
-    std::vector<std::string> argv{ZQY_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_program = Spawn(argv, block.data());
     if (!m_program)
         std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
@@ -283,21 +287,11 @@ int ZQE2ESession::SpawnOnDisplay(const std::vector<std::string>& argv, int outpu
     for (std::string& entry : environment)
         block.push_back(entry.data());
     block.push_back(nullptr);
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (outputFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
-    else
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), block.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : 0;
+    const int discard = outputFd < 0 ? ::open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+    const pid_t pid = Spawn(argv, block.data(), -1, outputFd < 0 ? discard : outputFd);
+    if (discard >= 0)
+        ::close(discard);
+    return pid;
 }
 
 bool ZQE2ESession::Run(const std::vector<std::string>& argv)
