@@ -105,7 +105,8 @@ public:
     // The shell.
 
     /// The context menu of `path` (kind 0 the folder background, 1 a file,
-    /// 2 a directory); the menu's result, 0 when nothing was chosen.
+    /// 2 a directory) at the screen point x, y; `owner` is the QWidget the
+    /// menu belongs to. 1 once the menu was shown, 0 when there was none.
     virtual int ShowContextMenu(void* owner, const std::string& path, int kind, int x, int y);
     /// Offers the targets of `files` on the clipboard; 4, or 7.
     virtual int PutFilesOnClipboard(std::unique_ptr<ZQFileList> files, bool cut);
