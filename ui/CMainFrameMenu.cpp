@@ -17,6 +17,8 @@
 #include "ui/ZQMainMenu.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -71,6 +73,10 @@ std::string UsableArchiverFormats()
 
 void CMainFrame::CreateMenu()
 {
+    // Paste, in the menu and on the tool bar, follows what the clipboard
+    // offers, whoever changed it.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application->clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommandUI(); });
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menu128"));
     for (const ZQMenuItem& popup : ZQMainMenu::Bar()) {

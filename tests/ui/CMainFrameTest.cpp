@@ -19,10 +19,13 @@
 #include "workers/ZQWorkThread.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -243,6 +246,20 @@ TEST_F(CMainFrameTest, MenusShowWhatIsThereAndWhatIsNot)
             EXPECT_FALSE(action->text().isEmpty()) << id;
         }
     }
+}
+
+TEST_F(CMainFrameTest, PasteIsEnabledWhileTheClipboardOffersFiles)
+{
+    CMainFrame& window = MakeFrame();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("text"));
+    EXPECT_FALSE(window.GetAction(kCmdPaste)->isEnabled());
+    auto* files = new QMimeData;
+    files->setData("text/uri-list", "file:///tmp/a.txt\r\n");
+    clipboard->setMimeData(files);
+    EXPECT_TRUE(window.GetAction(kCmdPaste)->isEnabled()) << "another program put files there";
+    clipboard->clear();
+    EXPECT_FALSE(window.GetAction(kCmdPaste)->isEnabled());
 }
 
 TEST_F(CMainFrameTest, ToolTipsNameTheJumpsAndTheHistorySteps)
