@@ -264,6 +264,7 @@ private:
 
     // Programs and tools (CFilerViewCommandsTools.cpp).
     void OpenCommandPrompt(const ZQFileOperator& list);
+    void ChooseRegisteredApp();
     void RunRegisteredApp(int number, const ZQFileOperator& list);
     void TreeProgram(bool toggle, const ZQFileOperator& list);
     void ShowDirectorySize(const ZQFileOperator& list);

@@ -20,6 +20,8 @@
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/ZQFrameHost.h"
+#include "ui/dialogs/COptionDllDlg.h"
+#include "ui/dialogs/COptionInternalDlg.h"
 #include "ui/dialogs/ZQCommandSlotDialogs.h"
 
 #include <QStatusBar>
@@ -157,12 +159,18 @@ bool CMainFrame::OnFrameCommand(int id)
     case kCmdContextHelp:
         WinHelp(kFrameHelpContext);
         return true;
-    case kCmdDllSettings:
-        SayNotBuiltYet("使用するDLLと設定");
+    case kCmdDllSettings: {
+        // The wrappers loaded at start-up come with the services object;
+        // until then no configuration button is enabled.
+        COptionDllDlg dialog;
+        dialog.DoModal();
         return true;
-    case kCmdVirtualFolderSettings:
-        SayNotBuiltYet("仮想フォルダの使用設定");
+    }
+    case kCmdVirtualFolderSettings: {
+        COptionInternalDlg dialog;
+        dialog.DoModal();
         return true;
+    }
     case kCmdTextEditorSettings:
     case kCmdTextViewerSettings:
     case kCmdKeyboardSettings:
