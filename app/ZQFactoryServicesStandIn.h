@@ -1,6 +1,6 @@
 #pragma once
-// What the folder factory asks of the services object, until that object
-// exists: the directory history the factory keeps in step with the tabs and
+// What the folder factory asks of the services object, held here in its
+// place: the directory history the factory keeps in step with the tabs and
 // the command slots' state; there are no add-ins to tell.
 
 #include "filelist/ZQFolderFactoryServices.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Stands in for the application services object until it exists: what
-// start-up, idle time and shut-down need of it that can be done now. It
-// loads the options when made, ends each idle period, and at shut-down
-// saves the options and lets the thread registry go.
+// Stands in for the application services object: what start-up, idle time
+// and shut-down need of it. It loads the options when made, ends each idle
+// period, and at shut-down saves the options and has the thread registry
+// wait for every thread and let go of them.
 
 class ZQServicesStandIn {
 public:

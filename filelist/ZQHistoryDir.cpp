@@ -62,3 +62,16 @@ void ZQHistoryDir::SetActiveIndex(int pane, int index)
     if (IsPane(pane))
         m_panes[pane].active = index;
 }
+
+bool ZQHistoryDir::SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName)
+{
+    const LinePtr line = GetLine(pane, tab);
+    if (!line)
+        return false;
+    const ZQHistoryItem* newest = line->ItemAt(0);
+    if (newest && newest->directory.IsSameDirText(directory.GetText()))
+        line->SetCursorAt(0, cursorName);
+    else
+        line->Add(directory, cursorName);
+    return true;
+}

@@ -32,6 +32,12 @@ public:
     int GetActiveIndex(int pane) const;
     void SetActiveIndex(int pane, int index);
 
+    /// Where the cursor stood in `directory` on the line of tab `tab`: the
+    /// newest entry's cursor name when that entry is `directory` (compared
+    /// as directory texts), else a new entry (directory, name). False when
+    /// the tab has no line.
+    bool SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName);
+
 private:
     struct Pane {
         std::vector<LinePtr> lines;

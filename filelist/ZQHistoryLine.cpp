@@ -51,6 +51,14 @@ void ZQHistoryLine::SetCursor(const std::string& cursorName)
         m_items[static_cast<std::size_t>(m_position)].cursorName = cursorName;
 }
 
+bool ZQHistoryLine::SetCursorAt(int index, const std::string& cursorName)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_items[static_cast<std::size_t>(index)].cursorName = cursorName;
+    return true;
+}
+
 bool ZQHistoryLine::SetPosition(int position)
 {
     if (m_items.empty())

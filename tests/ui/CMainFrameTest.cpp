@@ -360,10 +360,12 @@ TEST_F(CMainFrameTest, OtherThreadsReachTheWindowThroughItsMessages)
     EXPECT_EQ(window.GetActivePane(), 0);
     ASSERT_TRUE(PumpUntil([&] { return window.GetActivePane() == 1; }));
 
-    // The progress refresh a command thread asks for lands in the thread bar.
+    // The progress refresh a command thread asks for lands in the thread
+    // bar: each slot's display text and percent.
     window.GetThreadBar()->SetSlot(0, "stale", 40);
     service.RefreshCommandProgress();
-    EXPECT_EQ(window.GetThreadBar()->GetBar(0)->GetText(), "Thread Info");
+    EXPECT_EQ(window.GetThreadBar()->GetBar(0)->GetText(), "命令待ち:");
+    EXPECT_EQ(window.GetThreadBar()->GetBar(0)->GetPercent(), 0);
 }
 
 TEST_F(CMainFrameTest, KeysRunTheirCommandsExceptInADriveBar)

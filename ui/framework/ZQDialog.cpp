@@ -3,6 +3,7 @@
 #include "common/ZQWinConstants.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/framework/ZQQtUiService.h"
+#include "ui/framework/ZQThreadHandOver.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -45,7 +46,11 @@ private:
 class ZQDialog::Filter final : public QObject {
 public:
     explicit Filter(ZQDialog& owner) : m_owner(owner) {}
-    bool eventFilter(QObject* watched, QEvent* event) override { return m_owner.FilterEvent(watched, event); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        TakeOverEvent(event);
+        return m_owner.FilterEvent(watched, event);
+    }
 
 private:
     ZQDialog& m_owner;
