@@ -3,7 +3,7 @@
 #include "common/ZQPath.h"
 #include "filelist/ZQFileList.h"
 #include "platform/VolumeApi.h"
-#include "shell/ZQDesktopEntry.h"
+#include "common/ZQDesktopEntry.h"
 
 #include <QString>
 #include <QStringList>

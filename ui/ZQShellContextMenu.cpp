@@ -7,7 +7,7 @@
 #include "operations/ZQCommandStarters.h"
 #include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"
-#include "shell/ZQMimeApps.h"
+#include "common/ZQMimeApps.h"
 #include "ui/ZQClipboard.h"
 #include "ui/dialogs/CShellPropertiesDlg.h"
 #include "ui/framework/ZQCommandEvent.h"

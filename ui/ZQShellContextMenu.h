@@ -12,7 +12,7 @@
 // through a shell. User-interface thread only.
 
 #include "common/ZQPath.h"
-#include "shell/ZQDesktopEntry.h"
+#include "common/ZQDesktopEntry.h"
 #include "shell/ZQItemIDList.h"
 
 #include <string>

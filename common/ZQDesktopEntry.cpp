@@ -1,4 +1,4 @@
-#include "shell/ZQDesktopEntry.h"
+#include "common/ZQDesktopEntry.h"
 
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
@@ -116,7 +116,10 @@ bool ZQDesktopEntry::Parse(std::string_view text)
 {
     const std::map<std::string, std::string> keys = EntryGroup(text);
     m_hidden = IsTrue(keys, "Hidden");
-    if (keys.empty() || Value(keys, "Type") != "Application")
+    // An entry that names no type at all is taken for an application, as
+    // hand-written entries often are.
+    const std::string type = Value(keys, "Type");
+    if (keys.empty() || (!type.empty() && type != "Application"))
         return false;
     m_name = Value(keys, "Name[ja_JP]");
     if (m_name.empty())

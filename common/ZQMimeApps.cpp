@@ -1,4 +1,4 @@
-#include "shell/ZQMimeApps.h"
+#include "common/ZQMimeApps.h"
 
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
@@ -41,6 +41,38 @@ bool IsInstalled(const ZQDesktopEntry& entry)
            !plat::SearchProgramPath(arguments.front()).empty();
 }
 
+using TypeIds = std::map<std::string, std::vector<std::string>>;
+
+/// The "type=id;id;" lines of a mimeapps.list or mimeinfo.cache file, by
+/// group; false when the file cannot be read or is too large for one.
+bool ReadGroups(const ZQPath& file, std::map<std::string, TypeIds>& groups)
+{
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    std::string text;
+    if (!plat::GetFileAttributesEx(file, &data) || data.nFileSizeHigh != 0 || data.nFileSizeLow > kMaxListSize ||
+        !plat::ReadFileContents(file, &text))
+        return false;
+    TypeIds* group = nullptr;
+    for (const std::string& line : Split(text, '\n')) {
+        if (line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            group = line.back() == ']' ? &groups[line.substr(1, line.size() - 2)] : nullptr;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!group || equals == std::string::npos)
+            continue;
+        std::string type = line.substr(0, equals);
+        while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
+            type.pop_back();
+        std::vector<std::string>& ids = (*group)[type];
+        for (std::string& id : Split(line.substr(equals + 1), ';'))
+            ids.push_back(std::move(id));
+    }
+    return true;
+}
+
 }  // namespace
 
 ZQMimeApps ZQMimeApps::FromSystem()
@@ -60,8 +92,10 @@ ZQMimeApps::ZQMimeApps(const std::vector<std::string>& configFolders, const std:
             ReadListFile(ZQPath::Join(folder, ZQCaseFold::ToLower(desktop) + "-mimeapps.list"));
         ReadListFile(ZQPath::Join(folder, "mimeapps.list"));
     }
-    for (const std::string& folder : dataFolders)
+    for (const std::string& folder : dataFolders) {
         ReadApplications(ZQPath::Join(folder, "applications"), {}, 0);
+        ReadCache(ZQPath::Join(ZQPath::Join(folder, "applications"), "mimeinfo.cache"));
+    }
 }
 
 void ZQMimeApps::ReadApplications(const ZQPath& folder, const std::string& prefix, int depth)
@@ -100,59 +134,51 @@ void ZQMimeApps::ReadApplications(const ZQPath& folder, const std::string& prefi
 
 void ZQMimeApps::ReadListFile(const ZQPath& file)
 {
-    plat::WIN32_FILE_ATTRIBUTE_DATA data;
-    std::string text;
-    if (!plat::GetFileAttributesEx(file, &data) || data.nFileSizeHigh != 0 || data.nFileSizeLow > kMaxListSize ||
-        !plat::ReadFileContents(file, &text))
-        return;
-    ListFile list;
-    std::map<std::string, std::vector<std::string>>* group = nullptr;
-    for (const std::string& line : Split(text, '\n')) {
-        if (line.front() == '#')
-            continue;
-        if (line.front() == '[') {
-            group = line == "[Default Applications]"  ? &list.defaults
-                    : line == "[Added Associations]"  ? &list.added
-                    : line == "[Removed Associations]" ? &list.removed
-                                                       : nullptr;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!group || equals == std::string::npos)
-            continue;
-        std::string type = line.substr(0, equals);
-        while (!type.empty() && (type.back() == ' ' || type.back() == '\t'))
-            type.pop_back();
-        std::vector<std::string>& ids = (*group)[type];
-        for (std::string& id : Split(line.substr(equals + 1), ';'))
-            ids.push_back(std::move(id));
-    }
-    m_lists.push_back(std::move(list));
+    std::map<std::string, TypeIds> groups;
+    if (ReadGroups(file, groups))
+        m_lists.push_back(
+            {groups["Default Applications"], groups["Added Associations"], groups["Removed Associations"]});
 }
 
-const ZQDesktopEntry* ZQMimeApps::Find(const std::string& id) const
+void ZQMimeApps::ReadCache(const ZQPath& file)
+{
+    std::map<std::string, TypeIds> groups;
+    if (!ReadGroups(file, groups))
+        return;
+    for (auto& [type, ids] : groups["MIME Cache"]) {
+        std::vector<std::string>& all = m_cache[type];
+        all.insert(all.end(), ids.begin(), ids.end());
+    }
+}
+
+const ZQDesktopEntry* ZQMimeApps::Lookup(const std::string& id, bool installed) const
 {
     const auto found = m_entries.find(id);
-    if (found == m_entries.end() || found->second.IsHidden() || !IsInstalled(found->second))
+    if (found == m_entries.end() || found->second.IsHidden() || (installed && !IsInstalled(found->second)))
         return nullptr;
     return &found->second;
 }
 
-std::string ZQMimeApps::DefaultFor(const std::string& type) const
+const ZQDesktopEntry* ZQMimeApps::Find(const std::string& id) const
+{
+    return Lookup(id, true);
+}
+
+std::string ZQMimeApps::DefaultFor(const std::string& type, bool installed) const
 {
     for (const ListFile& list : m_lists) {
         const auto found = list.defaults.find(type);
         if (found == list.defaults.end())
             continue;
         for (const std::string& id : found->second) {
-            if (Find(id))
+            if (Lookup(id, installed))
                 return id;
         }
     }
     return {};
 }
 
-void ZQMimeApps::AppendAssociated(const std::string& type, std::vector<std::string>& ids) const
+void ZQMimeApps::AppendAssociated(const std::string& type, bool installed, std::vector<std::string>& ids) const
 {
     const auto add = [&](const std::string& id) {
         if (std::find(ids.begin(), ids.end(), id) == ids.end())
@@ -162,16 +188,25 @@ void ZQMimeApps::AppendAssociated(const std::string& type, std::vector<std::stri
     for (const ListFile& list : m_lists) {
         if (const auto added = list.added.find(type); added != list.added.end()) {
             for (const std::string& id : added->second) {
-                if (!removed.count(id) && Find(id))
+                if (!removed.count(id) && Lookup(id, installed))
                     add(id);
             }
         }
         if (const auto gone = list.removed.find(type); gone != list.removed.end())
             removed.insert(gone->second.begin(), gone->second.end());
     }
+    const auto listed = [&](const std::string& id) {
+        const ZQDesktopEntry* entry = Lookup(id, installed);
+        return entry && !entry->IsNoDisplay() && !removed.count(id);
+    };
+    if (const auto cached = m_cache.find(type); cached != m_cache.end()) {
+        for (const std::string& id : cached->second) {
+            if (listed(id))
+                add(id);
+        }
+    }
     for (const std::string& id : m_order) {
-        const ZQDesktopEntry* entry = Find(id);
-        if (entry && !entry->IsNoDisplay() && entry->HandlesMimeType(type) && !removed.count(id))
+        if (listed(id) && m_entries.at(id).HandlesMimeType(type))
             add(id);
     }
 }
@@ -180,16 +215,27 @@ std::vector<ZQDesktopEntry> ZQMimeApps::ApplicationsFor(const std::vector<std::s
 {
     std::vector<std::string> ids;
     for (const std::string& type : types) {
-        const std::string id = DefaultFor(type);
+        const std::string id = DefaultFor(type, true);
         if (!id.empty()) {
             ids.push_back(id);
             break;
         }
     }
     for (const std::string& type : types)
-        AppendAssociated(type, ids);
+        AppendAssociated(type, true, ids);
     std::vector<ZQDesktopEntry> entries;
     for (const std::string& id : ids)
         entries.push_back(*Find(id));
     return entries;
+}
+
+const ZQDesktopEntry* ZQMimeApps::Associated(const std::string& type) const
+{
+    std::vector<std::string> ids;
+    const std::string id = DefaultFor(type, false);
+    if (!id.empty())
+        ids.push_back(id);
+    else
+        AppendAssociated(type, false, ids);
+    return ids.empty() ? nullptr : Lookup(ids.front(), false);
 }

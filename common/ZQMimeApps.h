@@ -4,12 +4,13 @@
 // folders (an id found in an earlier folder hides the same id later on),
 // and the "mimeapps.list" files of the configuration and data folders,
 // desktop-specific ones ("gnome-mimeapps.list") before the general one,
-// with their default applications, added and removed associations.
+// with their default applications, added and removed associations, and
+// the applications folders' "mimeinfo.cache" indexes.
 //
 // A snapshot: the folders are read when the object is made. Any thread.
 
 #include "common/ZQPath.h"
-#include "shell/ZQDesktopEntry.h"
+#include "common/ZQDesktopEntry.h"
 
 #include <map>
 #include <string>
@@ -35,6 +36,11 @@ public:
 
     /// The installed entry of `id`; null when there is none.
     const ZQDesktopEntry* Find(const std::string& id) const;
+    /// The entry the desktop opens files of `type` with, whether its
+    /// program is installed or not: the first default application that
+    /// exists, else the first associated one (added, in the applications'
+    /// "mimeinfo.cache", or listing the type). Null when there is none.
+    const ZQDesktopEntry* Associated(const std::string& type) const;
 
 private:
     /// One mimeapps.list file: the ids of each group, by type.
@@ -46,11 +52,17 @@ private:
 
     void ReadApplications(const ZQPath& folder, const std::string& prefix, int depth);
     void ReadListFile(const ZQPath& file);
-    std::string DefaultFor(const std::string& type) const;
-    void AppendAssociated(const std::string& type, std::vector<std::string>& ids) const;
+    void ReadCache(const ZQPath& file);
+    /// The entry of `id` unless it is hidden, or its program is missing
+    /// while `installed` asks for it; null otherwise.
+    const ZQDesktopEntry* Lookup(const std::string& id, bool installed) const;
+    std::string DefaultFor(const std::string& type, bool installed) const;
+    void AppendAssociated(const std::string& type, bool installed, std::vector<std::string>& ids) const;
 
     std::map<std::string, ZQDesktopEntry> m_entries;
     /// The entries in the order they were found.
     std::vector<std::string> m_order;
     std::vector<ListFile> m_lists;
+    /// The "mimeinfo.cache" files' ids by type, folder by folder.
+    std::map<std::string, std::vector<std::string>> m_cache;
 };

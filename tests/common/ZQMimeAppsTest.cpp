@@ -1,4 +1,4 @@
-#include "shell/ZQMimeApps.h"
+#include "common/ZQMimeApps.h"
 
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
@@ -73,6 +73,21 @@ TEST_F(ZQMimeAppsTest, ATypesOwnApplicationsComeBeforeThoseOfTheTypesItDerivesFr
     EXPECT_EQ(Apps({}).Find("gone.desktop"), nullptr);
     EXPECT_EQ(Apps({}).Find("missing.desktop"), nullptr);
     EXPECT_TRUE(Apps({}).ApplicationsFor({"application/x-nothing"}).empty());
+}
+
+TEST_F(ZQMimeAppsTest, TheAssociatedEntryNeedsNoInstalledProgramAndComesFromTheCacheToo)
+{
+    // The general default is taken even when its program is missing; a
+    // type no list names finds its entry through the folder's cache.
+    m_tree.Add("config/mimeapps.list", "[Default Applications]\ntext/plain=missing.desktop\n");
+    m_tree.Add("data2/applications/cached.desktop", "[Desktop Entry]\nExec=cached-tool %f\n");
+    m_tree.Add("data2/applications/mimeinfo.cache", "[MIME Cache]\ntext/x-cached=gone.desktop;cached.desktop;\n");
+    const ZQMimeApps apps = Apps({});
+    ASSERT_NE(apps.Associated("text/plain"), nullptr);
+    EXPECT_EQ(apps.Associated("text/plain")->GetName(), "Missing");
+    ASSERT_NE(apps.Associated("text/x-cached"), nullptr);
+    EXPECT_EQ(apps.Associated("text/x-cached")->GetExec(), "cached-tool %f");
+    EXPECT_EQ(apps.Associated("application/x-nothing"), nullptr);
 }
 
 }  // namespace

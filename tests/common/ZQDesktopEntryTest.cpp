@@ -1,4 +1,4 @@
-#include "shell/ZQDesktopEntry.h"
+#include "common/ZQDesktopEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +50,13 @@ TEST(ZQDesktopEntryTest, ReadsTheEntryGroupWithTheJapaneseName)
         EXPECT_FALSE(bad.Parse(row.text));
         EXPECT_EQ(bad.IsHidden(), row.hidden);
     }
+}
+
+TEST(ZQDesktopEntryTest, AnEntryThatNamesNoTypeIsAnApplication)
+{
+    ZQDesktopEntry entry;
+    ASSERT_TRUE(entry.Parse("[Desktop Entry]\nExec=\"/opt/my editor/ed\" --new %f\n"));
+    EXPECT_EQ(entry.CommandLines({"/a b"}), (std::vector<std::vector<std::string>>{{"/opt/my editor/ed", "--new", "/a b"}}));
 }
 
 TEST(ZQDesktopEntryTest, FieldCodesBecomeArgumentsWithoutAnyShell)
