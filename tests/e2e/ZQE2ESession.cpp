@@ -41,6 +41,15 @@ Display* X(void* display)
     return static_cast<Display*>(display);
 }
 
+/// A window the program closes between two requests (a pop-up menu going
+/// away) makes the next request fail; Xlib's default handler would end
+/// the whole test process for it, leaving the program and its server
+/// running. The request's own result says it failed.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 /// Runs `argv` with `environment` (null: this process's), `displayFd` as
 /// its descriptor 3 and `outputFd` as its standard output (-1: this
 /// process's); its pid, 0 on failure.
@@ -214,6 +223,7 @@ bool ZQE2ESession::StartServer()
     }
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
+    XSetErrorHandler(IgnoreXError);
     m_display = XOpenDisplay(display.c_str());
     int event = 0, error = 0, major = 0, minor = 0;
     if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
