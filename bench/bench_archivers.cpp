@@ -3,6 +3,7 @@
 // compression of a 50 MB mixed corpus through UNLHA32 against `gzip -6`
 // (time, and the size of what each writes). Prints the ratios.
 
+#include "bench/ZQRatioReporter.h"
 #include "archivers/ArchiverApi.h"
 #include "platform/ModuleApi.h"
 #include "platform/VolumeApi.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -164,33 +164,6 @@ BENCHMARK(BM_Unzip32List)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(BM_Gzip6)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Lh5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// Keeps the median time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatio(const char* what, const char* ours, const char* baseline) const
-    {
-        const auto mine = m_times.find(ours);
-        const auto base = m_times.find(baseline);
-        if (mine == m_times.end() || base == m_times.end() || base->second <= 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: time ratio %.2f\n", what, mine->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 void PrintSizeRatio()
 {
     std::error_code error;
@@ -217,13 +190,8 @@ int main(int argc, char** argv)
     MakeCorpus();
     g_unzip = Load("UNZIP32.so");
     g_unlha = Load("UNLHA32.so");
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    ZQRatioReporter reporter;
+    RunInterleaved(argc, argv, reporter);
     reporter.PrintRatio("listing 20,000 ZIP members, UNZIP32 vs bsdtar -tf", "BM_Unzip32List", "BM_BsdtarList");
     reporter.PrintRatio("-lh5- of a 50 MB corpus vs gzip -6", "BM_Lh5", "BM_Gzip6");
     PrintSizeRatio();

@@ -1,9 +1,16 @@
 // Copying a tree of 10,000 small files and one 200 MB file into another
 // folder with the copy command's body, against `cp -a` of the same tree;
-// and deleting such a copy with DeleteTree, against `rm -rf`. Prints the two
-// ratios.
+// and deleting such a copy with DeleteTree, against `rm -rf`. Both run in a
+// command slot, as a user's command does. Prints the two ratios for each
+// folder measured.
+//
+// The folders are the arguments (or ZQY_BENCH_DIRS, separated by ':');
+// without either, /tmp (a disk) and /dev/shm (a tmpfs). Google Benchmark's
+// own flags may come first.
 
+#include "bench/ZQRatioReporter.h"
 #include "filelist/ZQNTFS_Files.h"
+#include "operations/ZQCommandThread.h"
 #include "operations/ZQDeleteTree.h"
 #include "operations/ZQOperationBodies.h"
 #include "platform/VolumeApi.h"
@@ -14,8 +21,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,8 +32,14 @@ namespace {
 constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 100;
 constexpr std::size_t kBigFile = std::size_t{200} << 20;
+constexpr long kTmpfsMagic = 0x01021994;
 
-std::string g_root;
+// One folder the benchmarks run in, under a drive letter of its own.
+struct Place {
+    std::string label;  // "disk" or "tmpfs", and the folder
+    std::string root;   // host path of the private folder made there
+    char letter;
+};
 
 void Fail(const std::string& what)
 {
@@ -48,26 +62,37 @@ void WriteFile(const std::string& path, std::size_t size)
     ::close(fd);
 }
 
-// root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin.
-void MakeSource()
+std::string KindOf(const std::string& folder)
 {
-    char pattern[] = "/tmp/zqy-bench-copy-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("mkdtemp");
-    g_root = pattern;
-    const std::string tree = g_root + "/src/tree";
+    struct statfs info {};
+    if (::statfs(folder.c_str(), &info) != 0)
+        Fail(folder);
+    return info.f_type == kTmpfsMagic ? "tmpfs" : "disk";
+}
+
+// root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin.
+Place MakeSource(const std::string& folder, char letter)
+{
+    std::string pattern = folder + "/zqy-bench-copy-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        Fail("mkdtemp in " + folder);
+    Place place{KindOf(folder) + " " + folder, pattern, letter};
+    const std::string tree = place.root + "/src/tree";
     std::filesystem::create_directories(tree);
-    std::filesystem::create_directories(g_root + "/dst");
-    for (int folder = 0; folder < kFolders; ++folder) {
-        const std::string dir = tree + "/folder-" + std::to_string(folder);
+    std::filesystem::create_directories(place.root + "/dst");
+    for (int sub = 0; sub < kFolders; ++sub) {
+        const std::string dir = tree + "/folder-" + std::to_string(sub);
         std::filesystem::create_directory(dir);
         for (int file = 0; file < kFilesPerFolder; ++file)
             WriteFile(dir + "/file-" + std::to_string(file) + ".txt", 1024 + static_cast<std::size_t>(file % 4) * 1024);
     }
     WriteFile(tree + "/big.bin", kBigFile);
-    ::sync();
-    ::setenv("ZQY_DRIVES", ("B=" + g_root).c_str(), 1);
-    plat::ReloadDriveTable();
+    return place;
+}
+
+std::string Drive(const Place& place, const std::string& rest)
+{
+    return std::string(1, place.letter) + ":\\" + rest;
 }
 
 void Shell(const std::string& command, benchmark::State& state)
@@ -76,121 +101,151 @@ void Shell(const std::string& command, benchmark::State& state)
         state.SkipWithError(("failed: " + command).c_str());
 }
 
-void RemoveCopy(benchmark::State& state)
+void RemoveCopy(const Place& place, benchmark::State& state)
 {
-    Shell("rm -rf '" + g_root + "/dst/tree'", state);
+    Shell("rm -rf '" + place.root + "/dst/tree'", state);
 }
 
 // Untimed: the copy to delete. It is not written back first: on a disk that
 // other work shares, the write-back would swamp both deletions alike.
-void PrepareCopy(benchmark::State& state)
+void PrepareCopy(const Place& place, benchmark::State& state)
 {
-    Shell("cp -a '" + g_root + "/src/tree' '" + g_root + "/dst/tree'", state);
+    Shell("cp -a '" + place.root + "/src/tree' '" + place.root + "/dst/tree'", state);
 }
 
 // Untimed: the last copy gone and written back before the next one starts.
-void ClearDestination(benchmark::State& state)
+void ClearDestination(const Place& place, benchmark::State& state)
 {
-    RemoveCopy(state);
+    RemoveCopy(place, state);
     ::sync();
 }
 
-void BM_CpA(benchmark::State& state)
+// A command slot holding a snapshot of `folder` with `marked` marked.
+std::shared_ptr<ZQCommandThread> SlotFor(const std::string& folder, const std::string& marked)
+{
+    auto list = std::make_unique<ZQNTFS_Files>();
+    list->Read(folder);
+    if (!marked.empty())
+        list->MarkItem(*list->FindItem(marked));
+    auto slot = std::make_shared<ZQCommandThread>();
+    slot->SetSource(std::move(list));
+    return slot;
+}
+
+void CpA(benchmark::State& state, const Place& place)
 {
     for (auto _ : state) {
-        Shell("cp -a '" + g_root + "/src/tree' '" + g_root + "/dst/tree'", state);
+        Shell("cp -a '" + place.root + "/src/tree' '" + place.root + "/dst/tree'", state);
         state.PauseTiming();
-        ClearDestination(state);
+        ClearDestination(place, state);
         state.ResumeTiming();
     }
 }
 
-void BM_CopyMarked(benchmark::State& state)
+void CopyMarked(benchmark::State& state, const Place& place)
 {
     ZQOperationBodies bodies;
     for (auto _ : state) {
-        ZQNTFS_Files source;
-        source.Read("B:\\src");
-        source.MarkItem(*source.FindItem("tree"));
-        if (bodies.CopyMarked(source, "B:\\dst") != 4)
+        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), "tree");
+        if (bodies.CopyMarked(*slot->GetSource(), Drive(place, "dst")) != 4)
             state.SkipWithError("the copy failed");
         state.PauseTiming();
-        ClearDestination(state);
+        ClearDestination(place, state);
         state.ResumeTiming();
     }
 }
 
-void BM_RmRf(benchmark::State& state)
+void RmRf(benchmark::State& state, const Place& place)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        PrepareCopy(state);
+        PrepareCopy(place, state);
         state.ResumeTiming();
-        RemoveCopy(state);
+        RemoveCopy(place, state);
     }
 }
 
-void BM_DeleteTree(benchmark::State& state)
+void DeleteTreeInSlot(benchmark::State& state, const Place& place)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        PrepareCopy(state);
+        PrepareCopy(place, state);
+        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "dst"), {});
         state.ResumeTiming();
-        if (DeleteTree("B:\\dst\\tree", nullptr) != 4)
+        if (DeleteTree(Drive(place, "dst\\tree"), slot->GetSource()) != 4)
             state.SkipWithError("the deletion failed");
     }
 }
 
+std::vector<std::string> Folders(int argc, char** argv)
+{
+    std::vector<std::string> folders;
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            folders.emplace_back(argv[i]);
+    }
+    if (folders.empty() && std::getenv("ZQY_BENCH_DIRS")) {
+        const std::string dirs = std::getenv("ZQY_BENCH_DIRS");
+        for (std::size_t start = 0; start <= dirs.size();) {
+            const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+            if (end > start)
+                folders.push_back(dirs.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    if (folders.empty())
+        folders = {"/tmp", "/dev/shm"};
+    return folders;
+}
+
 // Each run copies 200 MB and 10,000 files: a few repetitions, compared by
 // their medians, which a single disturbed run on a shared machine cannot move.
-BENCHMARK(BM_CpA)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_CopyMarked)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_RmRf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_DeleteTree)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-
-// Keeps the median time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatio(const char* what, const char* ours, const char* baseline) const
-    {
-        const auto mine = m_times.find(ours);
-        const auto base = m_times.find(baseline);
-        if (mine == m_times.end() || base == m_times.end() || base->second <= 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: ratio %.2f (aim: at most 1.20)\n", what, mine->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
+void Register(const std::string& name, void (*bench)(benchmark::State&, const Place&), const Place& place)
+{
+    benchmark::RegisterBenchmark(name.c_str(), bench, place)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7);
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    MakeSource();
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a", "BM_CopyMarked", "BM_CpA");
-    reporter.PrintRatio("deletion of that tree vs rm -rf", "BM_DeleteTree", "BM_RmRf");
+    std::vector<Place> places;
+    std::string drives;
+    char letter = 'B';
+    for (const std::string& folder : Folders(argc, argv)) {
+        places.push_back(MakeSource(folder, letter));
+        drives += std::string(drives.empty() ? "" : ";") + letter + "=" + places.back().root;
+        letter = letter == 'B' ? 'D' : static_cast<char>(letter + 1);
+    }
+    ::sync();
+    ::setenv("ZQY_DRIVES", drives.c_str(), 1);
+    plat::ReloadDriveTable();
+    for (const Place& place : places) {
+        Register("BM_CpA/" + place.label, CpA, place);
+        Register("BM_CopyMarked/" + place.label, CopyMarked, place);
+        Register("BM_RmRf/" + place.label, RmRf, place);
+        Register("BM_DeleteTree/" + place.label, DeleteTreeInSlot, place);
+    }
+    std::vector<char*> flags;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || argv[i][0] == '-')
+            flags.push_back(argv[i]);
+    }
+    ZQRatioReporter reporter;
+    RunInterleaved(static_cast<int>(flags.size()), flags.data(), reporter);
+    for (const Place& place : places) {
+        reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a (" + place.label + ")",
+                            "BM_CopyMarked/" + place.label, "BM_CpA/" + place.label, "at most 1.00");
+        reporter.PrintRatio("deletion of that tree vs rm -rf (" + place.label + ")",
+                            "BM_DeleteTree/" + place.label, "BM_RmRf/" + place.label, "at most 1.00");
+    }
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_root, error);
+    for (const Place& place : places) {
+        std::error_code error;
+        std::filesystem::remove_all(place.root, error);
+    }
     return 0;
 }

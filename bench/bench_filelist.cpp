@@ -2,6 +2,7 @@
 // by name, against the bare FindFirstFile/FindNextFile enumeration of the
 // same folder in the same run; prints both ratios.
 
+#include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQSortOption.h"
 #include "platform/FindApi.h"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -122,65 +122,22 @@ void BM_SortByName(benchmark::State& state)
     }
 }
 
-// Repetitions, interleaved, and the fastest of each keep the ratios steady
-// on a machine that is busy with other work.
+// Repetitions, interleaved and compared by their medians, keep the ratios
+// steady on a machine that is busy with other work.
 BENCHMARK(BM_FindFirstNext)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_ReadList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-
-// Keeps the fastest time per iteration of each benchmark for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto [slot, added] = m_seconds.emplace(run.run_name.function_name, seconds);
-            if (!added && seconds < slot->second)
-                slot->second = seconds;
-        }
-    }
-
-    void PrintRatios() const
-    {
-        const double find = Seconds("BM_FindFirstNext");
-        const double read = Seconds("BM_ReadList");
-        const double sort = Seconds("BM_SortByName");
-        if (find <= 0 || read <= 0 || sort <= 0) {
-            std::printf("ratios: not measured\n");
-            return;
-        }
-        std::printf("reading %d files into a list vs FindFirstFile/FindNextFile: ratio %.2f (aim: at most 1.50)\n",
-                    kFiles, read / find);
-        std::printf("sorting them by name vs reading them: ratio %.2f (aim: below 1.00)\n", sort / read);
-    }
-
-private:
-    double Seconds(const std::string& name) const
-    {
-        const auto found = m_seconds.find(name);
-        return found == m_seconds.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> m_seconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     MakeFolder();
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    ZQRatioReporter reporter;
+    RunInterleaved(argc, argv, reporter);
+    reporter.PrintRatio("reading " + std::to_string(kFiles) + " files into a list vs FindFirstFile/FindNextFile",
+                        "BM_ReadList", "BM_FindFirstNext", "at most 1.50");
+    reporter.PrintRatio("sorting them by name vs reading them", "BM_SortByName", "BM_ReadList", "below 1.00");
     benchmark::Shutdown();
     std::error_code error;
     std::filesystem::remove_all(g_folder, error);

@@ -2,6 +2,7 @@
 // (name, attributes, size, three times) against a plain readdir + statx
 // loop over the same folder, and the ratio of the two.
 
+#include "bench/ZQRatioReporter.h"
 #include "platform/FindApi.h"
 #include "platform/VolumeApi.h"
 
@@ -12,7 +13,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,58 +96,20 @@ void BM_FindFirstNext(benchmark::State& state)
     }
 }
 
-// Repetitions, and the fastest of them below, keep the ratio steady on a
+// Repetitions, compared by their medians, keep the ratio steady on a
 // machine that is busy with other work.
 BENCHMARK(BM_ReaddirStatx)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_FindFirstNext)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-
-// Keeps the fastest time per iteration of each benchmark for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto [slot, added] = m_seconds.emplace(run.run_name.function_name, seconds);
-            if (!added && seconds < slot->second)
-                slot->second = seconds;
-        }
-    }
-
-    void PrintRatio() const
-    {
-        const auto find = m_seconds.find("BM_FindFirstNext");
-        const auto base = m_seconds.find("BM_ReaddirStatx");
-        if (find == m_seconds.end() || base == m_seconds.end() || base->second <= 0) {
-            std::printf("ratio: not measured\n");
-            return;
-        }
-        std::printf("FindFirstFile/FindNextFile vs readdir+statx over %d files: ratio %.2f (aim: at most 1.30)\n",
-                    kFiles, find->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     MakeFolder();
-    // Repetitions of the two run interleaved, so that neither gains from
-    // running while the machine is quieter.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    ZQRatioReporter reporter;
+    RunInterleaved(argc, argv, reporter);
+    reporter.PrintRatio("FindFirstFile/FindNextFile vs readdir+statx over " + std::to_string(kFiles) + " files",
+                        "BM_FindFirstNext", "BM_ReaddirStatx", "at most 1.30");
     benchmark::Shutdown();
     std::error_code error;
     std::filesystem::remove_all(g_folder, error);

@@ -2,6 +2,7 @@
 // of 1,000 and of 100,000 entries: a page down lays out and paints one page,
 // so its cost must not grow with the folder. Prints the ratio.
 
+#include "bench/ZQRatioReporter.h"
 #include "options/FileInfoColumns.h"
 #include "options/ZQOptions.h"
 #include "filelist/ZQFolderFactory.h"
@@ -19,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,52 +101,14 @@ void BM_PageDown(benchmark::State& state)
     state.counters["items per page"] = view.GetGrid().ItemsPerPage();
 }
 
-// Repetitions, interleaved, and the fastest of each keep the ratio steady
-// on a machine that is busy with other work.
+// Repetitions, interleaved and compared by their medians, keep the ratio
+// steady on a machine that is busy with other work.
 BENCHMARK(BM_PageDown)
     ->Arg(kSmall)
     ->Arg(kLarge)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0)
     ->Repetitions(5);
-
-// Keeps the fastest time per iteration of each size for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
-                continue;
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            const auto [slot, added] = m_seconds.emplace(run.run_name.args, seconds);
-            if (!added && seconds < slot->second)
-                slot->second = seconds;
-        }
-    }
-
-    void PrintRatio() const
-    {
-        const double small = Seconds(std::to_string(kSmall));
-        const double large = Seconds(std::to_string(kLarge));
-        if (small <= 0 || large <= 0) {
-            std::printf("ratio: not measured\n");
-            return;
-        }
-        std::printf("one page down, painted, with %d entries vs %d: ratio %.2f (aim: about 1.00)\n", kLarge,
-                    kSmall, large / small);
-    }
-
-private:
-    double Seconds(const std::string& args) const
-    {
-        const auto found = m_seconds.find(args);
-        return found == m_seconds.end() ? 0 : found->second;
-    }
-
-    std::map<std::string, double> m_seconds;
-};
 
 }  // namespace
 
@@ -157,14 +119,12 @@ int main(int argc, char** argv)
     ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
     // The same columns for both sizes: widths not cut to the longest names.
     FileInfoColumns{0x4 | 0x8 | 0x80 | 0x2000, 1, 20, 5}.Save("Options\\Screen\\View0");
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    ZQRatioReporter reporter;
+    RunInterleaved(argc, argv, reporter);
+    reporter.PrintRatio("one page down, painted, with " + std::to_string(kLarge) + " entries vs " +
+                            std::to_string(kSmall),
+                        "BM_PageDown/" + std::to_string(kLarge), "BM_PageDown/" + std::to_string(kSmall),
+                        "about 1.00");
     benchmark::Shutdown();
     ZQFolderFactory::Shutdown();
     std::error_code error;

@@ -2,6 +2,7 @@
 // until the first page is there and until the whole file is laid out, each
 // against `wc -l` on the same file in the same run. Prints the two ratios.
 
+#include "bench/ZQRatioReporter.h"
 #include "platform/VolumeApi.h"
 #include "ui/viewer/ZQTextViewerModel.h"
 
@@ -12,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -93,45 +93,13 @@ BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_FullyIndexed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
-// Keeps the median time of each benchmark for the closing ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatio(const char* what, const char* ours, const char* baseline) const
-    {
-        const auto mine = m_times.find(ours);
-        const auto base = m_times.find(baseline);
-        if (mine == m_times.end() || base == m_times.end() || base->second <= 0) {
-            std::printf("%s: not measured\n", what);
-            return;
-        }
-        std::printf("%s: ratio %.3f\n", what, mine->second / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     MakeFile();
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    ZQRatioReporter reporter;
+    RunInterleaved(argc, argv, reporter);
     reporter.PrintRatio("first page of a 100 MB text file vs wc -l", "BM_FirstPage", "BM_WcL");
     reporter.PrintRatio("whole 100 MB text file laid out vs wc -l", "BM_FullyIndexed", "BM_WcL");
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "common/ZQFileUtil.h"
 
 #include "common/ZQDriveInfo.h"
+#include "common/ZQFindHandle.h"
 #include "common/ZQTempDir.h"
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
@@ -9,30 +10,24 @@
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kUniqueNumberMax = 999998;
 
-struct FindCloser {
-    void operator()(void* find) const { plat::FindClose(find); }
-};
-
 /// The entries FindFirstFile lists for `pattern`, without "." and "..".
 std::vector<plat::WIN32_FIND_DATA> ListEntries(const std::string& pattern)
 {
     std::vector<plat::WIN32_FIND_DATA> entries;
     plat::WIN32_FIND_DATA data;
-    plat::HANDLE found = plat::FindFirstFile(pattern, &data);
-    if (found == plat::INVALID_HANDLE_VALUE)
+    const ZQFindHandle find(pattern, data);
+    if (!find.IsValid())
         return entries;
-    std::unique_ptr<void, FindCloser> closer(found);
     do {
         if (data.cFileName != "." && data.cFileName != "..")
             entries.push_back(data);
-    } while (plat::FindNextFile(found, &data));
+    } while (find.Next(data));
     return entries;
 }
 
@@ -212,11 +207,8 @@ ZQPath GetModuleDir()
 std::uint64_t GetFileSize64(const std::string& path)
 {
     plat::WIN32_FIND_DATA data;
-    plat::HANDLE found = plat::FindFirstFile(path, &data);
-    if (found == plat::INVALID_HANDLE_VALUE)
-        return 0;
-    plat::FindClose(found);
-    return SizeOf(data);
+    const ZQFindHandle find(path, data);
+    return find.IsValid() ? SizeOf(data) : 0;
 }
 
 plat::DWORD ResolveFinalPath(const std::string& path, std::string& resolved)

@@ -1,5 +1,6 @@
 #include "common/ZQPath.h"
 
+#include "common/ZQFindHandle.h"
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"
@@ -47,27 +48,6 @@ SplitName Split(const std::string& text)
     split.extensionStart = (dot != std::string::npos && dot >= split.nameStart) ? dot : text.size();
     return split;
 }
-
-// Closes a find handle on every way out.
-class FindScope {
-public:
-    explicit FindScope(const std::string& pattern) : m_handle(plat::FindFirstFile(pattern, &m_data)) {}
-    ~FindScope()
-    {
-        if (Ok())
-            plat::FindClose(m_handle);
-    }
-    FindScope(const FindScope&) = delete;
-    FindScope& operator=(const FindScope&) = delete;
-
-    bool Ok() const { return m_handle != plat::INVALID_HANDLE_VALUE; }
-    bool Next() { return plat::FindNextFile(m_handle, &m_data) != plat::FALSE; }
-    const plat::WIN32_FIND_DATA& Data() const { return m_data; }
-
-private:
-    plat::WIN32_FIND_DATA m_data;
-    plat::HANDLE m_handle;
-};
 
 // A found entry stands for `name` when its long name equals it ignoring
 // case or its short name equals it exactly; anything else is what a
@@ -439,10 +419,11 @@ ZQPath ZQPath::MakeRealCase()
     // case-sensitive volume the typed parent may not exist as typed.
     std::size_t start = result.m_text.size();
     for (std::size_t sep = m_text.find(kSep, start); sep != std::string::npos; sep = m_text.find(kSep, start)) {
-        const FindScope find(Join(result.m_text, m_text.substr(start, sep - start)));
-        if (!find.Ok())
+        plat::WIN32_FIND_DATA data;
+        const ZQFindHandle find(Join(result.m_text, m_text.substr(start, sep - start)), data);
+        if (!find.IsValid())
             break;
-        result.Append(find.Data().cFileName);
+        result.Append(data.cFileName);
         start = sep + 1;
     }
     m_text = result.m_text;
@@ -569,21 +550,22 @@ bool ZQPath::IsFile() const
 bool ZQPath::FindOfKind(bool directory) const
 {
     const std::string name = GetFileName();
-    FindScope find(m_text);
-    if (!find.Ok()) {
+    plat::WIN32_FIND_DATA data;
+    const ZQFindHandle find(m_text, data);
+    if (!find.IsValid()) {
         m_lastError = plat::GetLastError();
         return false;
     }
     // Entries of the wrong kind alone mean the name is taken by the other kind.
     const plat::DWORD wrongKind = directory ? plat::ERROR_FILE_EXISTS : plat::ERROR_DIRECTORY;
-    while (IsDirectoryEntry(find.Data()) != directory) {
-        if (!find.Next()) {
+    while (IsDirectoryEntry(data) != directory) {
+        if (!find.Next(data)) {
             m_lastError = wrongKind;
             plat::SetLastError(m_lastError);
             return false;
         }
     }
-    if (!NamesEntry(find.Data(), name)) {
+    if (!NamesEntry(data, name)) {
         m_lastError = wrongKind;
         plat::SetLastError(m_lastError);
         return false;
@@ -608,16 +590,17 @@ bool ZQPath::Exists() const
         return known;
     }
     const std::string name = GetFileName();
-    FindScope find(m_text);
-    if (!find.Ok()) {
+    plat::WIN32_FIND_DATA data;
+    const ZQFindHandle find(m_text, data);
+    if (!find.IsValid()) {
         m_lastError = plat::GetLastError();
         return false;
     }
     m_lastError = plat::ERROR_SUCCESS;
     do {
-        if (NamesEntry(find.Data(), name))
+        if (NamesEntry(data, name))
             return true;
-    } while (find.Next());
+    } while (find.Next(data));
     // Only other names matched a wildcard in the text.
     m_lastError = plat::ERROR_FILE_NOT_FOUND;
     plat::SetLastError(m_lastError);
@@ -668,13 +651,14 @@ ZQPath ZQPath::GetLongPath() const
     ZQPath result(GetNextComponent(position));
     for (std::string component = GetNextComponent(position); !component.empty();
          component = GetNextComponent(position)) {
-        const FindScope find(Join(result.m_text, component));
-        if (!find.Ok()) {
+        plat::WIN32_FIND_DATA data;
+        const ZQFindHandle find(Join(result.m_text, component), data);
+        if (!find.IsValid()) {
             m_lastError = plat::GetLastError();
             return *this;
         }
-        if (NamesEntry(find.Data(), component))
-            result.Append(find.Data().cFileName);
+        if (NamesEntry(data, component))
+            result.Append(data.cFileName);
     }
     return result;
 }

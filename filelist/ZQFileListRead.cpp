@@ -4,8 +4,8 @@
 #include "filelist/ZQFileList.h"
 
 #include "options/ZQOptions.h"
+#include "common/ZQFindHandle.h"
 #include "common/text/ZQWildcard.h"
-#include "platform/FindApi.h"
 #include "platform/LastError.h"
 
 #include <algorithm>
@@ -24,27 +24,6 @@ public:
 
 private:
     ZQFileList& m_list;
-};
-
-// Owns one search handle.
-class FindScope {
-public:
-    FindScope(const std::string& pattern, plat::WIN32_FIND_DATA& data) : m_find(plat::FindFirstFile(pattern, &data))
-    {
-    }
-    ~FindScope()
-    {
-        if (IsOpen())
-            plat::FindClose(m_find);
-    }
-    FindScope(const FindScope&) = delete;
-    FindScope& operator=(const FindScope&) = delete;
-
-    bool IsOpen() const { return m_find != plat::INVALID_HANDLE_VALUE; }
-    bool Next(plat::WIN32_FIND_DATA& data) { return plat::FindNextFile(m_find, &data) != plat::FALSE; }
-
-private:
-    plat::HANDLE m_find;
 };
 
 // A mask piece that names another folder ("..\*", "C:*", "sub/x") would
@@ -99,8 +78,8 @@ bool ZQFileList::ReadWithMask()
 bool ZQFileList::EnumeratePattern(const ZQPath& pattern, bool takeDirectories, bool takeFiles, bool skipListed)
 {
     plat::WIN32_FIND_DATA data;
-    FindScope find(pattern.GetText(), data);
-    if (!find.IsOpen()) {
+    const ZQFindHandle find(pattern.GetText(), data);
+    if (!find.IsValid()) {
         m_lastReadError = plat::GetLastError();
         if (m_lastReadError != plat::ERROR_FILE_NOT_FOUND)
             return false;

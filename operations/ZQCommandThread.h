@@ -27,12 +27,13 @@
 // thread. While a command runs, its thread alone touches the snapshots;
 // the texts, state and percent are locked; pause and cancel are atomic.
 //
-// Operation results: 4 done, 5 cancelled, 6 skipped, 7 failed or not
-// possible (ZQFileOperator::Result).
+// Operation results: ZQFileOperator::Result; a finished slot's state is its
+// command's result.
 
 #include "common/ZQPath.h"
-#include "workers/ZQCommandReport.h"
+#include "filelist/ZQFileOperator.h"
 #include "platform/WinTypes.h"
+#include "workers/ZQCommandReport.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,8 +45,6 @@
 #include <vector>
 
 class ZQCommandNotifier;
-class ZQFileOperator;
-struct ZQArchiveRequest;
 
 /// Files dropped on a pane, as plain values read on the user-interface thread.
 struct ZQCommandDrop {
@@ -67,9 +66,9 @@ public:
         kInitialising = 1,
         kWaitingForLocks = 2,
         kRunning = 3,
-        kDone = 4,
-        kCancelled = 5,
-        kFailed = 7,
+        kDone = ZQFileOperator::kDone,
+        kCancelled = ZQFileOperator::kCancelled,
+        kFailed = ZQFileOperator::kFailed,
     };
     /// Which snapshot drives the command: the source, or the destination
     /// (a copy into a file tray or an archive).

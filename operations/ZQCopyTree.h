@@ -6,11 +6,15 @@
 // null: then there is no pause, cancel, current item or report. A link to
 // a directory inside the tree is never followed: it is reported
 // ("ジャンクションまたはシンボリックリンク:" and its path) and left where it
-// is. A directory that is the copy being made (the destination lying inside
-// the source) is passed over.
+// is; nor is a directory where another volume is mounted entered. A
+// directory that is the copy being made (the destination lying inside the
+// source) is passed over. A step that fails asks (Abort, Retry, Ignore),
+// and after Ignore the walk goes on with the next entry.
 //
-// Results: 4 done, 5 cancelled, 7 failed (the thread's last error then
-// holds the failing call's code, or 0).
+// Results: 4 when everything was copied or moved; 5 cancelled; 7 when
+// anything failed, was refused or the user aborted. The thread's last
+// error then holds the code of a failure of the directory itself (the
+// source cannot be listed, the destination not made), or 0.
 
 #include "common/ZQPath.h"
 #include "workers/ZQNameClashQuestion.h"
@@ -23,7 +27,7 @@ int CopyTree(ZQSameFileQuestion* fileQuestion, ZQSameDirQuestion* dirQuestion, c
 
 /// Moves the directory `source` to `destination`: one rename when both lie
 /// on one volume and the destination is free, else copying and deleting
-/// what was copied. A source that keeps skipped or refused entries stays
-/// behind; the result is still 4. A cancel inside a subdirectory gives 7.
+/// what was copied. A source that keeps entries the user skipped stays
+/// behind.
 int MoveTree(ZQSameFileQuestion* fileQuestion, ZQSameDirQuestion* dirQuestion, const ZQPath& source,
              const ZQPath& destination, ZQFileOperator* op);

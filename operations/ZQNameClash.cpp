@@ -4,19 +4,14 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
-#include "workers/ZQCommandReport.h"
+#include "filelist/ZQFileOperator.h"
 #include "operations/detail/ZQEntryChecks.h"
 #include "platform/LastError.h"
 
 namespace {
 
 using namespace zqoperations::detail;
-
-void Say(ZQCommandReport* report, const std::string& text)
-{
-    if (report)
-        report->AppendText(text);
-}
+using enum ZQFileOperator::Result;
 
 bool IsSingleName(const std::string& name)
 {
@@ -31,63 +26,64 @@ std::string TakenText(bool directory)
 }
 
 int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, ZQPath& destination,
-                ZQCommandReport* report)
+                std::string& outcome)
 {
     if (question.applyToAll) {
         ZQPath unique;
         if (!MakeUniqueFileName(destination, unique)) {
-            Say(report, "これ以上自動で名前を付けられません");
-            return 7;
+            outcome = "これ以上自動で名前を付けられません";
+            return kFailed;
         }
         destination = unique;
-        Say(report, "自動リネーム → " + destination.GetFileName());
-        return 4;
+        outcome = "自動リネーム → " + destination.GetFileName();
+        return kDone;
     }
     ZQPath renamed;
     switch (AskNewName(destination.GetParent(), destination.GetFileName(), "同名のファイルが存在します/" + verb,
                        renamed)) {
-    case 6:
+    case kNewNameChosen:
         destination = renamed;
-        Say(report, "リネーム → " + destination.GetFileName());
-        return 4;
-    case 7:
-        Say(report, "スキップ");
-        return 6;
+        outcome = "リネーム → " + destination.GetFileName();
+        return kDone;
+    case kNewNameSkipped:
+        outcome = "スキップ";
+        return kSkipped;
     default:
-        Say(report, "キャンセル");
-        return 5;
+        outcome = "キャンセル";
+        return kCancelled;
     }
 }
 
 }  // namespace
 
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     ZQPath& destination, ZQCommandReport* report)
+                     ZQPath& destination, std::string& outcome)
 {
+    outcome.clear();
     if (!EntryExists(destination)) {
-        Say(report, verb);
-        return 4;
+        outcome = verb;
+        return kDone;
     }
     question.sourcePath = source;
     question.destinationPath = destination;
     if (!question.applyToAll && NameClashQuestion().AskSameFile(question) != IDOK)
-        return 5;
+        return kCancelled;
     switch (question.choice) {
     case 0:
         if (GetFileLastWriteTime(destination) < GetFileLastWriteTime(source)) {
-            Say(report, "新しいため上書き");
-            return 4;
+            outcome = "新しいため上書き";
+            return kDone;
         }
-        Say(report, "同じ日時または古いため処理せず");
-        return 6;
+        outcome = "同じ日時または古いため処理せず";
+        return kSkipped;
     case 1:
-        Say(report, "無条件に上書き");
-        return 4;
+        outcome = "無条件に上書き";
+        return kDone;
     case 2:
-        return RenameClash(question, verb, destination, report);
+        return RenameClash(question, verb, destination, outcome);
     default:
-        Say(report, "スキップ");
-        return 6;
+        outcome = "スキップ";
+        return kSkipped;
     }
 }
 
@@ -103,7 +99,7 @@ int AskNewName(const ZQPath& directory, const std::string& sourceName, const std
         question.currentName = target.GetFileName();
         const int answer = NameClashQuestion().AskNewName(question);
         if (answer == IDCANCEL)
-            return 7;
+            return kNewNameSkipped;
         if (answer != IDOK)
             return answer;
         if (!IsSingleName(question.newName)) {
@@ -115,7 +111,7 @@ int AskNewName(const ZQPath& directory, const std::string& sourceName, const std
         const plat::DWORD attributes = AttributesOf(candidate);
         if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
             newPath = candidate;
-            return 6;
+            return kNewNameChosen;
         }
         const int choice = ThreadMessageBox(TakenText(IsDirectoryEntry(attributes)), question.newName,
                                             MB_YESNOCANCEL | MB_ICONEXCLAMATION);

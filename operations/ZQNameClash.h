@@ -8,25 +8,29 @@
 
 #include <string>
 
-class ZQCommandReport;
-
-/// Decides about writing `source` to `destination`. Nothing there: the
-/// verb is reported, 4. Otherwise the same-file question (asked unless its
-/// apply-to-all is set; IDCANCEL gives 5) chooses: newer only (4 with
+/// Decides about writing `source` to `destination` (results as
+/// ZQFileOperator::Result). Nothing there: 4 with the verb as outcome.
+/// Otherwise the same-file question (asked unless its apply-to-all is set;
+/// IDCANCEL gives 5 and no outcome) chooses: newer only (4 with
 /// "新しいため上書き", or 6 with "同じ日時または古いため処理せず"),
 /// overwrite (4, "無条件に上書き"), rename (4 with `destination` changed
 /// and "自動リネーム → " or "リネーム → " and the new name; 6 "スキップ";
 /// 5 "キャンセル"; 7 when no automatic name is left) or skip (6,
-/// "スキップ"). The outcome goes to `report` (null: nowhere).
+/// "スキップ"). The words go to `outcome`: a caller reports an outcome of 4
+/// only once the file was written, since the step may yet fail.
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     ZQPath& destination, ZQCommandReport* report);
+                     ZQPath& destination, std::string& outcome);
+
+/// What AskNewName answers besides the dialog's and the box's own answers.
+constexpr int kNewNameChosen = 6;
+constexpr int kNewNameSkipped = 7;
 
 /// Asks for a free name for `sourceName` in `directory`, proposing the
-/// first free numbered name. 6 with `newPath` set; 7 when the user skips
-/// (Cancel in the rename dialog, or [いいえ] when the typed name is taken);
-/// IDCANCEL (2) for [キャンセル] there, which cancels the command; another
-/// answer of the dialog or the box as it came. A typed name that is not a
-/// single name ("", ".", "..", or one holding "\" or "/") is refused and
-/// asked again.
+/// first free numbered name. kNewNameChosen with `newPath` set;
+/// kNewNameSkipped when the user skips (Cancel in the rename dialog, or
+/// [いいえ] when the typed name is taken); IDCANCEL for [キャンセル] there,
+/// which cancels the command; another answer of the dialog or the box as
+/// it came. A typed name that is not a single name ("", ".", "..", or one
+/// holding "\" or "/") is refused and asked again.
 int AskNewName(const ZQPath& directory, const std::string& sourceName, const std::string& caption,
                ZQPath& newPath);

@@ -2,6 +2,7 @@
 
 #include "platform/LastError.h"
 #include "platform/VolumeApi.h"
+#include "platform/detail/DriveTable.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
@@ -30,37 +31,42 @@ bool IsFolder(const std::string& hostPath)
     return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool SameEntry(const struct stat& a, const struct stat& b)
+bool SameEntry(const struct statx& a, const struct statx& b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a.stx_ino == b.stx_ino && a.stx_dev_major == b.stx_dev_major && a.stx_dev_minor == b.stx_dev_minor;
+}
+
+int LstatAt(detail::HostEntry entry, struct statx* st)
+{
+    return ::statx(entry.folder, entry.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, st) == 0 ? 0 : errno;
 }
 
 // rename that never replaces; file systems without RENAME_NOREPLACE get a
 // check right before the rename instead.
-int RenameNoReplace(const std::string& from, const std::string& to)
+int RenameNoReplace(detail::HostEntry from, detail::HostEntry to)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(from.folder, from.name, to.folder, to.name, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL)
         return errno;
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0)
+    struct statx st {};
+    if (LstatAt(to, &st) == 0)
         return EEXIST;
-    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? 0 : errno;
 }
 
-BOOL MoveLinkAcrossVolumes(const std::string& hostFrom, const std::string& hostTo)
+BOOL MoveLinkAcrossVolumes(detail::HostEntry from, detail::HostEntry to)
 {
     std::vector<char> target(PATH_MAX + 1);
-    const ssize_t length = ::readlink(hostFrom.c_str(), target.data(), target.size() - 1);
+    const ssize_t length = ::readlinkat(from.folder, from.name, target.data(), target.size() - 1);
     if (length < 0)
         return detail::FailErrno(errno);
     target[static_cast<std::size_t>(length)] = '\0';
-    if (::symlink(target.data(), hostTo.c_str()) != 0)
+    if (::symlinkat(target.data(), to.folder, to.name) != 0)
         return detail::Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
-    if (::unlink(hostFrom.c_str()) != 0) {
+    if (::unlinkat(from.folder, from.name, 0) != 0) {
         const int error = errno;
-        ::unlink(hostTo.c_str());
+        ::unlinkat(to.folder, to.name, 0);
         return detail::FailErrno(error);
     }
     return TRUE;
@@ -68,27 +74,63 @@ BOOL MoveLinkAcrossVolumes(const std::string& hostFrom, const std::string& hostT
 
 // A file moves to another volume as a copy and a delete; when the source
 // cannot be deleted, the copy goes again so that nothing is doubled.
-BOOL MoveAcrossVolumes(const std::string& hostFrom, const std::string& hostTo, const struct stat& source)
+BOOL MoveAcrossVolumes(detail::HostEntry from, detail::HostEntry to, const CopyProgress& progress)
 {
-    if (S_ISDIR(source.st_mode))
+    struct statx source {};
+    if (const int error = LstatAt(from, &source))
+        return detail::FailErrno(error);
+    if (S_ISDIR(source.stx_mode))
         return detail::Fail(ERROR_NOT_SAME_DEVICE);
-    if (S_ISLNK(source.st_mode))
-        return MoveLinkAcrossVolumes(hostFrom, hostTo);
-    if (!S_ISREG(source.st_mode))
+    if (S_ISLNK(source.stx_mode))
+        return MoveLinkAcrossVolumes(from, to);
+    if (!S_ISREG(source.stx_mode))
         return detail::Fail(ERROR_ACCESS_DENIED);
-    if (!detail::CopyRegularFile(hostFrom, hostTo, true, {}))
+    if (!detail::CopyFileAt(from, to, true, progress, true))
         return GetLastError() == ERROR_FILE_EXISTS ? detail::Fail(ERROR_ALREADY_EXISTS) : FALSE;
-    if (::unlink(hostFrom.c_str()) != 0) {
+    if (::unlinkat(from.folder, from.name, 0) != 0) {
         const int error = errno;
-        ::unlink(hostTo.c_str());
+        ::unlinkat(to.folder, to.name, 0);
         return detail::FailErrno(error);
     }
     return TRUE;
 }
 
+// On a volume that ignores case, a new case of the same name is the same
+// entry, and renaming it onto itself is no replacement.
+BOOL MoveOntoTaken(detail::HostEntry from, detail::HostEntry to)
+{
+    struct statx source {};
+    struct statx target {};
+    if (std::string_view(from.name) != to.name && LstatAt(from, &source) == 0 && LstatAt(to, &target) == 0 &&
+        SameEntry(source, target))
+        return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? TRUE : detail::FailErrno(errno);
+    return detail::Fail(ERROR_ALREADY_EXISTS);
+}
+
 }  // namespace
 
 namespace detail {
+
+BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress)
+{
+    switch (const int error = RenameNoReplace(from, to)) {
+    case 0:
+        return TRUE;
+    case EXDEV:
+        return MoveAcrossVolumes(from, to, progress);
+    case ENOENT: {
+        struct statx source {};
+        if (LstatAt(from, &source) != 0)
+            return from.folder == AT_FDCWD ? FailOnPath(ENOENT, from.name) : FailErrno(ENOENT);
+        return Fail(ERROR_PATH_NOT_FOUND);
+    }
+    case EEXIST:
+    case ENOTEMPTY:
+        return MoveOntoTaken(from, to);
+    default:
+        return FailErrno(error);
+    }
+}
 
 bool ResolvePath(const char* call, const std::string& path, std::string* hostPath)
 {
@@ -159,31 +201,16 @@ BOOL DeleteFile(const std::string& path)
 
 BOOL MoveFile(const std::string& from, const std::string& to)
 {
+    return MoveFileWithProgress(from, to, {});
+}
+
+BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress)
+{
     std::string hostFrom;
     std::string hostTo;
     if (!detail::ResolvePath("MoveFile", from, &hostFrom) || !detail::ResolvePath("MoveFile", to, &hostTo))
         return FALSE;
-    struct stat source {};
-    if (::lstat(hostFrom.c_str(), &source) != 0)
-        return detail::FailOnPath(errno, hostFrom);
-    const int error = RenameNoReplace(hostFrom, hostTo);
-    switch (error) {
-    case 0:
-        return TRUE;
-    case EXDEV:
-        return MoveAcrossVolumes(hostFrom, hostTo, source);
-    case ENOENT:
-        return detail::Fail(ERROR_PATH_NOT_FOUND);
-    case EEXIST: {
-        // On a volume that ignores case, a new case of the same name is the same entry.
-        struct stat target {};
-        if (hostFrom != hostTo && ::lstat(hostTo.c_str(), &target) == 0 && SameEntry(source, target))
-            return ::rename(hostFrom.c_str(), hostTo.c_str()) == 0 ? TRUE : detail::FailErrno(errno);
-        return detail::Fail(ERROR_ALREADY_EXISTS);
-    }
-    default:
-        return detail::FailErrno(error);
-    }
+    return detail::MoveFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, progress);
 }
 
 BOOL GetFileIdentity(const std::string& path, FileIdentity* identity)
@@ -197,6 +224,33 @@ BOOL GetFileIdentity(const std::string& path, FileIdentity* identity)
     identity->device = st.st_dev;
     identity->inode = st.st_ino;
     return TRUE;
+}
+
+BOOL GetIdentityChain(const std::string& path, std::vector<FileIdentity>* chain, bool* whole)
+{
+    std::string host;
+    if (!detail::ResolvePath("GetIdentityChain", path, &host))
+        return FALSE;
+    host = detail::NormalizeHostPath(host);
+    char resolved[PATH_MAX];
+    bool missing = false;
+    while (::realpath(host.c_str(), resolved) == nullptr) {
+        if ((errno != ENOENT && errno != ENOTDIR) || host == "/")
+            return detail::FailErrno(errno);
+        host = HostFolderOf(host);
+        missing = true;
+    }
+    if (whole != nullptr)
+        *whole = !missing;
+    chain->clear();
+    for (std::string level = resolved;; level = HostFolderOf(level)) {
+        struct stat st {};
+        if (::stat(level.c_str(), &st) != 0)
+            return detail::FailErrno(errno);
+        chain->push_back(FileIdentity{st.st_dev, st.st_ino});
+        if (level == "/")
+            return TRUE;
+    }
 }
 
 bool IsSameEntry(const std::string& a, const std::string& b)

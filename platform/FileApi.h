@@ -12,7 +12,9 @@
 // of files (a directory keeps it in the attribute store only); hidden,
 // system and archive in the `user.DOSATTRIB` extended attribute; a leading
 // dot also counts as hidden, and clearing hidden on such a name fails with
-// ERROR_ACCESS_DENIED; symbolic links carry FILE_ATTRIBUTE_REPARSE_POINT.
+// ERROR_ACCESS_DENIED; symbolic links carry FILE_ATTRIBUTE_REPARSE_POINT,
+// and so does a folder where another volume or a bind mount is mounted, as
+// Windows marks a mounted volume (a drive's or share's own root excepted).
 // Times: write and access times are the file's own; the creation time is
 // the birth time unless one was set, which is kept in `user.zqy.crtime`.
 // Nothing here follows a symbolic link to a directory; removing a link
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -36,21 +39,29 @@ BOOL RemoveDirectory(const std::string& path);
 /// Removes a file or a link; a directory gives ERROR_ACCESS_DENIED.
 BOOL DeleteFile(const std::string& path);
 
-/// Never replaces an existing destination (ERROR_ALREADY_EXISTS). A file
-/// moved to another volume is copied and then deleted; a directory moved
-/// to another volume fails with ERROR_NOT_SAME_DEVICE, so that callers fall
-/// back to copy and delete.
-BOOL MoveFile(const std::string& from, const std::string& to);
-
 /// Progress of a copy: bytes done and total; answer false to cancel (the
 /// copy then fails with ERROR_REQUEST_ABORTED).
 using CopyProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
+/// Never replaces an existing destination (ERROR_ALREADY_EXISTS). A file
+/// moved to another volume is copied and then deleted (when the source
+/// cannot be deleted, the copy goes again and the move fails, so nothing is
+/// left twice); a directory moved to another volume fails with
+/// ERROR_NOT_SAME_DEVICE, so that callers fall back to copy and delete.
+BOOL MoveFile(const std::string& from, const std::string& to);
+/// MoveFile that reports the copy of a file moved to another volume, and
+/// stops it when `progress` answers false (the source then stays, no
+/// partial destination is left, and the move fails with ERROR_REQUEST_ABORTED).
+BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress);
+
 /// Copies a regular file, keeping its times and attributes. Refuses a file
 /// onto itself (same device and inode: ERROR_ACCESS_DENIED), anything but a
-/// regular file (ERROR_ACCESS_DENIED), and an existing destination when
-/// failIfExists is set (ERROR_FILE_EXISTS). On failure no partial
-/// destination is left behind, and an existing destination is unchanged.
+/// regular file (ERROR_ACCESS_DENIED, without opening it), a read-only
+/// destination (ERROR_ACCESS_DENIED), and an existing destination when
+/// failIfExists is set (ERROR_FILE_EXISTS). On failure or cancel no
+/// partial destination is left behind, and an existing destination keeps
+/// its contents: a new file is written under its own name and removed
+/// again, a replacement is written beside the old file and renamed over it.
 BOOL CopyFile(const std::string& from, const std::string& to, BOOL failIfExists);
 BOOL CopyFileEx(const std::string& from, const std::string& to, BOOL failIfExists,
                 const CopyProgress& progress);
@@ -64,6 +75,15 @@ struct FileIdentity {
 BOOL GetFileIdentity(const std::string& path, FileIdentity* identity);
 /// True when both paths name the same entry; false also when either is missing.
 bool IsSameEntry(const std::string& a, const std::string& b);
+/// The folders the kernel passes through to reach `path`, as identities:
+/// first the entry itself (a link followed), then each enclosing folder of
+/// its resolved path up to the host root. Another drive letter, a link or
+/// a bind mount reaching the same folder gives the same identities, so one
+/// folder lies inside another exactly when the other's identity is in its
+/// chain. Missing trailing levels are passed over: the chain of a path yet
+/// to be made starts at its deepest existing folder, and `*whole` (when
+/// given) tells whether the path itself exists.
+BOOL GetIdentityChain(const std::string& path, std::vector<FileIdentity>* chain, bool* whole = nullptr);
 
 // Open files. Access: GENERIC_READ and/or GENERIC_WRITE. Creation as Windows.
 constexpr DWORD GENERIC_READ = 0x80000000;

@@ -8,6 +8,8 @@
 #include "platform/detail/FileInfo.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +17,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace plat {
@@ -24,6 +28,25 @@ namespace {
 
 constexpr const char* kAttributeName = "user.DOSATTRIB";
 constexpr const char* kCreationName = "user.zqy.crtime";
+
+// The folder-relative attribute-store calls (Linux 6.13). Every architecture
+// gives them these numbers; a kernel without them answers ENOSYS (or a
+// sandbox EPERM), and the path calls serve instead from then on.
+#ifdef SYS_listxattrat
+constexpr long kGetxattrat = SYS_getxattrat;
+constexpr long kListxattrat = SYS_listxattrat;
+#else
+constexpr long kGetxattrat = 464;
+constexpr long kListxattrat = 465;
+#endif
+
+struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+
+std::atomic<bool> g_folderCallsMissing{false};
 
 bool AllOf(std::string_view text, int (*test)(int))
 {
@@ -99,9 +122,11 @@ class StoreCache {
 public:
     bool Find(const struct statx& st, detail::StoredAttributes* stored)
     {
-        std::lock_guard lock(m_lock);
-        const auto found = m_entries.find(KeyOf(st));
-        if (found == m_entries.end() || !(found->second.stamp == StampOf(st)))
+        const Key key = KeyOf(st);
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        const auto found = shard.entries.find(key);
+        if (found == shard.entries.end() || !(found->second.stamp == StampOf(st)))
             return false;
         *stored = found->second.stored;
         return true;
@@ -111,20 +136,26 @@ public:
     {
         if ((st.stx_mask & STATX_CTIME) == 0)
             return;
-        std::lock_guard lock(m_lock);
-        if (m_entries.size() >= kLimit)
-            m_entries.clear();
-        m_entries[KeyOf(st)] = Entry{StampOf(st), stored};
+        const Key key = KeyOf(st);
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        if (shard.entries.size() >= kLimit / kShards)
+            shard.entries.clear();
+        shard.entries[key] = Entry{StampOf(st), stored};
     }
 
     void Forget(dev_t device, ino_t inode)
     {
-        std::lock_guard lock(m_lock);
-        m_entries.erase(Key{major(device), minor(device), inode});
+        const Key key{major(device), minor(device), inode};
+        Shard& shard = ShardOf(key);
+        std::lock_guard lock(shard.lock);
+        shard.entries.erase(key);
     }
 
 private:
     static constexpr std::size_t kLimit = std::size_t{1} << 18;
+    // Folders are listed on several threads at once: each shard has a lock of its own.
+    static constexpr std::size_t kShards = 16;
 
     struct Key {
         unsigned major;
@@ -149,6 +180,10 @@ private:
         Stamp stamp;
         detail::StoredAttributes stored;
     };
+    struct Shard {
+        std::mutex lock;
+        std::unordered_map<Key, Entry, KeyHash> entries;
+    };
 
     static Key KeyOf(const struct statx& st) { return Key{st.stx_dev_major, st.stx_dev_minor, st.stx_ino}; }
     static Stamp StampOf(const struct statx& st)
@@ -157,9 +192,9 @@ private:
         return Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec, born ? st.stx_btime.tv_sec : 0,
                      born ? st.stx_btime.tv_nsec : 0};
     }
+    Shard& ShardOf(const Key& key) { return m_shards[(key.inode >> 1) % kShards]; }
 
-    std::mutex m_lock;
-    std::unordered_map<Key, Entry, KeyHash> m_entries;
+    std::array<Shard, kShards> m_shards;
 };
 
 // Never destroyed: detached worker threads may still list folders while the process exits.
@@ -200,13 +235,15 @@ FILETIME FileTimeOf(const struct statx_timestamp& stamp)
 }
 
 DWORD AttributesOf(const struct statx& st, const detail::StoredAttributes& stored, std::string_view hostName,
-                   bool linkToDirectory)
+                   bool linkToDirectory, bool mountPoint)
 {
     DWORD attributes = 0;
     if (S_ISLNK(st.stx_mode)) {
         attributes = FILE_ATTRIBUTE_REPARSE_POINT | (linkToDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0);
     } else if (S_ISDIR(st.stx_mode)) {
         attributes = FILE_ATTRIBUTE_DIRECTORY | (stored.bits & detail::kStoredBits);
+        if (mountPoint)
+            attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     } else {
         attributes = stored.bits & (detail::kStoredBits & ~FILE_ATTRIBUTE_READONLY);
         if ((st.stx_mode & S_IWUSR) == 0)
@@ -217,9 +254,66 @@ DWORD AttributesOf(const struct statx& st, const detail::StoredAttributes& store
     return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
 }
 
+// "X:\", "X:", "\\server\share" and "\\server\share\": a volume's own root.
+bool IsRootText(std::string_view text)
+{
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (text.size() >= 2 && text.size() <= 3 && text[1] == ':')
+        return text.size() == 2 || separator(text[2]);
+    if (text.size() < 3 || !separator(text[0]) || !separator(text[1]))
+        return false;
+    if (separator(text.back()))
+        text.remove_suffix(1);
+    return std::count_if(text.begin() + 2, text.end(), separator) <= 1;
+}
+
+// A drive or share root is the root of its volume, not a volume mounted
+// inside another, as Windows reports it.
+void UnmarkRoot(const std::string& path, detail::EntryInfo* info)
+{
+    if (info->mountPoint && IsRootText(path)) {
+        info->mountPoint = false;
+        info->attributes &= ~FILE_ATTRIBUTE_REPARSE_POINT;
+    }
+}
+
 }  // namespace
 
 namespace detail {
+
+bool IsMountPoint(const struct statx& st, int folderFd, const char* name)
+{
+    if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0)
+        return (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    // Kernels that do not mark mount roots: a folder on another device than its parent.
+    struct statx parent {};
+    const std::string up = std::string(name) + "/..";
+    return ::statx(folderFd, up.c_str(), AT_NO_AUTOMOUNT, STATX_TYPE, &parent) == 0 &&
+           (parent.stx_dev_major != st.stx_dev_major || parent.stx_dev_minor != st.stx_dev_minor);
+}
+
+StoredAttributes ReadStoredAttributesAt(int folderFd, const char* name, std::string_view hostFolder)
+{
+    if (!g_folderCallsMissing.load(std::memory_order_relaxed)) {
+        bool missing = false;
+        const StoredAttributes stored = ReadStore(
+            [&](char* list, std::size_t size) {
+                const auto listed =
+                    static_cast<ssize_t>(::syscall(kListxattrat, folderFd, name, AT_SYMLINK_NOFOLLOW, list, size));
+                missing = listed < 0 && (errno == ENOSYS || errno == EPERM);
+                return listed;
+            },
+            [&](const char* attribute, char* value, std::size_t size) {
+                XattrArgs args{reinterpret_cast<std::uintptr_t>(value), static_cast<std::uint32_t>(size), 0};
+                return static_cast<ssize_t>(
+                    ::syscall(kGetxattrat, folderFd, name, AT_SYMLINK_NOFOLLOW, attribute, &args, sizeof args));
+            });
+        if (!missing)
+            return stored;
+        g_folderCallsMissing = true;
+    }
+    return ReadStoredAttributes(std::string(hostFolder) + name);
+}
 
 StoredAttributes ReadStoredAttributes(const std::string& hostPath)
 {
@@ -236,6 +330,14 @@ StoredAttributes ReadStoredAttributes(int fd)
                      [&](const char* name, char* value, std::size_t size) {
                          return ::fgetxattr(fd, name, value, size);
                      });
+}
+
+StoredAttributes ReadStoredAttributes(int fd, const struct statx& st)
+{
+    StoredAttributes stored;
+    if (!TheStoreCache().Find(st, &stored))
+        stored = ReadStoredAttributes(fd);
+    return stored;
 }
 
 int WriteAttributeBits(const std::string& hostPath, DWORD bits)
@@ -258,10 +360,15 @@ int WriteAttributeBits(int fd, DWORD bits)
     return ForgetAfterWrite(::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0), fd);
 }
 
-int WriteCreationTime(int fd, const FILETIME& creation)
+int WriteCreationTime(int fd, const FILETIME& creation, bool newEntry)
 {
     const std::string text = std::to_string(FileTimeToU64(creation));
-    return ForgetAfterWrite(::fsetxattr(fd, kCreationName, text.data(), text.size(), 0), fd);
+    const int result = ::fsetxattr(fd, kCreationName, text.data(), text.size(), 0);
+    // Nothing remembers a new entry: its birth time differs from any an old
+    // entry of the same inode number had.
+    if (newEntry)
+        return result == 0 ? 0 : errno;
+    return ForgetAfterWrite(result, fd);
 }
 
 FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
@@ -277,7 +384,7 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
 
 int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info)
 {
-    struct statx st {};
+    struct statx st;  // filled by the call; only what it was asked for is read
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &st) != 0)
         return errno;
     bool linkToDirectory = false;
@@ -287,10 +394,11 @@ int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, E
         linkToDirectory = ::statx(folderFd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
                           S_ISDIR(target.stx_mode);
     } else if (!TheStoreCache().Find(st, &stored)) {
-        stored = ReadStoredAttributes(std::string(hostFolder) + name);
+        stored = ReadStoredAttributesAt(folderFd, name, hostFolder);
         TheStoreCache().Remember(st, stored);
     }
-    info->attributes = AttributesOf(st, stored, HostBaseName(name), linkToDirectory);
+    info->mountPoint = S_ISDIR(st.stx_mode) && IsMountPoint(st, folderFd, name);
+    info->attributes = AttributesOf(st, stored, HostBaseName(name), linkToDirectory, info->mountPoint);
     info->creation = CreationTimeOf(st, stored);
     info->access = FileTimeOf(st.stx_atime);
     info->write = FileTimeOf(st.stx_mtime);
@@ -323,6 +431,7 @@ DWORD GetFileAttributes(const std::string& path)
         detail::FailOnPath(error, host);
         return INVALID_FILE_ATTRIBUTES;
     }
+    UnmarkRoot(path, &info);
     return info.attributes;
 }
 
@@ -334,6 +443,7 @@ BOOL GetFileAttributesEx(const std::string& path, WIN32_FILE_ATTRIBUTE_DATA* dat
     detail::EntryInfo info;
     if (const int error = detail::ReadEntryInfo(AT_FDCWD, host.c_str(), {}, &info))
         return detail::FailOnPath(error, host);
+    UnmarkRoot(path, &info);
     data->dwFileAttributes = info.attributes;
     data->ftCreationTime = info.creation;
     data->ftLastAccessTime = info.access;

@@ -1,5 +1,7 @@
-// Copying regular files: the data goes into a temporary file beside the
-// destination, which is renamed into place only when it is complete.
+// Copying regular files. A new destination is created exclusively under
+// its own name and removed again when the copy fails or is cancelled; an
+// existing one is replaced only by a complete copy written beside it and
+// renamed over it, so a failed copy keeps the old contents.
 
 #include "platform/FileApi.h"
 
@@ -9,6 +11,7 @@
 #include "platform/detail/HostIo.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,7 +20,9 @@
 namespace plat {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{4} << 20;
+// Small enough that a cancel is seen within a fraction of a second even on
+// a slow disk, large enough that a big file costs few calls.
+constexpr std::size_t kChunk = std::size_t{2} << 20;
 
 // Closes a descriptor when the copy leaves, on every path.
 class ScopedFd {
@@ -36,65 +41,138 @@ private:
     int m_fd;
 };
 
+struct Device {
+    unsigned major = ~0u;
+    unsigned minor = ~0u;
+    bool operator==(const Device&) const = default;
+};
+
+Device DeviceOf(const struct statx& st)
+{
+    return Device{st.stx_dev_major, st.stx_dev_minor};
+}
+
+// The volumes between which copy_file_range last failed on this thread: a
+// walk from one volume to another that refuses it asks once, not per file.
+thread_local Device t_noRangeFrom;
+thread_local Device t_noRangeTo;
+
+// Whether to try copy_file_range into `out`; the destination's volume is
+// looked up only when the source's is one that refused before.
+bool TryRangeCopy(int out, const struct statx& source)
+{
+    if (!(DeviceOf(source) == t_noRangeFrom))
+        return true;
+    struct statx destination {};
+    return ::statx(out, "", AT_EMPTY_PATH, STATX_TYPE, &destination) != 0 || !(DeviceOf(destination) == t_noRangeTo);
+}
+
+void RememberNoRangeCopy(int out, const struct statx& source)
+{
+    struct statx destination {};
+    if (::statx(out, "", AT_EMPTY_PATH, STATX_TYPE, &destination) != 0)
+        return;
+    t_noRangeFrom = DeviceOf(source);
+    t_noRangeTo = DeviceOf(destination);
+}
+
+// The buffer for plain reads and writes, kept per thread rather than
+// allocated per file.
+std::vector<char>& CopyBuffer()
+{
+    thread_local std::vector<char> buffer;
+    if (buffer.size() < kChunk)
+        buffer.resize(kChunk);
+    return buffer;
+}
+
 bool RangeCopyUnsupported(int error)
 {
     return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
 }
 
-// One step of the copy: copy_file_range while the file systems allow it,
-// then plain reads and writes. Returns the bytes copied (0 at the end) or -1.
-ssize_t CopyChunk(int in, int out, bool* useRange, std::vector<char>* buffer)
+// The permission bits the process's umask takes from new files: a copy
+// created with its source's bits needs no chmod unless the umask cut one.
+mode_t ProcessUmask()
 {
-    if (*useRange) {
-        const ssize_t copied = detail::RetryEintr([&] { return ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0); });
-        if (copied >= 0 || !RangeCopyUnsupported(errno))
-            return copied;
-        *useRange = false;
-    }
-    buffer->resize(kChunk);
-    const ssize_t got = detail::RetryEintr([&] { return ::read(in, buffer->data(), buffer->size()); });
-    for (ssize_t written = 0; written < got;) {
+    static const mode_t umask = [] {
+        std::string status;
+        if (detail::ReadWholeFile("/proc/self/status", &status) == 0) {
+            const std::size_t at = status.find("Umask:");
+            if (at != std::string::npos)
+                return static_cast<mode_t>(std::strtoul(status.c_str() + at + 6, nullptr, 8) & 0777);
+        }
+        return static_cast<mode_t>(0777);  // unknown: always set the bits
+    }();
+    return umask;
+}
+
+ssize_t WriteAll(int out, const char* data, ssize_t size)
+{
+    for (ssize_t written = 0; written < size;) {
         const ssize_t n = detail::RetryEintr(
-            [&] { return ::write(out, buffer->data() + written, static_cast<std::size_t>(got - written)); });
+            [&] { return ::write(out, data + written, static_cast<std::size_t>(size - written)); });
         if (n < 0)
             return -1;
         written += n;
     }
-    return got;
+    return size;
 }
 
-DWORD CopyData(int in, int out, std::uint64_t total, const CopyProgress& progress)
+// One step of the copy: copy_file_range while the volumes allow it, then
+// plain reads and writes. Returns the bytes copied (0 at the end) or -1.
+ssize_t CopyChunk(int in, int out, bool* useRange, const struct statx& source)
 {
-    if (progress && !progress(0, total))
+    if (*useRange) {
+        const ssize_t copied =
+            detail::RetryEintr([&] { return ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0); });
+        if (copied >= 0 || !RangeCopyUnsupported(errno))
+            return copied;
+        *useRange = false;
+        RememberNoRangeCopy(out, source);
+    }
+    std::vector<char>& buffer = CopyBuffer();
+    const ssize_t got = detail::RetryEintr([&] { return ::read(in, buffer.data(), kChunk); });
+    return got <= 0 ? got : WriteAll(out, buffer.data(), got);
+}
+
+// Copies the data the source held when it was opened: a file that grows
+// meanwhile is copied up to its size then, and one that reports no size
+// (as some pseudo files do) is read to its end.
+DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& progress)
+{
+    const std::uint64_t size = source.stx_size;
+    if (progress && !progress(0, size))
         return ERROR_REQUEST_ABORTED;
-    bool useRange = true;
-    std::vector<char> buffer;
-    for (std::uint64_t done = 0;;) {
-        const ssize_t copied = CopyChunk(in, out, &useRange, &buffer);
+    bool useRange = TryRangeCopy(out, source);
+    for (std::uint64_t done = 0; size == 0 || done < size;) {
+        const ssize_t copied = CopyChunk(in, out, &useRange, source);
         if (copied < 0)
             return detail::ErrorFromErrno(errno);
         if (copied == 0)
-            return ERROR_SUCCESS;
+            break;
         done += static_cast<std::uint64_t>(copied);
-        if (progress && !progress(done, total))
+        if (progress && !progress(done, size))
             return ERROR_REQUEST_ABORTED;
     }
+    return ERROR_SUCCESS;
 }
 
 // Times, permission bits and the attribute store of the source. A volume
 // that keeps no extended attributes takes the file without them.
-DWORD CopyMetadata(int in, int out, const struct statx& source)
+DWORD CopyMetadata(int in, int out, const struct statx& source, bool created)
 {
-    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in);
+    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in, source);
     if (stored.bits != 0) {
         const int error = detail::WriteAttributeBits(out, stored.bits);
         if (error != 0 && error != ENOTSUP)
             return detail::ErrorFromErrno(error);
     }
-    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored));
+    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored), created);
     if (error != 0 && error != ENOTSUP)
         return detail::ErrorFromErrno(error);
-    if (::fchmod(out, source.stx_mode & 0777) != 0)
+    const mode_t mode = source.stx_mode & 0777;
+    if ((!created || (mode & ProcessUmask()) != 0) && ::fchmod(out, mode) != 0)
         return detail::ErrorFromErrno(errno);
     const struct timespec times[2] = {{source.stx_atime.tv_sec, source.stx_atime.tv_nsec},
                                       {source.stx_mtime.tv_sec, source.stx_mtime.tv_nsec}};
@@ -103,92 +181,28 @@ DWORD CopyMetadata(int in, int out, const struct statx& source)
     return ERROR_SUCCESS;
 }
 
-// The checks on an existing destination, before any data moves.
-DWORD CheckDestination(const std::string& hostTo, const struct statx& source, bool failIfExists, bool* exists)
+DWORD Fill(int in, int out, const struct statx& source, bool created, const CopyProgress& progress)
 {
-    struct stat st {};
-    *exists = false;
-    if (::lstat(hostTo.c_str(), &st) != 0)
-        return errno == ENOENT ? ERROR_SUCCESS : detail::ErrorFromErrno(errno);
-    *exists = true;
-    const bool sameEntry = st.st_ino == source.stx_ino && major(st.st_dev) == source.stx_dev_major &&
-                           minor(st.st_dev) == source.stx_dev_minor;
-    if (sameEntry || S_ISDIR(st.st_mode))
-        return ERROR_ACCESS_DENIED;
-    if (failIfExists)
-        return ERROR_FILE_EXISTS;
-    // A read-only file is not overwritten, as on Windows: callers clear it first.
-    if (S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
-        return ERROR_ACCESS_DENIED;
-    return ERROR_SUCCESS;
+    const DWORD result = CopyData(in, out, source, progress);
+    return result == ERROR_SUCCESS ? CopyMetadata(in, out, source, created) : result;
 }
 
-DWORD PlaceFile(const std::string& temp, const std::string& hostTo, bool failIfExists)
+// Opens the source for reading; only a regular file is taken. One that the
+// caller's listing did not show as a plain file is looked at first, so that
+// a pipe or a device is never opened.
+int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
 {
-    if (!failIfExists)
-        return ::rename(temp.c_str(), hostTo.c_str()) == 0 ? ERROR_SUCCESS : detail::ErrorFromErrno(errno);
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, hostTo.c_str(), RENAME_NOREPLACE) == 0)
-        return ERROR_SUCCESS;
-    if (errno == EEXIST)
-        return ERROR_FILE_EXISTS;
-    if (errno != EINVAL)
-        return detail::ErrorFromErrno(errno);
-    // A file system without RENAME_NOREPLACE: check, then rename.
-    struct stat st {};
-    if (::lstat(hostTo.c_str(), &st) == 0)
-        return ERROR_FILE_EXISTS;
-    return ::rename(temp.c_str(), hostTo.c_str()) == 0 ? ERROR_SUCCESS : detail::ErrorFromErrno(errno);
-}
-
-// What CopyIntoUnnamed answers when the named temporary file must do instead.
-constexpr DWORD kUseNamedTemp = 0xFFFFFFFF;
-
-std::string FolderOf(const std::string& hostPath)
-{
-    const std::size_t slash = hostPath.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
-// A new destination is written as an unnamed file in its folder and linked
-// under its name only once complete: nothing partial is ever visible, and no
-// temporary name is made and renamed away, which costs a new file almost as
-// much as its data. kUseNamedTemp where the volume has no unnamed files,
-// /proc is missing, or another writer took the name meanwhile.
-DWORD CopyIntoUnnamed(int in, const std::string& hostTo, const struct statx& source, bool failIfExists,
-                      const CopyProgress& progress)
-{
-    const ScopedFd output(
-        detail::RetryEintr([&] { return ::open(FolderOf(hostTo).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600); }));
-    if (output.Get() < 0)
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : kUseNamedTemp;
-    DWORD result = CopyData(in, output.Get(), source.stx_size, progress);
-    if (result == ERROR_SUCCESS)
-        result = CopyMetadata(in, output.Get(), source);
-    if (result != ERROR_SUCCESS)
-        return result;
-    const std::string self = "/proc/self/fd/" + std::to_string(output.Get());
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostTo.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return ERROR_SUCCESS;
-    if (errno == EEXIST && failIfExists)
-        return ERROR_FILE_EXISTS;
-    return kUseNamedTemp;
-}
-
-// Opens the source for reading; only a regular file (through a link too) is taken.
-int OpenSource(const std::string& hostFrom, struct statx* st)
-{
-    struct stat before {};
-    if (::stat(hostFrom.c_str(), &before) != 0)
-        return -errno;
-    if (!S_ISREG(before.st_mode))
-        return -EACCES;
+    if (!listedAsFile) {
+        if (::statx(from.folder, from.name, 0, STATX_TYPE, st) != 0)
+            return -errno;
+        if (!S_ISREG(st->stx_mode))
+            return -EACCES;
+    }
     // O_NONBLOCK: should the entry become a pipe after the check, opening it must not hang.
-    const int fd = detail::RetryEintr(
-        [&] { return ::open(hostFrom.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK); });
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (listedAsFile ? O_NOFOLLOW : 0);
+    const int fd = detail::RetryEintr([&] { return ::openat(from.folder, from.name, flags); });
     if (fd < 0)
-        return -errno;
+        return errno == ELOOP ? -EACCES : -errno;
     if (::statx(fd, "", AT_EMPTY_PATH, detail::kEntryStatxMask, st) != 0 || !S_ISREG(st->stx_mode)) {
         ::close(fd);
         return -EACCES;
@@ -196,62 +210,91 @@ int OpenSource(const std::string& hostFrom, struct statx* st)
     return fd;
 }
 
+// The checks on an existing destination before it is replaced.
+DWORD CheckExisting(detail::HostEntry to, const struct statx& source)
+{
+    struct statx st {};
+    if (::statx(to.folder, to.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_INO, &st) != 0)
+        return detail::ErrorFromErrno(errno);
+    const bool sameEntry = st.stx_ino == source.stx_ino && st.stx_dev_major == source.stx_dev_major &&
+                           st.stx_dev_minor == source.stx_dev_minor;
+    if (sameEntry || S_ISDIR(st.stx_mode))
+        return ERROR_ACCESS_DENIED;
+    // A read-only file is not overwritten, as on Windows: callers clear it first.
+    if (S_ISREG(st.stx_mode) && (st.stx_mode & S_IWUSR) == 0)
+        return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+// Writes the copy beside the existing destination and renames it over it.
+DWORD Replace(int in, detail::HostEntry to, const struct statx& source, const CopyProgress& progress)
+{
+    if (const DWORD refused = CheckExisting(to, source))
+        return refused;
+    std::string temp;
+    const ScopedFd output(detail::CreateTempAt(to.folder, to.name, 0600, &temp));
+    if (output.Get() < 0)
+        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno);
+    DWORD result = Fill(in, output.Get(), source, false, progress);
+    if (result == ERROR_SUCCESS && ::renameat(to.folder, temp.c_str(), to.folder, to.name) != 0)
+        result = detail::ErrorFromErrno(errno);
+    if (result != ERROR_SUCCESS)
+        ::unlinkat(to.folder, temp.c_str(), 0);
+    return result;
+}
+
 }  // namespace
 
 namespace detail {
 
-BOOL CopyRegularFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists,
-                     const CopyProgress& progress)
+BOOL CopyFileAt(HostEntry from, HostEntry to, bool failIfExists, const CopyProgress& progress, bool listedAsFile)
 {
     struct statx source {};
-    const int in = OpenSource(hostFrom, &source);
-    if (in < 0)
-        return -in == EACCES ? Fail(ERROR_ACCESS_DENIED) : FailOnPath(-in, hostFrom);
+    const int in = OpenSource(from, listedAsFile, &source);
+    if (in < 0) {
+        if (-in == EACCES)
+            return Fail(ERROR_ACCESS_DENIED);
+        return from.folder == AT_FDCWD ? FailOnPath(-in, from.name) : FailErrno(-in);
+    }
     const ScopedFd input(in);
-    bool exists = false;
-    if (const DWORD refused = CheckDestination(hostTo, source, failIfExists, &exists))
-        return Fail(refused);
-    if (!exists) {
-        const DWORD unnamed = CopyIntoUnnamed(in, hostTo, source, failIfExists, progress);
-        if (unnamed != kUseNamedTemp)
-            return unnamed == ERROR_SUCCESS ? TRUE : Fail(unnamed);
-        if (::lseek(in, 0, SEEK_SET) != 0)
-            return Fail(ErrorFromErrno(errno));
+    const int created = RetryEintr([&] {
+        return ::openat(to.folder, to.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                        static_cast<mode_t>(source.stx_mode & 0777));
+    });
+    if (created < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return Fail(ERROR_PATH_NOT_FOUND);
+        if (error != EEXIST)
+            return FailErrno(error);
+        if (failIfExists)
+            return Fail(ERROR_FILE_EXISTS);
+        const DWORD replaced = Replace(in, to, source, progress);
+        return replaced == ERROR_SUCCESS ? TRUE : Fail(replaced);
     }
-    std::string temp;
-    const ScopedFd output(CreateTempBeside(hostTo, 0600, &temp));
-    if (output.Get() < 0)
-        return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(errno));
-    DWORD result = CopyData(in, output.Get(), source.stx_size, progress);
+    const DWORD result = Fill(in, created, source, true, progress);
+    ::close(created);
     if (result == ERROR_SUCCESS)
-        result = CopyMetadata(in, output.Get(), source);
-    if (result == ERROR_SUCCESS)
-        result = PlaceFile(temp, hostTo, failIfExists);
-    if (result != ERROR_SUCCESS) {
-        ::unlink(temp.c_str());
-        return Fail(result);
-    }
-    return TRUE;
+        return TRUE;
+    ::unlinkat(to.folder, to.name, 0);
+    return Fail(result);
 }
 
 }  // namespace detail
 
 BOOL CopyFile(const std::string& from, const std::string& to, BOOL failIfExists)
 {
-    std::string hostFrom;
-    std::string hostTo;
-    if (!detail::ResolvePath("CopyFile", from, &hostFrom) || !detail::ResolvePath("CopyFile", to, &hostTo))
-        return FALSE;
-    return detail::CopyRegularFile(hostFrom, hostTo, failIfExists != FALSE, {});
+    return CopyFileEx(from, to, failIfExists, {});
 }
 
 BOOL CopyFileEx(const std::string& from, const std::string& to, BOOL failIfExists, const CopyProgress& progress)
 {
     std::string hostFrom;
     std::string hostTo;
-    if (!detail::ResolvePath("CopyFileEx", from, &hostFrom) || !detail::ResolvePath("CopyFileEx", to, &hostTo))
+    if (!detail::ResolvePath("CopyFile", from, &hostFrom) || !detail::ResolvePath("CopyFile", to, &hostTo))
         return FALSE;
-    return detail::CopyRegularFile(hostFrom, hostTo, failIfExists != FALSE, progress);
+    return detail::CopyFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, failIfExists != FALSE,
+                              progress, false);
 }
 
 }  // namespace plat

@@ -6,10 +6,14 @@
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HandleObject.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace plat {
 namespace {
@@ -193,6 +197,12 @@ bool IsAbsoluteText(const std::string& text)
            (text.size() >= 2 && IsSeparator(text[0]) && IsSeparator(text[1]));
 }
 
+// A folder this large has its entries read on several threads at once: the
+// calls per entry, not the listing itself, are what a first listing costs.
+constexpr std::size_t kParallelEntries = 2048;
+constexpr std::size_t kParallelBatch = 256;
+constexpr unsigned kParallelThreads = 4;
+
 // One search: the open folder, the pattern, and where the walk stands.
 class FindHandle final : public detail::HandleObject {
 public:
@@ -212,8 +222,20 @@ public:
     BOOL Next(WIN32_FIND_DATA* data);
 
 private:
+    /// An entry of the listing, with what was read about it.
+    struct Listed {
+        std::string hostName;
+        std::string programName;
+        detail::EntryInfo info;
+        /// ReadEntryInfo's answer; -1 while not read yet.
+        int error = -1;
+    };
+
     bool Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
+    static void Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data);
     BOOL NextFromListing(WIN32_FIND_DATA* data);
+    bool ListAll();
+    void ReadInParallel();
 
     DIR* m_folder;
     FindPattern m_pattern;
@@ -224,6 +246,10 @@ private:
     // only a miss walks the folder for a match that differs in case.
     bool m_exactFirst;
     bool m_exactFound = false;
+    // The listing, read whole at the first step past the exact name.
+    bool m_listed = false;
+    std::vector<Listed> m_entries;
+    std::size_t m_nextEntry = 0;
 };
 
 bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
@@ -236,6 +262,12 @@ bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIN
         info = detail::EntryInfo{};
         info.attributes = FILE_ATTRIBUTE_NORMAL;
     }
+    Fill(info, std::move(programName), data);
+    return true;
+}
+
+void FindHandle::Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data)
+{
     data->dwFileAttributes = info.attributes;
     data->ftCreationTime = info.creation;
     data->ftLastAccessTime = info.access;
@@ -244,7 +276,6 @@ bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIN
     data->nFileSizeLow = static_cast<DWORD>(info.size);
     data->cFileName = std::move(programName);
     data->cAlternateFileName.clear();
-    return true;
 }
 
 BOOL FindHandle::Next(WIN32_FIND_DATA* data)
@@ -269,18 +300,81 @@ BOOL FindHandle::Next(WIN32_FIND_DATA* data)
 
 BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
 {
+    if (!m_listed) {
+        if (!ListAll())
+            return detail::FailErrno(errno);
+        m_listed = true;
+    }
+    while (m_nextEntry < m_entries.size()) {
+        Listed& entry = m_entries[m_nextEntry++];
+        if (entry.error < 0)
+            entry.error = detail::ReadEntryInfo(::dirfd(m_folder), entry.hostName.c_str(), m_hostFolder, &entry.info);
+        if (entry.error == ENOENT)
+            continue;  // gone since it was listed
+        if (entry.error != 0) {
+            entry.info = detail::EntryInfo{};
+            entry.info.attributes = FILE_ATTRIBUTE_NORMAL;
+        }
+        Fill(entry.info, std::move(entry.programName), data);
+        return TRUE;
+    }
+    m_entries.clear();
+    return detail::Fail(ERROR_NO_MORE_FILES);
+}
+
+// The names that match, in listing order; false (errno set) when the
+// folder cannot be read to its end.
+bool FindHandle::ListAll()
+{
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(m_folder);
         if (entry == nullptr)
-            return errno == 0 ? detail::Fail(ERROR_NO_MORE_FILES) : detail::FailErrno(errno);
+            break;
         const char* hostName = entry->d_name;
         if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0')))
             continue;
         std::string programName = NameFromHost(hostName);
-        if (m_pattern.Matches(programName) && Report(hostName, std::move(programName), data))
-            return TRUE;
+        if (m_pattern.Matches(programName))
+            m_entries.push_back(Listed{hostName, std::move(programName), {}, -1});
     }
+    if (errno != 0)
+        return false;
+    if (m_entries.size() >= kParallelEntries)
+        ReadInParallel();
+    return true;
+}
+
+void FindHandle::ReadInParallel()
+{
+    std::atomic<std::size_t> next{0};
+    const int folder = ::dirfd(m_folder);
+    auto work = [&] {
+        try {
+            for (std::size_t start = next.fetch_add(kParallelBatch); start < m_entries.size();
+                 start = next.fetch_add(kParallelBatch)) {
+                const std::size_t end = std::min(start + kParallelBatch, m_entries.size());
+                for (std::size_t i = start; i < end; ++i) {
+                    Listed& entry = m_entries[i];
+                    entry.error = detail::ReadEntryInfo(folder, entry.hostName.c_str(), m_hostFolder, &entry.info);
+                }
+            }
+        } catch (...) {
+            // What a helper did not read is read when it is reported.
+        }
+    };
+    std::vector<std::thread> helpers;
+    const unsigned threads = std::min(kParallelThreads, std::max(1u, std::thread::hardware_concurrency()));
+    for (unsigned i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (...) {
+            break;  // no more threads: the ones there are do it all
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 // Splits "C:\dir\*.txt" into "C:\dir" and "*.txt", "C:*.txt" into "C:" and "*.txt".

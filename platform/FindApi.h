@@ -13,7 +13,10 @@
 // ERROR_FILE_NOT_FOUND, one in a missing folder with ERROR_PATH_NOT_FOUND.
 // Symbolic links are reported with FILE_ATTRIBUTE_REPARSE_POINT (plus
 // FILE_ATTRIBUTE_DIRECTORY when the target is a directory) and the link's
-// own times and size.
+// own times and size; a folder where another volume is mounted with
+// FILE_ATTRIBUTE_REPARSE_POINT and FILE_ATTRIBUTE_DIRECTORY, so that no walk
+// built on listings enters it. A large folder's entries are read on several
+// threads at once.
 
 #include "platform/WinTypes.h"
 

@@ -60,6 +60,7 @@ constexpr MessageText kMessages[] = {
     {ERROR_CANCELLED, "操作はユーザーによって取り消されました。"},
     {ERROR_REQUEST_ABORTED, "要求は中止されました。"},
     {ERROR_CANT_RESOLVE_FILENAME, "ファイル名をシステムで解決できません。"},
+    {ERROR_REPARSE_POINT_ENCOUNTERED, "オブジェクトの取得中に再解析ポイントが見つかりました。"},
 };
 
 struct Fault {
@@ -125,6 +126,11 @@ void ClearFaults()
 }
 
 namespace detail {
+
+bool AnyFaults()
+{
+    return g_anyFaults;
+}
 
 bool Faulted(const char* call, const std::string& path)
 {

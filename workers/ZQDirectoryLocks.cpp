@@ -26,6 +26,29 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 }  // namespace
 
+ZQDirectoryLocks::Key ZQDirectoryLocks::KeyOf(const ZQPath& path)
+{
+    Key key;
+    key.text = DirKey(path);
+    if (!plat::GetIdentityChain(path.GetText(), &key.chain, &key.whole))
+        key.chain.clear();
+    return key;
+}
+
+bool ZQDirectoryLocks::Holds(const Key& upper, const Key& lower)
+{
+    if (upper.whole && !upper.chain.empty() && !lower.chain.empty())
+        return std::find(lower.chain.begin(), lower.chain.end(), upper.chain.front()) != lower.chain.end();
+    return StartsWith(lower.text, upper.text);
+}
+
+bool ZQDirectoryLocks::SameFolder(const Key& a, const Key& b)
+{
+    if (a.whole && b.whole && !a.chain.empty() && !b.chain.empty())
+        return a.chain.front() == b.chain.front();
+    return ZQCaseFold::Equal(a.text, b.text);
+}
+
 ZQDirectoryLocks& ZQDirectoryLocks::Instance()
 {
     static ZQDirectoryLocks table;
@@ -41,46 +64,51 @@ int ZQDirectoryLocks::Slot::Strength() const
     return counts[kRead] > 0 ? kRead : kNone;
 }
 
+// The path is resolved before the table is locked: no file-system call
+// ever runs under the table's lock.
+
 int ZQDirectoryLocks::LevelBelow(const ZQPath& path) const
 {
+    const Key dir = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
-    return LevelBelowLocked(DirKey(path), std::this_thread::get_id());
+    return LevelBelowLocked(dir, std::this_thread::get_id());
 }
 
 int ZQDirectoryLocks::LockedAbove(const ZQPath& path) const
 {
+    const Key dir = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
-    return LockedAboveLocked(DirKey(path), std::this_thread::get_id());
+    return LockedAboveLocked(dir, std::this_thread::get_id());
 }
 
 int ZQDirectoryLocks::ConflictLevel(const ZQPath& path) const
 {
+    const Key dir = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
-    const std::string dir = DirKey(path);
     const std::thread::id self = std::this_thread::get_id();
     return std::max(LevelBelowLocked(dir, self), LockedAboveLocked(dir, self));
 }
 
-int ZQDirectoryLocks::LevelBelowLocked(const std::string& dir, std::thread::id self) const
+int ZQDirectoryLocks::LevelBelowLocked(const Key& dir, std::thread::id self) const
 {
     int level = kNone;
     for (const Slot& slot : m_slots) {
-        if (slot.InUse() && slot.owner != self && StartsWith(slot.path, dir))
+        if (slot.InUse() && slot.owner != self && Holds(dir, slot.key))
             level = std::max(level, slot.Strength());
     }
     return level;
 }
 
-int ZQDirectoryLocks::LockedAboveLocked(const std::string& dir, std::thread::id self) const
+int ZQDirectoryLocks::LockedAboveLocked(const Key& dir, std::thread::id self) const
 {
     for (const Slot& slot : m_slots) {
-        if (slot.InUse() && slot.owner != self && StartsWith(dir, slot.path))
+        if (slot.InUse() && slot.owner != self && Holds(slot.key, dir))
             return 1;
     }
     return 0;
 }
 
-bool ZQDirectoryLocks::Refused(const std::string& dir, int kind, std::thread::id self) const
+bool ZQDirectoryLocks::Refused(const Key& dir, int kind, std::thread::id self) const
 {
     const int level = std::max(LevelBelowLocked(dir, self), LockedAboveLocked(dir, self));
     if (level == kNone)
@@ -93,11 +121,10 @@ bool ZQDirectoryLocks::Refused(const std::string& dir, int kind, std::thread::id
     });
 }
 
-int ZQDirectoryLocks::AcquireLocked(const ZQPath& path, int kind)
+int ZQDirectoryLocks::AcquireLocked(const Key& dir, int kind)
 {
     if (kind < kRead || kind > kExclusive)
         return -1;
-    const std::string dir = DirKey(path);
     const std::thread::id self = std::this_thread::get_id();
     if (Refused(dir, kind, self))
         return -1;
@@ -106,7 +133,7 @@ int ZQDirectoryLocks::AcquireLocked(const ZQPath& path, int kind)
         if (slot.InUse())
             continue;
         slot = Slot{};
-        slot.path = dir;
+        slot.key = dir;
         slot.counts[kind] = 1;
         slot.owner = self;
         return index;
@@ -116,21 +143,24 @@ int ZQDirectoryLocks::AcquireLocked(const ZQPath& path, int kind)
 
 bool ZQDirectoryLocks::Acquire(const ZQPath& path, int kind)
 {
+    if (kind < kRead || kind > kExclusive)
+        return false;
+    const Key dir = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
-    return AcquireLocked(path, kind) >= 0;
+    return AcquireLocked(dir, kind) >= 0;
 }
 
 bool ZQDirectoryLocks::Release(const ZQPath& path, int kind)
 {
     if (kind < kRead || kind > kExclusive)
         return false;
+    const Key dir = KeyOf(path);
     std::lock_guard<std::mutex> hold(m_lock);
-    const std::string dir = DirKey(path);
     const std::thread::id self = std::this_thread::get_id();
     // A thread may hold several slots on one path (a copy within one
     // folder reads and writes it): the lock given back is one of this kind.
     for (Slot& slot : m_slots) {
-        if (slot.owner == self && slot.counts[kind] > 0 && ZQCaseFold::Equal(slot.path, dir)) {
+        if (slot.owner == self && slot.counts[kind] > 0 && SameFolder(slot.key, dir)) {
             --slot.counts[kind];
             return true;
         }
@@ -142,11 +172,13 @@ bool ZQDirectoryLocks::AcquireAll(const ZQLockRequestList& requests)
 {
     if (requests.GetCount() == 0)
         return false;
+    std::vector<Key> keys;
+    for (int index = 0; index < requests.GetCount(); ++index)
+        keys.push_back(KeyOf(requests.At(index).path));
     std::lock_guard<std::mutex> hold(m_lock);
     std::vector<int> granted;
     for (int index = 0; index < requests.GetCount(); ++index) {
-        const ZQLockRequestList::Request& request = requests.At(index);
-        const int slot = AcquireLocked(request.path, request.kind);
+        const int slot = AcquireLocked(keys[static_cast<std::size_t>(index)], requests.At(index).kind);
         if (slot >= 0) {
             granted.push_back(slot);
             continue;

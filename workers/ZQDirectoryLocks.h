@@ -5,20 +5,27 @@
 // another thread works there. One table of eight slots per process
 // (Instance); tests build their own.
 //
-// Paths compare as text with a trailing backslash added and ASCII case
-// ignored, so C:\data encloses C:\data\sub but not C:\database. A thread's
-// own locks never block it. Locks belong to the thread that took them: only
+// A folder is known by what it is, not by how it was named: two paths that
+// reach one folder (another drive letter, a link, a bind mount) are the
+// same folder, and one folder lies inside another when the other is among
+// the folders the kernel passes through to reach it (plat's identity
+// chain). A path that does not resolve to a folder on this host compares
+// as text instead, with a trailing backslash added and ASCII case ignored,
+// so C:\data encloses C:\data\sub but not C:\database. A thread's own
+// locks never block it. Locks belong to the thread that took them: only
 // that thread releases them (Release, ReleaseThread).
 //
 // Every member may be called from any thread; the table never waits.
 // Waiting and retrying is the command thread's business.
 
 #include "common/ZQPath.h"
+#include "platform/FileApi.h"
 
 #include <array>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class ZQLockRequestList;
 
@@ -66,9 +73,17 @@ public:
     bool ReleaseThread();
 
 private:
-    struct Slot {
+    /// What a path stands for, worked out before the table is locked.
+    struct Key {
         /// With a trailing backslash.
-        std::string path;
+        std::string text;
+        /// plat::GetIdentityChain; empty when the path does not resolve.
+        std::vector<plat::FileIdentity> chain;
+        /// The path itself exists, so chain[0] is the folder and not an ancestor.
+        bool whole = false;
+    };
+    struct Slot {
+        Key key;
         int counts[4] = {0, 0, 0, 0};
         std::thread::id owner;
 
@@ -76,11 +91,16 @@ private:
         int Strength() const;
     };
 
-    int LevelBelowLocked(const std::string& dir, std::thread::id self) const;
-    int LockedAboveLocked(const std::string& dir, std::thread::id self) const;
-    bool Refused(const std::string& dir, int kind, std::thread::id self) const;
+    static Key KeyOf(const ZQPath& path);
+    /// `lower` is the folder `upper` or lies inside it.
+    static bool Holds(const Key& upper, const Key& lower);
+    static bool SameFolder(const Key& a, const Key& b);
+
+    int LevelBelowLocked(const Key& dir, std::thread::id self) const;
+    int LockedAboveLocked(const Key& dir, std::thread::id self) const;
+    bool Refused(const Key& dir, int kind, std::thread::id self) const;
     /// The granted slot's index, or -1.
-    int AcquireLocked(const ZQPath& path, int kind);
+    int AcquireLocked(const Key& key, int kind);
 
     mutable std::mutex m_lock;
     std::array<Slot, kSlotCount> m_slots;

@@ -1,6 +1,6 @@
 #include "workers/ZQSendToFolder.h"
 
-#include "platform/FindApi.h"
+#include "common/ZQFindHandle.h"
 
 #include <mutex>
 #include <optional>
@@ -24,14 +24,13 @@ std::vector<std::string> ZQSendToFolder::ListEntries()
     if (folder.IsEmpty())
         return names;
     plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(ZQPath::Join(folder, "*.*"), &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
+    const ZQFindHandle find(ZQPath::Join(folder, "*.*"), data);
+    if (!find.IsValid())
         return names;
     do {
         if ((data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0)
             names.push_back(data.cFileName);
-    } while (plat::FindNextFile(find, &data));
-    plat::FindClose(find);
+    } while (find.Next(data));
     return names;
 }
 

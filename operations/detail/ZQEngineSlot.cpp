@@ -1,7 +1,10 @@
 #include "operations/detail/ZQEngineSlot.h"
 
+#include "common/ZQUiService.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCommandThread.h"
+#include "operations/ZQSystemErrorBox.h"
+#include "platform/LastError.h"
 
 #include <chrono>
 #include <thread>
@@ -16,6 +19,8 @@ ZQEngineSlot::ZQEngineSlot(const ZQFileOperator* op) : m_slot(op ? op->GetComman
 
 bool ZQEngineSlot::WaitWhilePausedThenCancelled() const
 {
+    if (m_aborted)
+        return true;
     if (!m_slot)
         return false;
     while (m_slot->IsPaused() && !m_slot->IsCancelRequested())
@@ -46,6 +51,14 @@ void ZQEngineSlot::SetPercent(int percent) const
         m_slot->SetProgress(percent);
 }
 
+void ZQEngineSlot::SetPercentWithinFile(int percent) const
+{
+    if (!m_slot || m_slot->GetProgress() == percent)
+        return;
+    m_slot->SetProgress(percent);
+    ZQUi().RefreshCommandProgress();
+}
+
 void ZQEngineSlot::SetCurrentItem(const std::string& text) const
 {
     if (m_slot)
@@ -64,9 +77,46 @@ void ZQEngineSlot::ReportNewLine() const
         m_slot->GetReport().AppendNewLine();
 }
 
-ZQCommandReport* ZQEngineSlot::GetReport() const
+ZQStepEnd ZQEngineSlot::RunStep(const std::string& caption, const std::function<bool()>& step, plat::DWORD* error)
 {
-    return m_slot ? &m_slot->GetReport() : nullptr;
+    if (error)
+        *error = 0;
+    for (;;) {
+        if (m_aborted)
+            return ZQStepEnd::kAborted;
+        if (step())
+            return ZQStepEnd::kDone;
+        const plat::DWORD code = plat::GetLastError();
+        if (error)
+            *error = code;
+        if (IsCancelRequested())
+            return ZQStepEnd::kCancelled;
+        std::lock_guard<std::mutex> hold(m_askLock);
+        // Another thread of the command may have been answered meanwhile.
+        if (m_aborted)
+            return ZQStepEnd::kAborted;
+        plat::SetLastError(code);
+        switch (AskAfterError(caption)) {
+        case ZQErrorChoice::kRetry:
+            continue;
+        case ZQErrorChoice::kAbort:
+            m_abortCode = code;
+            m_aborted = true;
+            return ZQStepEnd::kAborted;
+        case ZQErrorChoice::kIgnore:
+            return ZQStepEnd::kIgnored;
+        }
+    }
+}
+
+std::string ZQEngineSlot::FailureSummary() const
+{
+    return "\r\n" + std::to_string(m_failures) + " 個の項目を処理できませんでした";
+}
+
+std::string ZQEngineSlot::FailureText(const std::string& verb, plat::DWORD code)
+{
+    return verb + "失敗(" + plat::FormatMessage(code) + ")";
 }
 
 }  // namespace zqoperations::detail

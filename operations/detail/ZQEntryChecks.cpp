@@ -2,6 +2,9 @@
 
 #include "platform/FileApi.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace zqoperations::detail {
 
 plat::DWORD AttributesOf(const std::string& path)
@@ -32,22 +35,13 @@ bool IsSameEntry(const std::string& a, const std::string& b)
 
 bool LiesInside(const ZQPath& path, const ZQPath& dir)
 {
-    plat::FileIdentity target;
-    if (!plat::GetFileIdentity(dir, &target))
+    std::vector<plat::FileIdentity> dirChain;
+    std::vector<plat::FileIdentity> pathChain;
+    bool dirExists = false;
+    if (!plat::GetIdentityChain(dir.GetText(), &dirChain, &dirExists) || !dirExists ||
+        !plat::GetIdentityChain(path.GetText(), &pathChain))
         return false;
-    ZQPath level = path;
-    level.RemoveTrailingBackslash();
-    for (;;) {
-        plat::FileIdentity identity;
-        if (plat::GetFileIdentity(level, &identity) && identity == target)
-            return true;
-        if (level.IsRoot() || level.IsEmpty())
-            return false;
-        const ZQPath parent = level.GetParent();
-        if (parent.GetText() == level.GetText())
-            return false;
-        level = parent;
-    }
+    return std::find(pathChain.begin(), pathChain.end(), dirChain.front()) != pathChain.end();
 }
 
 void ClearAttributes(const std::string& path)

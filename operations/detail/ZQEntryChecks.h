@@ -20,8 +20,11 @@ bool IsDirectoryEntry(plat::DWORD attributes);
 bool IsDirectoryLink(plat::DWORD attributes);
 /// Both paths name one existing entry.
 bool IsSameEntry(const std::string& a, const std::string& b);
-/// `path` is the entry `dir` or lies below it; "C:\a\b\c" inside "C:\a".
-/// Missing levels of `path` are passed over.
+/// `path` is the folder `dir` or lies below it, as the kernel resolves both:
+/// through links, bind mounts and other drive letters for the same folder
+/// ("C:\a\b\c" inside "C:\a"; "T:\src\alias\sub" inside "T:\src\d" when
+/// alias links to d). Missing levels of `path` are passed over; a missing
+/// `dir` holds nothing.
 bool LiesInside(const ZQPath& path, const ZQPath& dir);
 /// Clears the attributes that keep an entry from being removed or
 /// overwritten (FILE_ATTRIBUTE_NORMAL). A name that is hidden by its

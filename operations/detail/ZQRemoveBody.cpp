@@ -4,10 +4,8 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
-#include "operations/ZQDeleteTree.h"
-#include "operations/ZQLastErrorException.h"
-#include "operations/ZQSystemErrorBox.h"
 #include "operations/detail/ZQEntryChecks.h"
+#include "operations/detail/ZQTreeDeleter.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/TrashApi.h"
@@ -18,10 +16,7 @@ namespace zqoperations::detail {
 
 namespace {
 
-constexpr int kCounted = 4;
-constexpr int kCancel = 5;
-constexpr int kSkip = 6;
-constexpr int kFail = 7;
+using enum ZQFileOperator::Result;
 
 bool IsReadOnlyOrHidden(const ZQFileItem& item)
 {
@@ -53,24 +48,31 @@ int ZQRemoveBody::Run()
     const int count = m_source.GetCount();
     int index = m_source.FirstTarget();
     if (index == count)
-        return kFail;
+        return kFailed;
+    int result = kDone;
     for (; index != count; index = m_source.NextTarget(index)) {
-        if (m_slot.WaitWhilePausedThenCancelled())
-            return kCancel;
+        if (m_slot.WaitWhilePausedThenCancelled()) {
+            result = kCancelled;
+            break;
+        }
         const ZQFileItem* item = m_source.ItemAt(index);
         if (!item)
             break;
         if (item->IsParentDir())
             continue;
-        const int result = Item(*item);
-        if (result == kCancel || result == kFail)
-            return result;
-        if (result == kCounted) {
-            ++m_processed;
-            FollowCursor(index);
+        const int itemResult = Item(*item);
+        if (itemResult == kCancelled || itemResult == kFailed) {
+            result = itemResult;
+            break;
         }
+        if (itemResult == kDone)
+            FollowCursor(index);
     }
-    return m_result;
+    if (m_slot.GetFailureCount() > 0) {
+        m_slot.Report(m_slot.FailureSummary());
+        return result == kDone ? kFailed : result;
+    }
+    return result;
 }
 
 void ZQRemoveBody::SetPercent() const
@@ -93,7 +95,15 @@ void ZQRemoveBody::FollowCursor(int index)
         m_source.SetCursor(std::max(m_source.GetCursor() - 1, 0));
 }
 
-// 4 counted, 6 passed over, 5 or 7 to end the command.
+// An item the command will not remove: its line says why, and it counts.
+int ZQRemoveBody::Refused(const std::string& text)
+{
+    m_slot.Report(text);
+    m_slot.CountFailure();
+    return kSkipped;
+}
+
+// 4 removed, 6 passed over (skipped, refused or failed), 5 or 7 to end the command.
 int ZQRemoveBody::Item(const ZQFileItem& item)
 {
     const std::string& name = item.GetNameText();
@@ -104,21 +114,17 @@ int ZQRemoveBody::Item(const ZQFileItem& item)
         m_slot.ReportNewLine();
         m_slot.Report(name + "...");
     }
-    if (path.IsRoot() || path.IsServer()) {
-        m_slot.Report(m_recycle ? "ルートディレクトリは削除できません" : "ルートディレクトリは削除できません\r\n");
-        return kSkip;
-    }
-    if (!m_recycle && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM)) {
-        m_slot.Report("システム属性のため削除しません:" + name + "\r\n");
-        return kSkip;
-    }
+    if (path.IsRoot() || path.IsServer())
+        return Refused(m_recycle ? "ルートディレクトリは削除できません" : "ルートディレクトリは削除できません\r\n");
+    if (!m_recycle && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM))
+        return Refused("システム属性のため削除しません:" + name + "\r\n");
     const int fileAnswer = AskAboutFile(item);
-    if (fileAnswer != kCounted)
+    if (fileAnswer != kDone)
         return fileAnswer;
     const bool link = IsDirectoryLink(item.GetAttributes());
     if (item.IsDirectory() && !link) {
         const int dirAnswer = AskAboutDirectory(item);
-        if (dirAnswer != kCounted)
+        if (dirAnswer != kDone)
             return dirAnswer;
     }
     if (m_recycle)
@@ -142,21 +148,21 @@ int ZQRemoveBody::AskAboutFile(const ZQFileItem& item)
                                             : "（[Shift]を押しながらボタンを押すと、他のファイルも同様に処理します）");
         const int answer =
             Ask(text, m_recycle ? "削除(ごみ箱)の確認" : "削除の確認", MB_ICONEXCLAMATION, m_fileAnswer);
-        if (answer != kCounted)
+        if (answer != kDone)
             return answer;
     }
     // A "no to all" skips every later item when deleting, only files when recycling.
     if (m_fileAnswer == kSkipAll && (!m_recycle || !item.IsDirectory()))
-        return kSkip;
-    return kCounted;
+        return kSkipped;
+    return kDone;
 }
 
 int ZQRemoveBody::AskAboutDirectory(const ZQFileItem& item)
 {
     if (m_dirAnswer == kSkipAll)
-        return kSkip;
+        return kSkipped;
     if (m_dirAnswer == kYesToAll)
-        return kCounted;
+        return kDone;
     const std::string& name = item.GetNameText();
     const std::string shown = m_recycle ? name : "\"" + name + "\"";
     const std::string text = shown + "はディレクトリです。削除してよろしいですか？\n\n" +
@@ -173,80 +179,93 @@ int ZQRemoveBody::Ask(const std::string& text, const std::string& caption, unsig
     if (answer.id == IDNO) {
         if (shift)
             sticky = kSkipAll;
-        return kSkip;
+        return kSkipped;
     }
     if (answer.id == IDYES) {
         if (shift)
             sticky = kYesToAll;
-        return kCounted;
+        return kDone;
     }
-    return kCancel;
+    return kCancelled;
 }
 
+// What a removal step's end makes of the item; a failure passed by is
+// reported and counted, and the item is handled for the percent.
+int ZQRemoveBody::EndOfStep(ZQStepEnd end, plat::DWORD error, const std::string& name)
+{
+    switch (end) {
+    case ZQStepEnd::kDone:
+        ++m_processed;
+        return kDone;
+    case ZQStepEnd::kIgnored:
+        ++m_processed;
+        return Refused(ZQEngineSlot::FailureText("削除", error) + ":" + name + "\r\n");
+    case ZQStepEnd::kCancelled:
+        return kCancelled;
+    case ZQStepEnd::kAborted:
+        if (ZQEngineSlot::IsReported(end, error))
+            Refused(ZQEngineSlot::FailureText("削除", error) + ":" + name + "\r\n");
+        break;
+    }
+    return kFailed;
+}
+
+// Removes the link itself (or gives up on a mount point: rmdir never
+// empties the volume mounted there).
 int ZQRemoveBody::RemoveLink(const ZQFileItem& item, const std::string& path)
 {
-    for (;;) {
+    plat::DWORD error = 0;
+    const ZQStepEnd end = m_slot.RunStep("リンク削除", [&] {
         if (IsReadOnlyOrHidden(item))
             ClearAttributes(path);
-        if (plat::RemoveDirectory(path))
-            return kCounted;
-        switch (AskAfterError("リンク削除")) {
-        case ZQErrorChoice::kAbort:
-            return kFail;
-        case ZQErrorChoice::kRetry:
-            continue;
-        case ZQErrorChoice::kIgnore:
-            return kCounted;
-        }
-    }
+        return plat::RemoveDirectory(path) != plat::FALSE;
+    }, &error);
+    return EndOfStep(end, error, item.GetNameText());
 }
 
 int ZQRemoveBody::RemoveFile(const ZQFileItem& item, const std::string& path)
 {
     if (IsReadOnlyOrHidden(item))
         ClearAttributes(path);
-    for (;;) {
-        if (plat::DeleteFile(path))
-            return kCounted;
-        switch (AskAfterError("ファイル削除")) {
-        case ZQErrorChoice::kAbort:
-            return kFail;
-        case ZQErrorChoice::kRetry:
-            continue;
-        case ZQErrorChoice::kIgnore:
-            return kCounted;
-        }
-    }
+    plat::DWORD error = 0;
+    const ZQStepEnd end =
+        m_slot.RunStep("ファイル削除", [&] { return plat::DeleteFile(path) != plat::FALSE; }, &error);
+    return EndOfStep(end, error, item.GetNameText());
 }
 
+// Empties and removes the tree; entries that fail inside are asked about
+// and counted by the deletion, and only a failure of the directory itself
+// (it cannot be listed or removed) asks here, where Retry deletes again.
 int ZQRemoveBody::RemoveDirectory(const std::string& path, const std::string& name)
 {
-    for (;;) {
-        try {
-            if (DeleteTree(path, &m_source) == kCancel)
-                m_result = kCancel;
-            return kCounted;
-        } catch (const ZQLastErrorException& failure) {
-            plat::SetLastError(failure.GetCode());
-        }
-        switch (AskAfterError("ディレクトリ削除:" + name)) {
-        case ZQErrorChoice::kAbort:
-            return kFail;
-        case ZQErrorChoice::kRetry:
-            continue;
-        case ZQErrorChoice::kIgnore:
-            return kCounted;
-        }
-    }
+    int deleted = kDone;
+    plat::DWORD error = 0;
+    const ZQStepEnd end = m_slot.RunStep("ディレクトリ削除:" + name, [&] {
+        ZQTreeDeleter deleter(m_slot);
+        deleted = deleter.Run(path);
+        if (deleted != kFailed || deleter.TopError() == 0)
+            return true;
+        plat::SetLastError(deleter.TopError());
+        return false;
+    }, &error);
+    if (deleted == kCancelled)
+        return kCancelled;
+    if (end == ZQStepEnd::kDone && deleted == kFailed)
+        return kFailed;
+    return EndOfStep(end, error, name);
 }
 
 int ZQRemoveBody::Recycle(const ZQFileItem& item, const std::string& path)
 {
-    if (plat::MoveToTrash(path))
-        return kCounted;
+    if (plat::MoveToTrash(path)) {
+        ++m_processed;
+        return kDone;
+    }
+    const plat::DWORD error = plat::GetLastError();
+    m_slot.Report(ZQEngineSlot::FailureText("ごみ箱削除", error));
     const std::string caption = std::string(item.IsDirectory() ? "ディレクトリ" : "ファイル") + "ごみ箱削除に失敗";
     ThreadMessageBox(item.GetNameText(), caption, MB_ICONERROR);
-    return kFail;
+    return kFailed;
 }
 
 }  // namespace zqoperations::detail

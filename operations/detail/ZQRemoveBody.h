@@ -2,9 +2,11 @@
 // The bodies that delete the targets of a snapshot, or move them into the
 // trash, on the command thread that holds the snapshot. One object serves
 // one command: it keeps the sticky answers (Shift held at [はい] or
-// [いいえ]) and the count of handled items.
+// [いいえ]), the count of handled items and the count of items that failed
+// or were left; a command that left anything ends with 7 and says how many.
 
 #include "operations/detail/ZQEngineSlot.h"
+#include "platform/WinTypes.h"
 
 #include <string>
 
@@ -16,7 +18,8 @@ namespace zqoperations::detail {
 class ZQRemoveBody {
 public:
     ZQRemoveBody(ZQFileOperator& source, bool recycle);
-    /// 4 when every target was handled, 5 cancelled, 7 failed or no target.
+    /// 4 when every target went, 5 cancelled, 7 when anything failed or
+    /// stayed against the user's wish, or there was no target.
     int Run();
 
 private:
@@ -31,6 +34,8 @@ private:
     int RemoveFile(const ZQFileItem& item, const std::string& path);
     int RemoveDirectory(const std::string& path, const std::string& name);
     int Recycle(const ZQFileItem& item, const std::string& path);
+    int EndOfStep(ZQStepEnd end, plat::DWORD error, const std::string& name);
+    int Refused(const std::string& text);
     void SetPercent() const;
     void FollowCursor(int index);
 
@@ -40,7 +45,6 @@ private:
     int m_fileAnswer = kAsk;
     int m_dirAnswer = kAsk;
     int m_processed = 0;
-    int m_result = 4;
     int m_cursorAtStart;
 };
 

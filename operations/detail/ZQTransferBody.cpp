@@ -4,12 +4,11 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
-#include "operations/ZQCopyTree.h"
-#include "operations/ZQDeleteTree.h"
-#include "operations/ZQLastErrorException.h"
 #include "operations/ZQNameClash.h"
-#include "operations/ZQSystemErrorBox.h"
 #include "operations/detail/ZQEntryChecks.h"
+#include "operations/detail/ZQExchangeMove.h"
+#include "operations/detail/ZQTreeCopier.h"
+#include "operations/detail/ZQTreeDeleter.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 
@@ -36,10 +35,7 @@ struct ZQTransferWording {
 
 namespace {
 
-constexpr int kGoOn = 4;
-constexpr int kCancel = 5;
-constexpr int kSkip = 6;
-constexpr int kFail = 7;
+using enum ZQFileOperator::Result;
 
 const ZQTransferWording kCopy{false,
                               "コピー\r\n",
@@ -52,7 +48,7 @@ const ZQTransferWording kCopy{false,
                               "同名のディレクトリが存在します／コピー",
                               "ファイルコピー",
                               "ディレクトリコピー",
-                              kCancel};
+                              kCancelled};
 const ZQTransferWording kMove{true,
                               "移動\r\n",
                               " -> ",
@@ -64,31 +60,13 @@ const ZQTransferWording kMove{true,
                               "同名のﾃﾞｨﾚｸﾄﾘが存在します／移動",
                               "ファイル移動",
                               "ディレクトリ移動",
-                              kFail};
+                              kFailed};
 
 const std::string kLinkRefused = "ジャンクションまたはシンボリックリンク:";
 
-// Moves `destination` aside to a free name ending in "~", moves `source`
-// into its place and deletes the old file; on failure the old file comes
-// back. An existing "~" file is never replaced.
-bool ExchangeMove(const ZQPath& source, const ZQPath& destination)
+bool IsTaken(plat::DWORD error)
 {
-    ZQPath aside(destination.GetText() + "~");
-    if (EntryExists(aside) && !MakeUniqueFileName(ZQPath(aside), aside))
-        return false;
-    if (!plat::MoveFile(destination, aside))
-        return false;
-    if (plat::MoveFile(source, destination)) {
-        if (!plat::DeleteFile(aside)) {
-            ClearAttributes(aside);
-            plat::DeleteFile(aside);
-        }
-        return true;
-    }
-    const plat::DWORD error = plat::GetLastError();
-    plat::MoveFile(aside, destination);
-    plat::SetLastError(error);
-    return false;
+    return error == plat::ERROR_FILE_EXISTS || error == plat::ERROR_ALREADY_EXISTS;
 }
 
 }  // namespace
@@ -114,28 +92,52 @@ int ZQTransferBody::Run()
     const int count = m_source.GetCount();
     int index = m_source.FirstTarget();
     if (index == count)
-        return kFail;
+        return kFailed;
+    int result = kDone;
     for (; index != count; index = m_source.NextTarget(index)) {
-        if (m_slot.WaitWhilePausedThenCancelled())
-            return kCancel;
+        if (m_slot.WaitWhilePausedThenCancelled()) {
+            result = kCancelled;
+            break;
+        }
         const ZQFileItem* item = m_source.ItemAt(index);
         if (!item)
             break;
-        const int result = Item(*item, index);
-        if (result == kCancel || result == kFail)
-            return result;
+        const int itemResult = Item(*item, index);
+        if (itemResult == kCancelled || itemResult == kFailed) {
+            result = itemResult;
+            break;
+        }
     }
-    return kGoOn;
+    if (m_slot.GetFailureCount() > 0) {
+        m_slot.Report(m_slot.FailureSummary());
+        return result == kDone ? kFailed : result;
+    }
+    return result;
 }
 
-void ZQTransferBody::SetPercent() const
+void ZQTransferBody::SetPercent(std::uint64_t withinItem) const
 {
     // Without marks the command has one target and no total to measure by.
     if (!m_hasMarks) {
         m_slot.SetPercent(0);
         return;
     }
-    m_slot.SetPercent(static_cast<int>(std::min(100.0, std::trunc(m_bytesDone / m_total * 100.0))));
+    const double done = m_bytesDone + static_cast<double>(withinItem);
+    const int percent = static_cast<int>(std::min(100.0, std::trunc(done / m_total * 100.0)));
+    if (withinItem == 0)
+        m_slot.SetPercent(percent);
+    else
+        m_slot.SetPercentWithinFile(percent);
+}
+
+// The bar moves within a large file, and a cancel stops the copy inside it.
+plat::CopyProgress ZQTransferBody::Progress(const ZQFileItem& item)
+{
+    const std::uint64_t size = item.GetSize();
+    return [this, size](std::uint64_t done, std::uint64_t) {
+        SetPercent(std::min(done, size));
+        return !m_slot.IsCancelRequested();
+    };
 }
 
 // Every removed entry that stood above the cursor's entry moves the cursor
@@ -148,6 +150,14 @@ void ZQTransferBody::FollowCursor(int index)
         m_source.SetCursor(std::max(m_source.GetCursor() - 1, 0));
 }
 
+// An item the command will not do: its line says why, and it counts.
+int ZQTransferBody::Refused(const std::string& text)
+{
+    m_slot.Report(text);
+    m_slot.CountFailure();
+    return kSkipped;
+}
+
 int ZQTransferBody::Item(const ZQFileItem& item, int index)
 {
     const std::string& name = item.GetNameText();
@@ -157,118 +167,111 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
     m_slot.SetCurrentItem(name + m_wording.arrow + m_destination.GetText());
     const ZQPath source(m_source.GetRealPath(), name);
     const ZQPath destination(m_destination, source.GetFileName());
-    if (m_wording.move && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM)) {
-        m_slot.Report("システム属性は移動しません");
-        return kSkip;
-    }
-    if (source.IsRoot() || source.IsServer()) {
-        m_slot.Report(m_wording.rootRefused);
-        return kSkip;
-    }
+    if (m_wording.move && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM))
+        return Refused("システム属性は移動しません");
+    if (source.IsRoot() || source.IsServer())
+        return Refused(m_wording.rootRefused);
     if (!item.IsDirectory())
         return File(item, source, destination, index);
     if (IsDirectoryLink(item.GetAttributes())) {
         if (m_wording.move)
             return DirectoryLink(source, destination, index);
-        m_slot.Report(kLinkRefused + source.GetText() + "\r\n");
-        return kSkip;
+        return Refused(kLinkRefused + source.GetText() + "\r\n");
     }
     if (item.IsParentDir())
-        return kSkip;
-    return Directory(source, destination, name, index);
+        return kSkipped;
+    return Directory(item, source, destination, index);
 }
 
 int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index)
 {
-    const int clash = ResolveNameClash(source, m_fileQuestion, m_wording.verb, destination, m_slot.GetReport());
-    if (clash != kGoOn)
+    std::string outcome;
+    const int clash = ResolveNameClash(source, m_fileQuestion, m_wording.verb, destination, outcome);
+    if (clash != kDone) {
+        m_slot.Report(outcome);
         return clash;
-    int result = kGoOn;
-    const bool done = m_wording.move ? MoveOne(source, destination, result) : CopyOne(source, destination, result);
-    if (result != kGoOn)
-        return result;
-    if (done)
+    }
+    plat::DWORD error = 0;
+    const ZQStepEnd end =
+        m_wording.move ? MoveOne(item, source, destination, &error) : CopyOne(item, source, destination, &error);
+    switch (end) {
+    case ZQStepEnd::kDone:
+        m_slot.Report(outcome);
         m_bytesDone += static_cast<double>(item.GetSize());
-    if (m_wording.move)
-        FollowCursor(index);
-    return kGoOn;
+        if (m_wording.move)
+            FollowCursor(index);
+        return kDone;
+    case ZQStepEnd::kIgnored:
+        return Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
+    case ZQStepEnd::kCancelled:
+        return kCancelled;
+    case ZQStepEnd::kAborted:
+        if (ZQEngineSlot::IsReported(end, error))
+            Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
+        break;
+    }
+    return kFailed;
 }
 
-// True once the file was copied (or is its own destination); false when the
-// user ignored the failure. `result` becomes 7 on Abort.
-bool ZQTransferBody::CopyOne(const ZQPath& source, const ZQPath& destination, int& result)
+// A read-only destination is made writable for the copy, and read-only
+// again when the copy fails or is cancelled (the old file is kept then).
+ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
+                                  plat::DWORD* error)
 {
     if (IsSameEntry(source, destination))
-        return true;
+        return ZQStepEnd::kDone;
     const plat::DWORD existing = AttributesOf(destination);
-    if (existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY))
+    const bool readOnly = existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY) &&
+                          !IsDirectoryEntry(existing);
+    if (readOnly)
         ClearAttributes(destination);
-    for (;;) {
-        if (plat::CopyFile(source, destination, plat::FALSE))
-            return true;
-        switch (AskAfterError(m_wording.fileErrorCaption)) {
-        case ZQErrorChoice::kAbort:
-            result = kFail;
-            return false;
-        case ZQErrorChoice::kIgnore:
-            return false;
-        case ZQErrorChoice::kRetry:
-            break;
-        }
-    }
+    const ZQStepEnd end = m_slot.RunStep(m_wording.fileErrorCaption, [&] {
+        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) != plat::FALSE;
+    }, error);
+    if (readOnly && end != ZQStepEnd::kDone)
+        plat::SetFileAttributes(destination, SettableAttributes(existing));
+    return end;
 }
 
 // As CopyOne, for a move: a taken destination is exchanged through "~".
-bool ZQTransferBody::MoveOne(const ZQPath& source, const ZQPath& destination, int& result)
+ZQStepEnd ZQTransferBody::MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
+                                  plat::DWORD* error)
 {
     if (IsSameEntry(source, destination))
-        return true;
-    for (;;) {
-        if (plat::MoveFile(source, destination))
+        return ZQStepEnd::kDone;
+    return m_slot.RunStep(m_wording.fileErrorCaption, [&] {
+        if (plat::MoveFileWithProgress(source, destination, Progress(item)))
             return true;
-        const plat::DWORD error = plat::GetLastError();
-        const bool taken = error == plat::ERROR_FILE_EXISTS || error == plat::ERROR_ALREADY_EXISTS;
-        if (taken && !IsDirectoryEntry(AttributesOf(destination)) && ExchangeMove(source, destination))
-            return true;
-        switch (AskAfterError(m_wording.fileErrorCaption)) {
-        case ZQErrorChoice::kAbort:
-            result = kFail;
+        if (!IsTaken(plat::GetLastError()) || IsDirectoryEntry(AttributesOf(destination)) ||
+            m_slot.IsCancelRequested())
             return false;
-        case ZQErrorChoice::kIgnore:
-            return false;
-        case ZQErrorChoice::kRetry:
-            break;
-        }
-    }
+        return ExchangeMove(source, destination, Progress(item));
+    }, error);
 }
 
 // A link to a directory moves as the link itself, never as what it points at.
 int ZQTransferBody::DirectoryLink(const ZQPath& source, const ZQPath& destination, int index)
 {
-    if (EntryExists(destination) || !plat::MoveFile(source, destination)) {
-        m_slot.Report(kLinkRefused + source.GetText() + "\r\n");
-        return kSkip;
-    }
+    if (EntryExists(destination) || !plat::MoveFile(source, destination))
+        return Refused(kLinkRefused + source.GetText() + "\r\n");
     m_slot.Report(m_wording.verb);
     FollowCursor(index);
-    return kGoOn;
+    return kDone;
 }
 
-int ZQTransferBody::Directory(const ZQPath& source, ZQPath destination, const std::string& name, int index)
+int ZQTransferBody::Directory(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index)
 {
-    if (LiesInside(m_destination, source)) {
-        m_slot.Report(m_wording.intoOwnSubtree);
-        return kSkip;
-    }
+    if (LiesInside(m_destination, source))
+        return Refused(m_wording.intoOwnSubtree);
     if (IsDirectoryEntry(AttributesOf(destination))) {
-        const int answer = AnswerDirectoryClash(source, destination, name);
-        if (answer != kGoOn)
+        const int answer = AnswerDirectoryClash(source, destination, item.GetNameText());
+        if (answer != kDone)
             return answer;
     } else {
         m_slot.Report("同名ディレクトリなし");
     }
-    const int result = TransferDirectory(source, destination);
-    if (result == kGoOn && m_wording.move)
+    const int result = TransferDirectory(item, source, destination);
+    if (result == kDone && m_wording.move)
         FollowCursor(index);
     return result;
 }
@@ -278,81 +281,86 @@ int ZQTransferBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& destinati
     m_dirQuestion.sourcePath = source;
     m_dirQuestion.destinationPath = destination;
     if (!m_dirQuestion.applyToAll && NameClashQuestion().AskSameDir(m_dirQuestion) != IDOK)
-        return kCancel;
+        return kCancelled;
     switch (m_dirQuestion.choice) {
     case 0:
         m_slot.Report(m_wording.merge);
-        return kGoOn;
+        return kDone;
     case 1:
-        if (!LiesInside(destination, source) && !LiesInside(source, destination)) {
-            try {
-                DeleteTree(destination, &m_source);
-            } catch (const ZQLastErrorException&) {
-                // What could not be deleted is merged into.
-            }
-        }
         m_slot.Report(m_wording.deleteFirst);
-        return kGoOn;
+        if (!LiesInside(destination, source) && !LiesInside(source, destination))
+            return DeleteBeforeReplacing(m_slot, destination);
+        return kDone;
     case 2:
         if (m_dirQuestion.applyToAll) {
             ZQPath unique;
             if (!MakeUniqueFileName(destination, unique)) {
                 m_slot.Report("これ以上自動で名前を付けられません");
-                return kFail;
+                return kFailed;
             }
             destination = unique;
             m_slot.Report("自動リネーム → ");
         } else {
             ZQPath renamed;
             const int answer = AskNewName(m_destination, name, m_wording.dirRenameCaption, renamed);
-            if (answer == 7) {
+            if (answer == kNewNameSkipped) {
                 m_slot.Report("スキップ");
-                return kSkip;
+                return kSkipped;
             }
-            if (answer != 6) {
+            if (answer != kNewNameChosen) {
                 m_slot.Report("キャンセル");
-                return kCancel;
+                return kCancelled;
             }
             destination = renamed;
             m_slot.Report("リネーム → ");
         }
         m_slot.Report(destination.GetFileName());
-        return kGoOn;
+        return kDone;
     default:
         m_slot.Report("スキップ");
-        return kSkip;
+        return kSkipped;
     }
 }
 
-// Copies or moves the whole tree, asking after a failure; 4 to go on with
-// the next target (also after Ignore), 5 or 7 to end the command.
-int ZQTransferBody::TransferDirectory(const ZQPath& source, const ZQPath& destination)
+// Copies or moves the whole tree. Entries that fail inside are asked about
+// and counted by the walk; only a failure of the directory itself (its
+// source cannot be listed, its copy not made) asks here, where Retry runs
+// the walk again.
+int ZQTransferBody::TransferDirectory(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination)
 {
-    for (;;) {
-        int result = kGoOn;
-        if (!IsSameEntry(source, destination)) {
-            result = m_wording.move
-                         ? MoveTree(&m_fileQuestion, &m_dirQuestion, source, destination, &m_source)
-                         : CopyTree(&m_fileQuestion, &m_dirQuestion, source, destination, &m_source);
-        }
-        if (result == kCancel) {
-            // A copy cancelled inside the tree cancels the whole command.
-            if (!m_wording.move)
-                m_slot.RequestCancel();
-            return kCancel;
-        }
-        if (m_slot.IsCancelRequested())
-            return kCancel;
-        if (result == kGoOn)
-            return kGoOn;
-        switch (AskAfterError(m_wording.dirErrorCaption)) {
-        case ZQErrorChoice::kAbort:
-            return m_wording.dirAbortResult;
-        case ZQErrorChoice::kIgnore:
-            return kGoOn;
-        case ZQErrorChoice::kRetry:
-            break;
-        }
+    if (IsSameEntry(source, destination))
+        return kDone;
+    const double itemSize = static_cast<double>(item.GetSize());
+    int walk = kDone;
+    plat::DWORD error = 0;
+    const ZQStepEnd end = m_slot.RunStep(m_wording.dirErrorCaption, [&] {
+        ZQTreeCopier copier(m_slot, &m_fileQuestion, &m_dirQuestion, m_wording.move);
+        copier.SetBytesHook([this, itemSize](std::uint64_t done) {
+            SetPercent(static_cast<std::uint64_t>(std::min(static_cast<double>(done), itemSize)));
+        });
+        walk = m_wording.move ? copier.Move(source, destination) : copier.Copy(source, destination);
+        if (walk != kFailed || copier.TopError() == 0)
+            return true;
+        plat::SetLastError(copier.TopError());
+        return false;
+    }, &error);
+    if (walk == kCancelled || end == ZQStepEnd::kCancelled || m_slot.IsCancelRequested()) {
+        // A copy cancelled inside the tree cancels the whole command.
+        if (!m_wording.move)
+            m_slot.RequestCancel();
+        return kCancelled;
+    }
+    switch (end) {
+    case ZQStepEnd::kDone:
+        if (walk == kFailed)
+            return kFailed;
+        m_bytesDone += itemSize;
+        return kDone;
+    case ZQStepEnd::kIgnored:
+        return Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
+    default:
+        Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
+        return m_wording.dirAbortResult;
     }
 }
 

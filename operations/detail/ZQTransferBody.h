@@ -2,12 +2,17 @@
 // The bodies that copy or move the targets of a snapshot into a folder, on
 // the command thread that holds the snapshot. One object serves one
 // command: it keeps the two clash questions (with their apply-to-all
-// answers) and the progress for the whole run.
+// answers), the progress and the count of items that failed for the whole
+// run. A report line says what happened to its item once it happened; a
+// command in which any item failed or was refused ends with 7 and says how
+// many.
 
 #include "common/ZQPath.h"
-#include "workers/ZQNameClashQuestion.h"
 #include "operations/detail/ZQEngineSlot.h"
+#include "platform/FileApi.h"
+#include "workers/ZQNameClashQuestion.h"
 
+#include <cstdint>
 #include <string>
 
 class ZQFileItem;
@@ -20,19 +25,21 @@ struct ZQTransferWording;
 class ZQTransferBody {
 public:
     ZQTransferBody(ZQFileOperator& source, const std::string& destination, bool move);
-    /// 4 when every target was handled, 5 cancelled, 7 failed or no target.
+    /// 4 when every target was handled, 5 cancelled, 7 failed, refused or no target.
     int Run();
 
 private:
     int Item(const ZQFileItem& item, int index);
     int File(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index);
-    bool CopyOne(const ZQPath& source, const ZQPath& destination, int& result);
-    bool MoveOne(const ZQPath& source, const ZQPath& destination, int& result);
+    ZQStepEnd CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error);
+    ZQStepEnd MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error);
     int DirectoryLink(const ZQPath& source, const ZQPath& destination, int index);
-    int Directory(const ZQPath& source, ZQPath destination, const std::string& name, int index);
+    int Directory(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& destination, const std::string& name);
-    int TransferDirectory(const ZQPath& source, const ZQPath& destination);
-    void SetPercent() const;
+    int TransferDirectory(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination);
+    int Refused(const std::string& text);
+    plat::CopyProgress Progress(const ZQFileItem& item);
+    void SetPercent(std::uint64_t withinItem = 0) const;
     void FollowCursor(int index);
 
     ZQFileOperator& m_source;

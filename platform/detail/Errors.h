@@ -19,6 +19,10 @@ BOOL FailErrno(int error);
 /// Sets the thread's last error to `code`; returns FALSE.
 BOOL Fail(DWORD code);
 
+/// True while a test has injected faults: callers that would build a path
+/// only for Faulted skip it otherwise.
+bool AnyFaults();
+
 /// True (with the last error set to the injected code) when a test made
 /// `call` fail for `path`.
 bool Faulted(const char* call, const std::string& path);

@@ -28,12 +28,24 @@ constexpr DWORD kStoredBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | 
 /// Never follows a link. A missing or unreadable store gives no bits.
 StoredAttributes ReadStoredAttributes(const std::string& hostPath);
 StoredAttributes ReadStoredAttributes(int fd);
+/// The store of the file open as `fd`, whose statx is `st`: taken from
+/// what a listing remembered when the entry is unchanged since.
+StoredAttributes ReadStoredAttributes(int fd, const struct statx& st);
+/// The store of the entry `name` of the folder open as `folderFd`, read
+/// relative to it; `hostFolder` + `name` is its host path, for kernels
+/// without the folder-relative calls.
+StoredAttributes ReadStoredAttributesAt(int folderFd, const char* name, std::string_view hostFolder);
 /// Writes the bits (removing the attribute when none is left). 0 or errno.
 int WriteAttributeBits(const std::string& hostPath, DWORD bits);
 int WriteAttributeBits(int fd, DWORD bits);
-int WriteCreationTime(int fd, const FILETIME& creation);
+/// `newEntry`: the file was just created, so nothing can remember its store.
+int WriteCreationTime(int fd, const FILETIME& creation, bool newEntry = false);
 
-/// The statx fields an entry report needs.
+/// True when the folder `st` (the entry `name` of `folderFd`) is the root
+/// of a mount: another volume, or a bind mount, mounted there.
+bool IsMountPoint(const struct statx& st, int folderFd, const char* name);
+
+/// The statx fields an entry report needs; stx_attributes comes with every call.
 constexpr unsigned kEntryStatxMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_SIZE | STATX_ATIME | STATX_MTIME |
                                      STATX_CTIME | STATX_BTIME;
 
@@ -44,6 +56,8 @@ struct EntryInfo {
     FILETIME access;
     FILETIME write;
     std::uint64_t size = 0;
+    /// A folder where another volume is mounted: reported as a reparse point.
+    bool mountPoint = false;
 };
 
 /// The creation time: the stored one, else the birth time, else the
@@ -52,8 +66,9 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored);
 
 /// Reports the entry `name` of the folder open as `folderFd` (AT_FDCWD with
 /// a whole host path as `name` and an empty `hostFolder`); `hostFolder` +
-/// `name` is its host path, for the attribute store. A link is reported,
-/// not followed. Returns 0 or errno.
+/// `name` is its host path, for the attribute store on older kernels. A
+/// link is reported, not followed; a mount point is reported as a reparse
+/// point. Returns 0 or errno.
 int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info);
 
 /// The last component of a host path ("" for "/"), trailing slashes ignored.
@@ -70,10 +85,20 @@ bool ResolvePath(const char* call, const std::string& path, std::string* hostPat
 /// folder is missing too gives ERROR_PATH_NOT_FOUND rather than ERROR_FILE_NOT_FOUND.
 BOOL FailOnPath(int error, const std::string& hostPath);
 
-/// Copies the regular file `hostFrom` (following a link to it) to `hostTo`
-/// through a temporary file beside `hostTo`, keeping times and attributes.
-/// The contract of CopyFileEx, on host paths.
-BOOL CopyRegularFile(const std::string& hostFrom, const std::string& hostTo, bool failIfExists,
-                     const CopyProgress& progress);
+/// An entry named relative to an open folder: `folder` is its descriptor
+/// (AT_FDCWD: `name` is a whole host path) and `name` a host name or path.
+struct HostEntry {
+    int folder;
+    const char* name;
+};
+
+/// The contract of CopyFileEx on host entries. The source is followed when
+/// it is a link to a regular file, unless `listedAsFile`: the caller's
+/// listing showed a plain file there, so it is opened at once, never
+/// through a link, and still refused unless it is a regular file.
+BOOL CopyFileAt(HostEntry from, HostEntry to, bool failIfExists, const CopyProgress& progress, bool listedAsFile);
+
+/// The contract of MoveFileWithProgress on host entries.
+BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress);
 
 }  // namespace plat::detail

@@ -84,10 +84,16 @@ void SyncFolder(const std::string& folder)
 
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath)
 {
+    return CreateTempAt(AT_FDCWD, hostPath, mode, tempPath);
+}
+
+int CreateTempAt(int folderFd, const std::string& name, unsigned mode, std::string* tempName)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempPath = TempName(hostPath);
-        const int fd = RetryEintr(
-            [&] { return ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode)); });
+        *tempName = TempName(name);
+        const int fd = RetryEintr([&] {
+            return ::openat(folderFd, tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        });
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }

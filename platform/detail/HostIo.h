@@ -20,6 +20,10 @@ int WriteFileAtomically(const std::string& hostPath, const std::string& contents
 /// renames it into place later. Returns the descriptor with the name in
 /// `tempPath`, or -1 with errno set.
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath);
+/// The same for `name` taken relative to the folder open as `folderFd`
+/// (AT_FDCWD: relative to the current directory); `tempName` is relative
+/// to the folder too.
+int CreateTempAt(int folderFd, const std::string& name, unsigned mode, std::string* tempName);
 
 /// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
 int ReadWholeFile(const std::string& hostPath, std::string* out);

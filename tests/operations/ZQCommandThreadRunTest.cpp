@@ -7,10 +7,13 @@
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQCommandThreadFixture.h"
 #include "tests/support/ZQOwnerThread.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -159,6 +162,44 @@ TEST_F(ZQCommandThreadRunTest, WaitsForLocksUntilGrantedOrCancelled)
         EXPECT_EQ(static_cast<int>(ui.Beeps().size()), beeps + 1);
         EXPECT_EQ(ui.PostedCount(), 1) << "the source folder is refreshed also after a cancel";
         other.Do([] { return ZQDirectoryLocks::Instance().ReleaseThread(); });
+    }
+}
+
+// A delete of a folder waits for a copy into it, however either names the
+// folder: by another drive letter, or through a link.
+TEST_F(ZQCommandThreadRunTest, TwoCommandsOnOneFolderByTwoNamesTakeTurns)
+{
+    ZQTempTree tree{std::initializer_list<std::string>{"src/", "x/"}};
+    std::filesystem::create_directory_symlink(tree.Host("x"), tree.Host("link"));
+    const ZQScopedDrives drives({{'T', tree.Root()}, {'W', tree.Host("x")}});
+    for (const char* other : {"W:\\", "T:\\link"}) {
+        SCOPED_TRACE(other);
+        std::atomic<bool> copying{false};
+        std::atomic<bool> released{false};
+        std::atomic<bool> deletedWhileCopying{false};
+        SetScript([&](const std::string& call, ZQCommandThread&) {
+            if (call.rfind("CopyTargets", 0) == 0) {
+                copying = true;
+                WaitUntil([&] { return released.load(); });
+            } else if (!released) {
+                deletedWhileCopying = true;
+            }
+            return ZQFileOperator::kDone;
+        });
+        auto copy = NewSlot();
+        copy->SetSource(Folder("T:\\src", kLocal));
+        copy->SetDestination(Folder("T:\\x", kLocal));
+        ASSERT_EQ(copy->StartCopy(), ZQFileOperator::kDone);
+        ASSERT_TRUE(WaitUntil([&] { return copying.load(); }));
+        auto remove = NewSlot();
+        remove->SetSource(Folder(other, kLocal));
+        ASSERT_EQ(remove->StartDelete(), ZQFileOperator::kDone);
+        ASSERT_TRUE(WaitUntil([&] { return remove->GetState() == ZQCommandThread::kWaitingForLocks; }));
+        released = true;
+        WaitDone(copy);
+        WaitDone(remove);
+        EXPECT_FALSE(deletedWhileCopying);
+        EXPECT_EQ(remove->GetState(), ZQCommandThread::kDone);
     }
 }
 

@@ -3,12 +3,12 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,27 +29,6 @@ std::vector<std::string> Names(const std::string& hostFolder)
     std::sort(names.begin(), names.end());
     return names;
 }
-
-// A small file system of its own on a folder, for a real disk full.
-class ZQSmallVolume {
-public:
-    explicit ZQSmallVolume(const std::string& hostFolder)
-        : m_folder(hostFolder), m_mounted(::mount("tmpfs", hostFolder.c_str(), "tmpfs", 0, "size=1m") == 0)
-    {
-    }
-    ~ZQSmallVolume()
-    {
-        if (m_mounted)
-            ::umount(m_folder.c_str());
-    }
-    ZQSmallVolume(const ZQSmallVolume&) = delete;
-    ZQSmallVolume& operator=(const ZQSmallVolume&) = delete;
-    bool Mounted() const { return m_mounted; }
-
-private:
-    std::string m_folder;
-    bool m_mounted;
-};
 
 class ZQCopyEngineTest : public ZQEngineFixture {};
 
@@ -248,21 +227,25 @@ TEST_F(ZQCopyEngineTest, TheTildeExchangeNeverReplacesAnExistingFile)
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
+// The item's line says what happened once it happened, and a command in
+// which an item failed never ends as done.
 TEST_F(ZQCopyEngineTest, AFailedCopyAsksAbortRetryOrIgnore)
 {
+    const std::string failed = "コピー失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + ")";
     struct Row {
         const char* label;
         int answer;
         int failures;
         int result;
         bool copied;
-        std::size_t boxes;
+        std::string closing;
     };
     const Row rows[] = {
-        {"retry after one failure", IDRETRY, 1, 4, true, 1},
-        {"ignore", IDIGNORE, -1, 4, false, 1},
-        {"abort", IDABORT, -1, 7, false, 1},
-        {"a box that could not show counts as ignore", 0, -1, 4, false, 1},
+        {"retry after one failure", IDRETRY, 1, 4, true, "コピー\r\n正常終了しました"},
+        {"ignore", IDIGNORE, -1, 7, false, failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
+        {"abort", IDABORT, -1, 7, false, failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
+        {"a box that could not show counts as ignore", 0, -1, 7, false,
+         failed + "\r\n1 個の項目を処理できませんでした\r\n異常終了しました"},
     };
     m_tmp.Add("src/a.txt", "alpha");
     m_tmp.Add("dst/");
@@ -273,21 +256,27 @@ TEST_F(ZQCopyEngineTest, AFailedCopyAsksAbortRetryOrIgnore)
         ui.QueueAnswer(row.answer);
         plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "a.txt", row.failures);
 
-        EXPECT_EQ(Copy("T:\\src", {"a.txt"}, "T:\\dst"), row.result);
+        const int result = Copy("T:\\src", {"a.txt"}, "T:\\dst");
+        m_slot->SetState(result);
 
         plat::ClearFaults();
+        EXPECT_EQ(result, row.result);
         EXPECT_EQ(m_tmp.Exists("dst/a.txt"), row.copied);
-        ASSERT_EQ(ui.Boxes().size(), row.boxes);
+        EXPECT_EQ(Report().substr(Report().find("\r\na.txt...") + 10), row.closing);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].caption, "ファイルコピー");
         EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "\nエラーコード：5");
         EXPECT_EQ(ui.Boxes()[0].type, MB_ICONWARNING | MB_ABORTRETRYIGNORE);
     }
 }
 
+// Inside means inside as the kernel resolves it: through another drive
+// letter for the folder, and through a link to it.
 TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
 {
     m_tmp.Add("src/d/sub/");
     m_tmp.Add("src/D/");
+    fs::create_directory_symlink(m_tmp.Host("src/d"), m_tmp.Host("src/alias"));
     ZQScopedDrives alias({{'T', m_tmp.Root()}, {'U', m_shm.Root()}, {'V', m_tmp.Host("src/d")}});
     struct Row {
         bool move;
@@ -298,17 +287,21 @@ TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
         {false, "T:\\src\\d\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
         {false, "T:\\src\\d", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
         {false, "V:\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {false, "T:\\src\\alias\\sub", "\r\nd...コピー先がコピー元の中にあるためコピーできません"},
+        {true, "T:\\src\\alias", "\r\nd...移動先が移動元の中にあるため移動できません"},
         {true, "T:\\src\\d\\sub", "\r\nd...移動先が移動元の中にあるため移動できません"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.destination);
         const int result = row.move ? Move("T:\\src", {"d"}, row.destination) : Copy("T:\\src", {"d"}, row.destination);
-        EXPECT_EQ(result, 4);
+        EXPECT_EQ(result, 7);
         const std::string report = Report();
-        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2), row.report);
+        EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2),
+                  row.report + std::string("\r\n1 個の項目を処理できませんでした"));
         EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"sub"});
         EXPECT_TRUE(Names(m_tmp.Host("src/d/sub")).empty());
     }
+    EXPECT_FALSE(m_tmp.Exists("src/d/d"));
     // Another folder whose name differs only in case is not inside.
     EXPECT_EQ(Copy("T:\\src", {"d"}, "T:\\src\\D"), 4);
     EXPECT_TRUE(m_tmp.Exists("src/D/d/sub"));
@@ -328,10 +321,9 @@ TEST_F(ZQCopyEngineTest, ACancelDuringADeepCopyEndsTheCommand)
     m_slot->SetState(result);
 
     EXPECT_EQ(result, 5);
-    int overwritten = 0;
+    // Cancelled while the question was up: not even the file it allowed is written.
     for (const std::string& name : files)
-        overwritten += m_tmp.Read("dst/top/l1/l2/l3/" + name) == "new" ? 1 : 0;
-    EXPECT_EQ(overwritten, 1);
+        EXPECT_EQ(m_tmp.Read("dst/top/l1/l2/l3/" + name), "old") << name;
     EXPECT_EQ(m_questions.FileQuestions().size(), 1u);
     const std::string report = Report();
     EXPECT_EQ(report.substr(report.size() - std::string("\r\nキャンセルされました").size()), "\r\nキャンセルされました");
@@ -344,7 +336,8 @@ TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
     m_tmp.Add("src/d/file.txt", "f");
     fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/d/link"));
 
-    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 4);
+    // The link is not copied, so the copy is not complete.
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 7);
 
     EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
     EXPECT_NE(Report().find("ジャンクションまたはシンボリックリンク:T:\\src\\d\\link\r\n"), std::string::npos) << Report();
@@ -363,7 +356,7 @@ TEST_F(ZQCopyEngineTest, SpecialFilesAreRefusedWithoutBeingOpened)
     ASSERT_EQ(::mkfifo(m_tmp.Host("src/pipe").c_str(), 0600), 0);
     m_ui.QueueAnswer(IDIGNORE);
 
-    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 4);
+    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 7);
 
     EXPECT_TRUE(Names(m_tmp.Host("dst")).empty());
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
@@ -376,7 +369,7 @@ TEST_F(ZQCopyEngineTest, ADiskFullLeavesNoPartialFileAndIsReported)
 {
     m_tmp.Add("src/big.bin", std::string(3 << 20, 'x'));
     m_tmp.Add("full/");
-    const ZQSmallVolume volume(m_tmp.Host("full"));
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("full"), "size=1m");
     struct Row {
         const char* label;
         bool inject;
@@ -398,7 +391,9 @@ TEST_F(ZQCopyEngineTest, ADiskFullLeavesNoPartialFileAndIsReported)
         EXPECT_TRUE(Names(m_tmp.Host("full")).empty());
         ASSERT_EQ(ui.Boxes().size(), 1u);
         EXPECT_EQ(ui.Boxes()[0].text, plat::FormatMessage(plat::ERROR_DISK_FULL) + "\nエラーコード：112");
-        EXPECT_EQ(Report().substr(Report().find("\r\n\r\n") + 2), "\r\nbig.bin...コピー\r\n異常終了しました");
+        EXPECT_EQ(Report().substr(Report().find("\r\n\r\n") + 2),
+                  "\r\nbig.bin...コピー失敗(" + plat::FormatMessage(plat::ERROR_DISK_FULL) +
+                      ")\r\n1 個の項目を処理できませんでした\r\n異常終了しました");
     }
 }
 
@@ -408,8 +403,13 @@ TEST_F(ZQCopyEngineTest, PercentFollowsTheMarkedBytesAndIsZeroWithoutMarks)
     m_tmp.Add("src/b.txt", std::string(100, 'b'));
     m_tmp.Add("dst/");
 
+    std::vector<int> seen;
+    m_ui.SetProgressHook([&] { seen.push_back(m_slot->GetProgress()); });
+
     EXPECT_EQ(Copy("T:\\src", {"a.txt", "b.txt"}, "T:\\dst"), 4);
-    EXPECT_EQ(m_slot->GetProgress(), 75);  // set before b.txt
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 75), seen.end()) << "set before b.txt";
+    EXPECT_EQ(m_slot->GetProgress(), 100);
+    m_ui.SetProgressHook({});
 
     fs::remove_all(m_tmp.Host("dst"));
     m_tmp.Add("dst/");
@@ -454,6 +454,160 @@ TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
     EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src", "T:\\src\\sub\\copy", nullptr), 4);
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy")), (std::vector<std::string>{"a.txt", "sub"}));
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy/sub")), std::vector<std::string>{"b.txt"});
+}
+
+// A folder with an unreadable, a vanished and a special entry: each is
+// asked about, reported and counted, and the walk goes on past it.
+TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
+{
+    for (const char* name : {"a.txt", "bad.txt", "gone.txt", "sub/deep.txt", "z.txt"})
+        m_tmp.Add(std::string("src/d/") + name, name);
+    ASSERT_EQ(::mkfifo(m_tmp.Host("src/d/pipe").c_str(), 0600), 0);
+    plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "bad.txt");
+    plat::InjectFault("CopyFile", plat::ERROR_FILE_NOT_FOUND, "gone.txt");
+    for (int i = 0; i < 3; ++i)
+        m_ui.QueueAnswer(IDIGNORE);
+
+    const int result = Copy("T:\\src", {"d"}, "U:\\");
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(Names(m_shm.Host("d")), (std::vector<std::string>{"a.txt", "sub", "z.txt"}));
+    EXPECT_EQ(m_shm.Read("d/sub/deep.txt"), "sub/deep.txt");
+    const std::string denied = "コピー失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\d\\";
+    const std::string report = Report();
+    for (const std::string& line : {denied + "bad.txt\r\n", denied + "pipe\r\n",
+                                    "コピー失敗(" + plat::FormatMessage(plat::ERROR_FILE_NOT_FOUND) +
+                                        "):T:\\src\\d\\gone.txt\r\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+    EXPECT_TRUE(report.ends_with("\r\n3 個の項目を処理できませんでした\r\n異常終了しました")) << report;
+    ASSERT_EQ(m_ui.Boxes().size(), 3u);
+    for (const auto& box : m_ui.Boxes())
+        EXPECT_EQ(box.caption, "ファイルコピー");
+}
+
+// A move to another volume from a folder whose entries cannot be removed
+// (a read-only mount) never leaves both copies and never ends as done.
+TEST_F(ZQCopyEngineTest, AMoveThatCannotRemoveItsSourceLeavesOneCopyAndFails)
+{
+    m_tmp.Add("data/f.txt", "f");
+    m_tmp.Add("data/d/g.txt", "g");
+    m_tmp.Add("ro/");
+    m_shm.Add("dst/");
+    const ZQScopedMount readOnly(ZQScopedMount::Kind::kReadOnlyBind, m_tmp.Host("ro"), m_tmp.Host("data"));
+    if (!readOnly.Mounted())
+        GTEST_SKIP() << readOnly.Error();
+    m_ui.QueueAnswer(IDIGNORE);
+    m_ui.QueueAnswer(IDIGNORE);
+
+    const int result = Move("T:\\ro", {"d", "f.txt"}, "U:\\dst");
+
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(m_tmp.Read("data/f.txt"), "f");
+    EXPECT_EQ(m_tmp.Read("data/d/g.txt"), "g");
+    EXPECT_FALSE(m_shm.Exists("dst/f.txt"));
+    EXPECT_FALSE(m_shm.Exists("dst/d/g.txt"));
+    const std::string failed = "移動失敗(" + plat::FormatMessage(plat::ERROR_WRITE_PROTECT) + ")";
+    EXPECT_NE(Report().find("\r\nf.txt..." + failed), std::string::npos) << Report();
+    EXPECT_NE(Report().find(failed + ":T:\\ro\\d\\g.txt\r\n"), std::string::npos) << Report();
+    EXPECT_NE(Report().find("\r\n2 個の項目を処理できませんでした"), std::string::npos) << Report();
+}
+
+// Cancel stops a large file in the middle: the bar has moved within it, a
+// new file is gone, an overwritten one keeps its old contents and its
+// read-only attribute, and a move keeps its source.
+TEST_F(ZQCopyEngineTest, ACancelStopsWithinALargeFile)
+{
+    struct Row {
+        const char* label;
+        bool move;
+        bool existing;
+    };
+    for (const Row& row : {Row{"new file", false, false}, Row{"overwrite", false, true},
+                           Row{"move to another volume", true, false}}) {
+        SCOPED_TRACE(row.label);
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_shm.Host("dst"));
+        m_tmp.Add("src/big.bin", std::string(24 << 20, 'n'));
+        m_tmp.Add("dst/");
+        m_shm.Add("dst/");
+        if (row.existing) {
+            m_tmp.Add("dst/big.bin", "old");
+            ASSERT_TRUE(plat::SetFileAttributes("T:\\dst\\big.bin", plat::FILE_ATTRIBUTE_READONLY));
+            m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+        }
+        int cancelledAt = -1;
+        m_ui.SetProgressHook([&] {
+            const int percent = m_slot->GetProgress();
+            if (percent > 0 && percent < 100 && cancelledAt < 0) {
+                cancelledAt = percent;
+                m_slot->RequestCancel();
+            }
+        });
+
+        const int result = row.move ? Move("T:\\src", {"big.bin"}, "U:\\dst") : Copy("T:\\src", {"big.bin"}, "T:\\dst");
+        m_ui.SetProgressHook({});
+        m_slot->SetState(result);
+
+        EXPECT_EQ(result, 5);
+        EXPECT_GT(cancelledAt, 0);
+        EXPECT_EQ(fs::file_size(m_tmp.Host("src/big.bin")), std::uintmax_t{24} << 20);
+        EXPECT_TRUE(Names(m_shm.Host("dst")).empty());
+        if (row.existing) {
+            EXPECT_EQ(m_tmp.Read("dst/big.bin"), "old");
+            EXPECT_EQ(plat::GetFileAttributes("T:\\dst\\big.bin"), plat::FILE_ATTRIBUTE_READONLY);
+        } else {
+            EXPECT_TRUE(Names(m_tmp.Host("dst")).empty());
+        }
+        EXPECT_TRUE(Report().ends_with("\r\nキャンセルされました")) << Report();
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    }
+}
+
+// An overwrite that fails (here: the volume is full) keeps the old file
+// read-only, whether the file is a target or inside a copied folder.
+TEST_F(ZQCopyEngineTest, AFailedOverwriteKeepsTheDestinationReadOnly)
+{
+    m_tmp.Add("src/a.txt", std::string(3 << 20, 'n'));
+    m_tmp.Add("src/d/a.txt", std::string(3 << 20, 'n'));
+    m_tmp.Add("small/");
+    const ZQScopedMount small(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("small"), "size=1m");
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Error();
+    m_tmp.Add("small/a.txt", "old");
+    m_tmp.Add("small/d/a.txt", "old");
+    for (const char* path : {"T:\\small\\a.txt", "T:\\small\\d\\a.txt"})
+        ASSERT_TRUE(plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_READONLY));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(1, 1));
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(0));
+    m_ui.QueueAnswer(IDIGNORE);
+    m_ui.QueueAnswer(IDABORT);
+
+    EXPECT_EQ(Copy("T:\\src", {"a.txt", "d"}, "T:\\small"), 7);
+
+    for (const char* path : {"T:\\small\\a.txt", "T:\\small\\d\\a.txt"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(plat::GetFileAttributes(path), plat::FILE_ATTRIBUTE_READONLY);
+    }
+    EXPECT_EQ(m_tmp.Read("small/a.txt"), "old");
+    EXPECT_EQ(m_tmp.Read("small/d/a.txt"), "old");
+    EXPECT_EQ(Names(m_tmp.Host("small")), (std::vector<std::string>{"a.txt", "d"})) << "no partial file";
+}
+
+// A volume mounted inside a copied folder is not copied, and says so.
+TEST_F(ZQCopyEngineTest, ACopiedFolderDoesNotEnterAMountedVolume)
+{
+    m_tmp.Add("src/d/file.txt", "f");
+    m_tmp.Add("src/d/mnt/");
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("src/d/mnt"));
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Error();
+    m_tmp.Add("src/d/mnt/on-volume.txt", "v");
+
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 7);
+
+    EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
+    EXPECT_NE(Report().find("マウントポイントのため処理しません:T:\\src\\d\\mnt\r\n"), std::string::npos) << Report();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -124,21 +125,28 @@ TEST_F(ZQDeleteEngineTest, ALinkToAnOutsideFolderInsideADeletedTreeLeavesItsTarg
     EXPECT_EQ(m_tmp.Read("outside/keep.txt"), "k");
 }
 
+// Whatever stays is reported and counted, and the command then ends as
+// failed; Abort ends it at once.
 TEST_F(ZQDeleteEngineTest, AFileThatWillNotGoAsksAndRetryGoesOn)
 {
+    const std::string stuck = "削除失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\tree\\stuck.txt\r\n";
     struct Row {
         const char* label;
         std::vector<int> answers;
         int failures;
+        int result;
         bool treeLeft;
         std::vector<std::string> captions;
+        std::string report;
     };
     const Row rows[] = {
-        {"retry after a failure", {IDYES, IDRETRY}, 2, false, {"ディレクトリの削除", "ファイル削除:stuck.txt"}},
-        {"ignore leaves the directory, which is then reported", {IDYES, IDIGNORE, IDIGNORE}, -1, true,
-         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
-        {"abort ends the command", {IDYES, IDABORT, IDABORT}, -1, true,
-         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"}},
+        {"retry after a failure", {IDYES, IDRETRY}, 1, 4, false, {"ディレクトリの削除", "ファイル削除:stuck.txt"}, ""},
+        {"ignore leaves the directory, which is then reported", {IDYES, IDIGNORE, IDIGNORE}, -1, 7, true,
+         {"ディレクトリの削除", "ファイル削除:stuck.txt", "ディレクトリ削除:tree"},
+         stuck + "削除失敗(" + plat::FormatMessage(plat::ERROR_DIR_NOT_EMPTY) +
+             "):tree\r\n\r\n2 個の項目を処理できませんでした"},
+        {"abort ends the command", {IDYES, IDABORT}, -1, 7, true, {"ディレクトリの削除", "ファイル削除:stuck.txt"},
+         stuck + "\r\n1 個の項目を処理できませんでした"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -152,9 +160,10 @@ TEST_F(ZQDeleteEngineTest, AFileThatWillNotGoAsksAndRetryGoesOn)
         const int result = Delete("T:\\src", {"tree"});
 
         plat::ClearFaults();
-        EXPECT_EQ(result, row.label[0] == 'a' ? 7 : 4);
+        EXPECT_EQ(result, row.result);
         EXPECT_EQ(m_tmp.Exists("src/tree"), row.treeLeft);
         EXPECT_FALSE(m_tmp.Exists("src/tree/other.txt"));
+        EXPECT_EQ(Report(), row.report);
         std::vector<std::string> captions;
         for (const auto& box : ui.Boxes())
             captions.push_back(box.caption);
@@ -191,6 +200,102 @@ TEST_F(ZQDeleteEngineTest, AfterADeletionTheCursorStaysOnItsEntry)
 
     EXPECT_EQ(source.GetCursor(), before - 2);
     EXPECT_EQ(Names(m_tmp.Host("src")), std::vector<std::string>{"c.txt"});
+}
+
+// Deleting a folder with a volume mounted somewhere inside it (a volume
+// of its own, or a bind mount of another folder) leaves that volume's
+// files alone, says so, and ends as failed.
+TEST_F(ZQDeleteEngineTest, ADeletionNeverReachesIntoAMountedVolume)
+{
+    m_tmp.Add("outside/keep.txt", "k");
+    for (const auto kind : {ZQScopedMount::Kind::kTmpfs, ZQScopedMount::Kind::kBind}) {
+        const bool bind = kind == ZQScopedMount::Kind::kBind;
+        SCOPED_TRACE(bind ? "bind mount" : "tmpfs");
+        m_tmp.Add("src/tree/a.txt");
+        m_tmp.Add("src/tree/sub/b.txt");
+        m_tmp.Add("src/tree/sub/mnt/");
+        const ZQScopedMount volume(kind, m_tmp.Host("src/tree/sub/mnt"), bind ? m_tmp.Host("outside") : "");
+        if (!volume.Mounted())
+            GTEST_SKIP() << volume.Error();
+        if (!bind)
+            m_tmp.Add("src/tree/sub/mnt/keep.txt", "k");
+        ZQScriptedUiService ui;
+        ui.QueueAnswer(IDYES);
+        ui.QueueAnswer(IDIGNORE);
+
+        const int result = Delete("T:\\src", {"tree"});
+
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(m_tmp.Read("src/tree/sub/mnt/keep.txt"), "k");
+        EXPECT_FALSE(m_tmp.Exists("src/tree/a.txt"));
+        EXPECT_FALSE(m_tmp.Exists("src/tree/sub/b.txt"));
+        EXPECT_EQ(m_tmp.Read("outside/keep.txt"), "k");
+        EXPECT_EQ(Report().find("マウントポイントのため削除しません:T:\\src\\tree\\sub\\mnt\r\n"), 0u) << Report();
+        // DeleteTree alone keeps to the same rule.
+        EXPECT_THROW(DeleteTree("T:\\src\\tree", nullptr), ZQLastErrorException);
+        EXPECT_EQ(m_tmp.Read("src/tree/sub/mnt/keep.txt"), "k");
+    }
+}
+
+// A subfolder that cannot be listed and one whose files cannot be removed:
+// everything else goes, what stays is reported and counted, and the
+// command ends as failed.
+TEST_F(ZQDeleteEngineTest, WhatCannotBeListedOrRemovedIsReportedAndCounted)
+{
+    m_tmp.Add("src/tree/other.txt");
+    m_tmp.Add("src/tree/locked/x.txt");
+    m_tmp.Add("src/tree/fixed/a.txt");
+    m_tmp.Add("src/tree/fixed/b.txt");
+    m_tmp.Add("src/tree/z/deep.txt");
+    plat::InjectFault("FindFirstFile", plat::ERROR_ACCESS_DENIED, "\\locked");
+    plat::InjectFault("DeleteFile", plat::ERROR_ACCESS_DENIED, "\\fixed\\");
+    m_ui.QueueAnswer(IDYES);
+    for (int i = 0; i < 4; ++i)
+        m_ui.QueueAnswer(IDIGNORE);
+
+    const int result = Delete("T:\\src", {"tree"});
+
+    plat::ClearFaults();
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(Names(m_tmp.Host("src/tree")), (std::vector<std::string>{"fixed", "locked"}));
+    EXPECT_EQ(Names(m_tmp.Host("src/tree/fixed")), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_TRUE(m_tmp.Exists("src/tree/locked/x.txt"));
+    const std::string denied = "削除失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\tree\\";
+    for (const std::string& line : {denied + "locked\r\n", denied + "fixed\\a.txt\r\n", denied + "fixed\\b.txt\r\n"})
+        EXPECT_NE(Report().find(line), std::string::npos) << line << "\n" << Report();
+    EXPECT_TRUE(Report().ends_with("\r\n4 個の項目を処理できませんでした")) << Report();
+    std::vector<std::string> captions;
+    for (const auto& box : m_ui.Boxes())
+        captions.push_back(box.caption);
+    std::sort(captions.begin() + 1, captions.end() - 1);
+    EXPECT_EQ(captions, (std::vector<std::string>{"ディレクトリの削除", "ディレクトリ削除:locked", "ファイル削除:a.txt",
+                                                  "ファイル削除:b.txt", "ディレクトリ削除:tree"}));
+}
+
+// Subfolders are emptied side by side; one Abort stops every one of them
+// and is the only question asked.
+TEST_F(ZQDeleteEngineTest, AWideTreeGoesInParallelAndOneAbortStopsIt)
+{
+    for (int folder = 0; folder < 24; ++folder) {
+        for (int file = 0; file < 10; ++file)
+            m_tmp.Add("src/wide/f" + std::to_string(folder) + "/file" + std::to_string(file) + ".txt");
+    }
+    m_ui.QueueAnswer(IDYES, MK_SHIFT);
+    EXPECT_EQ(Delete("T:\\src", {"wide"}), 4);
+    EXPECT_TRUE(Names(m_tmp.Host("src")).empty());
+
+    for (int folder = 0; folder < 24; ++folder)
+        m_tmp.Add("src/wide/f" + std::to_string(folder) + "/file.txt");
+    plat::InjectFault("DeleteFile", plat::ERROR_SHARING_VIOLATION, "file.txt");
+    ZQScriptedUiService ui;
+    ui.QueueAnswer(IDYES);
+    ui.QueueAnswer(IDABORT);
+
+    EXPECT_EQ(Delete("T:\\src", {"wide"}), 7);
+
+    plat::ClearFaults();
+    EXPECT_EQ(ui.Boxes().size(), 2u) << "the directory question and one error box";
+    EXPECT_EQ(Names(m_tmp.Host("src/wide")).size(), 24u) << "every folder that kept its file stays";
 }
 
 class ZQRecycleTest : public ZQDeleteEngineTest {

@@ -1,7 +1,6 @@
 #include "operations/ZQNameClash.h"
 
 #include "common/ZQWinConstants.h"
-#include "workers/ZQCommandReport.h"
 #include "tests/operations/ZQEngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -71,27 +70,27 @@ TEST_F(ZQNameClashTest, ATakenNameAsksWhetherToTypeAgain)
     EXPECT_EQ(AskNewName("T:\\dst", "a.txt", "c", chosen), 7);
 }
 
-TEST_F(ZQNameClashTest, ResolveNameClashReportsAndAnswers)
+TEST_F(ZQNameClashTest, ResolveNameClashAnswersWithItsOutcome)
 {
     m_tmp.Add("src/a.txt", "s");
     m_tmp.Add("dst/a.txt", "d");
     m_tmp.Add("dst/A.TXT", "other case");
-    ZQCommandReport report;
+    std::string outcome;
     ZQSameFileQuestion question;
     ZQPath destination("T:\\dst\\b.txt");
-    EXPECT_EQ(ResolveNameClash("T:\\src\\b.txt", question, "移動", destination, &report), 4);
-    EXPECT_EQ(report.GetText(), "移動");
+    EXPECT_EQ(ResolveNameClash("T:\\src\\b.txt", question, "移動", destination, outcome), 4);
+    EXPECT_EQ(outcome, "移動");
     EXPECT_TRUE(m_questions.FileQuestions().empty()) << "a free name asks nothing, other cases are other names";
 
     destination = "T:\\dst\\a.txt";
     m_questions.QueueFile(ZQScriptedNameClash::Cancelled());
-    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, &report), 5);
-    EXPECT_EQ(report.GetText(), "移動");
+    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, outcome), 5);
+    EXPECT_EQ(outcome, "");
 
     m_questions.QueueFile(ZQScriptedNameClash::Choice(2));
     m_questions.QueueName(ZQScriptedNameClash::Cancelled());
-    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, &report), 6);
-    EXPECT_EQ(report.GetText(), "移動スキップ");
+    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, outcome), 6);
+    EXPECT_EQ(outcome, "スキップ");
     EXPECT_EQ(m_questions.NameQuestions().back().caption, "同名のファイルが存在します/移動");
 }
 

@@ -89,6 +89,25 @@ TEST_F(FindApiTest, ListsEveryEntryOnceWithItsAttributes)
     EXPECT_EQ(found.at("folder").nFileSizeLow, 0u);
 }
 
+// A large folder is read on several threads: every entry still comes once,
+// with its own attributes and size, and a pattern still selects.
+TEST_F(FindApiTest, ALargeFolderListsEveryEntryOnce)
+{
+    constexpr int kFiles = 3000;
+    m_tree.Add("large/");
+    for (int i = 0; i < kFiles; ++i)
+        m_tree.Add("large/f" + std::to_string(i) + (i % 2 ? ".txt" : ".dat"), std::string(static_cast<std::size_t>(i % 7), 'x'));
+    m_tree.Add("large/sub/");
+    ASSERT_EQ(::setxattr(m_tree.Host("large/f10.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
+
+    const auto found = ListAll("T:\\large\\*");
+    EXPECT_EQ(found.size(), std::size_t{kFiles} + 3);  // with "." and ".."
+    EXPECT_EQ(found.at("f10.dat").dwFileAttributes, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(found.at("f2999.txt").nFileSizeLow, 2999u % 7);
+    EXPECT_EQ(found.at("sub").dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(ListAll("T:\\large\\*.txt").size(), std::size_t{kFiles} / 2);
+}
+
 TEST_F(FindApiTest, TimesAreTheEntrysOwn)
 {
     const auto written = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);

@@ -120,10 +120,22 @@ bool ZQScriptedUiService::Post(std::unique_ptr<ZQUiVisitor> visitor)
     return true;
 }
 
-void ZQScriptedUiService::RefreshCommandProgress()
+void ZQScriptedUiService::SetProgressHook(std::function<void()> hook)
 {
     std::lock_guard guard(m_lock);
-    ++m_progressRefreshes;
+    m_progressHook = std::move(hook);
+}
+
+void ZQScriptedUiService::RefreshCommandProgress()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(m_lock);
+        ++m_progressRefreshes;
+        hook = m_progressHook;
+    }
+    if (hook)
+        hook();
 }
 
 void ZQScriptedUiService::Beep(unsigned int type)

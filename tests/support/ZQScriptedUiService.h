@@ -7,6 +7,7 @@
 #include "common/ZQUiService.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     /// with the queue empty the callable runs on the calling thread.
     void QueueModalResult(int result);
     void SetMainWindowBlocked(bool blocked);
+    /// Runs `hook` (outside the service's lock) at every progress refresh,
+    /// on the thread that asked for it: a test can act in the middle of a
+    /// command, at a point the command reports.
+    void SetProgressHook(std::function<void()> hook);
     void SetAsyncKeys(unsigned int keys);
 
     std::vector<ShownBox> Boxes() const;
@@ -65,6 +70,7 @@ private:
     std::vector<ShownBox> m_boxes;
     std::vector<std::string> m_statusTexts;
     std::vector<unsigned int> m_beeps;
+    std::function<void()> m_progressHook;
     bool m_blocked = false;
     unsigned int m_keys = 0;
     int m_progressRefreshes = 0;

@@ -2,8 +2,13 @@
 
 #include "workers/ZQLockRequestList.h"
 #include "tests/support/ZQOwnerThread.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -19,8 +24,14 @@ struct Lock {
     int kind;
 };
 
+// C: and D: are two empty folders of their own, so that the paths below
+// are unrelated on the host too (C: is otherwise the host root, which holds
+// every other drive).
 class ZQDirectoryLocksTest : public ::testing::Test {
 protected:
+    ZQTempTree m_c;
+    ZQTempTree m_d;
+    ZQScopedDrives m_drives{{{'C', m_c.Root()}, {'D', m_d.Root()}}};
     ZQDirectoryLocks locks;
     ZQOwnerThread other;
 
@@ -63,6 +74,48 @@ TEST_F(ZQDirectoryLocksTest, RequestAgainstAnotherThreadsLocks)
         // A refusal leaves nothing behind; a grant is the caller's.
         EXPECT_EQ(fresh.ReleaseThread(), row.granted);
     }
+}
+
+// A folder is the same folder however it is reached: by another drive
+// letter, through a link or through a bind mount. Two folders whose names
+// differ only in case are two folders.
+TEST_F(ZQDirectoryLocksTest, OneFolderReachedByAnotherNameIsTheSameFolder)
+{
+    m_c.Add("x/sub/");
+    m_c.Add("y/");
+    m_c.Add("Data/");
+    m_c.Add("data/");
+    m_c.Add("bound/");
+    std::filesystem::create_directory_symlink(m_c.Host("x"), m_c.Host("link"));
+    const ZQScopedMount bound(ZQScopedMount::Kind::kBind, m_c.Host("bound"), m_c.Host("x"));
+    const ZQScopedDrives drives({{'C', m_c.Root()}, {'D', m_d.Root()}, {'W', m_c.Host("x")}});
+    struct Row {
+        const char* what;
+        Lock held;
+        Lock request;
+        bool granted;
+    } rows[] = {
+        {"another letter", {"C:\\x", W}, {"W:\\", R}, false},
+        {"a link", {"C:\\x", W}, {"C:\\link", W}, false},
+        {"below, through a link", {"C:\\x", R}, {"C:\\link\\sub", W}, false},
+        {"above, by another letter", {"W:\\sub", R}, {"C:\\x", W}, false},
+        {"an unrelated folder", {"W:\\", W}, {"C:\\y", W}, true},
+        {"names that differ in case only", {"C:\\Data", W}, {"C:\\data", W}, true},
+        {"a bind mount", {"C:\\x", W}, {"C:\\bound\\sub", R}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (std::string(row.what) == "a bind mount" && !bound.Mounted())
+            GTEST_SKIP() << bound.Error();
+        ZQDirectoryLocks fresh;
+        ZQOwnerThread holder;
+        ASSERT_TRUE(holder.Do([&] { return fresh.Acquire(row.held.path, row.held.kind); }));
+        EXPECT_EQ(fresh.Acquire(row.request.path, row.request.kind), row.granted);
+        EXPECT_EQ(fresh.ReleaseThread(), row.granted);
+    }
+    // A lock is given back by another name of its folder too.
+    ASSERT_TRUE(locks.Acquire("C:\\x", W));
+    EXPECT_TRUE(locks.Release("W:\\", W));
 }
 
 TEST_F(ZQDirectoryLocksTest, OwnLocksNeverBlock)

@@ -4,9 +4,9 @@
 
 #include "options/ZQFontSetting.h"
 #include "options/ZQOptions.h"
+#include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
-#include "platform/FindApi.h"
 #include "platform/Profile.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/viewer/COptionTextViewer3.h"
@@ -98,17 +98,6 @@ const char* DecodingName(int decoding)
     }
 }
 
-// The size FindFirstFile reports; 0 for a file that is not there.
-std::uint64_t FileSize(const std::string& path)
-{
-    plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(path, &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
-        return 0;
-    plat::FindClose(find);
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 std::string FileTitle(const std::string& path)
 {
     const std::size_t slash = path.find_last_of("\\/");
@@ -181,7 +170,7 @@ int CTextViewer3::ViewFile(const std::string& path)
     m_layouts.clear();
     PlaceWindow();
 
-    if (!m_model.Open(path) && FileSize(path) != 0) {
+    if (!m_model.Open(path) && GetFileSize64(path) != 0) {
         ZQUi().MessageBox(kOpenFailed, kOpenFailedCaption, MB_ICONERROR);
         return 0;
     }

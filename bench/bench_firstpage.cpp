@@ -1,0 +1,255 @@
+// A pane's change to a folder of 100,000 entries, from the request until
+// its first page is painted, against `find DIR -maxdepth 1 -printf
+// '%s %T@ %p\n'` over the same folder in the same run. Measured twice:
+// changes in a running program (its medians), and the first listing in a
+// fresh process, where nothing of the folder is remembered yet (each in a
+// child process of its own, against a find run right after it).
+
+#include "bench/ZQRatioReporter.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactory.h"
+#include "options/ZQOptions.h"
+#include "platform/VolumeApi.h"
+#include "ui/CFilerView.h"
+#include "ui/framework/ZQQtUiService.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kLarge = 100'000;
+constexpr int kColdRuns = 5;
+constexpr const char* kColdFlag = "--cold-child";
+
+std::string g_home;
+
+void Fail(const std::string& what)
+{
+    std::perror(what.c_str());
+    std::exit(1);
+}
+
+/// A private home with drive B: for the settings, the folder to change to
+/// (B:\big) and a small one to change away to (B:\small).
+void MakeHome()
+{
+    char pattern[] = "/tmp/zqy-bench-firstpage-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        Fail("mkdtemp");
+    g_home = pattern;
+    for (const char* folder : {"/.config", "/run", "/Documents", "/big", "/small"})
+        std::filesystem::create_directories(g_home + folder);
+    std::filesystem::permissions(g_home + "/run", std::filesystem::perms::owner_all);
+    for (int i = 0; i < kLarge; ++i) {
+        const std::string path = g_home + "/big/" + (i % 3 == 0 ? "Report " : "img_") + std::to_string(i) + ".dat";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, path.data(), static_cast<std::size_t>(i % 64)) < 0)
+            Fail(path);
+        ::close(fd);
+    }
+    for (int i = 0; i < 10; ++i)
+        std::filesystem::create_directory(g_home + "/small/d" + std::to_string(i));
+    ::sync();
+}
+
+void UseHome()
+{
+    ::setenv("HOME", g_home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (g_home + "/run").c_str(), 1);
+    ::setenv("ZQY_DRIVES", ("B=" + g_home).c_str(), 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plat::ReloadDriveTable();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The pane as the program has it: the folder factory's first pane shown by
+// a file view, with the user-interface service that carries the folder
+// reader's result to it.
+class Pane {
+public:
+    Pane() : m_view(0)
+    {
+        SetUiService(&m_ui);
+        m_ui.SetMainWindow(&m_window);
+        m_view.resize(1280, 800);
+        m_view.OnInitialUpdate();
+        m_image = QImage(m_view.size(), QImage::Format_RGB32);
+    }
+    ~Pane()
+    {
+        m_ui.SetMainWindow(nullptr);
+        SetUiService(nullptr);
+    }
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    /// Shows what the pane starts with, painted once: a program's window
+    /// is up (its fonts loaded) before the user changes a folder.
+    void Settle()
+    {
+        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
+        while (factory && factory->IsChangingFolder())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        m_view.render(&m_image);
+    }
+
+    /// Changes to `folder` and returns once its first page is painted.
+    bool ChangeTo(const std::string& folder)
+    {
+        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
+        if (!factory || !factory->ChangeFolderOfCurrentTab(0, ZQPath(folder), {}, false))
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        while (factory->IsChangingFolder() || factory->GetCurrentList(0)->GetRealPath().GetText() != folder) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (Seconds(start) > 120)
+                return false;
+        }
+        m_view.render(&m_image);
+        return true;
+    }
+
+private:
+    ZQQtUiService m_ui;
+    QMainWindow m_window;
+    CFilerView m_view;
+    QImage m_image;
+};
+
+Pane* g_pane = nullptr;
+
+bool RunFind()
+{
+    const std::string command = "find '" + g_home + "/big' -maxdepth 1 -printf '%s %T@ %p\\n' > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+void BM_Find(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!RunFind())
+            state.SkipWithError("find failed");
+    }
+}
+
+void BM_FirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool away = g_pane->ChangeTo("B:\\small");
+        state.ResumeTiming();
+        if (!away || !g_pane->ChangeTo("B:\\big"))
+            state.SkipWithError("the pane did not change");
+    }
+}
+
+BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+
+// One first change in this fresh process; prints its seconds.
+int ColdChild(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
+    Pane pane;
+    if (!pane.ChangeTo("B:\\small"))
+        return 1;
+    pane.Settle();
+    const auto start = std::chrono::steady_clock::now();
+    if (!pane.ChangeTo("B:\\big"))
+        return 1;
+    std::printf("%.6f\n", Seconds(start));
+    ZQFolderFactory::Shutdown();
+    return 0;
+}
+
+double RunColdChild()
+{
+    const std::string command = "'/proc/" + std::to_string(::getpid()) + "/exe' " + kColdFlag;
+    FILE* child = ::popen(command.c_str(), "r");
+    double seconds = 0;
+    if (child == nullptr || std::fscanf(child, "%lf", &seconds) != 1)
+        seconds = 0;
+    if (child != nullptr)
+        ::pclose(child);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void MeasureColdListings()
+{
+    std::vector<double> cold;
+    std::vector<double> find;
+    for (int run = 0; run < kColdRuns; ++run) {
+        cold.push_back(RunColdChild());
+        const auto start = std::chrono::steady_clock::now();
+        RunFind();
+        find.push_back(Seconds(start));
+    }
+    const double ours = Median(cold);
+    const double base = Median(find);
+    if (ours <= 0 || base <= 0) {
+        std::printf("first listing in a fresh process vs find: not measured\n");
+        return;
+    }
+    std::printf("first listing in a fresh process, first page painted, vs find: ratio %.2f (%.1f ms vs %.1f ms, "
+                "medians of %d; aim: at most 1.00)\n",
+                ours / base, ours * 1e3, base * 1e3, kColdRuns);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::string(argv[1]) == kColdFlag) {
+        const char* home = std::getenv("HOME");
+        g_home = home ? home : "";
+        return ColdChild(argc, argv);
+    }
+    MakeHome();
+    UseHome();
+    MeasureColdListings();
+    {
+        QApplication application(argc, argv);
+        ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
+        Pane pane;
+        g_pane = &pane;
+        ZQRatioReporter reporter;
+        RunInterleaved(argc, argv, reporter);
+        reporter.PrintRatio("change to " + std::to_string(kLarge) + " entries until the first page is painted, vs find",
+                            "BM_FirstPage", "BM_Find", "at most 1.00");
+        benchmark::Shutdown();
+        g_pane = nullptr;
+    }
+    ZQFolderFactory::Shutdown();
+    std::error_code error;
+    std::filesystem::remove_all(g_home, error);
+    return 0;
+}

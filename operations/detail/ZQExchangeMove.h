@@ -1,0 +1,16 @@
+#pragma once
+// Moving a file onto a file that is there already, without ever losing
+// either of them.
+
+#include "common/ZQPath.h"
+#include "platform/FileApi.h"
+
+namespace zqoperations::detail {
+
+/// Moves `destination` aside to a free name ending in "~", moves `source`
+/// into its place and deletes the old file; when the move fails (or is
+/// cancelled through `progress`), the old file comes back. An existing "~"
+/// file is never replaced. False with the move's error as last error.
+bool ExchangeMove(const ZQPath& source, const ZQPath& destination, const plat::CopyProgress& progress);
+
+}  // namespace zqoperations::detail

@@ -1,0 +1,86 @@
+#pragma once
+// Copies or moves the contents of one folder into another for a command,
+// relative to open folders (one path lookup per folder, not per file).
+//
+// A link to a folder is never followed: a copy reports it
+// ("ジャンクションまたはシンボリックリンク:" and its path), a move takes the
+// link itself along when its name is free. A folder where another volume
+// is mounted is not entered ("マウントポイントのため処理しません:" and its
+// path). A folder that is the copy being made (the destination lying
+// inside the source) is passed over. Either question may be null: then an
+// existing file is overwritten and an existing folder merged without
+// asking. A step that fails asks through the slot (Abort, Retry, Ignore);
+// after Ignore the walk goes on with the next entry, and every entry that
+// failed or was refused is reported and counted in the slot.
+
+#include "common/ZQPath.h"
+#include "platform/FileApi.h"
+#include "platform/TreeApi.h"
+#include "platform/WinTypes.h"
+#include "workers/ZQNameClashQuestion.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zqoperations::detail {
+
+class ZQEngineSlot;
+struct ZQTreeWording;
+
+class ZQTreeCopier {
+public:
+    ZQTreeCopier(ZQEngineSlot& slot, ZQSameFileQuestion* fileQuestion, ZQSameDirQuestion* dirQuestion, bool move);
+
+    /// Called as file data is copied with the bytes this walk has copied so far.
+    void SetBytesHook(std::function<void(std::uint64_t)> hook) { m_bytesHook = std::move(hook); }
+
+    /// Copies the contents of `source` into `destination`, making it when
+    /// it is missing. ZQFileOperator::kDone when the walk went through
+    /// (entries that failed are counted in the slot), kCancelled, or
+    /// kFailed: the user aborted (TopError 0), or the source could not be
+    /// listed or the destination made (TopError holds the code).
+    int Copy(const ZQPath& source, const ZQPath& destination);
+    /// Moves the folder `source` to `destination`: one rename when both lie
+    /// on one volume and the destination is free, else copying and
+    /// removing what was copied. The source stays when something in it was
+    /// skipped or left. Results as Copy.
+    int Move(const ZQPath& source, const ZQPath& destination);
+    plat::DWORD TopError() const { return m_topError; }
+
+private:
+    int Walk(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath, bool* stays);
+    int Entry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
+              const plat::TreeEntry& entry);
+    int FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
+                    const plat::TreeEntry& entry);
+    int FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
+                  const plat::TreeEntry& entry);
+    int Step(const char* caption, const ZQPath& path, const std::function<bool()>& step);
+    int OpenSource(plat::HANDLE from, const ZQPath& path, const std::string& name, plat::HANDLE* opened);
+    int AnswerFolderClash(const ZQPath& from, ZQPath& to);
+    int AnswerFileClash(const ZQPath& from, ZQPath& to);
+    int RenameTarget(ZQPath& to, bool applyToAll, const char* caption);
+    bool CopyOver(plat::HANDLE from, const plat::TreeEntry& entry, plat::HANDLE to, const ZQPath& target,
+                  bool overwrite);
+    int Failed(const std::string& verb, plat::DWORD error, const ZQPath& path);
+    int Left(const std::string& reason, const ZQPath& path);
+    int WalkTop(const ZQPath& source, const ZQPath& destination, bool* stays);
+    void RemoveMovedSource(const ZQPath& source);
+    bool IsCopyBeingMade(plat::HANDLE folder) const;
+    plat::CopyProgress Progress();
+
+    ZQEngineSlot& m_slot;
+    ZQSameFileQuestion* m_fileQuestion;
+    ZQSameDirQuestion* m_dirQuestion;
+    const ZQTreeWording& m_wording;
+    std::function<void(std::uint64_t)> m_bytesHook;
+    std::uint64_t m_bytesDone = 0;
+    std::uint64_t m_fileBytes = 0;
+    plat::FileIdentity m_topDestination;
+    bool m_hasTopDestination = false;
+    plat::DWORD m_topError = 0;
+};
+
+}  // namespace zqoperations::detail

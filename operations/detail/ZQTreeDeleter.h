@@ -1,0 +1,49 @@
+#pragma once
+// Deletes one directory tree for a command, relative to open folders, on
+// up to four threads: independent subfolders are emptied at the same time,
+// which is what lets a deletion keep up with `rm -rf` although it reads
+// every entry's attributes to spare system files.
+//
+// Nothing is ever deleted through a link or on another volume: a link is
+// removed itself, a mount point inside the tree is left as it is and
+// reported ("マウントポイントのため削除しません:" and its path), and so is
+// an entry with the system attribute ("システム属性のため削除しません:" and
+// its name). A step that fails asks through the command's slot (Abort,
+// Retry, Ignore); whatever is left (refused, or failed and ignored) is
+// counted in the slot and keeps its folders, which are then not tried.
+
+#include "common/ZQPath.h"
+#include "platform/WinTypes.h"
+
+namespace zqoperations::detail {
+
+class ZQEngineSlot;
+
+class ZQTreeDeleter {
+public:
+    explicit ZQTreeDeleter(ZQEngineSlot& slot) : m_slot(slot) {}
+
+    /// Deletes everything in `directory` and then the directory itself.
+    /// ZQFileOperator::kDone when it is gone; kCancelled when the command
+    /// was cancelled (what is left stays); kFailed when the user aborted
+    /// (TopError 0) or the directory itself could not be listed or removed
+    /// (TopError holds the code; entries left inside are counted already).
+    int Run(const ZQPath& directory);
+    plat::DWORD TopError() const { return m_topError; }
+    /// The directory itself could be listed (so a TopError is about removing it).
+    bool Listed() const { return m_listed; }
+
+private:
+    ZQEngineSlot& m_slot;
+    plat::DWORD m_topError = 0;
+    bool m_listed = false;
+};
+
+/// Deletes a destination folder that a copy or move is about to replace.
+/// What cannot be deleted is merged into: the deletion reports what stayed
+/// inside, and the folder itself is reported (and counted) only when
+/// nothing inside explains why it stayed. ZQFileOperator::kDone to go on,
+/// kCancelled, or kFailed when the user aborted.
+int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder);
+
+}  // namespace zqoperations::detail

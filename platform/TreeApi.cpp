@@ -1,0 +1,360 @@
+#include "platform/TreeApi.h"
+
+#include "platform/VolumeApi.h"
+#include "platform/detail/Errors.h"
+#include "platform/detail/FileInfo.h"
+#include "platform/detail/HandleObject.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr std::size_t kListingBuffer = 32 * 1024;
+
+// One open folder of a walk: its descriptor, its paths, and where its
+// listing stands.
+class TreeFolder final : public detail::HandleObject {
+public:
+    TreeFolder(int fd, std::string path, std::string hostFolder, DWORD flags)
+        : m_fd(fd), m_path(std::move(path)), m_hostFolder(std::move(hostFolder)), m_flags(flags)
+    {
+        if (m_hostFolder.empty() || m_hostFolder.back() != '/')
+            m_hostFolder += '/';
+    }
+    ~TreeFolder() override { ::close(m_fd); }
+    TreeFolder(const TreeFolder&) = delete;
+    TreeFolder& operator=(const TreeFolder&) = delete;
+
+    int Fd() const { return m_fd; }
+    /// The folder's program path.
+    const std::string& Path() const { return m_path; }
+    /// The folder's host path with a trailing slash.
+    const std::string& HostFolder() const { return m_hostFolder; }
+    DWORD Flags() const { return m_flags; }
+    /// The program path of an entry, for fault injection and nothing else.
+    std::string PathOf(const std::string& name) const
+    {
+        return m_path.empty() || m_path.back() == '\\' ? m_path + name : m_path + '\\' + name;
+    }
+
+    void SetIdentity(const struct statx& st)
+    {
+        m_identity = FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
+        m_hasIdentity = true;
+    }
+    bool Identity(FileIdentity* identity);
+    void SetCreated(bool created) { m_created = created; }
+    bool Created() const { return m_created; }
+
+    /// The next host name and type from the listing; null at the end (errno
+    /// 0) or on failure.
+    const char* NextHostName(unsigned char* type);
+
+private:
+    int m_fd;
+    std::string m_path;
+    std::string m_hostFolder;
+    DWORD m_flags;
+    FileIdentity m_identity;
+    bool m_hasIdentity = false;
+    bool m_created = false;
+    std::vector<char> m_buffer;
+    std::size_t m_at = 0;
+    std::size_t m_filled = 0;
+};
+
+bool TreeFolder::Identity(FileIdentity* identity)
+{
+    if (!m_hasIdentity) {
+        struct statx st {};
+        if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_INO, &st) != 0)
+            return false;
+        SetIdentity(st);
+    }
+    *identity = m_identity;
+    return true;
+}
+
+const char* TreeFolder::NextHostName(unsigned char* type)
+{
+    for (;;) {
+        if (m_at >= m_filled) {
+            if (m_buffer.empty())
+                m_buffer.resize(kListingBuffer);
+            const ssize_t got = detail::RetryEintr([&] { return ::getdents64(m_fd, m_buffer.data(), m_buffer.size()); });
+            if (got <= 0) {
+                if (got == 0)
+                    errno = 0;
+                return nullptr;
+            }
+            m_at = 0;
+            m_filled = static_cast<std::size_t>(got);
+        }
+        const auto* entry = reinterpret_cast<const struct dirent64*>(m_buffer.data() + m_at);
+        m_at += entry->d_reclen;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        *type = entry->d_type;
+        return name;
+    }
+}
+
+TreeFolder* FolderOf(HANDLE handle)
+{
+    return detail::FromHandle<TreeFolder>(handle);
+}
+
+bool Faulted(const char* call, const TreeFolder& folder, const std::string& name)
+{
+    return detail::AnyFaults() && detail::Faulted(call, folder.PathOf(name));
+}
+
+bool IsSameDevice(const struct statx& a, const struct statx& b)
+{
+    return a.stx_dev_major == b.stx_dev_major && a.stx_dev_minor == b.stx_dev_minor;
+}
+
+// The listing's kind of an entry, looked up where the listing does not say.
+DWORD KindOf(int folderFd, const char* hostName, unsigned char type)
+{
+    if (type == DT_UNKNOWN) {
+        struct statx st {};
+        if (::statx(folderFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+            return FILE_ATTRIBUTE_NORMAL;
+        type = static_cast<unsigned char>(IFTODT(st.stx_mode));
+    }
+    switch (type) {
+    case DT_REG:
+        return FILE_ATTRIBUTE_NORMAL;
+    case DT_DIR:
+        return FILE_ATTRIBUTE_DIRECTORY;
+    case DT_LNK: {
+        struct statx target {};
+        const bool folder = ::statx(folderFd, hostName, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
+                            S_ISDIR(target.stx_mode);
+        return FILE_ATTRIBUTE_REPARSE_POINT | (folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+    }
+    default:
+        return FILE_ATTRIBUTE_DEVICE;
+    }
+}
+
+// What a listing adds from the name and, when asked, the attribute store.
+DWORD WithStoredBits(const TreeFolder& folder, const char* hostName, DWORD kind)
+{
+    DWORD attributes = kind;
+    if ((folder.Flags() & TREE_LIST_STORED_ATTRIBUTES) != 0 && (kind & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        const DWORD stored = detail::ReadStoredAttributesAt(folder.Fd(), hostName, folder.HostFolder()).bits;
+        // A file's read-only lives in its mode, which the listing does not read.
+        attributes |= stored & (kind == FILE_ATTRIBUTE_DIRECTORY ? detail::kStoredBits
+                                                                 : detail::kStoredBits & ~FILE_ATTRIBUTE_READONLY);
+    }
+    if (detail::IsDotHidden(hostName))
+        attributes |= FILE_ATTRIBUTE_HIDDEN;
+    if (attributes != FILE_ATTRIBUTE_NORMAL)
+        attributes &= ~FILE_ATTRIBUTE_NORMAL;
+    return attributes;
+}
+
+HANDLE FailHandle(DWORD code)
+{
+    detail::Fail(code);
+    return INVALID_HANDLE_VALUE;
+}
+
+HANDLE FailHandleErrno(int error)
+{
+    detail::FailErrno(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
+{
+    std::string host;
+    if (!detail::ResolvePath("FindFirstFile", path, &host))
+        return INVALID_HANDLE_VALUE;
+    const int fd = detail::RetryEintr([&] { return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return FailHandle(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
+    return detail::ToHandle(new TreeFolder(fd, path, host, flags));
+}
+
+HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
+{
+    TreeFolder* parent = FolderOf(handle);
+    if (parent == nullptr)
+        return FailHandle(ERROR_INVALID_HANDLE);
+    if (Faulted("FindFirstFile", *parent, name))
+        return INVALID_HANDLE_VALUE;
+    const std::string host = NameToHost(name);
+    const int fd = detail::RetryEintr(
+        [&] { return ::openat(parent->Fd(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd < 0) {
+        const int error = errno;
+        // With O_DIRECTORY a link answers ENOTDIR rather than ELOOP.
+        struct statx link {};
+        if (error == ELOOP || (error == ENOTDIR && ::statx(parent->Fd(), host.c_str(), AT_SYMLINK_NOFOLLOW,
+                                                           STATX_TYPE, &link) == 0 && S_ISLNK(link.stx_mode)))
+            return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
+        return FailHandle(error == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(error));
+    }
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return FailHandleErrno(error);
+    }
+    bool mountPoint = false;
+    if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
+        mountPoint = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    } else {
+        struct statx up {};
+        mountPoint = ::statx(parent->Fd(), "", AT_EMPTY_PATH, STATX_TYPE, &up) == 0 && !IsSameDevice(st, up);
+    }
+    if (mountPoint) {
+        ::close(fd);
+        return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
+    }
+    auto* folder = new TreeFolder(fd, parent->PathOf(name), parent->HostFolder() + host, flags);
+    folder->SetIdentity(st);
+    return detail::ToHandle(folder);
+}
+
+HANDLE CreateTreeSubfolder(HANDLE handle, const std::string& name, BOOL* created)
+{
+    TreeFolder* parent = FolderOf(handle);
+    if (parent == nullptr)
+        return FailHandle(ERROR_INVALID_HANDLE);
+    if (Faulted("CreateDirectory", *parent, name))
+        return INVALID_HANDLE_VALUE;
+    const std::string host = NameToHost(name);
+    const bool made = ::mkdirat(parent->Fd(), host.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST)
+        return FailHandle(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
+    const int fd =
+        detail::RetryEintr([&] { return ::openat(parent->Fd(), host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return FailHandle(errno == ENOTDIR ? ERROR_ALREADY_EXISTS : detail::ErrorFromErrno(errno));
+    auto* folder = new TreeFolder(fd, parent->PathOf(name), parent->HostFolder() + host, 0);
+    folder->SetCreated(made);
+    if (created != nullptr)
+        *created = made ? TRUE : FALSE;
+    return detail::ToHandle(folder);
+}
+
+BOOL NextTreeEntry(HANDLE handle, TreeEntry* entry)
+{
+    TreeFolder* folder = FolderOf(handle);
+    if (folder == nullptr || entry == nullptr)
+        return detail::Fail(folder == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
+    unsigned char type = DT_UNKNOWN;
+    const char* hostName = folder->NextHostName(&type);
+    if (hostName == nullptr)
+        return errno == 0 ? detail::Fail(ERROR_NO_MORE_FILES) : detail::FailErrno(errno);
+    entry->name = NameFromHost(hostName);
+    entry->attributes = WithStoredBits(*folder, hostName, KindOf(folder->Fd(), hostName, type));
+    return TRUE;
+}
+
+BOOL GetTreeFolderIdentity(HANDLE handle, FileIdentity* identity)
+{
+    TreeFolder* folder = FolderOf(handle);
+    if (folder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    return folder->Identity(identity) ? TRUE : detail::FailErrno(errno);
+}
+
+BOOL CopyTreeFolderAttributes(HANDLE fromHandle, HANDLE toHandle)
+{
+    TreeFolder* from = FolderOf(fromHandle);
+    TreeFolder* to = FolderOf(toHandle);
+    if (from == nullptr || to == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    const DWORD wanted = detail::ReadStoredAttributes(from->Fd()).bits & detail::kStoredBits;
+    if (wanted == 0 && to->Created())
+        return TRUE;
+    const DWORD current = detail::ReadStoredAttributes(to->Fd()).bits;
+    // Bits that others (file servers) keep in the same store stay as they are.
+    const DWORD store = (current & ~detail::kStoredBits) | wanted;
+    if (store == current)
+        return TRUE;
+    const int error = detail::WriteAttributeBits(to->Fd(), store);
+    return error == 0 || error == ENOTSUP ? TRUE : detail::FailErrno(error);
+}
+
+BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
+                  BOOL failIfExists, const CopyProgress& progress)
+{
+    TreeFolder* fromFolder = FolderOf(fromHandle);
+    TreeFolder* toFolder = FolderOf(toHandle);
+    if (fromFolder == nullptr || toFolder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (Faulted("CopyFile", *fromFolder, from.name) || Faulted("CopyFile", *toFolder, toName))
+        return FALSE;
+    if ((from.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
+        return detail::Fail(ERROR_ACCESS_DENIED);
+    const std::string hostFrom = NameToHost(from.name);
+    const std::string hostTo = NameToHost(toName);
+    // A link is looked at before it is followed, so that it never opens a pipe or a device.
+    const bool plainFile = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return detail::CopyFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()},
+                              failIfExists != FALSE, progress, plainFile);
+}
+
+BOOL MoveTreeEntry(HANDLE fromHandle, const std::string& fromName, HANDLE toHandle, const std::string& toName,
+                   const CopyProgress& progress)
+{
+    TreeFolder* fromFolder = FolderOf(fromHandle);
+    TreeFolder* toFolder = FolderOf(toHandle);
+    if (fromFolder == nullptr || toFolder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (Faulted("MoveFile", *fromFolder, fromName) || Faulted("MoveFile", *toFolder, toName))
+        return FALSE;
+    const std::string hostFrom = NameToHost(fromName);
+    const std::string hostTo = NameToHost(toName);
+    return detail::MoveFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()}, progress);
+}
+
+BOOL DeleteTreeEntry(HANDLE handle, const std::string& name)
+{
+    TreeFolder* folder = FolderOf(handle);
+    if (folder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (Faulted("DeleteFile", *folder, name))
+        return FALSE;
+    const std::string host = NameToHost(name);
+    if (::unlinkat(folder->Fd(), host.c_str(), 0) == 0)
+        return TRUE;
+    return detail::Fail(errno == EISDIR ? ERROR_ACCESS_DENIED : detail::ErrorFromErrno(errno));
+}
+
+BOOL RemoveTreeFolder(HANDLE handle, const std::string& name)
+{
+    TreeFolder* folder = FolderOf(handle);
+    if (folder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (Faulted("RemoveDirectory", *folder, name))
+        return FALSE;
+    const std::string host = NameToHost(name);
+    if (::unlinkat(folder->Fd(), host.c_str(), AT_REMOVEDIR) == 0)
+        return TRUE;
+    switch (errno) {
+    case ENOTEMPTY:
+    case EEXIST:
+        return detail::Fail(ERROR_DIR_NOT_EMPTY);
+    case ENOTDIR:
+        return detail::Fail(ERROR_DIRECTORY);
+    default:
+        return detail::FailErrno(errno);
+    }
+}
+
+}  // namespace plat

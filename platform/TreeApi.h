@@ -1,0 +1,87 @@
+#pragma once
+// Walking whole trees relative to open folders: what copying, moving and
+// deleting a tree use to keep up with `cp -a` and `rm -rf`. A walk opens
+// its top folder by path once; below it every folder is opened, listed,
+// created and removed relative to its parent's handle, so a path is mapped
+// to the host once per folder, and a walk never goes through a link or
+// into another volume mounted inside the tree.
+//
+// Each call returns what a Windows call would (FALSE or
+// INVALID_HANDLE_VALUE on failure) and sets the thread's last error on
+// failure. A tree folder is a HANDLE closed with CloseHandle. Its listing
+// (NextTreeEntry) belongs to one thread at a time; the other calls on one
+// folder may come from several threads at once, so that a walk can work
+// on independent subfolders in parallel. Names are single names in program form,
+// relative to the folder given with them. Fault injection (InjectFault)
+// sees the folder's path joined with the name, under the name of the
+// path call that does the same ("FindFirstFile" for opening a folder to
+// list it, "CreateDirectory", "CopyFile", "MoveFile", "DeleteFile",
+// "RemoveDirectory").
+
+#include "platform/FileApi.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+
+namespace plat {
+
+/// OpenTreeFolder and OpenTreeSubfolder: the listing also reads each
+/// entry's attribute store (one call per entry), for hidden, system,
+/// archive and a folder's read-only.
+constexpr DWORD TREE_LIST_STORED_ATTRIBUTES = 0x1;
+
+/// One entry of a tree folder's listing.
+struct TreeEntry {
+    /// Program form.
+    std::string name;
+    /// FILE_ATTRIBUTE_DIRECTORY for a folder, FILE_ATTRIBUTE_REPARSE_POINT
+    /// for a link (with FILE_ATTRIBUTE_DIRECTORY when it points at a
+    /// folder), FILE_ATTRIBUTE_DEVICE for a pipe, socket or device, else
+    /// FILE_ATTRIBUTE_NORMAL; FILE_ATTRIBUTE_HIDDEN for a name that starts
+    /// with a dot; the stored bits when the folder was opened with
+    /// TREE_LIST_STORED_ATTRIBUTES. A mount point is listed as a folder:
+    /// opening it tells (OpenTreeSubfolder).
+    DWORD attributes = 0;
+};
+
+/// Opens the folder `path` (a link to a folder is followed) for a walk.
+/// ERROR_PATH_NOT_FOUND when there is no folder there.
+HANDLE OpenTreeFolder(const std::string& path, DWORD flags = 0);
+/// Opens the folder `name` of `folder`. A link, or a folder where another
+/// volume or a bind mount is mounted, is refused with
+/// ERROR_REPARSE_POINT_ENCOUNTERED, so that a walk stays in its tree and on
+/// its volume.
+HANDLE OpenTreeSubfolder(HANDLE folder, const std::string& name, DWORD flags = 0);
+/// Makes the folder `name` in `folder` and opens it; `*created` tells
+/// whether it was made. A folder that is there already (or a link to one)
+/// is opened; a file of that name gives ERROR_ALREADY_EXISTS.
+HANDLE CreateTreeSubfolder(HANDLE folder, const std::string& name, BOOL* created);
+
+/// The next entry of the folder's listing ("." and ".." are not listed);
+/// FALSE with ERROR_NO_MORE_FILES at the end.
+BOOL NextTreeEntry(HANDLE folder, TreeEntry* entry);
+/// The device and inode of the open folder.
+BOOL GetTreeFolderIdentity(HANDLE folder, FileIdentity* identity);
+/// Gives the folder `to` the stored attributes (read-only, hidden, system,
+/// archive) of the folder `from`.
+BOOL CopyTreeFolderAttributes(HANDLE from, HANDLE to);
+
+/// CopyFileEx from the entry `from` of `fromFolder` to `toName` in
+/// `toFolder`. An entry listed as a folder or a special file is refused
+/// (ERROR_ACCESS_DENIED) without being opened; one listed as a plain file
+/// is opened without following a link; a link to a regular file is copied
+/// as that file.
+BOOL CopyTreeFile(HANDLE fromFolder, const TreeEntry& from, HANDLE toFolder, const std::string& toName,
+                  BOOL failIfExists, const CopyProgress& progress);
+/// MoveFileWithProgress between two tree folders.
+BOOL MoveTreeEntry(HANDLE fromFolder, const std::string& fromName, HANDLE toFolder, const std::string& toName,
+                   const CopyProgress& progress);
+/// Removes a file, a link or a special file; a folder gives
+/// ERROR_ACCESS_DENIED. Read-only does not refuse: whoever deletes a tree
+/// deletes its read-only files too.
+BOOL DeleteTreeEntry(HANDLE folder, const std::string& name);
+/// Removes the empty folder `name` (ERROR_DIR_NOT_EMPTY otherwise; a
+/// mount point gives ERROR_BUSY). Its read-only attribute does not refuse.
+BOOL RemoveTreeFolder(HANDLE folder, const std::string& name);
+
+}  // namespace plat

@@ -1,0 +1,270 @@
+#include "platform/TreeApi.h"
+
+#include "platform/FindApi.h"
+#include "platform/LastError.h"
+#include "platform/TimeApi.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace plat;
+namespace fs = std::filesystem;
+
+// Closes a handle the test opened.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    ~Handle()
+    {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return m_handle; }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+std::map<std::string, DWORD> List(HANDLE folder)
+{
+    std::map<std::string, DWORD> entries;
+    TreeEntry entry;
+    while (NextTreeEntry(folder, &entry))
+        entries[entry.name] = entry.attributes;
+    EXPECT_EQ(GetLastError(), ERROR_NO_MORE_FILES);
+    return entries;
+}
+
+std::vector<std::string> Names(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class TreeApiTest : public ::testing::Test {
+protected:
+    ~TreeApiTest() override { ClearFaults(); }
+
+    ZQTempTree m_tree{{"top/file.txt", "top/sub/inner.txt", "top/.dotted", "elsewhere/keep.txt"}};
+    ZQTempTree m_shm{std::initializer_list<std::string>{}, "/dev/shm"};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}, {'U', m_shm.Root()}}};
+};
+
+TEST_F(TreeApiTest, AListingGivesEachEntryItsKind)
+{
+    fs::create_directory_symlink(m_tree.Host("elsewhere"), m_tree.Host("top/folder-link"));
+    fs::create_symlink(m_tree.Host("top/file.txt"), m_tree.Host("top/file-link"));
+    ASSERT_EQ(::mkfifo(m_tree.Host("top/pipe").c_str(), 0600), 0);
+    m_tree.Add("top/a*b.txt");
+    ASSERT_EQ(::setxattr(m_tree.Host("top/file.txt").c_str(), "user.DOSATTRIB", "0x4", 3, 0), 0);
+    ASSERT_EQ(::setxattr(m_tree.Host("top/sub").c_str(), "user.DOSATTRIB", "0x1", 3, 0), 0);
+    const std::string star = std::string("a") + "\xEF\x80\xAA" + "b.txt";  // '*' mapped to U+F02A
+
+    const Handle plain(OpenTreeFolder("T:\\top"));
+    ASSERT_TRUE(plain.Valid());
+    const std::map<std::string, DWORD> expected = {
+        {"file.txt", FILE_ATTRIBUTE_NORMAL},
+        {"sub", FILE_ATTRIBUTE_DIRECTORY},
+        {".dotted", FILE_ATTRIBUTE_HIDDEN},
+        {"folder-link", FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY},
+        {"file-link", FILE_ATTRIBUTE_REPARSE_POINT},
+        {"pipe", FILE_ATTRIBUTE_DEVICE},
+        {star, FILE_ATTRIBUTE_NORMAL},
+    };
+    EXPECT_EQ(List(plain.Get()), expected);
+
+    // With the store: a file's system bit, a folder's read-only.
+    const Handle stored(OpenTreeFolder("T:\\top", TREE_LIST_STORED_ATTRIBUTES));
+    const std::map<std::string, DWORD> entries = List(stored.Get());
+    EXPECT_EQ(entries.at("file.txt"), FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(entries.at("sub"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
+
+    SetLastError(0);
+    EXPECT_FALSE(OpenTreeFolder("T:\\missing") != INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// A walk never leaves its tree: neither through a link nor into another
+// volume or a bind mount mounted inside it.
+TEST_F(TreeApiTest, ASubfolderThatIsALinkOrAMountPointIsNotOpened)
+{
+    fs::create_directory_symlink(m_tree.Host("elsewhere"), m_tree.Host("top/link"));
+    m_tree.Add("top/volume/");
+    m_tree.Add("top/bound/");
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tree.Host("top/volume"));
+    const ZQScopedMount bound(ZQScopedMount::Kind::kBind, m_tree.Host("top/bound"), m_tree.Host("elsewhere"));
+    const Handle top(OpenTreeFolder("T:\\top"));
+    ASSERT_TRUE(top.Valid());
+
+    const Handle sub(OpenTreeSubfolder(top.Get(), "sub"));
+    EXPECT_TRUE(sub.Valid());
+    for (const char* name : {"link", "volume", "bound"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) != "link" && !volume.Mounted()) {
+            GTEST_SKIP() << volume.Error();
+        }
+        SetLastError(0);
+        const Handle refused(OpenTreeSubfolder(top.Get(), name));
+        EXPECT_FALSE(refused.Valid());
+        EXPECT_EQ(GetLastError(), ERROR_REPARSE_POINT_ENCOUNTERED);
+    }
+    // Listings and attributes show them as reparse points, as Windows shows a mounted volume.
+    EXPECT_EQ(GetFileAttributes("T:\\top\\volume"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    WIN32_FIND_DATA data;
+    const HANDLE find = FindFirstFile("T:\\top\\bound", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(data.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
+    FindClose(find);
+    // ... but a drive's own root is a plain folder.
+    const ZQScopedDrives onVolume({{'T', m_tree.Root()}, {'V', m_tree.Host("top/volume")}});
+    EXPECT_EQ(GetFileAttributes("V:\\"), FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(TreeApiTest, FilesAreCopiedMovedAndRemovedRelativeToTheirFolders)
+{
+    m_tree.Add("dst/taken.txt", "old");
+    ASSERT_EQ(::mkfifo(m_tree.Host("top/pipe").c_str(), 0600), 0);
+    fs::create_symlink(m_tree.Host("top/file.txt"), m_tree.Host("top/file-link"));
+    m_tree.Add("top/file.txt", "contents");
+    fs::last_write_time(m_tree.Host("top/file.txt"), fs::file_time_type::clock::now() - std::chrono::hours(50));
+    const Handle top(OpenTreeFolder("T:\\top"));
+    const Handle dst(OpenTreeFolder("T:\\dst"));
+    const Handle shm(OpenTreeFolder("U:\\"));
+    std::map<std::string, TreeEntry> entries;
+    TreeEntry entry;
+    while (NextTreeEntry(top.Get(), &entry))
+        entries[entry.name] = entry;
+
+    ASSERT_TRUE(CopyTreeFile(top.Get(), entries.at("file.txt"), dst.Get(), "copy.txt", TRUE, {}));
+    EXPECT_EQ(m_tree.Read("dst/copy.txt"), "contents");
+    WIN32_FILE_ATTRIBUTE_DATA from;
+    WIN32_FILE_ATTRIBUTE_DATA to;
+    ASSERT_TRUE(GetFileAttributesEx("T:\\top\\file.txt", &from));
+    ASSERT_TRUE(GetFileAttributesEx("T:\\dst\\copy.txt", &to));
+    EXPECT_EQ(FileTimeToU64(to.ftLastWriteTime), FileTimeToU64(from.ftLastWriteTime));
+    EXPECT_EQ(FileTimeToU64(to.ftCreationTime), FileTimeToU64(from.ftCreationTime));
+    ASSERT_TRUE(CopyTreeFile(top.Get(), entries.at("file-link"), dst.Get(), "from-link.txt", TRUE, {}));
+    EXPECT_FALSE(fs::is_symlink(m_tree.Host("dst/from-link.txt"))) << "a link to a file copies the file";
+
+    const struct {
+        const char* name;
+        const char* to;
+        BOOL failIfExists;
+        DWORD error;
+    } refusals[] = {
+        {"file.txt", "taken.txt", TRUE, ERROR_FILE_EXISTS},
+        {"pipe", "pipe", FALSE, ERROR_ACCESS_DENIED},
+        {"sub", "sub", FALSE, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& row : refusals) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(CopyTreeFile(top.Get(), entries.at(row.name), dst.Get(), row.to, row.failIfExists, {}));
+        EXPECT_EQ(GetLastError(), row.error);
+    }
+    EXPECT_EQ(m_tree.Read("dst/taken.txt"), "old");
+
+    // Moves: a rename on one volume, a copy and a delete across; a folder does not cross.
+    ASSERT_TRUE(MoveTreeEntry(dst.Get(), "copy.txt", top.Get(), "moved.txt", {}));
+    ASSERT_TRUE(MoveTreeEntry(top.Get(), "moved.txt", shm.Get(), "across.txt", {}));
+    EXPECT_EQ(m_shm.Read("across.txt"), "contents");
+    EXPECT_FALSE(m_tree.Exists("top/moved.txt"));
+    EXPECT_FALSE(MoveTreeEntry(top.Get(), "sub", shm.Get(), "sub", {}));
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+    EXPECT_FALSE(MoveTreeEntry(dst.Get(), "from-link.txt", dst.Get(), "taken.txt", {}));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+
+    // Removal: read-only does not refuse, a folder is no file, a full folder stays.
+    fs::permissions(m_tree.Host("dst/taken.txt"), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_TRUE(DeleteTreeEntry(dst.Get(), "taken.txt"));
+    EXPECT_FALSE(DeleteTreeEntry(top.Get(), "sub"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(RemoveTreeFolder(top.Get(), "sub"));
+    EXPECT_EQ(GetLastError(), ERROR_DIR_NOT_EMPTY);
+    EXPECT_EQ(Names(m_tree.Host("dst")), std::vector<std::string>{"from-link.txt"});
+
+    // Folders: made, found, or a file in the way.
+    BOOL created = FALSE;
+    const Handle made(CreateTreeSubfolder(dst.Get(), "new", &created));
+    EXPECT_TRUE(made.Valid() && created);
+    const Handle again(CreateTreeSubfolder(dst.Get(), "new", &created));
+    EXPECT_TRUE(again.Valid() && !created);
+    EXPECT_FALSE(Handle(CreateTreeSubfolder(dst.Get(), "from-link.txt", &created)).Valid());
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(RemoveTreeFolder(dst.Get(), "new"));
+}
+
+// Fault injection sees the path a path call would have been given.
+TEST_F(TreeApiTest, FaultsAreInjectedUnderThePathCallsNames)
+{
+    const Handle top(OpenTreeFolder("T:\\top"));
+    InjectFault("DeleteFile", ERROR_SHARING_VIOLATION, "T:\\top\\file.txt");
+    InjectFault("FindFirstFile", ERROR_ACCESS_DENIED, "\\sub");
+    InjectFault("RemoveDirectory", ERROR_BUSY, "sub");
+    EXPECT_FALSE(DeleteTreeEntry(top.Get(), "file.txt"));
+    EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
+    EXPECT_FALSE(Handle(OpenTreeSubfolder(top.Get(), "sub")).Valid());
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_FALSE(RemoveTreeFolder(top.Get(), "sub"));
+    EXPECT_EQ(GetLastError(), ERROR_BUSY);
+    EXPECT_TRUE(m_tree.Exists("top/file.txt"));
+}
+
+// The folders the kernel passes through: another letter, a link or a bind
+// mount reaching one folder give one identity.
+TEST_F(TreeApiTest, IdentityChainsFollowLinksLettersAndBindMounts)
+{
+    fs::create_directory_symlink(m_tree.Host("top"), m_tree.Host("alias"));
+    m_tree.Add("bound/");
+    const ZQScopedMount bound(ZQScopedMount::Kind::kBind, m_tree.Host("bound"), m_tree.Host("top"));
+    const ZQScopedDrives letters({{'T', m_tree.Root()}, {'W', m_tree.Host("top")}});
+    std::vector<FileIdentity> top;
+    bool whole = false;
+    ASSERT_TRUE(GetIdentityChain("T:\\top", &top, &whole));
+    EXPECT_TRUE(whole);
+    std::vector<std::string> reaching = {"W:\\", "T:\\alias", "T:\\alias\\sub\\new\\deeper"};
+    if (bound.Mounted())
+        reaching.push_back("T:\\bound\\sub");
+    for (const std::string& path : reaching) {
+        SCOPED_TRACE(path);
+        std::vector<FileIdentity> chain;
+        ASSERT_TRUE(GetIdentityChain(path, &chain, &whole));
+        EXPECT_NE(std::find(chain.begin(), chain.end(), top.front()), chain.end());
+        EXPECT_EQ(whole, path.find("new") == std::string::npos);
+    }
+    std::vector<FileIdentity> elsewhere;
+    ASSERT_TRUE(GetIdentityChain("T:\\elsewhere", &elsewhere));
+    EXPECT_EQ(std::find(elsewhere.begin(), elsewhere.end(), top.front()), elsewhere.end());
+}
+
+// A copy or a move across volumes stopped in the middle of a file leaves
+// no partial destination, and the source as it was.
+TEST_F(TreeApiTest, AStoppedCopyOrMoveLeavesNothingBehind)
+{
+    m_tree.Add("big.bin", std::string(9 << 20, 'b'));
+    const auto stopAfterFirstChunk = [](std::uint64_t done, std::uint64_t) { return done == 0; };
+    EXPECT_FALSE(CopyFileEx("T:\\big.bin", "T:\\dst-new.bin", FALSE, stopAfterFirstChunk));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_FALSE(m_tree.Exists("dst-new.bin"));
+    EXPECT_FALSE(MoveFileWithProgress("T:\\big.bin", "U:\\big.bin", stopAfterFirstChunk));
+    EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+    EXPECT_TRUE(Names(m_shm.Root()).empty());
+    EXPECT_EQ(fs::file_size(m_tree.Host("big.bin")), std::uintmax_t{9} << 20);
+}
+
+}  // namespace
