@@ -222,11 +222,16 @@ int PathListBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& target)
 
 int PathListBody::File(const ZQPath& source, ZQPath target)
 {
-    const int clash = ResolveNameClash(source, m_fileQuestion, m_verb, target, m_slot.GetReport());
-    if (clash == kSkip)
-        m_slot.Report(kEnd);
-    if (clash != kDone)
+    // The clash's words are reported once it is known whether the file
+    // was written.
+    std::string outcome;
+    const int clash = ResolveNameClash(source, m_fileQuestion, m_verb, target, outcome);
+    if (clash != kDone) {
+        m_slot.Report(outcome);
+        if (clash == kSkip)
+            m_slot.Report(kEnd);
         return clash;
+    }
     bool done = false;
     if (m_move) {
         done = MoveFileOver(source, target);
@@ -237,10 +242,10 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
         done = plat::CopyFile(source, target, plat::FALSE);
     }
     if (!done) {
-        m_slot.Report(std::string("失敗") + kEnd);
+        m_slot.Report(outcome + "失敗" + kEnd);
         return kFail;
     }
-    m_slot.Report(kEnd);
+    m_slot.Report(outcome + kEnd);
     return kDone;
 }
 
