@@ -15,6 +15,7 @@
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
 #include "ui/CMainFrame.h"
+#include "ui/ZQClipboard.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
@@ -186,6 +187,8 @@ void CFilerApp::DestroyMainWindow()
 
 int CFilerApp::ExitInstance()
 {
+    // Files this program put on the clipboard stay there after it is gone.
+    ZQClipboard::KeepAfterExit();
     m_idleDriver.reset();
     DestroyMainWindow();
     // A start-up that ended early never read them: saving would overwrite

@@ -99,9 +99,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         {"ZQSelectDirServices::ReadJumpItem", "ジャンプ ディレクトリ"},
         {"ZQSelectDirServices::ChooseJumpDirectory", "ジャンプ ディレクトリ"},
         {"ZQSelectDirServices::ChooseHistoryDirectory", "ディレクトリヒストリ"},
-        // Paste, drop and shortcuts.
-        {"ZQFileOperatorBodies::CopyMovePathList", "ファイルのコピー"},
-        {"ZQFileOperatorBodies::CreateShortcuts", "ショートカットの作成"},
         // Launching viewers, editors and programs; the text viewer.
         {"ZQFileOperatorServices::OpenWithViewerOrEditor", "テキストビューワ"},
         {"ZQFileOperatorServices::OpenInEasyViewer", "ビューワの起動"},
@@ -114,12 +111,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The application registration and execution dialogs.
         {"ZQFileOperatorServices::ExecPrompt", "実行ダイアログ"},
         {"ZQFileOperatorServices::ChooseOtherApplication", "他のアプリケーションで開く"},
-        // Context menus, the clipboard and drag data.
-        {"ZQFileOperatorServices::ShowContextMenu", "コンテキストメニュー"},
-        {"ZQFileOperatorServices::PutFilesOnClipboard", "クリップボード"},
-        {"ZQFileOperatorServices::ReadClipboardFiles", "クリップボード"},
-        {"ZQFileOperatorServices::DragFiles", "ドラッグ"},
-        {"ZQFileOperatorServices::ShowProperties", "プロパティ"},
     };
     return pending;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The program the desktop opens a kind of file with, read from the
 // freedesktop.org files: the shared MIME database's globs give the type
-// of an extension, the mimeapps.list files (then the applications'
-// mimeinfo.cache) the desktop entry chosen for the type, and the entry's
-// Exec line the program. Any thread; reads files only.
+// of an extension, ZQMimeApps the desktop entry chosen for the type, and
+// the entry's Exec line the program. Any thread; reads files only.
 
 #include <string>
 

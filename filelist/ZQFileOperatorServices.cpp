@@ -4,6 +4,7 @@
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/detail/ZQNotBuiltYet.h"
+#include "shell/ZQShellLink.h"
 
 #include <atomic>
 
@@ -28,9 +29,13 @@ void ZQFileOperatorServices::SetLineCursor(int, const ZQPath&, const std::string
 
 void ZQFileOperatorServices::MoveCursorTo(const ZQPath&, const std::string&) {}
 
-bool ZQFileOperatorServices::ReadShortcutTarget(const std::string&, std::string&)
+bool ZQFileOperatorServices::ReadShortcutTarget(const std::string& shortcut, std::string& target)
 {
-    return false;
+    ZQShellLink link;
+    if (!link.Load(shortcut))
+        return false;
+    target = link.GetTarget().GetText();
+    return true;
 }
 
 bool ZQFileOperatorServices::LoadExtension(const std::string&, ZQExtensionPrograms&)

@@ -6,11 +6,11 @@
 // Those pieces live in higher layers or later parts of the program, which
 // install their implementation with SetFileOperatorServices.
 //
-// Until one is installed: no history or cursor is kept, no shortcut can be
-// read and no extension has a record; every other member says in the
-// status bar that it is not built yet ("テキストビューワは未実装です") and
-// answers false, 0, IDCANCEL or 7 as its comment says. Paths are in program
-// grammar. Members run on the user-interface thread.
+// Until one is installed: no history or cursor is kept, shortcuts are read
+// with ZQShellLink and no extension has a record; every other member says
+// in the status bar that it is not built yet ("テキストビューワは未実装です")
+// and answers false, 0, IDCANCEL or 7 as its comment says. Paths are in
+// program grammar. Members run on the user-interface thread.
 
 #include "common/ZQPath.h"
 #include "platform/WinTypes.h"
@@ -49,7 +49,8 @@ public:
     virtual void SetLineCursor(int pane, const ZQPath& folder, const std::string& name);
     /// Puts the current pane's cursor on `name` once the pane shows `folder`.
     virtual void MoveCursorTo(const ZQPath& folder, const std::string& name);
-    /// The target path of the shortcut file `shortcut`; false when it cannot be read.
+    /// The target path of the shortcut file `shortcut`; false when it cannot
+    /// be read or its target is gone. Default: ZQShellLink::Load.
     virtual bool ReadShortcutTarget(const std::string& shortcut, std::string& target);
 
     // Extension records.
@@ -100,7 +101,8 @@ public:
     // The shell.
 
     /// The context menu of `path` (kind 0 the folder background, 1 a file,
-    /// 2 a directory); the menu's result, 0 when nothing was chosen.
+    /// 2 a directory) at the screen point x, y; `owner` is the QWidget the
+    /// menu belongs to. 1 once the menu was shown, 0 when there was none.
     virtual int ShowContextMenu(void* owner, const std::string& path, int kind, int x, int y);
     /// Offers the targets of `files` on the clipboard; 4, or 7.
     virtual int PutFilesOnClipboard(std::unique_ptr<ZQFileList> files, bool cut);

@@ -1,6 +1,7 @@
 #include "operations/ZQCommandStarterServices.h"
 
 #include "common/ZQUiService.h"
+#include "operations/ZQSelectDestination.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ void SayNotBuilt(const std::string& what)
 
 }  // namespace
 
-ZQPath ZQCommandStarterServices::SelectDestination(const ZQPath&, const std::string& title)
+ZQPath ZQCommandStarterServices::SelectDestination(const ZQPath& initial, const std::string& title)
 {
-    SayNotBuilt(title);
-    return {};
+    std::string chosen;
+    return ::SelectDestination(initial, chosen, title);
 }
 
 bool ZQCommandStarterServices::AskArchive(const std::string& title, const std::string&, ZQArchiveRequest&)

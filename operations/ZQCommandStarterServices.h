@@ -5,8 +5,10 @@
 // recently used destinations. The user interface and the services object
 // install their implementation with SetCommandStarterServices.
 //
-// Until one is installed every dialog says in the status bar that it is
-// not built yet and answers as cancelled, and no destination is recorded.
+// Until one is installed the destination is asked for with
+// SelectDestination (whose dialogs are installed apart), every other dialog
+// says in the status bar that it is not built yet and answers as
+// cancelled, and no destination is recorded.
 // Paths are in program grammar.
 
 #include "common/ZQPath.h"

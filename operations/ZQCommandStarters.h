@@ -57,7 +57,9 @@ public:
     /// Files dropped on an item of the pane, or on its folder.
     static bool IssueDropData(int pane, const ZQCommandDrop& drop);
     static bool IssueDropFiles(int pane, const std::vector<std::string>& paths, plat::DWORD effect);
-    static bool IssuePaste(int pane);
+    /// The clipboard's files into the pane's folder, or into `destination`
+    /// (a folder the pane shows an item of).
+    static bool IssuePaste(int pane, const ZQPath& destination = {});
     /// Shortcuts to the targets in the same folder or the other pane's.
     static bool IssueCreateShortcuts(int pane, bool toOtherPane);
     static bool IssueClipboardCopy(int pane, bool cut);

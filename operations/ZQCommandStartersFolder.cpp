@@ -125,7 +125,7 @@ bool ZQCommandStarters::IssueDropFiles(int pane, const std::vector<std::string>&
     return true;
 }
 
-bool ZQCommandStarters::IssuePaste(int pane)
+bool ZQCommandStarters::IssuePaste(int pane, const ZQPath& destination)
 {
     ZQFileOperator* live = CurrentList(pane);
     if (!live)
@@ -135,7 +135,7 @@ bool ZQCommandStarters::IssuePaste(int pane)
     if (!slot || !GiveClone(*live, *slot, live->GetLockMode()))
         return false;
     RecordCursorHistory(pane, live->GetPath(), live->GetCursorName());
-    return slot->StartPaste() == ZQFileOperator::kDone;
+    return slot->StartPaste(destination) == ZQFileOperator::kDone;
 }
 
 bool ZQCommandStarters::IssueCreateShortcuts(int pane, bool toOtherPane)

@@ -233,9 +233,9 @@ public:
     /// Files dropped on the folder itself.
     int StartDropFiles(const std::vector<std::string>& paths, plat::DWORD effect);
     /// Pastes the files the clipboard offers now (read here, on the
-    /// user-interface thread) into the source's real folder; the command
-    /// fails when it offers none.
-    int StartPaste();
+    /// user-interface thread) into `destination`, or the source's real
+    /// folder when it is empty; the command fails when it offers none.
+    int StartPaste(const ZQPath& destination = {});
     /// Drags the source's targets at once, on the calling thread: what
     /// ZQFileOperator::DragTargets answers; no thread, no state change.
     int BeginDrag();

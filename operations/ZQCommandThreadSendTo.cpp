@@ -22,10 +22,10 @@ int ZQCommandThread::StartSendTo(int index)
 {
     if (!HasTarget())
         return kFailed;
-    const std::vector<std::string> entries = ZQSendToFolder::ListEntries();
-    if (index < 0 || index >= static_cast<int>(entries.size()))
+    const std::string name = ZQSendToFolder::ShownEntry(index);
+    if (name.empty())
         return kFailed;
-    const ZQPath entry(ZQSendToFolder::GetFolder(), entries[static_cast<std::size_t>(index)]);
+    const ZQPath entry(ZQSendToFolder::GetFolder(), name);
     if (!entry.HasExtension("LNK"))
         return StartProgramEntry(entry);
     std::string target;

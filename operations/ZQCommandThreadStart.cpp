@@ -219,7 +219,7 @@ int ZQCommandThread::StartDropFiles(const std::vector<std::string>& paths, plat:
                   [paths, effect](ZQCommandThread& slot) { return slot.m_source->DropFiles(paths, effect); });
 }
 
-int ZQCommandThread::StartPaste()
+int ZQCommandThread::StartPaste(const ZQPath& destination)
 {
     if (!m_source)
         return kFailed;
@@ -228,9 +228,10 @@ int ZQCommandThread::StartPaste()
     std::vector<std::string> paths;
     plat::DWORD effect = 0;
     const bool offered = FileOperatorServices().ReadClipboardFiles(paths, effect);
+    const ZQPath target = destination.IsEmpty() ? m_source->GetRealPath() : destination;
     return Launch({"貼り付け", kSourceMode, kChangeMode, Locks::kWrite, Locks::kNone},
-                  [offered, paths, effect](ZQCommandThread& slot) {
-                      const int result = offered ? slot.m_source->PasteFiles(paths, slot.m_source->GetRealPath(), effect)
+                  [offered, paths, effect, target](ZQCommandThread& slot) {
+                      const int result = offered ? slot.m_source->PasteFiles(paths, target, effect)
                                                  : static_cast<int>(kFailed);
                       std::this_thread::sleep_for(kPasteSettle);
                       return result;

@@ -1,6 +1,8 @@
 #include "operations/ZQOperationBodies.h"
 
 #include "operations/detail/ZQAttributeBody.h"
+#include "operations/ZQCopyMovePathList.h"
+#include "operations/ZQCreateShortcuts.h"
 #include "operations/detail/ZQRemoveBody.h"
 #include "operations/detail/ZQSortWriteBody.h"
 #include "operations/detail/ZQRenameBody.h"
@@ -52,4 +54,16 @@ int ZQOperationBodies::SetAttributesOfMarked(ZQFileOperator& source)
 int ZQOperationBodies::RenameMarked(ZQFileOperator& source)
 {
     return ZQRenameBody(source).Run();
+}
+
+int ZQOperationBodies::CopyMovePathList(const ZQPath& destination, plat::DWORD effect,
+                                        const std::vector<std::string>& paths, ZQFileOperator& folder)
+{
+    return ::CopyMovePathList(destination, effect, paths, folder);
+}
+
+int ZQOperationBodies::CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
+                                       ZQFileOperator& folder)
+{
+    return ::CreateShortcuts(destination, paths, folder);
 }

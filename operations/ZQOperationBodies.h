@@ -1,8 +1,9 @@
 #pragma once
 // The operation bodies the operations layer builds: copying, moving,
 // deleting and recycling the targets of a snapshot, giving them new
-// attributes, time stamps and names, and writing a directory's shown
-// order back onto the disk. The application
+// attributes, time stamps and names, writing a directory's shown order
+// back onto the disk, and bringing pasted or dropped paths into a folder
+// as copies, moves or shortcuts. The application
 // installs one object with SetFileOperatorBodies at start-up; every body it
 // does not override keeps its default. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi(),
@@ -33,4 +34,10 @@ public:
     int SetAttributesOfMarked(ZQFileOperator& source) override;
     /// Asks for each target's new name and renames it in its folder.
     int RenameMarked(ZQFileOperator& source) override;
+    /// Pasted or dropped paths: see ZQCopyMovePathList.h.
+    int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
+                         ZQFileOperator& folder) override;
+    /// Shortcuts to pasted, dropped or marked paths: see ZQCreateShortcuts.h.
+    int CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
+                        ZQFileOperator& folder) override;
 };

@@ -195,6 +195,14 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
     return TRUE;
 }
 
+std::string SearchProgramPath(const std::string& program)
+{
+    if (program.find('/') != std::string::npos)
+        return IsRunnableFile(program) ? program : std::string();
+    const char* value = std::getenv("PATH");
+    return SearchPath(value ? value : "/usr/local/bin:/usr/bin:/bin", program);
+}
+
 std::string GetEnvironmentVariable(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());

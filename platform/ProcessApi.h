@@ -22,6 +22,11 @@ namespace plat {
 /// program is then not started when it cannot be entered.
 BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::string& directory = {});
 
+/// The host path of the program `program` names: a name with a slash when
+/// it is an executable file, else SearchPath on this process's PATH. ""
+/// when there is none.
+std::string SearchProgramPath(const std::string& program);
+
 /// The value of the environment variable `name`; "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/HostIo.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -117,6 +118,8 @@ std::string HostSpecialFolder(int csidl)
         return UserDirectory("XDG_DESKTOP_DIR", "Desktop");
     case CSIDL_PERSONAL:
         return UserDirectory("XDG_DOCUMENTS_DIR", "Documents");
+    case CSIDL_TEMPLATES:
+        return UserDirectory("XDG_TEMPLATES_DIR", "Templates");
     case CSIDL_PROFILE:
         return HomeDirectory();
     case CSIDL_STARTUP:
@@ -140,6 +143,34 @@ std::string HostSpecialFolder(int csidl)
         // are not folders on this desktop.
         return {};
     }
+}
+
+/// The personal folder, then the absolute folders of a colon-separated list
+/// (or of `fallback` when the list is unset or empty), in program grammar.
+std::vector<std::string> SearchFolders(const char* homeVariable, const char* homeFallback, const char* listVariable,
+                                       const std::string& fallback)
+{
+    std::vector<std::string> hosts;
+    const std::string home = BaseDirectory(homeVariable, homeFallback);
+    if (!home.empty())
+        hosts.push_back(home);
+    const char* value = std::getenv(listVariable);
+    const std::string list = value && *value ? std::string(value) : fallback;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const std::size_t end = std::min(list.find(':', start), list.size());
+        const std::string folder = list.substr(start, end - start);
+        if (!folder.empty() && folder.front() == '/')
+            hosts.push_back(folder);
+        start = end + 1;
+    }
+    std::vector<std::string> folders;
+    for (const std::string& host : hosts) {
+        std::string folder = FromHost(host);
+        if (!folder.empty())
+            folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 /// Takes `host` as the private temporary folder when it is, or can be made,
@@ -215,6 +246,16 @@ std::string GetSpecialFolderPath(int csidl)
         return {};
     }
     return FromHost(host);
+}
+
+std::vector<std::string> GetXdgDataDirectories()
+{
+    return SearchFolders("XDG_DATA_HOME", "/.local/share", "XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+}
+
+std::vector<std::string> GetXdgConfigDirectories()
+{
+    return SearchFolders("XDG_CONFIG_HOME", "/.config", "XDG_CONFIG_DIRS", "/etc/xdg");
 }
 
 std::string GetTempPath()

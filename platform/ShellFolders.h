@@ -5,6 +5,7 @@
 #include "platform/WinTypes.h"
 
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -25,6 +26,8 @@ constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
 constexpr int CSIDL_COOKIES = 0x0021;
 constexpr int CSIDL_HISTORY = 0x0022;
+/// The folder of templates for new files.
+constexpr int CSIDL_TEMPLATES = 0x0015;
 /// The user's home folder.
 constexpr int CSIDL_PROFILE = 0x0028;
 
@@ -32,6 +35,14 @@ constexpr int CSIDL_PROFILE = 0x0028;
 /// counterpart here give a folder under the user's data directory or the
 /// empty text.
 std::string GetSpecialFolderPath(int csidl);
+
+/// The XDG data folders, most important first: $XDG_DATA_HOME (else
+/// ~/.local/share), then each folder of $XDG_DATA_DIRS (else /usr/local/share
+/// and /usr/share). Relative entries are left out.
+std::vector<std::string> GetXdgDataDirectories();
+/// The same for configuration: $XDG_CONFIG_HOME (else ~/.config), then
+/// $XDG_CONFIG_DIRS (else /etc/xdg).
+std::vector<std::string> GetXdgConfigDirectories();
 
 /// The private per-user temporary folder ($XDG_RUNTIME_DIR/zqy, else
 /// /tmp/zqy-<uid>), created mode 0700 with its owner checked, with a

@@ -7,15 +7,18 @@
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQTextWidth.h"
 #include "filelist/ZQFileOperator.h"
-#include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
 #include "operations/ZQCommandStarters.h"
+#include "shell/ZQShellNewTypes.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQCommandTable.h"
+#include "ui/ZQContextMenu.h"
+#include "ui/ZQShellContextMenu.h"
 #include "ui/dialogs/CFileInfoToClipBoardDlg.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace {
 
@@ -206,20 +209,19 @@ bool CFilerView::OnPopupCommand(int id)
     case kCmdContextMenu:
     case kCmdShellContextMenu:
     case kCmdProperties:
-        break;
     case kCmdSendToMenu:
-        SayNotBuiltYet("送るメニュー");
-        return true;
     case kCmdNewMenu:
-        SayNotBuiltYet("新規作成メニュー");
-        return true;
+        break;
     case kCmdPrint:
     case kCmdPrintPreview:
         Say("印刷はできません");
         return true;
     default:
         if (ZQCommandTable::IsNewFileItem(id)) {
-            SayNotBuiltYet("新規作成メニュー");
+            if (ZQFileOperator* list = CheckedList()) {
+                if (!CreateShellNewFile(id - kCmdNewFileFirst, list->GetRealPath()))
+                    Say("新規作成できませんでした");
+            }
             return true;
         }
         return false;
@@ -227,13 +229,30 @@ bool CFilerView::OnPopupCommand(int id)
     ZQFileOperator* list = CheckedList();
     if (!list)
         return true;
-    if (id == kCmdContextMenu) {
+    switch (id) {
+    case kCmdContextMenu: {
         const QPoint point = CursorMenuPoint(*list);
-        list->ShowItemMenu(this, list->GetCursor(), point.x(), point.y());
-    } else if (id == kCmdShellContextMenu) {
+        list->ShowItemMenu(static_cast<QWidget*>(this), list->GetCursor(), point.x(), point.y());
+        break;
+    }
+    case kCmdShellContextMenu:
         ShowShellContextMenu(*list);
-    } else {
+        break;
+    case kCmdSendToMenu:
+        if (list->GetListedCount() > 0) {
+            const QPoint point = CursorMenuPoint(*list);
+            TrackPopupMenu(*ZQContextMenu::MakeSendToMenu(this), point.x(), point.y(), this);
+        }
+        break;
+    case kCmdNewMenu: {
+        ComputeGrid();
+        const QPoint point = mapToGlobal(QPoint(m_grid.CharWidth(), m_grid.CharHeight() / 2));
+        TrackPopupMenu(*ZQContextMenu::MakeNewMenu(this), point.x(), point.y(), this);
+        break;
+    }
+    default:
         list->ShowProperties(!IsActive());
+        break;
     }
     return true;
 }
@@ -251,7 +270,9 @@ void CFilerView::ShowShellContextMenu(ZQFileOperator& list)
     if (list.GetListedCount() == 0 || !item)
         return;
     const QPoint point = CursorMenuPoint(list);
-    const int kind = item->IsDirectory() ? 2 : 1;
-    FileOperatorServices().ShowContextMenu(this, ZQPath::Join(list.GetRealPath(), item->GetNameText()), kind,
-                                           point.x(), point.y());
+    ZQShellContextMenu shell(ZQPath::Join(list.GetRealPath(), item->GetNameText()));
+    shell.SetPane(GetPane());
+    QMenu menu(this);
+    if (shell.QueryMenu(menu))
+        shell.Track(menu, point.x(), point.y(), this);
 }

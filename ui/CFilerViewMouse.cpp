@@ -163,7 +163,7 @@ void CFilerView::ShowContextMenu(const QPoint& globalPoint)
     if (!list)
         return;
     const int hit = m_grid.HitTest(mapFromGlobal(globalPoint));
-    list->ShowItemMenu(this, hit, globalPoint.x(), globalPoint.y());
+    list->ShowItemMenu(static_cast<QWidget*>(this), hit, globalPoint.x(), globalPoint.y());
 }
 
 void CFilerView::mouseMoveEvent(QMouseEvent* event)

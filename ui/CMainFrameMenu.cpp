@@ -11,10 +11,14 @@
 #include "filelist/ZQTab.h"
 #include "platform/Profile.h"
 #include "ui/ZQCommandIds.h"
+#include "ui/ZQClipboard.h"
 #include "ui/ZQCommandTable.h"
+#include "ui/ZQContextMenu.h"
 #include "ui/ZQMainMenu.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -69,6 +73,10 @@ std::string UsableArchiverFormats()
 
 void CMainFrame::CreateMenu()
 {
+    // Paste, in the menu and on the tool bar, follows what the clipboard
+    // offers, whoever changed it.
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application->clipboard(), &QClipboard::dataChanged, this, [this] { UpdateCommandUI(); });
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menu128"));
     for (const ZQMenuItem& popup : ZQMainMenu::Bar()) {
@@ -148,6 +156,8 @@ void CMainFrame::UpdateCommandUI()
         back->setEnabled(line && line->ItemAt(position + 1));
     if (QAction* forward = GetAction(kCmdHistoryForward))
         forward->setEnabled(line && line->ItemAt(position - 1));
+    if (QAction* paste = GetAction(kCmdPaste))
+        paste->setEnabled(ZQClipboard::OffersFiles());
 }
 
 void CMainFrame::PreparePopup(QMenu* popup)
@@ -179,17 +189,24 @@ void CMainFrame::PrepareFilePopup(QMenu*)
 
 void CMainFrame::PrepareGeneratedPopup(QMenu* popup, int firstId, int lastId, bool dropFirst)
 {
-    // The items are made afresh each time: the New-file types and the
-    // Send-to targets come with the context menus; until then there are
-    // none to add.
+    // The items are made afresh each time, from the templates folder or the
+    // send-to folder as it is now.
     const QList<QAction*> actions = popup->actions();
-    for (qsizetype i = 0; i < actions.size(); ++i) {
-        const int id = actions[i]->data().toInt();
-        const bool generated = id >= firstId && id <= lastId;
-        if (generated || (dropFirst && i == 0 && actions[i]->isSeparator()))
-            popup->removeAction(actions[i]);
-        if (generated)
-            actions[i]->deleteLater();
+    if (dropFirst && !actions.isEmpty() && actions.front()->isSeparator())
+        popup->removeAction(actions.front());
+    RemoveMenuIdRange(popup, firstId, lastId);
+    const qsizetype kept = popup->actions().size();
+    if (firstId == kCmdNewFileFirst) {
+        AppendShellNewItems(*popup);
+    } else {
+        std::vector<std::string> names;
+        ListFolderFiles(names);
+        AppendFolderFileItems(names, *popup);
+    }
+    const QList<QAction*> added = popup->actions().mid(kept);
+    for (QAction* action : added) {
+        const int id = action->data().toInt();
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
 }
 

@@ -3,6 +3,11 @@
 #include "operations/ZQCommandStarters.h"
 #include "operations/ZQCommandThread.h"
 
+bool ZQCommandViewStarters::IssueDrag(QWidget&, int pane)
+{
+    return ZQCommandStarters::IssueDrag(pane);
+}
+
 bool ZQCommandViewStarters::IssueDropData(int pane, const ZQDropRequest& drop)
 {
     if (drop.paths.empty())

@@ -1,25 +1,27 @@
 #include "ui/ZQDragData.h"
 
-#include "common/ZQPath.h"
 #include "filelist/ZQFileList.h"
+#include "filelist/ZQFileOperator.h"
 #include "platform/VolumeApi.h"
+#include "ui/COleDataSourceFile.h"
+#include "ui/ZQDropEffect.h"
 
+#include <QApplication>
 #include <QByteArray>
+#include <QDrag>
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 namespace {
 
-constexpr const char* kUriList = "text/uri-list";
+constexpr const char* kUriList = COleDataSourceFile::kUriList;
+constexpr const char* kGnomeCopiedFiles = COleDataSourceFile::kGnomeCopiedFiles;
 
-// File addresses are written and read as bytes: a host name need not be
-// UTF-8, and a detour through QString would replace its odd bytes.
-QByteArray FileUri(const std::string& host)
-{
-    return "file://" + QByteArray::fromStdString(host).toPercentEncoding("/");
-}
-
-/// The host path of a local "file:" address; empty for anything else.
+/// The host path of a local "file:" address; empty for anything else. Read
+/// as bytes: a host name need not be UTF-8, and a detour through QString
+/// would replace its odd bytes.
 std::string HostPathOf(const QByteArray& uri)
 {
     static const QByteArray scheme("file://");
@@ -50,41 +52,6 @@ QList<QByteArray> UriLines(const QByteArray& list, bool skipFirst)
 
 }  // namespace
 
-std::vector<std::string> ZQDragData::TargetPaths(const ZQFileList& list)
-{
-    std::vector<std::string> paths;
-    for (int i = list.FirstTarget(); i < list.GetCount(); i = list.NextTarget(i)) {
-        const ZQFileItem* item = list.ItemAt(i);
-        if (item && !item->IsWriteLocked())
-            paths.push_back(ZQPath(list.GetRealPath()).Append(item->GetNameText()));
-    }
-    return paths;
-}
-
-std::unique_ptr<QMimeData> ZQDragData::Make(const std::vector<std::string>& paths)
-{
-    auto data = std::make_unique<QMimeData>();
-    QByteArray text;
-    QByteArray uris;
-    QByteArray gnome("copy");
-    for (const std::string& path : paths) {
-        if (!text.isEmpty())
-            text += "\r\n";
-        text += QByteArray::fromStdString(path);
-        const std::string host = plat::ToHost(path);
-        if (host.empty())
-            continue;
-        const QByteArray uri = FileUri(host);
-        uris += uri + "\r\n";
-        gnome += '\n' + uri;
-    }
-    data->setData("text/plain;charset=utf-8", text);
-    data->setData("text/plain", text);
-    data->setData(kUriList, uris);
-    data->setData(kGnomeCopiedFiles, gnome);
-    return data;
-}
-
 bool ZQDragData::HasFiles(const QMimeData& data)
 {
     return data.hasFormat(kUriList) || data.hasFormat(kGnomeCopiedFiles);
@@ -103,4 +70,46 @@ std::vector<std::string> ZQDragData::PathsFrom(const QMimeData& data)
             paths.push_back(path);
     }
     return paths;
+}
+
+plat::DWORD ZQDragData::PreferredEffect(const QMimeData& data)
+{
+    if (data.hasFormat(kGnomeCopiedFiles)) {
+        const QByteArray list = data.data(kGnomeCopiedFiles);
+        if (list.left(list.indexOf('\n')).trimmed() == "cut")
+            return ZQFileOperator::kDropEffectMove;
+    } else if (data.hasFormat(COleDataSourceFile::kKdeCutSelection) &&
+               data.data(COleDataSourceFile::kKdeCutSelection).startsWith('1')) {
+        return ZQFileOperator::kDropEffectMove;
+    }
+    return ZQFileOperator::kDropEffectCopy;
+}
+
+int ZQDragData::Drag(QObject& source, std::unique_ptr<ZQFileList> files, plat::DWORD effects)
+{
+    auto data = std::make_unique<COleDataSourceFile>();
+    data->SetFileOperator(std::move(files));
+    if (data->TargetPaths(false).empty())
+        return ZQFileOperator::kFailed;
+    Qt::DropActions actions;
+    for (const plat::DWORD effect : {ZQFileOperator::kDropEffectCopy, ZQFileOperator::kDropEffectMove,
+                                     ZQFileOperator::kDropEffectLink}) {
+        if (effects & effect)
+            actions |= DropActionFromEffect(effect);
+    }
+    const QPointer<QDrag> drag = new QDrag(&source);
+    drag->setMimeData(data.release());
+    drag->exec(actions, Qt::CopyAction);
+    // Some platforms delete the drag themselves once it has ended.
+    if (drag)
+        drag->deleteLater();
+    return ZQFileOperator::kDone;
+}
+
+int ZQDragData::DragFromFocus(std::unique_ptr<ZQFileList> files, plat::DWORD effects)
+{
+    QWidget* source = QApplication::focusWidget();
+    if (!source)
+        source = QApplication::activeWindow();
+    return source ? Drag(*source, std::move(files), effects) : ZQFileOperator::kFailed;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The data of files handed out by a drag and the files taken in by a drop.
-// Out: plain text with the paths as the program shows them, and the host
-// files as a URI list and as the GNOME file-manager list, which other
-// programs read. In: the files of a URI list, else of the GNOME list, in
-// the program's path grammar. Read on the user-interface thread only; what
-// leaves it is plain paths.
+// The files taken in by a drop or a paste, and the drag that hands files
+// out. In: the local files of a URI list, else of the GNOME file-manager
+// list, in the program's path grammar, and the effect the data prefers.
+// Out: a COleDataSourceFile over a snapshot, dragged with the effects the
+// caller allows. Read on the user-interface thread only; what leaves it is
+// plain paths and an effect.
+
+#include "platform/WinTypes.h"
 
 #include <QMimeData>
 
@@ -12,23 +14,25 @@
 #include <string>
 #include <vector>
 
+class QObject;
 class ZQFileList;
 
 class ZQDragData {
 public:
-    static constexpr const char* kGnomeCopiedFiles = "x-special/gnome-copied-files";
-
-    /// The full paths (real path joined with the name) of the list's
-    /// targets in order: the marked items, else the cursor item. Items a
-    /// running command write-locks are left out.
-    static std::vector<std::string> TargetPaths(const ZQFileList& list);
-
-    /// Data offering `paths` (program grammar) for copying.
-    static std::unique_ptr<QMimeData> Make(const std::vector<std::string>& paths);
-
     /// Whether the data offers files at all.
     static bool HasFiles(const QMimeData& data);
     /// The local files the data offers, in program grammar; remote
     /// addresses and files no drive holds are left out.
     static std::vector<std::string> PathsFrom(const QMimeData& data);
+    /// The effect the data asks for: 2 (move) when the GNOME list says
+    /// "cut" or the KDE cut selection is "1", else 1 (copy).
+    static plat::DWORD PreferredEffect(const QMimeData& data);
+
+    /// Drags the targets of `files` out of `source` with `effects` (1 copy,
+    /// 2 move, 4 link, added) allowed; returns once the drag has ended: 4,
+    /// or 7 when there is nothing to drag.
+    static int Drag(QObject& source, std::unique_ptr<ZQFileList> files, plat::DWORD effects);
+    /// The same from the widget that has the keyboard (else the active
+    /// window); 7 when there is none.
+    static int DragFromFocus(std::unique_ptr<ZQFileList> files, plat::DWORD effects);
 };

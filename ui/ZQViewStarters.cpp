@@ -4,8 +4,6 @@
 #include "filelist/ZQFolderFactory.h"
 #include "ui/ZQDragData.h"
 
-#include <QDrag>
-#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -28,16 +26,9 @@ bool ZQViewStarters::IssueDrag(QWidget& source, int pane)
     const ZQFileOperator* list = CurrentList(pane);
     if (!list || list->GetListedCount() == 0)
         return false;
-    const std::vector<std::string> paths = ZQDragData::TargetPaths(*list);
-    if (paths.empty())
-        return false;
-    const QPointer<QDrag> drag = new QDrag(&source);
-    drag->setMimeData(ZQDragData::Make(paths).release());
-    drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction);
-    // Some platforms delete the drag themselves once it has ended.
-    if (drag)
-        drag->deleteLater();
-    return true;
+    return ZQDragData::Drag(source, list->Clone(),
+                            ZQFileOperator::kDropEffectCopy | ZQFileOperator::kDropEffectMove |
+                                ZQFileOperator::kDropEffectLink) == ZQFileOperator::kDone;
 }
 
 bool ZQViewStarters::IssueDropData(int pane, const ZQDropRequest& drop)

@@ -46,8 +46,19 @@ Display* X(void* display)
     return static_cast<Display*>(display);
 }
 
-/// Runs `argv` with `environment` (null: this process's); its pid, 0 on failure.
-pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1)
+/// A window the program closes between two requests (a pop-up menu going
+/// away) makes the next request fail; Xlib's default handler would end
+/// the whole test process for it, leaving the program and its server
+/// running. The request's own result says it failed.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+/// Runs `argv` with `environment` (null: this process's), `displayFd` as
+/// its descriptor 3 and `outputFd` as its standard output (-1: this
+/// process's); its pid, 0 on failure.
+pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1, int outputFd = -1)
 {
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -57,6 +68,8 @@ pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displa
     posix_spawn_file_actions_init(&actions);
     if (displayFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
+    if (outputFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? environment : environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -215,6 +228,7 @@ bool ZQE2ESession::StartServer()
     }
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
+    XSetErrorHandler(IgnoreXError);
     m_display = XOpenDisplay(display.c_str());
     // A window may close between being listed and being looked at (a
     // message box answered, a dialog done); Xlib's own handler would end
@@ -233,7 +247,12 @@ void ZQE2ESession::AddDrive(char letter, const std::string& hostFolder)
     m_extraDrives += ";" + std::string(1, letter) + "=" + hostFolder;
 }
 
-bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
+void ZQE2ESession::SetEnvironment(const std::string& name, const std::string& value)
+{
+    m_extraEnvironment.emplace_back(name, value);
+}
+
+std::vector<std::string> ZQE2ESession::Environment() const
 {
     std::vector<std::pair<std::string, std::string>> overrides = {
         {"DISPLAY", m_displayName},
@@ -249,6 +268,13 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 #ifdef ZQY_TSAN_PROGRAM_OPTIONS
     overrides.emplace_back("TSAN_OPTIONS", ZQY_TSAN_PROGRAM_OPTIONS);
 #endif
+    for (const auto& [name, value] : m_extraEnvironment) {
+        const auto same = std::find_if(overrides.begin(), overrides.end(), [&](const auto& o) { return o.first == name; });
+        if (same != overrides.end())
+            same->second = value;
+        else
+            overrides.emplace_back(name, value);
+    }
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
@@ -263,16 +289,83 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
     }
     for (const auto& [name, value] : overrides)
         environment.push_back(name + "=" + value);
+    return environment;
+}
+
+bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv{ZQY_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> environment = Environment();
     std::vector<char*> block;
     for (std::string& entry : environment)
         block.push_back(entry.data());
     block.push_back(nullptr);
-    std::vector<std::string> argv{ZQY_PROGRAM};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
     m_program = Spawn(argv, block.data());
     if (!m_program)
         std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
     return m_program != 0;
+}
+
+int ZQE2ESession::SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd)
+{
+    std::vector<std::string> environment = Environment();
+    std::vector<char*> block;
+    for (std::string& entry : environment)
+        block.push_back(entry.data());
+    block.push_back(nullptr);
+    const int discard = outputFd < 0 ? ::open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
+    const pid_t pid = Spawn(argv, block.data(), -1, outputFd < 0 ? discard : outputFd);
+    if (discard >= 0)
+        ::close(discard);
+    return pid;
+}
+
+bool ZQE2ESession::Run(const std::vector<std::string>& argv)
+{
+    const pid_t pid = SpawnOnDisplay(argv, -1);
+    if (!pid)
+        return false;
+    int status = -1;
+    const bool ended = WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, argv.front() + " ended");
+    if (!ended)
+        Stop(pid);
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<std::string> ZQE2ESession::Output(const std::vector<std::string>& argv)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const pid_t pid = SpawnOnDisplay(argv, pipeFds[1]);
+    ::close(pipeFds[1]);
+    std::string output;
+    int status = -1;
+    bool ended = false;
+    if (pid) {
+        ended = WaitFor(
+            [&] {
+                char buffer[4096];
+                for (pollfd ready{pipeFds[0], POLLIN, 0}; ::poll(&ready, 1, 0) > 0;) {
+                    const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+                    if (got <= 0)
+                        break;
+                    output.append(buffer, static_cast<std::size_t>(got));
+                }
+                return ::waitpid(pid, &status, WNOHANG) == pid;
+            },
+            argv.front() + " output");
+        if (!ended)
+            Stop(pid);
+    }
+    char buffer[4096];
+    for (ssize_t got; ended && (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return output;
 }
 
 std::string ZQE2ESession::Host(const std::string& relative) const
@@ -494,6 +587,42 @@ void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>&
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
         PressKey(*modifier, false);
     XSync(X(m_display), False);
+}
+
+void ZQE2ESession::Click(int x, int y, int button)
+{
+    Display* display = X(m_display);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, m_mainWindow, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, static_cast<unsigned int>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
+unsigned long ZQE2ESession::FindPopup() const
+{
+    for (unsigned long window : TopLevelWindows()) {
+        XWindowAttributes attributes;
+        if (window != m_mainWindow && XGetWindowAttributes(X(m_display), window, &attributes) &&
+            attributes.override_redirect && attributes.width > 20 && attributes.height > 20)
+            return window;
+    }
+    return 0;
+}
+
+bool ZQE2ESession::WaitForPopup()
+{
+    unsigned long popup = 0;
+    if (!WaitFor([&] { return (popup = FindPopup()) != 0; }, "a pop-up menu"))
+        return false;
+    return WaitUntilDrawn(popup, "the pop-up menu");
+}
+
+bool ZQE2ESession::WaitForNoPopup()
+{
+    return WaitFor([&] { return FindPopup() == 0; }, "no pop-up menu");
 }
 
 ZQE2EImage ZQE2ESession::Root() const

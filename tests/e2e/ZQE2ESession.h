@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// A picture of part of the screen, 0x00RRGGBB per pixel.
@@ -58,6 +59,9 @@ public:
     ZQE2ESession(const ZQE2ESession&) = delete;
     ZQE2ESession& operator=(const ZQE2ESession&) = delete;
 
+    /// An environment variable for the program (and the programs Run
+    /// starts), replacing the session's own value; before Start.
+    void SetEnvironment(const std::string& name, const std::string& value);
     /// Starts the X server, then zqy with `arguments`, and waits until its
     /// main window shows and has the keyboard. False (with the reason in
     /// the test's output) when either does not come up.
@@ -89,6 +93,19 @@ public:
     /// Clicks the left mouse button at (`x`, `y`) inside the window titled
     /// `title`; false when there is no such window.
     bool Click(const std::string& title, int x, int y);
+    /// A click of the mouse `button` (1 left, 3 right) at x, y of the main
+    /// window; the pointer stays there.
+    void Click(int x, int y, int button);
+
+    // Other programs on the session's display, with its environment.
+
+    /// Runs `argv` to its end with its output thrown away; true when it
+    /// ended with status 0 within the deadline. A program that leaves a
+    /// child behind (xclip keeping the selection) is not waited for.
+    bool Run(const std::vector<std::string>& argv);
+    /// Runs `argv` to its end and answers what it wrote; nullopt when it
+    /// failed or did not end within the deadline.
+    std::optional<std::string> Output(const std::vector<std::string>& argv);
 
     // What shows.
 
@@ -103,6 +120,9 @@ public:
     bool WaitUntilStill(const std::string& title);
     /// Waits until no top-level window titled `title` shows.
     bool WaitForNoWindow(const std::string& title);
+    /// Waits until a pop-up menu shows, or until none does.
+    bool WaitForPopup();
+    bool WaitForNoPopup();
     /// The main window as it shows now.
     ZQE2EImage Shot() const;
     /// The whole screen, dialogs included.
@@ -132,6 +152,10 @@ private:
     /// The keycode of a key symbol, and whether Shift types it.
     bool KeyOf(unsigned long symbol, unsigned int& keycode, bool& shifted) const;
     bool ProgramEnded();
+    unsigned long FindPopup() const;
+    /// Starts `argv` with the program's environment; its pid, 0 on failure.
+    int SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd);
+    std::vector<std::string> Environment() const;
 
     std::string m_root;
     std::string m_home;
@@ -142,6 +166,7 @@ private:
     int m_server = 0;
     int m_program = 0;
     std::optional<int> m_status;
+    std::vector<std::pair<std::string, std::string>> m_extraEnvironment;
     void* m_display = nullptr;
     unsigned long m_mainWindow = 0;
 };

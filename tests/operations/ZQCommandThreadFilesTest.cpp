@@ -112,6 +112,26 @@ TEST_F(ZQCommandThreadFilesTest, SendToProgramGetsTheTargetsAsHostPaths)
     EXPECT_EQ(tree.Read("args.txt"), tree.Host("src/a.txt") + "\n" + tree.Host("src/b c.txt") + "\n");
 }
 
+TEST_F(ZQCommandThreadFilesTest, SendToTakesTheEntryTheMenuShowed)
+{
+    // The menu showed only "second"; "first" came into the folder later and
+    // now lists before it.
+    const std::string folder = SendToFolder();
+    for (const char* name : {"first", "second"}) {
+        std::ofstream(folder + "/" + name) << "#!/bin/sh\ntouch '" << tree.Host(name) << "'\n";
+        fs::permissions(folder + "/" + name, fs::perms::owner_all);
+    }
+    ZQSendToFolder::KeepShown({"second"});
+    auto slot = NewSlot();
+    slot->SetSource(Folder("T:\\src", kLocal, {"a.txt"}));
+    const int result = slot->StartSendTo(0);
+    EXPECT_EQ(slot->StartSendTo(1), ZQFileOperator::kFailed) << "the menu showed one entry";
+    ZQSendToFolder::KeepShown({});
+    EXPECT_EQ(result, 3);
+    ASSERT_TRUE(WaitUntil([&] { return tree.Exists("second"); }));
+    EXPECT_FALSE(tree.Exists("first"));
+}
+
 TEST_F(ZQCommandThreadFilesTest, SendToAnEntryThatCannotRunFails)
 {
     const std::string folder = SendToFolder();

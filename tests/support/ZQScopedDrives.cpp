@@ -39,7 +39,7 @@ ZQScopedDrives::~ZQScopedDrives()
 namespace {
 
 const char* const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                      "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR"};
+                                      "XDG_RUNTIME_DIR", "XDG_DOCUMENTS_DIR", "XDG_TEMPLATES_DIR"};
 
 void SaveAndSet(std::vector<std::pair<std::string, std::pair<bool, std::string>>>& saved,
                 const std::string& name, const std::string& value)
@@ -58,7 +58,7 @@ ZQPrivateHome::ZQPrivateHome()
     name << "/tmp/zqyhome-" << std::hex << random() << random();
     m_home = name.str();
     const std::string runtime = m_home + "/run";
-    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/run", "/Documents"})
+    for (const char* sub : {"/.config", "/.local/share", "/.cache", "/run", "/Documents", "/Templates"})
         fs::create_directories(m_home + sub);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     SaveAndSet(m_saved, kHomeVariables[0], m_home);
@@ -67,6 +67,7 @@ ZQPrivateHome::ZQPrivateHome()
     SaveAndSet(m_saved, kHomeVariables[3], m_home + "/.cache");
     SaveAndSet(m_saved, kHomeVariables[4], runtime);
     SaveAndSet(m_saved, kHomeVariables[5], m_home + "/Documents");
+    SaveAndSet(m_saved, kHomeVariables[6], m_home + "/Templates");
 }
 
 ZQPrivateHome::~ZQPrivateHome()

@@ -21,7 +21,7 @@ private:
 };
 
 // Gives one test a private HOME and XDG folders (config, data, cache,
-// runtime, documents), deleted after it, and restores the old values.
+// runtime, documents, templates), deleted after it, and restores the old values.
 class ZQPrivateHome {
 public:
     ZQPrivateHome();

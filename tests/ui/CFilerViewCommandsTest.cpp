@@ -7,6 +7,9 @@
 #include "operations/ZQCommandThread.h"
 #include "workers/ZQDirectoryLocks.h"
 #include "ui/ZQCommandIds.h"
+#include "operations/ZQOperationBodies.h"
+#include "shell/ZQShellNewTypes.h"
+#include "ui/ZQClipboard.h"
 #include "ui/ZQCommandViewStarters.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -102,6 +106,68 @@ TEST_F(CFilerViewCommandsTest, ADropIsHandedToACommandSlot)
     EXPECT_EQ(ZQCommandThread::Get(0)->GetName(), "ドロップ");
     EXPECT_FALSE(ViewStarters().IssueDropData(0, ZQDropRequest()));
     SetViewStarters(previous);
+}
+
+/// The clipboard as the running program connects it.
+class ClipboardServices final : public ZQFileOperatorServices {
+public:
+    ClipboardServices() : m_previous(SetFileOperatorServices(this)) {}
+    ~ClipboardServices() override { SetFileOperatorServices(m_previous); }
+
+    int PutFilesOnClipboard(std::unique_ptr<ZQFileList> files, bool cut) override
+    {
+        return ZQClipboard::PutFiles(std::move(files), cut);
+    }
+    bool ReadClipboardFiles(std::vector<std::string>& paths, plat::DWORD& effect) override
+    {
+        return ZQClipboard::ReadFiles(paths, effect);
+    }
+
+private:
+    ZQFileOperatorServices* m_previous;
+};
+
+TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
+{
+    ClipboardServices services;
+    ZQOperationBodies bodies;
+    ZQFileOperatorBodies* previousBodies = SetFileOperatorBodies(&bodies);
+    m_other.Add("x/a b.txt", "alpha");
+    m_other.Add("x/日本語.txt", "nihongo");
+    InstallFiles(2);
+    MakeView();
+    QGuiApplication::clipboard()->setText(QStringLiteral("text only"));
+    EXPECT_TRUE(view->OnCommand(kCmdPaste));
+    EXPECT_TRUE(Serve([] { return !ZQCommandThread::AnyCommandBusy(); }));
+    EXPECT_EQ(ZQCommandThread::Get(0)->GetState(), ZQCommandThread::kFailed) << "text is no file to paste";
+
+    // What another pane copied: a snapshot of U:\x with both files marked.
+    auto copied = std::make_unique<ZQNTFS_Files>();
+    ASSERT_TRUE(copied->Read(ZQPath("U:\\x")));
+    copied->MarkAll(true);
+    ASSERT_EQ(ZQClipboard::PutFiles(std::move(copied), false), 4);
+    EXPECT_TRUE(view->OnCommand(kCmdPaste));
+    EXPECT_EQ(ZQCommandThread::Get(0)->GetName(), "貼り付け");
+    EXPECT_TRUE(Serve([] { return !ZQCommandThread::AnyCommandBusy(); }));
+    EXPECT_EQ(m_tree.Read("a b.txt"), "alpha");
+    EXPECT_EQ(m_tree.Read("日本語.txt"), "nihongo");
+    EXPECT_TRUE(m_other.Exists("x/a b.txt")) << "copied, not moved";
+    QGuiApplication::clipboard()->clear();
+    SetFileOperatorBodies(previousBodies);
+}
+
+TEST_F(CFilerViewCommandsTest, ANewFileItemMakesAFileFromItsTemplate)
+{
+    ZQPrivateHome home;
+    std::ofstream(home.Home() + "/Templates/メモ.txt") << "template\n";
+    LoadShellNewTypes();
+    InstallFiles(2);
+    MakeView();
+    EXPECT_TRUE(view->OnCommand(kCmdNewFileFirst));
+    EXPECT_EQ(m_tree.Read("新規メモ.txt"), "template\n");
+    EXPECT_TRUE(view->OnCommand(kCmdNewFileFirst + 1));
+    ASSERT_FALSE(log.status.empty());
+    EXPECT_EQ(log.status.back(), "新規作成できませんでした");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQDragData.h"
 #include "ui/ZQDropEffect.h"
@@ -295,11 +296,17 @@ TEST_F(CFilerViewTest, HeldPressExpiresAfterOneAndAHalfSeconds)
 
 class CFilerViewDropTest : public CFilerViewTest {
 protected:
-    /// Data offering the one file `path`.
-    static std::unique_ptr<QMimeData> FileOn(const std::string& path)
+    /// Data offering `paths` as another program's drag does.
+    static std::unique_ptr<QMimeData> FilesOn(const std::vector<std::string>& paths)
     {
-        return ZQDragData::Make({path});
+        QByteArray uris;
+        for (const std::string& path : paths)
+            uris += "file://" + QByteArray::fromStdString(plat::ToHost(path)).toPercentEncoding("/") + "\r\n";
+        auto data = std::make_unique<QMimeData>();
+        data->setData("text/uri-list", uris);
+        return data;
     }
+    static std::unique_ptr<QMimeData> FileOn(const std::string& path) { return FilesOn({path}); }
 
     Qt::DropAction DragOver(const QMimeData& data, int item, Qt::MouseButtons buttons, Keys keys,
                             Qt::DropActions possible = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction)
@@ -376,7 +383,7 @@ TEST_F(CFilerViewDropTest, DropHandsPlainValuesOverAndPutsTheCursorBack)
 {
     m_other.Add("x/b.txt");
     m_other.Add("c.txt");
-    const auto data = ZQDragData::Make({"U:\\x\\b.txt", "U:\\c.txt"});
+    const auto data = FilesOn({"U:\\x\\b.txt", "U:\\c.txt"});
     view->MoveCursor(0, 4);
     const QPoint point = At(9, false);
     QDragEnterEvent enter(point, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);

@@ -34,6 +34,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
                 dialog->reject();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
         });
         m_timer.start(5);
     }
@@ -116,9 +118,6 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
         {kCmdExecHistory, "実行ヒストリは未実装です"},
         {kCmdFileSearch, "ファイル検索(vexfind)は未実装です"},
         {kCmdDriveInformation, "ドライブ情報は未実装です"},
-        {kCmdSendToMenu, "送るメニューは未実装です"},
-        {kCmdNewMenu, "新規作成メニューは未実装です"},
-        {kCmdNewFileFirst + 1, "新規作成メニューは未実装です"},
         {kCmdPrint, "印刷はできません"},
         {kCmdConnectNetworkDrive,
          "ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます"},

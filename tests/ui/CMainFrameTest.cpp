@@ -19,10 +19,13 @@
 #include "workers/ZQWorkThread.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -228,9 +231,13 @@ TEST_F(CMainFrameTest, MenusShowWhatIsThereAndWhatIsNot)
     EXPECT_EQ(window.GetAction(kCmdRegisteredApp0 + 1)->text().toStdString(), "&1. C:\\bin\\tool.exe");
     EXPECT_EQ(window.GetAction(kCmdRegisteredApp0 + 2)->text().toStdString(), "&2. ");
 
+    // An empty send-to folder: one grey "なし".
     QMenu* sendTo = Popup(window, ZQMainMenu::kSendToPopup);
     window.PreparePopup(sendTo);
-    EXPECT_TRUE(sendTo->actions().isEmpty());
+    window.PreparePopup(sendTo);
+    ASSERT_EQ(sendTo->actions().size(), 1);
+    EXPECT_EQ(sendTo->actions()[0]->text().toStdString(), "なし");
+    EXPECT_FALSE(sendTo->actions()[0]->isEnabled());
 
     // Every item of the menu is a command of the table.
     for (QAction* action : window.menuBar()->findChildren<QAction*>()) {
@@ -239,6 +246,20 @@ TEST_F(CMainFrameTest, MenusShowWhatIsThereAndWhatIsNot)
             EXPECT_FALSE(action->text().isEmpty()) << id;
         }
     }
+}
+
+TEST_F(CMainFrameTest, PasteIsEnabledWhileTheClipboardOffersFiles)
+{
+    CMainFrame& window = MakeFrame();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("text"));
+    EXPECT_FALSE(window.GetAction(kCmdPaste)->isEnabled());
+    auto* files = new QMimeData;
+    files->setData("text/uri-list", "file:///tmp/a.txt\r\n");
+    clipboard->setMimeData(files);
+    EXPECT_TRUE(window.GetAction(kCmdPaste)->isEnabled()) << "another program put files there";
+    clipboard->clear();
+    EXPECT_FALSE(window.GetAction(kCmdPaste)->isEnabled());
 }
 
 TEST_F(CMainFrameTest, ToolTipsNameTheJumpsAndTheHistorySteps)

@@ -5,9 +5,8 @@
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
+#include "ui/COleDataSourceFile.h"
 #include "ui/ZQDropEffect.h"
-
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -26,30 +25,28 @@ protected:
     ZQScopedDrives m_drives;
 };
 
-TEST_F(ZQDragDataTest, OffersTextUriListAndTheGnomeList)
-{
-    const auto data = ZQDragData::Make({"T:\\d\\a b.txt", "T:\\日本語.txt"});
-    EXPECT_EQ(data->data("text/plain").toStdString(), "T:\\d\\a b.txt\r\nT:\\日本語.txt");
-    EXPECT_EQ(data->data("text/uri-list"), Uri("d/a b.txt") + "\r\n" + Uri("日本語.txt") + "\r\n");
-    EXPECT_EQ(data->data(ZQDragData::kGnomeCopiedFiles), "copy\n" + Uri("d/a b.txt") + "\n" + Uri("日本語.txt"));
-    // Other programs read the same files from the URI list.
-    ASSERT_EQ(data->urls().size(), 2);
-    EXPECT_EQ(data->urls()[1].toLocalFile().toStdString(), m_tree.Host("日本語.txt"));
-}
-
 TEST_F(ZQDragDataTest, PathsComeBackInProgramGrammar)
 {
     // ':' cannot stand in a program name and is carried as U+F03A; the
     // byte 0xFF of a name that is not UTF-8 as U+F0FF.
-    const std::vector<std::string> paths = {
-        "T:\\d\\a b.txt",
-        "T:\\日本語 ﾌｧｲﾙ#1%.txt",
-        "T:\\a\xEF\x80\xBA" "b",
-        "T:\\bad\xEF\x83\xBF",
-    };
-    const auto data = ZQDragData::Make(paths);
-    EXPECT_EQ(ZQDragData::PathsFrom(*data), paths);
-    EXPECT_TRUE(ZQDragData::HasFiles(*data));
+    const std::vector<std::string> names = {"a b.txt", "日本語 ﾌｧｲﾙ#1%.txt", "a\xEF\x80\xBA" "b", "bad\xEF\x83\xBF"};
+    auto list = std::make_unique<ZQNTFS_Files>();
+    list->SetPath(ZQPath("T:\\d"));
+    list->SetRealPath(ZQPath("T:\\d"));
+    for (const std::string& name : names) {
+        auto item = list->NewItem();
+        item->SetName(name);
+        list->AddItem(std::move(item));
+    }
+    list->MarkAll(true);
+    COleDataSourceFile data;
+    data.SetDropEffect(ZQFileOperator::kDropEffectCopy);
+    data.SetFileOperator(std::move(list));
+    std::vector<std::string> expected;
+    for (const std::string& name : names)
+        expected.push_back("T:\\d\\" + name);
+    EXPECT_TRUE(ZQDragData::HasFiles(data));
+    EXPECT_EQ(ZQDragData::PathsFrom(data), expected);
 }
 
 TEST_F(ZQDragDataTest, ReadsUriListsAndGnomeListsFromOtherPrograms)
@@ -59,17 +56,21 @@ TEST_F(ZQDragDataTest, ReadsUriListsAndGnomeListsFromOtherPrograms)
         const char* format;
         QByteArray content;
         std::vector<std::string> expected;
+        plat::DWORD effect;
     };
     const Row rows[] = {
-        {"URI list with a comment", "text/uri-list", "# comment\r\n" + Uri("d/x.txt") + "\r\n", {"T:\\d\\x.txt"}},
-        {"localhost", "text/uri-list", QByteArray("file://localhost") + m_tree.Host("y").c_str() + "\n", {"T:\\y"}},
+        {"URI list with a comment", "text/uri-list", "# comment\r\n" + Uri("d/x.txt") + "\r\n", {"T:\\d\\x.txt"}, 1},
+        {"localhost", "text/uri-list", QByteArray("file://localhost") + m_tree.Host("y").c_str() + "\n", {"T:\\y"}, 1},
         {"remote addresses are left out",
          "text/uri-list",
          "http://example.com/a\r\nfile://server/share/a\r\n" + Uri("z"),
-         {"T:\\z"}},
-        {"GNOME list of a cut", ZQDragData::kGnomeCopiedFiles, "cut\n" + Uri("d/x.txt") + "\n" + Uri("y"),
-         {"T:\\d\\x.txt", "T:\\y"}},
-        {"not absolute file addresses", "text/uri-list", "file:a.txt\r\nfile://\r\n/tmp/a\r\n", {}},
+         {"T:\\z"},
+         1},
+        {"GNOME list of a cut", COleDataSourceFile::kGnomeCopiedFiles, "cut\n" + Uri("d/x.txt") + "\n" + Uri("y"),
+         {"T:\\d\\x.txt", "T:\\y"},
+         2},
+        {"GNOME list of a copy", COleDataSourceFile::kGnomeCopiedFiles, "copy\n" + Uri("y") + "\n", {"T:\\y"}, 1},
+        {"not absolute file addresses", "text/uri-list", "file:a.txt\r\nfile://\r\n/tmp/a\r\n", {}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -77,32 +78,16 @@ TEST_F(ZQDragDataTest, ReadsUriListsAndGnomeListsFromOtherPrograms)
         data.setData(row.format, row.content);
         EXPECT_TRUE(ZQDragData::HasFiles(data));
         EXPECT_EQ(ZQDragData::PathsFrom(data), row.expected);
+        EXPECT_EQ(ZQDragData::PreferredEffect(data), row.effect);
     }
+    QMimeData kdeCut;
+    kdeCut.setData("text/uri-list", Uri("y"));
+    kdeCut.setData(COleDataSourceFile::kKdeCutSelection, "1");
+    EXPECT_EQ(ZQDragData::PreferredEffect(kdeCut), 2u);
     QMimeData text;
     text.setText("T:\\a.txt");
     EXPECT_FALSE(ZQDragData::HasFiles(text));
     EXPECT_TRUE(ZQDragData::PathsFrom(text).empty());
-}
-
-TEST_F(ZQDragDataTest, TargetsAreTheMarkedItemsElseTheCursorItem)
-{
-    ZQNTFS_Files list;
-    list.SetPath(ZQPath("T:\\d"));
-    list.SetRealPath(ZQPath("T:\\d"));
-    for (const char* name : {"..", "a", "b", "c", "d"}) {
-        auto item = list.NewItem();
-        item->SetName(name);
-        list.AddItem(std::move(item));
-    }
-    list.SetCursor(0);
-    EXPECT_TRUE(ZQDragData::TargetPaths(list).empty());
-    list.SetCursor(2);
-    EXPECT_EQ(ZQDragData::TargetPaths(list), std::vector<std::string>{"T:\\d\\b"});
-    list.MarkItem(*list.ItemAt(1));
-    list.MarkItem(*list.ItemAt(3));
-    list.MarkItem(*list.ItemAt(4));
-    list.ItemAt(3)->AddFlags(ZQFileItem::kWriteLocked);
-    EXPECT_EQ(ZQDragData::TargetPaths(list), (std::vector<std::string>{"T:\\d\\a", "T:\\d\\d"}));
 }
 
 TEST(ZQDropEffectTest, EffectFromButtonsAndKeys)

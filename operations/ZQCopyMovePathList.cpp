@@ -1,0 +1,275 @@
+#include "operations/ZQCopyMovePathList.h"
+
+#include "common/ZQFileUtil.h"
+#include "common/ZQTypedPath.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperator.h"
+#include "operations/ZQCopyTree.h"
+#include "operations/ZQDeleteTree.h"
+#include "operations/ZQLastErrorException.h"
+#include "operations/ZQNameClash.h"
+#include "operations/detail/ZQEngineSlot.h"
+#include "operations/detail/ZQEntryChecks.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "workers/ZQNameClashQuestion.h"
+
+using zqoperations::detail::AttributesOf;
+using zqoperations::detail::ClearAttributes;
+using zqoperations::detail::IsDirectoryEntry;
+using zqoperations::detail::IsSameEntry;
+using zqoperations::detail::LiesInside;
+using zqoperations::detail::ZQEngineSlot;
+
+namespace {
+
+constexpr int kDone = 4;
+constexpr int kCancel = 5;
+constexpr int kSkip = 6;
+constexpr int kFail = 7;
+constexpr char kEnd[] = "\r\n";
+
+/// One call's state: the clash questions and the directory answer hold for
+/// the rest of the list.
+class PathListBody {
+public:
+    PathListBody(const ZQPath& destination, bool move, ZQFileOperator& folder)
+        : m_destination(destination), m_move(move), m_verb(move ? "移動" : "コピー"), m_folder(folder), m_slot(&folder)
+    {
+        m_fileQuestion.moveWording = move ? 1 : 0;
+        m_dirQuestion.moveWording = move ? 1 : 0;
+    }
+
+    int Run(const std::vector<std::string>& paths);
+
+private:
+    int Path(const ZQPath& source);
+    int Directory(const ZQPath& source, ZQPath target);
+    /// 4 to go on, 6 to pass the directory over, 5 to cancel.
+    int AskAboutDirectory(const ZQPath& source, const ZQPath& target);
+    int AnswerDirectoryClash(const ZQPath& source, ZQPath& target);
+    int File(const ZQPath& source, ZQPath target);
+    bool MoveFileOver(const ZQPath& source, const ZQPath& target);
+
+    ZQPath m_destination;
+    bool m_move;
+    std::string m_verb;
+    ZQFileOperator& m_folder;
+    ZQEngineSlot m_slot;
+    ZQSameFileQuestion m_fileQuestion;
+    ZQSameDirQuestion m_dirQuestion;
+    /// The answer given with Shift held at the directory question; 0 none yet.
+    int m_stickyAnswer = 0;
+};
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+int PathListBody::Run(const std::vector<std::string>& paths)
+{
+    m_slot.SetRunning();
+    for (const std::string& path : paths) {
+        if (m_slot.WaitWhilePausedThenCancelled())
+            return kCancel;
+        const int result = Path(ZQPath(ZQTypedPath::ToProgram(path)));
+        if (result == kCancel || result == kFail)
+            return result;
+    }
+    return kDone;
+}
+
+int PathListBody::Path(const ZQPath& source)
+{
+    const std::string name = source.GetFileName();
+    ZQPath target(m_destination, name);
+    m_slot.SetCurrentItem(name + " → " + target.GetFileName());
+    m_slot.Report(source.GetText() + "...");
+    if (target.IsSameDirText(source) || IsSameEntry(source, target)) {
+        if (m_move) {
+            m_slot.Report(std::string("移動元・先が同じ場所です") + kEnd);
+            return kSkip;
+        }
+        // A copy into the folder it came from is made beside it.
+        ZQPath unique;
+        if (!MakeUniqueFileName(target, unique)) {
+            m_slot.Report(std::string("これ以上自動で名前を付けられません") + kEnd);
+            return kFail;
+        }
+        target = unique;
+    }
+    const plat::DWORD attributes = AttributesOf(source);
+    if (m_move && attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_SYSTEM)) {
+        m_slot.Report("システム属性のため移動しません:" + source.GetText() + kEnd);
+        return kSkip;
+    }
+    if (IsDirectoryEntry(attributes))
+        return Directory(source, target);
+    return File(source, target);
+}
+
+int PathListBody::AskAboutDirectory(const ZQPath& source, const ZQPath& target)
+{
+    int answer = m_stickyAnswer;
+    if (answer == 0) {
+        const std::string text = Quoted(source.GetParent()) + "のサブディレクトリ" + Quoted(source.GetFileName()) +
+                                 "を、\n" + Quoted(target.GetParent()) + "に、" + m_verb +
+                                 "しますか？\n\n（[Shift]＋ボタンで、他のディレクトリも同様に処理）";
+        const ZQUiService::BoxAnswer box =
+            ZQUi().MessageBox(text, "ディレクトリ操作の確認", MB_YESNOCANCEL | MB_ICONQUESTION);
+        answer = box.id;
+        if (answer == IDCANCEL)
+            return kCancel;
+        if (box.keys & MK_SHIFT)
+            m_stickyAnswer = answer;
+    }
+    return answer == IDYES ? kDone : kSkip;
+}
+
+int PathListBody::Directory(const ZQPath& source, ZQPath target)
+{
+    const int asked = AskAboutDirectory(source, target);
+    if (asked == kCancel)
+        return kCancel;
+    if (asked == kSkip) {
+        m_slot.Report(std::string("スキップ") + kEnd);
+        return kSkip;
+    }
+    // A directory moved into itself would be copied into its own copy and
+    // then deleted.
+    if (m_move && LiesInside(target, source)) {
+        m_slot.Report(std::string("移動先が移動元の中にあるため移動できません") + kEnd);
+        return kSkip;
+    }
+    if (IsDirectoryEntry(AttributesOf(target))) {
+        const int answer = AnswerDirectoryClash(source, target);
+        if (answer != kDone)
+            return answer;
+    }
+    m_slot.Report(m_verb);
+    const int result = m_move ? MoveTree(&m_fileQuestion, &m_dirQuestion, source, target, &m_folder)
+                              : CopyTree(&m_fileQuestion, &m_dirQuestion, source, target, &m_folder);
+    switch (result) {
+    case kDone:
+        m_slot.Report(kEnd);
+        return kDone;
+    case kCancel:
+        m_slot.Report(std::string("キャンセル") + kEnd);
+        return kCancel;
+    case kFail:
+        m_slot.Report(std::string("失敗") + kEnd);
+        return kFail;
+    default:
+        return result;
+    }
+}
+
+int PathListBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& target)
+{
+    m_dirQuestion.sourcePath = source;
+    m_dirQuestion.destinationPath = target;
+    if (!m_dirQuestion.applyToAll && NameClashQuestion().AskSameDir(m_dirQuestion) == IDCANCEL)
+        return kCancel;
+    switch (m_dirQuestion.choice) {
+    case 0:
+        m_slot.Report("単純な追加");
+        return kDone;
+    case 1:
+        // Never when one holds the other: deleting the target would take
+        // the source with it.
+        if (!LiesInside(target, source) && !LiesInside(source, target)) {
+            try {
+                DeleteTree(target, nullptr);
+            } catch (const ZQLastErrorException&) {
+                // What could not be deleted is added to.
+            }
+        }
+        m_slot.Report("削除してから処理");
+        return kDone;
+    case 2:
+        if (m_dirQuestion.applyToAll) {
+            ZQPath unique;
+            if (!MakeUniqueFileName(target, unique)) {
+                m_slot.Report(std::string("これ以上自動で名前を付けられません") + kEnd);
+                return kFail;
+            }
+            target = unique;
+            m_slot.Report("自動リネーム → ");
+        } else {
+            ZQPath renamed;
+            const int answer = AskNewName(m_destination, source.GetFileName(), "同名のﾃﾞｨﾚｸﾄﾘが存在します／ﾄﾞﾛｯﾌﾟ",
+                                          renamed);
+            if (answer == 7) {
+                m_slot.Report(std::string("スキップ") + kEnd);
+                return kSkip;
+            }
+            if (answer != 6) {
+                m_slot.Report(std::string("キャンセル") + kEnd);
+                return kCancel;
+            }
+            target = renamed;
+            m_slot.Report("リネーム → ");
+        }
+        m_slot.Report(target.GetFileName());
+        return kDone;
+    default:
+        m_slot.Report(std::string("スキップ") + kEnd);
+        return kSkip;
+    }
+}
+
+int PathListBody::File(const ZQPath& source, ZQPath target)
+{
+    // The clash's words are reported once it is known whether the file
+    // was written.
+    std::string outcome;
+    const int clash = ResolveNameClash(source, m_fileQuestion, m_verb, target, outcome);
+    if (clash != kDone) {
+        m_slot.Report(outcome);
+        if (clash == kSkip)
+            m_slot.Report(kEnd);
+        return clash;
+    }
+    bool done = false;
+    if (m_move) {
+        done = MoveFileOver(source, target);
+    } else {
+        const plat::DWORD existing = AttributesOf(target);
+        if (existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY))
+            ClearAttributes(target);
+        done = plat::CopyFile(source, target, plat::FALSE);
+    }
+    if (!done) {
+        m_slot.Report(outcome + "失敗" + kEnd);
+        return kFail;
+    }
+    m_slot.Report(outcome + kEnd);
+    return kDone;
+}
+
+// The clash question chose to overwrite: the old file goes first, unless
+// it is the source itself.
+bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
+{
+    if (plat::MoveFile(source, target))
+        return true;
+    const plat::DWORD error = plat::GetLastError();
+    if (error != plat::ERROR_FILE_EXISTS && error != plat::ERROR_ALREADY_EXISTS)
+        return false;
+    if (IsDirectoryEntry(AttributesOf(target)) || LiesInside(target, source))
+        return false;
+    ClearAttributes(target);
+    return plat::DeleteFile(target) && plat::MoveFile(source, target);
+}
+
+}  // namespace
+
+int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
+                     ZQFileOperator& folder)
+{
+    if (paths.empty() || effect == 0)
+        return kFail;
+    return PathListBody(destination, (effect & ZQFileOperator::kDropEffectMove) != 0, folder).Run(paths);
+}

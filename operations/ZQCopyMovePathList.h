@@ -1,0 +1,26 @@
+#pragma once
+// Copying or moving a list of paths into a folder: the body behind pasting
+// the clipboard's files and dropping files on a folder. Runs on the
+// command thread of `folder`'s slot (a folder object no slot holds runs
+// without pause, cancel, progress or report).
+
+#include "common/ZQPath.h"
+#include "platform/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+class ZQFileOperator;
+
+/// Copies `paths` (program or host form) into `destination`, or moves them
+/// when `effect` has the move bit 2. Per path the report shows the path,
+/// "..." and the outcome. A file pasted into its own folder is copied
+/// beside itself under the next free name ("a(2).txt"); moved there it
+/// stays ("移動元・先が同じ場所です"). A directory is asked about first
+/// ("ディレクトリ操作の確認"; Shift held at the answer gives the same answer
+/// for the rest of the list), then about a directory of the same name, and
+/// is never moved into itself. Name clashes of files ask as every copy
+/// does. 4 when the list was worked through, 5 when cancelled, 7 for an
+/// empty list, an effect of 0, or a file or directory that failed.
+int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
+                     ZQFileOperator& folder);

@@ -1,0 +1,201 @@
+// Pasted and dropped paths copied or moved into a folder, and shortcuts
+// made to them, on a command slot's snapshot.
+
+#include "operations/ZQCopyMovePathList.h"
+#include "operations/ZQCreateShortcuts.h"
+
+#include "common/ZQWinConstants.h"
+#include "shell/ZQShellLink.h"
+#include "tests/operations/ZQEngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr plat::DWORD kCopy = ZQFileOperator::kDropEffectCopy;
+constexpr plat::DWORD kMove = ZQFileOperator::kDropEffectMove;
+const char kDirectoryCaption[] = "ディレクトリ操作の確認";
+
+class ZQPathListBodiesTest : public ZQEngineFixture {
+protected:
+    /// The bodies run for the slot of a snapshot of `T:\dst`.
+    int Transfer(plat::DWORD effect, const std::vector<std::string>& paths, const std::string& destination = "T:\\dst")
+    {
+        return CopyMovePathList(destination, effect, paths, Snapshot("T:\\dst", {}));
+    }
+
+    int DirectoryQuestions() const
+    {
+        int count = 0;
+        for (const auto& box : m_ui.Boxes())
+            count += box.caption == kDirectoryCaption ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ZQPathListBodiesTest, PastedFilesAreCopiedWithALineEach)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("src/日本 語.txt", "nihongo");
+    m_tmp.Add("dst/");
+    EXPECT_EQ(Transfer(kCopy, {"T:\\src\\a.txt", m_tmp.Host("src/日本 語.txt")}), 4);
+    EXPECT_EQ(Report(), "T:\\src\\a.txt...コピー\r\nT:\\src\\日本 語.txt...コピー\r\n");
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
+    EXPECT_EQ(m_tmp.Read("dst/日本 語.txt"), "nihongo");
+    EXPECT_TRUE(m_tmp.Exists("src/a.txt"));
+    EXPECT_EQ(Transfer(kCopy, {}), 7);
+    EXPECT_EQ(Transfer(0, {"T:\\src\\a.txt"}), 7);
+}
+
+TEST_F(ZQPathListBodiesTest, IntoItsOwnFolderACopyGoesBesideItAndAMoveStays)
+{
+    m_tmp.Add("dst/a.txt", "alpha");
+    m_tmp.Add("dst/a(2).txt", "taken");
+    EXPECT_EQ(Transfer(kCopy, {"T:\\dst\\a.txt"}), 4);
+    EXPECT_EQ(m_tmp.Read("dst/a(3).txt"), "alpha");
+    EXPECT_EQ(Transfer(kMove, {"T:\\dst\\a.txt"}), 4);
+    EXPECT_EQ(Report(), "T:\\dst\\a.txt...移動元・先が同じ場所です\r\n");
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
+}
+
+TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("src/sys.txt", "system");
+    m_tmp.Add("dst/");
+    ASSERT_TRUE(plat::SetFileAttributes("T:\\src\\sys.txt", plat::FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_EQ(Transfer(kMove | kCopy, {"T:\\src\\a.txt", "T:\\src\\sys.txt"}), 4);
+    EXPECT_FALSE(m_tmp.Exists("src/a.txt"));
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
+    EXPECT_TRUE(m_tmp.Exists("src/sys.txt"));
+    EXPECT_FALSE(m_tmp.Exists("dst/sys.txt"));
+    EXPECT_NE(Report().find("システム属性のため移動しません:T:\\src\\sys.txt\r\n"), std::string::npos);
+}
+
+TEST_F(ZQPathListBodiesTest, AnswersGivenWithShiftHoldForTheOtherDirectories)
+{
+    struct Row {
+        const char* what;
+        int answer;
+        bool copied;
+    };
+    const Row rows[] = {{"Yes with Shift", IDYES, true}, {"No with Shift", IDNO, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZQScriptedUiService ui;
+        ZQTempTree tree({"src/one/", "src/one/1.txt", "src/two/", "src/two/2.txt", "dst/"});
+        ZQScopedDrives drive({{'V', tree.Root()}});
+        ui.QueueAnswer(row.answer, MK_SHIFT);
+        EXPECT_EQ(CopyMovePathList("V:\\dst", kCopy, {"V:\\src\\one", "V:\\src\\two"}, Snapshot("V:\\dst", {})), 4);
+        ASSERT_EQ(ui.Boxes().size(), 1u);
+        EXPECT_EQ(ui.Boxes()[0].caption, kDirectoryCaption);
+        EXPECT_EQ(ui.Boxes()[0].text, "\"V:\\src\"のサブディレクトリ\"one\"を、\n\"V:\\dst\"に、コピーしますか？\n\n"
+                                      "（[Shift]＋ボタンで、他のディレクトリも同様に処理）");
+        EXPECT_EQ(tree.Exists("dst/one/1.txt"), row.copied);
+        EXPECT_EQ(tree.Exists("dst/two/2.txt"), row.copied);
+    }
+}
+
+TEST_F(ZQPathListBodiesTest, WithoutShiftEachDirectoryIsAskedAndCancelStops)
+{
+    m_tmp.Add("src/one/1.txt");
+    m_tmp.Add("src/two/2.txt");
+    m_tmp.Add("dst/");
+    m_ui.QueueAnswer(IDNO);
+    m_ui.QueueAnswer(IDCANCEL);
+    EXPECT_EQ(Transfer(kMove, {"T:\\src\\one", "T:\\src\\two"}), 5);
+    EXPECT_EQ(DirectoryQuestions(), 2);
+    EXPECT_TRUE(m_tmp.Exists("src/one/1.txt"));
+    EXPECT_TRUE(m_tmp.Exists("src/two/2.txt"));
+    EXPECT_EQ(Report(), "T:\\src\\one...スキップ\r\nT:\\src\\two...");
+}
+
+TEST_F(ZQPathListBodiesTest, ADirectoryOfTheSameNameIsDeletedFirstWhenChosen)
+{
+    m_tmp.Add("src/d/new.txt", "new");
+    m_tmp.Add("dst/d/old.txt", "old");
+    m_ui.QueueAnswer(IDYES);
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(1));
+    EXPECT_EQ(Transfer(kCopy, {"T:\\src\\d"}), 4);
+    EXPECT_FALSE(m_tmp.Exists("dst/d/old.txt"));
+    EXPECT_EQ(m_tmp.Read("dst/d/new.txt"), "new");
+    EXPECT_EQ(Report(), "T:\\src\\d...削除してから処理コピー\r\n");
+}
+
+TEST_F(ZQPathListBodiesTest, ADirectoryHoldingTheSourceIsNeverDeletedForIt)
+{
+    // Pasting T:\x\x into T:\ meets T:\x, which holds the source itself.
+    m_tmp.Add("x/x/keep.txt", "keep");
+    m_ui.QueueAnswer(IDYES);
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(1));
+    EXPECT_EQ(CopyMovePathList("T:\\", kCopy, {"T:\\x\\x"}, Snapshot("T:\\", {})), 4);
+    EXPECT_EQ(m_tmp.Read("x/x/keep.txt"), "keep");
+}
+
+TEST_F(ZQPathListBodiesTest, ADirectoryIsNeverMovedIntoItself)
+{
+    m_tmp.Add("dst/d/inner/");
+    m_tmp.Add("dst/d/f.txt", "f");
+    m_ui.QueueAnswer(IDYES);
+    EXPECT_EQ(CopyMovePathList("T:\\dst\\d\\inner", kMove, {"T:\\dst\\d"}, Snapshot("T:\\dst", {})), 4);
+    EXPECT_EQ(m_tmp.Read("dst/d/f.txt"), "f");
+    EXPECT_FALSE(m_tmp.Exists("dst/d/inner/d"));
+    EXPECT_NE(Report().find("移動先が移動元の中にあるため移動できません"), std::string::npos);
+}
+
+TEST_F(ZQPathListBodiesTest, AFileThatCannotBeCopiedEndsTheCommand)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("src/b.txt", "bravo");
+    m_tmp.Add("dst/");
+    plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "a.txt");
+    EXPECT_EQ(Transfer(kCopy, {"T:\\src\\a.txt", "T:\\src\\b.txt"}), 7);
+    EXPECT_EQ(Report(), "T:\\src\\a.txt...コピー失敗\r\n");
+    EXPECT_FALSE(m_tmp.Exists("dst/b.txt"));
+}
+
+TEST_F(ZQPathListBodiesTest, ShortcutsAreNamedAfterTheirTargets)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("src/b.lnk", "not read");
+    m_tmp.Add("src/folder/");
+    m_tmp.Add("dst/");
+    ZQFileOperator& folder = Snapshot("T:\\dst", {});
+    const std::vector<std::string> paths = {"T:\\src\\a.txt", "", "T:\\src\\b.lnk", "T:\\src\\folder", "T:\\src\\a.txt"};
+    EXPECT_EQ(CreateShortcuts("T:\\dst", paths, folder), 4);
+    struct Row {
+        const char* link;
+        const char* target;
+        const char* directory;
+    };
+    const Row rows[] = {
+        {"T:\\dst\\a.txt.lnk", "T:\\src\\a.txt", "T:\\src"},
+        {"T:\\dst\\b.lnk", "T:\\src\\b.lnk", "T:\\src"},
+        {"T:\\dst\\folder.lnk", "T:\\src\\folder", "T:\\src\\folder"},
+        {"T:\\dst\\a.txt(2).lnk", "T:\\src\\a.txt", "T:\\src"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.link);
+        ZQShellLink link;
+        ASSERT_TRUE(link.Load(row.link));
+        EXPECT_EQ(link.GetTarget().GetText(), row.target);
+        EXPECT_EQ(link.GetWorkingDirectory().GetText(), row.directory);
+        EXPECT_EQ(link.GetDescription(), std::string(row.target) + "へのショートカット");
+    }
+    EXPECT_EQ(CreateShortcuts("T:\\dst", {}, folder), 7);
+}
+
+TEST_F(ZQPathListBodiesTest, AShortcutThatCannotBeSavedSaysSo)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("dst/");
+    EXPECT_EQ(CreateShortcuts("T:\\missing", {"T:\\src\\a.txt"}, Snapshot("T:\\dst", {})), 7);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "ショートカットの作成に失敗しました");
+}
+
+}  // namespace
