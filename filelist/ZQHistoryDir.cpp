@@ -62,3 +62,46 @@ void ZQHistoryDir::SetActiveIndex(int pane, int index)
     if (IsPane(pane))
         m_panes[pane].active = index;
 }
+
+int ZQHistoryDir::GetLinePosition(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    return line ? line->GetPosition() : -1;
+}
+
+ZQPath ZQHistoryDir::GetBackDir(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    const ZQHistoryItem* item = line ? line->GetBackItem() : nullptr;
+    return item ? item->directory : ZQPath();
+}
+
+ZQPath ZQHistoryDir::GetForwardDir(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    const ZQHistoryItem* item = line ? line->GetForwardItem() : nullptr;
+    return item ? item->directory : ZQPath();
+}
+
+bool ZQHistoryDir::SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName)
+{
+    const LinePtr line = GetLine(pane, tab);
+    if (!line)
+        return false;
+    const ZQHistoryItem* newest = line->ItemAt(0);
+    if (newest && newest->directory.IsSameDirText(directory.GetText()))
+        line->SetCursorAt(0, cursorName);
+    else
+        line->Add(directory, cursorName);
+    return true;
+}
+
+void ZQHistoryDir::AddEmptyLine(int pane)
+{
+    if (!IsPane(pane))
+        return;
+    LinePtr line(new ZQHistoryLine);
+    line->Add(ZQPath(), std::string());
+    m_panes[pane].lines.push_back(line);
+    m_panes[pane].active = 0;
+}
