@@ -1,6 +1,7 @@
 #include "ui/framework/ZQDialog.h"
 
 #include "common/ZQWinConstants.h"
+#include "ui/framework/CRevListCtrl.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/framework/ZQQtUiService.h"
 
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -139,6 +141,15 @@ QWidget* MakeWidget(const ZQControlTemplate& control)
         tree->setHeaderHidden(true);
         tree->setColumnCount(1);
         return tree;
+    }
+    case ZQControlKind::ListView:
+        return new CRevListCtrl;
+    case ZQControlKind::TabControl: {
+        auto* tabs = new QTabBar;
+        tabs->setExpanding(false);
+        tabs->setUsesScrollButtons(true);
+        tabs->setDrawBase(true);
+        return tabs;
     }
     }
     return new QWidget;
@@ -503,8 +514,13 @@ void ZQDialog::ConnectNotifications(QWidget* widget, const ZQControlTemplate& co
         QObject::connect(combo, &QComboBox::activated, m_window, notify(CBN_SELCHANGE));
         if (combo->lineEdit())
             QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, m_window, notify(CBN_EDITCHANGE));
+    } else if (auto* list = dynamic_cast<CRevListCtrl*>(widget)) {
+        QObject::connect(list, &QTreeWidget::currentItemChanged, m_window, notify(LVN_ITEMCHANGED));
+        QObject::connect(list, &QTreeWidget::itemDoubleClicked, m_window, notify(NM_DBLCLK));
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
         QObject::connect(tree, &QTreeWidget::currentItemChanged, m_window, notify(TVN_SELCHANGED));
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        QObject::connect(tabs, &QTabBar::currentChanged, m_window, notify(TCN_SELCHANGE));
     }
 }
 

@@ -38,7 +38,10 @@ inline constexpr int LBN_DBLCLK = 2;
 inline constexpr int CBN_SELCHANGE = 1;
 inline constexpr int CBN_EDITCHANGE = 5;
 inline constexpr int NM_CLICK = -2;
+inline constexpr int NM_DBLCLK = -3;
+inline constexpr int LVN_ITEMCHANGED = -101;
 inline constexpr int TVN_SELCHANGED = -402;
+inline constexpr int TCN_SELCHANGE = -551;
 
 class ZQDialog {
 public:

@@ -19,6 +19,8 @@ enum class ZQControlKind {
     ComboBox,      // a drop-down list with an edit field
     DropDownList,  // a drop-down list without one
     TreeView,
+    ListView,      // a report list (CRevListCtrl): columns, one row selected
+    TabControl,    // a strip of tabs (QTabBar)
 };
 
 enum ZQControlStyle : unsigned int {

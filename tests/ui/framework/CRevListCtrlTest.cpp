@@ -1,4 +1,4 @@
-#include "ui/CRevListCtrl.h"
+#include "ui/framework/CRevListCtrl.h"
 
 #include "tests/app/ZQTestApplication.h"
 
