@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
+using zqdialogs::detail::HandlePickKeys;
 using zqdialogs::detail::ReadListKey;
 using zqdialogs::detail::TabText;
 
@@ -197,19 +198,7 @@ bool CHistoryDirDlg2::PreTranslateMessage(QObject* target, QEvent* event)
         OnCancel();
         return true;
     }
-    if (key.digit >= 1 && key.alt && !key.keypad) {
-        ShowTab(key.digit - 1);
-        return true;
-    }
-    if (key.digit >= 1) {
-        ChooseRow(key.digit - 1);
-        return true;
-    }
-    if (key.letter >= 0 && !key.alt && !key.ctrl) {
-        ChooseRow(9 + key.letter);
-        return true;
-    }
-    if ((press.key() == Qt::Key_Return || press.key() == Qt::Key_Enter) && key.shift)
+    if (HandlePickKeys(press, [this](int tab) { ShowTab(tab); }, [this](int row) { ChooseRow(row); }))
         return true;
     const bool onLists = target == List() || target == List()->viewport() || target == Tabs();
     const bool previous =

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QTabBar>
 
+using zqdialogs::detail::HandlePickKeys;
 using zqdialogs::detail::ReadListKey;
 using zqdialogs::detail::TabText;
 
@@ -222,19 +223,7 @@ bool CJumpDirDlg::PreTranslateMessage(QObject* target, QEvent* event)
     const auto& press = static_cast<const QKeyEvent&>(*event);
     const auto key = ReadListKey(press);
     const bool onLists = target == List() || target == List()->viewport() || target == Tabs();
-    if (key.digit >= 1 && key.alt && !key.keypad) {
-        ShowTab(key.digit - 1);
-        return true;
-    }
-    if (key.digit >= 1) {
-        ChooseRow(key.digit - 1);
-        return true;
-    }
-    if (key.letter >= 0 && !key.alt && !key.ctrl) {
-        ChooseRow(9 + key.letter);
-        return true;
-    }
-    if ((press.key() == Qt::Key_Return || press.key() == Qt::Key_Enter) && key.shift)
+    if (HandlePickKeys(press, [this](int tab) { ShowTab(tab); }, [this](int row) { ChooseRow(row); }))
         return true;
     const bool previous = press.key() == Qt::Key_Left || (press.key() == Qt::Key_PageUp && key.ctrl);
     const bool next = press.key() == Qt::Key_Right || (press.key() == Qt::Key_PageDown && key.ctrl);

@@ -34,6 +34,25 @@ inline ZQListKey ReadListKey(const QKeyEvent& event)
     return read;
 }
 
+/// The keys the list dialogs share: Alt with 1-9 shows tab 0-8; 1-9 (on
+/// the pad too) picks row 0-8, and A-Z row 9-34; Shift+Enter does nothing
+/// (Shift on OK means something else elsewhere). True when `event` was
+/// one of them, which it then consumes.
+template <class ShowTab, class ChooseRow>
+bool HandlePickKeys(const QKeyEvent& event, ShowTab showTab, ChooseRow chooseRow)
+{
+    const ZQListKey key = ReadListKey(event);
+    if (key.digit >= 1 && key.alt && !key.keypad)
+        showTab(key.digit - 1);
+    else if (key.digit >= 1)
+        chooseRow(key.digit - 1);
+    else if (key.letter >= 0 && !key.alt && !key.ctrl)
+        chooseRow(9 + key.letter);
+    else if (!(key.shift && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)))
+        return false;
+    return true;
+}
+
 /// The text a tab shows for `text`: its "&" doubled, so none becomes a
 /// mnemonic.
 inline QString TabText(const std::string& text)
