@@ -81,6 +81,16 @@ BOOL CloseHandle(HANDLE handle);
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read);
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written);
 BOOL GetFileSizeEx(HANDLE file, LONGLONG* size);
+
+// Origins of SetFilePointerEx.
+constexpr DWORD FILE_BEGIN = 0;
+constexpr DWORD FILE_CURRENT = 1;
+constexpr DWORD FILE_END = 2;
+
+/// Moves the file's read and write position by `distance` from `method`'s
+/// origin; `newPosition` (may be null) receives the new position. A
+/// position before the start fails with ERROR_INVALID_PARAMETER.
+BOOL SetFilePointerEx(HANDLE file, LONGLONG distance, LONGLONG* newPosition, DWORD method);
 /// Null pointers leave a time unread or unchanged.
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write);
 BOOL SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* access, const FILETIME* write);

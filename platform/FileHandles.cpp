@@ -190,6 +190,32 @@ BOOL GetFileSizeEx(HANDLE file, LONGLONG* size)
     return TRUE;
 }
 
+BOOL SetFilePointerEx(HANDLE file, LONGLONG distance, LONGLONG* newPosition, DWORD method)
+{
+    const int fd = FdOf(file);
+    if (fd < 0)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    int whence = SEEK_SET;
+    switch (method) {
+    case FILE_BEGIN:
+        break;
+    case FILE_CURRENT:
+        whence = SEEK_CUR;
+        break;
+    case FILE_END:
+        whence = SEEK_END;
+        break;
+    default:
+        return detail::Fail(ERROR_INVALID_PARAMETER);
+    }
+    const off_t position = ::lseek(fd, static_cast<off_t>(distance), whence);
+    if (position < 0)
+        return detail::FailErrno(errno);
+    if (newPosition != nullptr)
+        *newPosition = position;
+    return TRUE;
+}
+
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* access, FILETIME* write)
 {
     const int fd = FdOf(file);

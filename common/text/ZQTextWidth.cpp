@@ -142,6 +142,12 @@ FitResult Fit(std::string_view text, int limit)
 
 }  // namespace
 
+ZQTextWidth::Char ZQTextWidth::CharAt(std::string_view text, std::size_t offset)
+{
+    const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
+    return {c.code, c.length, c.valid ? ColumnsOf(WidthTable(), c.code) : 1, c.valid};
+}
+
 int ZQTextWidth::CharColumns(char32_t code)
 {
     return ColumnsOf(WidthTable(), code);

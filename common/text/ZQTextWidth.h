@@ -16,6 +16,20 @@ class ZQTextWidth {
 public:
     ZQTextWidth() = delete;
 
+    /// One character of a text as the views lay it out.
+    struct Char {
+        /// The code point; for a byte of an invalid sequence, the byte.
+        char32_t code;
+        /// Its bytes: 1 to 4, always 1 when invalid.
+        std::size_t length;
+        int columns;
+        bool valid;
+    };
+
+    /// The character at `offset`, which must be below `text.size()`:
+    /// ("aあ", 1) ⇒ {U+3042, 3 bytes, 2 columns}; ("\xFF", 0) ⇒ {0xFF, 1, 1, invalid}.
+    static Char CharAt(std::string_view text, std::size_t offset);
+
     /// Columns of one code point: U+0041 ⇒ 1, U+3042 (あ) ⇒ 2, U+FF71 (ｱ) ⇒ 1.
     static int CharColumns(char32_t code);
 

@@ -524,6 +524,18 @@ TEST_F(FileApiTest, ReadAndWriteThroughHandles)
     EXPECT_EQ(std::string(buffer, done), "hello world");
     ASSERT_TRUE(ReadFile(in, buffer, sizeof buffer, &done));
     EXPECT_EQ(done, 0u);  // the end is no error
+    LONGLONG position = -1;
+    ASSERT_TRUE(SetFilePointerEx(in, 6, &position, FILE_BEGIN));
+    EXPECT_EQ(position, 6);
+    ASSERT_TRUE(SetFilePointerEx(in, -2, &position, FILE_END));
+    EXPECT_EQ(position, 9);
+    ASSERT_TRUE(SetFilePointerEx(in, -1, nullptr, FILE_CURRENT));
+    ASSERT_TRUE(ReadFile(in, buffer, sizeof buffer, &done));
+    EXPECT_EQ(std::string(buffer, done), "rld");
+    EXPECT_FALSE(SetFilePointerEx(in, -1, &position, FILE_BEGIN));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+    EXPECT_FALSE(SetFilePointerEx(in, 0, &position, 7));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
     EXPECT_FALSE(WriteFile(in, "x", 1, &done));
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     ASSERT_TRUE(CloseHandle(in));

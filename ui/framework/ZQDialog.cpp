@@ -469,8 +469,11 @@ void ZQDialog::Build()
     if (m_template.style & kDialogToolWindow)
         m_window->setWindowFlag(Qt::Tool);
     new QGridLayout(m_window);
+    // By template position: texts share the id IDC_STATIC, so an id does
+    // not tell which widget is meant.
+    std::vector<QWidget*> widgets;
     for (const ZQControlTemplate& control : m_template.controls)
-        BuildControl(control);
+        widgets.push_back(BuildControl(control));
     BuildRadioGroups();
     ChooseDefaultButton();
     // A text's mnemonic moves the focus to the control after it.
@@ -481,11 +484,11 @@ void ZQDialog::Build()
         auto next = std::find_if(controls.begin() + i + 1, controls.end(),
                                  [](const ZQControlTemplate& control) { return TakesFocus(control.kind); });
         if (next != controls.end())
-            static_cast<QLabel*>(GetDlgItem(controls[i].id))->setBuddy(GetDlgItem(next->id));
+            static_cast<QLabel*>(widgets[i])->setBuddy(widgets[static_cast<std::size_t>(next - controls.begin())]);
     }
 }
 
-void ZQDialog::BuildControl(const ZQControlTemplate& control)
+QWidget* ZQDialog::BuildControl(const ZQControlTemplate& control)
 {
     QWidget* widget = MakeWidget(control);
     widget->setObjectName(QStringLiteral("id%1").arg(control.id));
@@ -495,6 +498,7 @@ void ZQDialog::BuildControl(const ZQControlTemplate& control)
     m_controls.emplace(control.id, widget);
     m_ids.emplace(widget, control.id);
     ConnectNotifications(widget, control);
+    return widget;
 }
 
 void ZQDialog::ConnectNotifications(QWidget* widget, const ZQControlTemplate& control)

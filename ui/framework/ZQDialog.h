@@ -122,7 +122,7 @@ private:
     friend class ZQDataExchange;
 
     void Build();
-    void BuildControl(const ZQControlTemplate& control);
+    QWidget* BuildControl(const ZQControlTemplate& control);
     void ConnectNotifications(QWidget* widget, const ZQControlTemplate& control);
     void BuildRadioGroups();
     void ChooseDefaultButton();

@@ -57,6 +57,34 @@ TEST(ZQTextWidthTest, CharColumnsOfCodePoints)
     }
 }
 
+TEST(ZQTextWidthTest, CharAtDecodesOneCharacterWithItsColumns)
+{
+    struct Row {
+        std::string_view text;
+        std::size_t offset;
+        char32_t code;
+        std::size_t length;
+        int columns;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"a\xE3\x81\x82", 0, U'a', 1, 1, true},
+        {"a\xE3\x81\x82", 1, 0x3042, 3, 2, true},
+        {"\xEF\xBD\xB1", 0, 0xFF71, 3, 1, true},
+        {"\xF0\x9F\x98\x80", 0, 0x1F600, 4, 2, true},
+        {"\xFF", 0, 0xFF, 1, 1, false},
+        {"\xE3\x81", 0, 0xE3, 1, 1, false},  // cut short
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.offset);
+        const ZQTextWidth::Char c = ZQTextWidth::CharAt(row.text, row.offset);
+        EXPECT_EQ(c.code, row.code);
+        EXPECT_EQ(c.length, row.length);
+        EXPECT_EQ(c.columns, row.columns);
+        EXPECT_EQ(c.valid, row.valid);
+    }
+}
+
 TEST(ZQTextWidthTest, OffsetOfColumnIsTheCharacterCoveringIt)
 {
     const std::string text = "aあb\xFF";

@@ -21,8 +21,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -191,6 +193,35 @@ TEST_F(ZQDialogTest, BuildsTheTemplatesControlsNamedByTheirIds)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetWindow(), nullptr);
     EXPECT_EQ(dialog.GetDlgItem(1001), nullptr);
+}
+
+TEST_F(ZQDialogTest, TextsWithoutIdsLeadToTheControlAfterThem)
+{
+    // Texts that no code addresses share IDC_STATIC, a frame among them.
+    const ZQDialogTemplate shared{
+        901,
+        "",
+        0,
+        {
+            {IDC_STATIC, ZQControlKind::GroupBox, "枠", 0, {0, 0, 2, 2}},
+            {IDC_STATIC, ZQControlKind::Static, "・幅(&W)", 0, {0, 0}},
+            {2000, ZQControlKind::Edit, "", 0, {0, 1}},
+            {IDC_STATIC, ZQControlKind::Static, "・高さ(&H)", 0, {1, 0}},
+            {2001, ZQControlKind::Edit, "", 0, {1, 1}},
+        },
+    };
+    ZQDialog dialog(shared);
+    std::vector<std::pair<std::string, std::string>> buddies;
+    QTimer::singleShot(0, [&] {
+        for (QLabel* label : dialog.GetWindow()->findChildren<QLabel*>())
+            buddies.emplace_back(label->text().toStdString(),
+                                 label->buddy() ? label->buddy()->objectName().toStdString() : "");
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    std::sort(buddies.begin(), buddies.end());
+    EXPECT_EQ(buddies, (std::vector<std::pair<std::string, std::string>>{{"・幅(&W)", "id2000"},
+                                                                        {"・高さ(&H)", "id2001"}}));
 }
 
 TEST_F(ZQDialogTest, EveryWayOutEndsOnceWithOnDestroy)
