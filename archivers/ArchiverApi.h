@@ -1,0 +1,188 @@
+#pragma once
+// What an archiver library offers the program that loads it: the entry
+// points, their records and their answers. This header is all the two
+// sides share.
+//
+// Every library exports a command entry named by its prefix ("Unlha",
+// "UnZip", "Tar", "Cab", "Unrar", "Unarj") that takes a command line and
+// fills an output buffer, and further entries named prefix + the names
+// below ("UnlhaGetVersion", "TarFindFirst", ...). Entries are plain C
+// functions; texts are UTF-8, paths in the program's grammar (drive
+// letters and backslashes; slashes are accepted too).
+//
+// Command lines: switches and the command come first, then the archive,
+// then what depends on the command (a directory ending in a separator,
+// member names, "@" followed by the path of a response file). Everything
+// after the archive is a name, never a switch, except where a library says
+// otherwise; every line of a response file is one name (a line wrapped in
+// double quotes loses them). A library never shows a window: when it needs
+// an answer it calls back into the program.
+//
+// One loaded instance runs one call at a time; the running flag says
+// whether a command is under way.
+
+#include <cstddef>
+#include <cstdint>
+
+/// A window of the program; the libraries only pass it back to callbacks.
+using ArchiverWindow = void*;
+/// An open archive listing (OpenArchive); nullptr is none.
+using ArchiveHandle = void*;
+
+/// A time as Windows counts it: 100-nanosecond units since 1601-01-01 UTC.
+struct ArchiverFileTime {
+    std::uint32_t lowDateTime;
+    std::uint32_t highDateTime;
+};
+
+#pragma pack(push, 1)
+
+/// One member, filled by FindFirst and FindNext. Callers reserve the
+/// whole record; the program reads the size and the name.
+struct ArchiveMemberInfo {
+    std::uint32_t originalSize;    ///< bytes when extracted
+    std::uint32_t compressedSize;  ///< bytes in the archive
+    std::uint32_t crc;             ///< the format's own check value
+    std::uint32_t reserved1;
+    std::uint16_t ratio;  ///< compressed size per mille of the original
+    std::uint16_t dosDate;
+    std::uint16_t dosTime;
+    std::uint32_t attributes;  ///< FILE_ATTRIBUTE bits
+    char fileName[513];        ///< member path, '/' between levels, NUL-terminated
+    char method[8];            ///< the format's method name ("-lh5-", "deflate", ...)
+    char reserved2[13];
+};
+static_assert(sizeof(ArchiveMemberInfo) == 560);
+static_assert(offsetof(ArchiveMemberInfo, fileName) == 26);
+
+/// What a progress callback is told.
+struct ArchiverProgressInfo {
+    std::uint32_t fileSize;   ///< bytes of the current file (at most 0xFFFFFFFF)
+    std::uint32_t writeSize;  ///< bytes of it done so far
+    char fileName[513];       ///< member path, NUL-terminated
+    char reserved[7];
+};
+static_assert(offsetof(ArchiverProgressInfo, fileName) == 8);
+
+/// What the member callback of UNLHA32 is told before a member is
+/// extracted; the callback may write a new destination.
+struct ArchiverEnumMemberInfo {
+    std::uint32_t recordSize;  ///< sizeof(ArchiverEnumMemberInfo)
+    std::uint32_t stage;       ///< kArchiverEnumExtract
+    std::uint32_t originalSize;
+    std::uint32_t compressedSize;
+    std::uint32_t attributes;
+    std::uint32_t crc;
+    char reserved1[6];
+    ArchiverFileTime creationTime;
+    ArchiverFileTime accessTime;
+    ArchiverFileTime writeTime;
+    char memberName[516];   ///< member path, '/' between levels, NUL-terminated
+    char destination[516];  ///< program path the member goes to; writable, NUL-terminated
+    char reserved2[2];
+};
+static_assert(offsetof(ArchiverEnumMemberInfo, stage) == 4);
+static_assert(offsetof(ArchiverEnumMemberInfo, creationTime) == 30);
+static_assert(offsetof(ArchiverEnumMemberInfo, accessTime) == 38);
+static_assert(offsetof(ArchiverEnumMemberInfo, writeTime) == 46);
+static_assert(offsetof(ArchiverEnumMemberInfo, memberName) == 54);
+static_assert(offsetof(ArchiverEnumMemberInfo, destination) == 570);
+
+#pragma pack(pop)
+
+/// Answers of the entries. Command answers 0 or one of the errors; the
+/// listing calls answer 0 for a member, kArchiverEndOfList after the last
+/// one, or an error.
+enum ArchiverResult : std::int32_t {
+    kArchiverOk = 0,
+    kArchiverEndOfList = -1,
+    kArchiverErrorCommand = 0x8001,     ///< unknown command or switch, no archive named
+    kArchiverErrorNotArchive = 0x8002,  ///< not an archive this library reads
+    kArchiverErrorRead = 0x8003,        ///< the archive or a response file cannot be read, or is damaged
+    kArchiverErrorWrite = 0x8004,       ///< a file or the archive cannot be written
+    kArchiverErrorBadData = 0x8005,     ///< member data do not match their check value
+    kArchiverErrorUnsafeName = 0x8006,  ///< a member was refused (absolute, "..", drive, link, device)
+    kArchiverErrorTooLarge = 0x8007,    ///< a member does not fit the member record
+    kArchiverErrorNotSupported = 0x8008,
+    kArchiverErrorHandle = 0x8009,   ///< not an open archive handle
+    kArchiverErrorProgram = 0x800A,  ///< the outside program the library runs failed
+    kArchiverErrorSource = 0x800B,   ///< a file to be added cannot be read
+    kArchiverErrorCancelled = 0x8020,
+};
+
+/// Stages of a progress report.
+enum ArchiverProgressState : std::uint32_t {
+    kArchiverProgressBegin = 0,  ///< a member starts
+    kArchiverProgressWrite = 1,  ///< part of it is done
+    kArchiverProgressEnd = 2,    ///< it is done
+};
+
+/// The message number passed to progress callbacks.
+constexpr std::uint32_t kArchiverProgressMessage = 0x8A00;
+
+/// The stage of ArchiverEnumMemberInfo: a member is about to be extracted.
+constexpr std::uint32_t kArchiverEnumExtract = 5;
+
+/// Progress during a command. UNLHA32 and CAB32 abort the command when the
+/// callback answers 0; UNZIP32 and TAR32 abort it when it answers anything
+/// else. An aborted command answers kArchiverErrorCancelled.
+using ArchiverProgressCallback = std::int32_t (*)(ArchiverWindow window, std::uint32_t message, std::uint32_t state,
+                                                  ArchiverProgressInfo* info);
+/// Asked before each member UNLHA32 extracts: 1 extracts it (to the
+/// destination in the record, which the callback may change to another
+/// path in the same destination folder), 0 skips it.
+using ArchiverEnumMembersCallback = std::int32_t (*)(ArchiverEnumMemberInfo* info);
+/// Asked by UNLHA32's rename command for each member: 1 renames it to the
+/// NUL-terminated name written into `newName` (at most `newNameSize` bytes),
+/// 0 leaves it, -1 cancels the command.
+using ArchiverRenameCallback = std::int32_t (*)(ArchiverWindow window, const char* oldName, char* newName,
+                                                std::uint32_t newNameSize);
+
+// The entries, by the part of their name after the prefix.
+
+/// prefix: runs a command line; the output is written into `output` (at
+/// most `outputSize` bytes, NUL-terminated, lines ending in "\n").
+using ArchiverCommandProc = std::int32_t (*)(ArchiverWindow window, const char* commandLine, char* output,
+                                             std::uint32_t outputSize);
+/// "GetVersion": the version times 100.
+using ArchiverGetVersionProc = std::uint16_t (*)();
+/// "GetRunning": non-zero while a command runs.
+using ArchiverGetRunningProc = std::int32_t (*)();
+/// "CheckArchive": non-zero when the library reads `file` (mode is not used).
+using ArchiverCheckArchiveProc = std::int32_t (*)(const char* file, std::int32_t mode);
+/// "ConfigDialog": the libraries have no settings; the buffer is left as it is.
+using ArchiverConfigDialogProc = std::int32_t (*)(ArchiverWindow window, char* buffer, std::int32_t mode);
+/// "GetBackGroundMode", "SetBackGroundMode": a flag kept for the caller.
+using ArchiverGetBackGroundModeProc = std::int32_t (*)();
+using ArchiverSetBackGroundModeProc = std::int32_t (*)(std::int32_t mode);
+/// "SetOwnerWindowEx", "KillOwnerWindowEx", "ClearOwnerWindow": install and
+/// remove the progress callback; answer non-zero on success.
+using ArchiverSetOwnerWindowExProc = std::int32_t (*)(ArchiverWindow window, ArchiverProgressCallback callback);
+using ArchiverKillOwnerWindowExProc = std::int32_t (*)(ArchiverWindow window);
+using ArchiverClearOwnerWindowProc = std::int32_t (*)();
+/// "OpenArchive": opens a listing (mode is not used); nullptr on failure.
+using ArchiverOpenArchiveProc = ArchiveHandle (*)(ArchiverWindow window, const char* file, std::uint32_t mode);
+/// "CloseArchive": 0 on success.
+using ArchiverCloseArchiveProc = std::int32_t (*)(ArchiveHandle archive);
+/// "FindFirst": the first member matching the wildcard `pattern` ('*'
+/// and '?', ASCII case ignored; "*" and "*.*" match every member).
+using ArchiverFindFirstProc = std::int32_t (*)(ArchiveHandle archive, const char* pattern, ArchiveMemberInfo* info);
+/// "FindNext": the next member matching the pattern of FindFirst.
+using ArchiverFindNextProc = std::int32_t (*)(ArchiveHandle archive, ArchiveMemberInfo* info);
+/// "GetAttribute": the FILE_ATTRIBUTE bits of the current member; -1 without one.
+using ArchiverGetAttributeProc = std::int32_t (*)(ArchiveHandle archive);
+/// UNLHA32 "GetCreateTimeEx", "GetAccessTimeEx", "GetWriteTimeEx": the time
+/// of the current member (UTC); non-zero on success.
+using ArchiverGetTimeExProc = std::int32_t (*)(ArchiveHandle archive, ArchiverFileTime* time);
+/// UNZIP32 "GetCreateTime", "GetAccessTime", "GetWriteTime": seconds since
+/// 1970-01-01 UTC; -1 when the member has none.
+using ArchiverGetUnixTimeProc = std::int64_t (*)(ArchiveHandle archive);
+/// TAR32 and CAB32 "GetDate", "GetTime": the local MS-DOS date or time
+/// word of the current member; -1 without one.
+using ArchiverGetDosWordProc = std::int32_t (*)(ArchiveHandle archive);
+/// UNLHA32 "SetEnumMembersProc", "ClearEnumMembersProc", "SetRenameProc".
+using ArchiverSetEnumMembersProcProc = std::int32_t (*)(ArchiverEnumMembersCallback callback);
+using ArchiverClearEnumMembersProcProc = std::int32_t (*)();
+using ArchiverSetRenameProcProc = std::int32_t (*)(ArchiverRenameCallback callback);
+
+#define ARCHIVER_EXPORT extern "C" __attribute__((visibility("default")))

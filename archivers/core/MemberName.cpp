@@ -1,0 +1,87 @@
+#include "archivers/core/MemberName.h"
+
+#include "platform/VolumeApi.h"
+
+#include <cctype>
+
+namespace zqarc {
+namespace {
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+bool IsDrive(const std::string& component)
+{
+    return component.size() >= 2 && component[1] == ':' && std::isalpha(static_cast<unsigned char>(component[0]));
+}
+
+std::vector<std::string> Split(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::string current;
+    for (char c : path) {
+        if (IsSeparator(c)) {
+            parts.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+// The levels of a relative path, or false when it is not one.
+bool SafeComponents(const std::string& path, bool mapNames, plat::NameComponents* out)
+{
+    out->clear();
+    if (path.empty() || IsSeparator(path.front()))
+        return false;
+    const std::vector<std::string> parts = Split(path);
+    if (IsDrive(parts.front()))
+        return false;
+    for (const std::string& part : parts) {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == ".." || part.find('\0') != std::string::npos)
+            return false;
+        out->push_back(mapNames ? plat::NameToHost(part) : part);
+    }
+    return !out->empty();
+}
+
+}  // namespace
+
+void SetMemberPath(Member& member, const std::string& utf8Path)
+{
+    if (SafeComponents(utf8Path, false, &member.hostPath)) {
+        member.name = ProgramName(member.hostPath);
+        return;
+    }
+    member.hostPath.clear();
+    member.name = utf8Path;
+    for (char& c : member.name) {
+        if (c == '\\')
+            c = '/';
+    }
+}
+
+std::string ProgramName(const plat::NameComponents& components)
+{
+    std::string name;
+    for (const std::string& component : components) {
+        if (!name.empty())
+            name += '/';
+        name += plat::NameFromHost(component);
+    }
+    return name;
+}
+
+bool SplitProgramPath(const std::string& path, plat::NameComponents* components)
+{
+    return SafeComponents(path, true, components);
+}
+
+}  // namespace zqarc

@@ -1,0 +1,176 @@
+#include "archivers/libarchive/LaReader.h"
+
+#include "archivers/core/MemberName.h"
+#include "archivers/core/TextCodec.h"
+#include "archivers/core/Utf8Locale.h"
+#include "platform/TimeApi.h"
+#include "platform/VolumeApi.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace zqarc {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 16;
+
+void SupportFormats(struct archive* reader, LaKind kind)
+{
+    switch (kind) {
+    case LaKind::kZip:
+        archive_read_support_format_zip(reader);
+        break;
+    case LaKind::kTar:
+        archive_read_support_filter_all(reader);
+        archive_read_support_format_tar(reader);
+        archive_read_support_format_gnutar(reader);
+        archive_read_support_format_cpio(reader);
+        archive_read_support_format_ar(reader);
+        archive_read_support_format_raw(reader);
+        break;
+    case LaKind::kRar:
+        archive_read_support_format_rar(reader);
+        archive_read_support_format_rar5(reader);
+        break;
+    }
+}
+
+// "C:\d\name.txt.gz" => "name.txt": what one compressed file holds.
+std::string BareStreamName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    return name;
+}
+
+plat::FILETIME TimeOf(bool isSet, std::int64_t seconds, long nanoseconds)
+{
+    return isSet ? plat::FileTimeFromUnix(seconds, static_cast<std::uint32_t>(nanoseconds)) : plat::FILETIME {};
+}
+
+MemberKind KindOf(struct archive_entry* entry)
+{
+    if (archive_entry_hardlink(entry) != nullptr)
+        return MemberKind::kLink;
+    switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+        return MemberKind::kFile;
+    case AE_IFDIR:
+        return MemberKind::kDirectory;
+    case AE_IFLNK:
+        return MemberKind::kLink;
+    default:
+        return MemberKind::kOther;
+    }
+}
+
+}  // namespace
+
+LaReader::LaReader(const std::string& path, LaKind kind) : m_path(path)
+{
+    m_archive = archive_read_new();
+    if (m_archive == nullptr)
+        return;
+    SupportFormats(m_archive, kind);
+    const std::string host = plat::ToHost(path);
+    m_open = !host.empty() && archive_read_open_filename(m_archive, host.c_str(), kBlockSize) == ARCHIVE_OK;
+}
+
+LaReader::~LaReader()
+{
+    if (m_archive != nullptr)
+        archive_read_free(m_archive);
+}
+
+bool LaReader::IsBareStream() const
+{
+    return archive_format(m_archive) == ARCHIVE_FORMAT_RAW;
+}
+
+int LaReader::Next(Member* member)
+{
+    if (!m_open)
+        return -1;
+    const int read = archive_read_next_header(m_archive, &m_entry);
+    if (read == ARCHIVE_EOF)
+        return 0;
+    if (read != ARCHIVE_OK && read != ARCHIVE_WARN)
+        return -1;
+    // A file that is no archive at all reads as one bare stream of itself;
+    // only a compressed one is taken as a member.
+    if (IsBareStream() && archive_filter_code(m_archive, 0) == ARCHIVE_FILTER_NONE)
+        return -1;
+    *member = Member {};
+    const char* name = archive_entry_pathname(m_entry);
+    const std::string path = IsBareStream() ? BareStreamName(m_path) : DecodeArchiveText(name != nullptr ? name : "");
+    SetMemberPath(*member, path);
+    member->kind = KindOf(m_entry);
+    member->size = archive_entry_size_is_set(m_entry) ? static_cast<std::uint64_t>(archive_entry_size(m_entry)) : 0;
+    member->write = TimeOf(archive_entry_mtime_is_set(m_entry), archive_entry_mtime(m_entry), archive_entry_mtime_nsec(m_entry));
+    member->access = TimeOf(archive_entry_atime_is_set(m_entry), archive_entry_atime(m_entry), archive_entry_atime_nsec(m_entry));
+    member->creation = TimeOf(archive_entry_birthtime_is_set(m_entry), archive_entry_birthtime(m_entry),
+                              archive_entry_birthtime_nsec(m_entry));
+    const unsigned mode = archive_entry_perm(m_entry);
+    member->permissions = IsBareStream() ? 0 : mode & 0777;
+    member->attributes = member->IsDirectory() ? plat::FILE_ATTRIBUTE_DIRECTORY : plat::FILE_ATTRIBUTE_ARCHIVE;
+    if (!IsBareStream() && (mode & 0200) == 0 && member->kind == MemberKind::kFile)
+        member->attributes |= plat::FILE_ATTRIBUTE_READONLY;
+    m_encrypted = archive_entry_is_encrypted(m_entry) != 0;
+    member->method = archive_format_name(m_archive) != nullptr ? archive_format_name(m_archive) : "";
+    return 1;
+}
+
+int LaReader::ReadData(DataSink& sink)
+{
+    if (m_encrypted)
+        return kArchiverErrorNotSupported;
+    for (;;) {
+        const void* block = nullptr;
+        std::size_t size = 0;
+        la_int64_t offset = 0;
+        const int read = archive_read_data_block(m_archive, &block, &size, &offset);
+        if (read == ARCHIVE_EOF)
+            return kArchiverOk;
+        // A warning while reading data is a check value that did not match.
+        if (read != ARCHIVE_OK)
+            return kArchiverErrorBadData;
+        if (size > 0 && !sink.Write(block, size))
+            return kArchiverErrorWrite;
+    }
+}
+
+std::string LaReader::ErrorText() const
+{
+    const char* text = m_archive != nullptr ? archive_error_string(m_archive) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+bool CheckWithLibarchive(const std::string& path, LaKind kind)
+{
+    Utf8Locale locale;
+    LaReader reader(path, kind);
+    Member member;
+    return reader.Next(&member) == 1;
+}
+
+int ListWithLibarchive(const std::string& path, LaKind kind, std::vector<Member>* members)
+{
+    Utf8Locale locale;
+    LaReader reader(path, kind);
+    if (!reader.IsOpen())
+        return kArchiverErrorRead;
+    for (;;) {
+        Member member;
+        const int read = reader.Next(&member);
+        if (read == 0)
+            return kArchiverOk;
+        if (read < 0)
+            return members->empty() ? kArchiverErrorNotArchive : kArchiverErrorRead;
+        members->push_back(std::move(member));
+    }
+}
+
+}  // namespace zqarc

@@ -1,0 +1,150 @@
+#include "archivers/libarchive/LaWriter.h"
+
+#include "archivers/core/OutputFile.h"
+#include "archivers/core/Utf8Locale.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/TimeApi.h"
+#include "platform/VolumeApi.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+namespace zqarc {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+struct ArchiveDeleter {
+    void operator()(struct archive* writer) const { archive_write_free(writer); }
+};
+struct EntryDeleter {
+    void operator()(struct archive_entry* entry) const { archive_entry_free(entry); }
+};
+
+bool Configure(struct archive* writer, TarStyle style)
+{
+    if (style == TarStyle::kGnu)
+        return archive_write_set_format_gnutar(writer) == ARCHIVE_OK;
+    if (archive_write_set_format_pax_restricted(writer) != ARCHIVE_OK)
+        return false;
+    if (style == TarStyle::kPosixGzip)
+        return archive_write_add_filter_gzip(writer) == ARCHIVE_OK &&
+               archive_write_set_filter_option(writer, "gzip", "compression-level", "6") == ARCHIVE_OK;
+    return archive_write_add_filter_none(writer) == ARCHIVE_OK;
+}
+
+std::unique_ptr<struct archive_entry, EntryDeleter> EntryFor(const SourceEntry& source, std::uint64_t size)
+{
+    std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
+    archive_entry_set_pathname(entry.get(), (source.archiveName + (source.directory ? "/" : "")).c_str());
+    archive_entry_set_filetype(entry.get(), source.directory ? AE_IFDIR : AE_IFREG);
+    const bool readOnly = (source.attributes & plat::FILE_ATTRIBUTE_READONLY) != 0;
+    archive_entry_set_perm(entry.get(), source.directory ? 0755 : readOnly ? 0444 : 0644);
+    archive_entry_set_size(entry.get(), source.directory ? 0 : static_cast<la_int64_t>(size));
+    std::int64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+    plat::UnixFromFileTime(source.write, &seconds, &nanoseconds);
+    archive_entry_set_mtime(entry.get(), seconds, nanoseconds);
+    archive_entry_set_uid(entry.get(), 0);
+    archive_entry_set_gid(entry.get(), 0);
+    return entry;
+}
+
+class TarWriter {
+public:
+    TarWriter(struct archive* writer, Session& session) : m_writer(writer), m_session(session) {}
+
+    int Add(const SourceEntry& source)
+    {
+        if (source.directory)
+            return WriteHeader(*EntryFor(source, 0), source);
+        plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
+        std::uint64_t size = 0;
+        if (const int opened = OpenSource(source, m_session, &file, &size))
+            return opened;
+        int result = WriteHeader(*EntryFor(source, size), source);
+        if (result == kArchiverOk)
+            result = WriteData(file, size, source);
+        plat::CloseHandle(file);
+        return result;
+    }
+
+private:
+    int WriteHeader(struct archive_entry& entry, const SourceEntry& source)
+    {
+        if (archive_write_header(m_writer, &entry) == ARCHIVE_OK)
+            return kArchiverOk;
+        const char* why = archive_error_string(m_writer);
+        m_session.Line(source.listName + " ... 書庫に書き込めません" + (why != nullptr ? std::string(": ") + why : ""));
+        return kArchiverErrorWrite;
+    }
+
+    int WriteData(plat::HANDLE file, std::uint64_t size, const SourceEntry& source)
+    {
+        std::string buffer(kChunk, '\0');
+        std::uint64_t done = 0;
+        if (!m_session.Progress(kArchiverProgressBegin, source.listName, size, 0))
+            return kArchiverErrorCancelled;
+        while (done < size) {
+            plat::DWORD got = 0;
+            const auto want = static_cast<plat::DWORD>(std::min<std::uint64_t>(buffer.size(), size - done));
+            if (!plat::ReadFile(file, buffer.data(), want, &got)) {
+                m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(plat::GetLastError()));
+                return kArchiverErrorSource;
+            }
+            if (got == 0) {
+                m_session.Line(source.listName + " ... 読んでいる間にファイルが変わりました");
+                return kArchiverErrorSource;
+            }
+            if (archive_write_data(m_writer, buffer.data(), got) < 0) {
+                m_session.Line(source.listName + " ... 書庫に書き込めません");
+                return kArchiverErrorWrite;
+            }
+            done += got;
+            if (!m_session.Progress(kArchiverProgressWrite, source.listName, size, done))
+                return kArchiverErrorCancelled;
+        }
+        m_session.Progress(kArchiverProgressEnd, source.listName, size, size);
+        return kArchiverOk;
+    }
+
+    struct archive* m_writer;
+    Session& m_session;
+};
+
+}  // namespace
+
+int CreateTar(const std::string& archive, TarStyle style, const std::vector<SourceEntry>& sources, Session& session)
+{
+    Utf8Locale locale;
+    OutputFile out(archive, false);
+    std::unique_ptr<struct archive, ArchiveDeleter> writer(archive_write_new());
+    const std::string host = out.TempPath().empty() ? std::string() : plat::ToHost(out.TempPath());
+    if (host.empty() || !writer || !Configure(writer.get(), style) ||
+        archive_write_open_filename(writer.get(), host.c_str()) != ARCHIVE_OK) {
+        session.Line(archive + " ... 書庫を作成できません");
+        return kArchiverErrorWrite;
+    }
+    TarWriter tar(writer.get(), session);
+    int result = kArchiverOk;
+    for (const SourceEntry& source : sources) {
+        if (plat::IsSameEntry(source.path, archive) || plat::IsSameEntry(source.path, out.TempPath()))
+            continue;
+        const int added = tar.Add(source);
+        if (added == kArchiverErrorCancelled || added == kArchiverErrorWrite)
+            return added;
+        if (added != kArchiverOk)
+            result = result == kArchiverOk ? added : result;
+        else
+            session.Line(source.listName + " ... 格納");
+    }
+    if (archive_write_close(writer.get()) != ARCHIVE_OK || !out.Commit()) {
+        session.Line(archive + " ... 書庫を書き込めません");
+        return kArchiverErrorWrite;
+    }
+    return result;
+}
+
+}  // namespace zqarc

@@ -1,0 +1,508 @@
+#include "archivers/lzh/LzhCommands.h"
+
+#include "archivers/core/Extractor.h"
+#include "archivers/core/MemberName.h"
+#include "archivers/core/OutputFile.h"
+#include "archivers/core/SourceCollector.h"
+#include "archivers/core/Wildcard.h"
+#include "archivers/lzh/LzhArchive.h"
+#include "archivers/lzh/LzhCrc16.h"
+#include "archivers/lzh/LzhEncoder.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/TimeApi.h"
+
+#include <map>
+#include <memory>
+
+namespace zqarc {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+// A level 0 or 1 header keeps MS-DOS times, which count in two-second steps.
+constexpr std::int64_t kDosTimeStep = 20000000;
+
+// The first error of a command wins, except that a cancel always shows.
+class Outcome {
+public:
+    void Note(int result)
+    {
+        if (result != kArchiverOk && (m_result == kArchiverOk || result == kArchiverErrorCancelled))
+            m_result = result;
+    }
+    int Result() const { return m_result; }
+
+private:
+    int m_result = kArchiverOk;
+};
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+// Opens an existing archive for a command that rewrites it. A file that
+// is not an LZH archive, or is damaged, is never rewritten.
+int ReadForRewrite(LzhArchive& archive, const std::string& path, std::vector<LzhEntry>* entries, Session& session)
+{
+    if (!archive.File().IsOpen()) {
+        session.Line(path + " ... 書庫を開けません");
+        return kArchiverErrorRead;
+    }
+    const int read = archive.ReadEntries(entries);
+    if (read == kArchiverErrorNotArchive)
+        session.Line(path + " ... LZH 書庫ではありません");
+    else if (read != kArchiverOk)
+        session.Line(path + " ... 書庫が壊れているため書き換えません");
+    return read;
+}
+
+bool CopyEntry(LzhArchive& archive, const LzhEntry& entry, const std::string* newHeader, OutputFile& out)
+{
+    const std::string& header = newHeader != nullptr ? *newHeader : entry.raw;
+    return out.Write(header.data(), header.size()) &&
+           archive.CopyRaw(entry.dataOffset, entry.header.packedSize,
+                           [&](const char* data, std::size_t size) { return out.Write(data, size); });
+}
+
+bool FinishArchive(OutputFile& out)
+{
+    const char end = '\0';
+    return out.Write(&end, 1) && out.Truncate() && out.Commit();
+}
+
+int WriteError(const std::string& path, Session& session)
+{
+    session.Line(path + " ... 書庫を書き込めません");
+    return kArchiverErrorWrite;
+}
+
+int CommitOrFail(OutputFile& out, const std::string& path, Session& session)
+{
+    return FinishArchive(out) ? kArchiverOk : WriteError(path, session);
+}
+
+const char* MethodFor(int choice)
+{
+    static const char* const kMethods[] = {"-lh0-", "-lh1-", "-lh5-", "-lh6-", "-lh7-"};
+    return choice >= 0 && choice <= 4 ? kMethods[choice] : nullptr;
+}
+
+LzhHeader HeaderFor(const SourceEntry& source, const std::string& method)
+{
+    LzhHeader header;
+    header.level = 2;
+    header.method = source.directory ? "-lhd-" : method;
+    header.path = source.archiveName;
+    header.attributes = static_cast<std::uint8_t>(
+        source.attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM |
+                             plat::FILE_ATTRIBUTE_ARCHIVE | plat::FILE_ATTRIBUTE_DIRECTORY));
+    header.write = source.write;
+    header.creation = source.creation;
+    header.access = source.access;
+    header.hasWindowsTimes = true;
+    return header;
+}
+
+// Writes one file or folder into the archive being made.
+class MemberWriter {
+public:
+    MemberWriter(OutputFile& out, Session& session) : m_out(out), m_session(session) {}
+
+    int Write(const SourceEntry& source, const std::string& method)
+    {
+        LzhHeader header = HeaderFor(source, method);
+        if (source.directory)
+            return WriteHeader(header) ? kArchiverOk : WriteFailed();
+        plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
+        std::uint64_t size = 0;
+        if (const int opened = OpenSource(source, m_session, &file, &size))
+            return opened;
+        const int result = WriteData(header, file, size, source);
+        plat::CloseHandle(file);
+        return result;
+    }
+
+private:
+    bool WriteHeader(const LzhHeader& header)
+    {
+        std::string bytes;
+        return BuildLzhHeader(header, &bytes) && m_out.Write(bytes.data(), bytes.size());
+    }
+
+    int WriteFailed()
+    {
+        m_session.Line("書庫を書き込めません");
+        return kArchiverErrorWrite;
+    }
+
+    // Reads the source once more from its start, for storing it as it is.
+    static plat::HANDLE Reopen(const SourceEntry& source, plat::HANDLE file)
+    {
+        plat::CloseHandle(file);
+        return plat::CreateFile(source.path, plat::GENERIC_READ, plat::OPEN_EXISTING);
+    }
+
+    int WriteData(LzhHeader& header, plat::HANDLE& file, std::uint64_t size, const SourceEntry& source)
+    {
+        const std::uint64_t headerAt = m_out.Position();
+        header.method = size == 0 ? "-lh0-" : header.method;
+        header.originalSize = size;
+        header.packedSize = size;
+        std::string placeholder;
+        if (!BuildLzhHeader(header, &placeholder) || !m_out.Write(placeholder.data(), placeholder.size()))
+            return WriteFailed();
+        const std::uint64_t dataAt = m_out.Position();
+        std::unique_ptr<LzhEncoder> encoder = LzhEncoder::Create(header.method);
+        std::uint16_t crc = 0;
+        std::uint64_t total = 0;
+        const int pass = Pass(file, source, encoder.get(), &crc, &total);
+        if (pass != kArchiverOk)
+            return Undo(headerAt, pass);
+        header.crc = crc;
+        header.originalSize = total;
+        header.packedSize = m_out.Position() - dataAt;
+        std::string final;
+        const bool fits = total == size && BuildLzhHeader(header, &final) && final.size() == placeholder.size();
+        if (encoder != nullptr && (!fits || header.packedSize >= total)) {
+            // Compression did not pay: store the data as they are.
+            if (total != size)
+                return Undo(headerAt, Changed(source));
+            file = Reopen(source, file);
+            header.method = "-lh0-";
+            header.packedSize = total;
+            if (file == plat::INVALID_HANDLE_VALUE || !m_out.Seek(headerAt) || !BuildLzhHeader(header, &final) ||
+                !m_out.Write(final.data(), final.size()))
+                return Undo(headerAt, WriteFailed());
+            std::uint16_t again = 0;
+            std::uint64_t stored = 0;
+            const int copy = Pass(file, source, nullptr, &again, &stored);
+            if (copy != kArchiverOk)
+                return Undo(headerAt, copy);
+            if (again != crc || stored != total)
+                return Undo(headerAt, Changed(source));
+            return kArchiverOk;
+        }
+        if (!fits)
+            return Undo(headerAt, Changed(source));
+        const std::uint64_t end = m_out.Position();
+        if (!m_out.Seek(headerAt) || !m_out.Write(final.data(), final.size()) || !m_out.Seek(end))
+            return Undo(headerAt, WriteFailed());
+        return kArchiverOk;
+    }
+
+    int Changed(const SourceEntry& source)
+    {
+        m_session.Line(source.listName + " ... 読んでいる間にファイルが変わりました");
+        return kArchiverErrorSource;
+    }
+
+    // Drops what was written for a member that failed.
+    int Undo(std::uint64_t headerAt, int result)
+    {
+        m_out.Seek(headerAt);
+        return result;
+    }
+
+    // Reads the whole source: into the encoder, or straight into the archive.
+    int Pass(plat::HANDLE file, const SourceEntry& source, LzhEncoder* encoder, std::uint16_t* crc, std::uint64_t* total)
+    {
+        std::string buffer(kChunk, '\0');
+        if (!m_session.Progress(kArchiverProgressBegin, source.listName, 0, 0))
+            return kArchiverErrorCancelled;
+        for (;;) {
+            plat::DWORD got = 0;
+            if (!plat::ReadFile(file, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got)) {
+                m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(plat::GetLastError()));
+                return kArchiverErrorSource;
+            }
+            if (got == 0)
+                break;
+            *crc = UpdateLzhCrc16(*crc, buffer.data(), got);
+            *total += got;
+            if (encoder != nullptr) {
+                encoder->Feed(reinterpret_cast<const std::uint8_t*>(buffer.data()), got);
+                if (!Drain(*encoder))
+                    return WriteFailed();
+            } else if (!m_out.Write(buffer.data(), got)) {
+                return WriteFailed();
+            }
+            if (!m_session.Progress(kArchiverProgressWrite, source.listName, *total, *total))
+                return kArchiverErrorCancelled;
+        }
+        if (encoder != nullptr) {
+            encoder->Finish();
+            if (!Drain(*encoder))
+                return WriteFailed();
+        }
+        m_session.Progress(kArchiverProgressEnd, source.listName, *total, *total);
+        return kArchiverOk;
+    }
+
+    bool Drain(LzhEncoder& encoder)
+    {
+        std::string& bytes = encoder.Output();
+        const bool written = m_out.Write(bytes.data(), bytes.size());
+        bytes.clear();
+        return written;
+    }
+
+    OutputFile& m_out;
+    Session& m_session;
+};
+
+bool IsNewer(const SourceEntry& source, const LzhEntry& entry)
+{
+    const std::int64_t slack = entry.header.hasWindowsTimes ? 0 : kDosTimeStep;
+    const auto sourceTime = static_cast<std::int64_t>(plat::FileTimeToU64(source.write));
+    const auto memberTime = static_cast<std::int64_t>(plat::FileTimeToU64(entry.header.write));
+    return sourceTime > memberTime + slack;
+}
+
+}  // namespace
+
+int ExtractLzh(const LzhCommandLine& line, Session& session)
+{
+    LzhArchive archive(line.archive);
+    if (!archive.File().IsOpen()) {
+        session.Line(line.archive + " ... 書庫を開けません");
+        return kArchiverErrorRead;
+    }
+    std::vector<LzhEntry> entries;
+    const int read = archive.ReadEntries(&entries);
+    if (read == kArchiverErrorNotArchive) {
+        session.Line(line.archive + " ... LZH 書庫ではありません");
+        return read;
+    }
+    const bool replace = line.switches.Value("c", 0) == 1 || line.switches.Value("y", 0) == 1;
+    Extractor extractor(line.folder.empty() ? FolderOfPath(line.archive) : line.folder, session,
+                        replace ? Overwrite::kAlways : Overwrite::kNewer, line.command == 'x');
+    if (!extractor.IsOpen())
+        return kArchiverErrorWrite;
+    const TargetSet targets(line.names);
+    Outcome outcome;
+    for (const LzhEntry& entry : entries) {
+        const Member member = MemberOf(entry);
+        if (!targets.Matches(member.name))
+            continue;
+        outcome.Note(extractor.Extract(member, [&](DataSink& sink) { return archive.Decode(entry, sink); }));
+        if (session.Cancelled())
+            break;
+    }
+    extractor.Finish();
+    if (read != kArchiverOk) {
+        session.Line(line.archive + " ... 書庫の途中が壊れています");
+        outcome.Note(read);
+    }
+    return outcome.Result();
+}
+
+int AddToLzh(const LzhCommandLine& line, Session& session)
+{
+    const char* method = MethodFor(line.switches.Value("jm", 2));
+    if (method == nullptr) {
+        session.Line("-jm ... 圧縮法の指定が正しくありません");
+        return kArchiverErrorCommand;
+    }
+    if (line.folder.empty() || line.names.empty()) {
+        session.Line("格納するファイルの基準フォルダと名前を指定してください");
+        return kArchiverErrorCommand;
+    }
+    Outcome outcome;
+    SourceCollector sources(line.folder, session, line.switches.Value("a", 0) == 1, line.switches.Value("d", 0) == 1,
+                            line.switches.Value("x", 1) == 1);
+    for (const std::string& name : line.names) {
+        if (!sources.Add(name))
+            outcome.Note(kArchiverErrorSource);
+    }
+    LzhArchive archive(line.archive);
+    std::vector<LzhEntry> entries;
+    if (plat::GetFileAttributes(line.archive) != plat::INVALID_FILE_ATTRIBUTES) {
+        if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
+            return read;
+    }
+    OutputFile out(line.archive);
+    if (!out.IsOpen()) {
+        session.Line(line.archive + " ... 書庫を作成できません");
+        return kArchiverErrorWrite;
+    }
+    // Sources by the name they get in the archive; the archive itself and
+    // the file replacing it are never among them.
+    std::map<std::string, const SourceEntry*> pending;
+    std::vector<const SourceEntry*> order;
+    for (const SourceEntry& source : sources.Entries()) {
+        if (plat::IsSameEntry(source.path, line.archive) || plat::IsSameEntry(source.path, out.TempPath()))
+            continue;
+        if (pending.emplace(LowerAscii(source.listName), &source).second)
+            order.push_back(&source);
+    }
+    MemberWriter writer(out, session);
+    const bool updateOnly = line.command == 'u';
+    for (const LzhEntry& entry : entries) {
+        const auto found = pending.find(LowerAscii(MemberOf(entry).name));
+        if (found == pending.end() || found->second == nullptr) {
+            if (!CopyEntry(archive, entry, nullptr, out))
+                return WriteError(line.archive, session);
+            continue;
+        }
+        const SourceEntry& source = *found->second;
+        found->second = nullptr;
+        if (updateOnly && !IsNewer(source, entry)) {
+            session.Line(source.listName + " ... 書庫の方が新しいか同じため更新しません");
+            if (!CopyEntry(archive, entry, nullptr, out))
+                return WriteError(line.archive, session);
+            continue;
+        }
+        const int written = writer.Write(source, method);
+        outcome.Note(written);
+        if (written == kArchiverErrorCancelled)
+            return written;
+        if (written == kArchiverOk)
+            session.Line(source.listName + " ... 更新");
+        else if (!CopyEntry(archive, entry, nullptr, out))
+            return WriteError(line.archive, session);
+    }
+    for (const SourceEntry* source : order) {
+        if (pending[LowerAscii(source->listName)] == nullptr)
+            continue;
+        const int written = writer.Write(*source, method);
+        outcome.Note(written);
+        if (written == kArchiverErrorCancelled)
+            return written;
+        if (written == kArchiverOk)
+            session.Line(source->listName + " ... 格納");
+    }
+    outcome.Note(CommitOrFail(out, line.archive, session));
+    return outcome.Result();
+}
+
+int DeleteFromLzh(const LzhCommandLine& line, Session& session)
+{
+    if (line.names.empty()) {
+        session.Line("削除するファイルを指定してください");
+        return kArchiverErrorCommand;
+    }
+    LzhArchive archive(line.archive);
+    std::vector<LzhEntry> entries;
+    if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
+        return read;
+    const TargetSet targets(line.names);
+    std::vector<const LzhEntry*> kept;
+    std::vector<std::string> removed;
+    for (const LzhEntry& entry : entries) {
+        const std::string name = MemberOf(entry).name;
+        if (targets.Matches(name))
+            removed.push_back(name);
+        else
+            kept.push_back(&entry);
+    }
+    if (removed.empty()) {
+        session.Line("該当するファイルがありません");
+        return kArchiverOk;
+    }
+    OutputFile out(line.archive);
+    for (const LzhEntry* entry : kept) {
+        if (!CopyEntry(archive, *entry, nullptr, out))
+            return WriteError(line.archive, session);
+    }
+    const int result = CommitOrFail(out, line.archive, session);
+    if (result == kArchiverOk) {
+        for (const std::string& name : removed)
+            session.Line(name + " ... 削除");
+    }
+    return result;
+}
+
+int RenameInLzh(const LzhCommandLine& line, Session& session)
+{
+    if (session.Rename() == nullptr) {
+        session.Line("新しい名前を問い合わせる手段がありません");
+        return kArchiverErrorNotSupported;
+    }
+    LzhArchive archive(line.archive);
+    std::vector<LzhEntry> entries;
+    if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
+        return read;
+    const TargetSet targets(line.names);
+    std::vector<std::string> newHeaders(entries.size());
+    std::vector<std::string> report;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string oldName = MemberOf(entries[i]).name;
+        if (!targets.Matches(oldName))
+            continue;
+        char answer[1024] = {};
+        const std::int32_t choice = session.Rename()(session.Window(), oldName.c_str(), answer, sizeof answer);
+        if (choice < 0) {
+            session.Line(oldName + " ... キャンセル");
+            return kArchiverErrorCancelled;
+        }
+        plat::NameComponents components;
+        if (choice == 0 || answer[sizeof answer - 1] != '\0')
+            continue;
+        if (!SplitProgramPath(answer, &components)) {
+            session.Line(std::string(answer) + " ... この名前には変更できません");
+            continue;
+        }
+        LzhHeader header = entries[i].header;
+        header.path.clear();
+        for (const std::string& component : components)
+            header.path += (header.path.empty() ? "" : "/") + component;
+        header.unicodePath.clear();
+        if (!BuildLzhHeader(header, &newHeaders[i])) {
+            header.level = 2;
+            if (!BuildLzhHeader(header, &newHeaders[i])) {
+                session.Line(oldName + " ... 名前を変更できません");
+                newHeaders[i].clear();
+                continue;
+            }
+        }
+        report.push_back(oldName + " → " + ProgramName(components));
+    }
+    if (report.empty())
+        return kArchiverOk;
+    OutputFile out(line.archive);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!CopyEntry(archive, entries[i], newHeaders[i].empty() ? nullptr : &newHeaders[i], out))
+            return WriteError(line.archive, session);
+    }
+    const int result = CommitOrFail(out, line.archive, session);
+    if (result == kArchiverOk) {
+        for (const std::string& text : report)
+            session.Line(text);
+    }
+    return result;
+}
+
+int JoinLzh(const LzhCommandLine& line, Session& session)
+{
+    plat::NameComponents name;
+    if (!SplitProgramPath(line.archive, &name) || name.size() != 1) {
+        session.Line(line.archive + " ... 出力する書庫の名前が正しくありません");
+        return kArchiverErrorCommand;
+    }
+    LzhArchive source(line.source);
+    std::vector<LzhEntry> entries;
+    if (const int read = ReadForRewrite(source, line.source, &entries, session))
+        return read;
+    std::string target = line.folder;
+    if (target.back() != '\\' && target.back() != '/')
+        target += '\\';
+    target += line.archive;
+    if (!plat::ConfinedFolder(line.folder).IsOpen())
+        return WriteError(target, session);
+    OutputFile out(target);
+    for (const LzhEntry& entry : entries) {
+        if (!CopyEntry(source, entry, nullptr, out))
+            return WriteError(target, session);
+    }
+    const int result = CommitOrFail(out, target, session);
+    if (result == kArchiverOk)
+        session.Line(target + " ... 作成");
+    return result;
+}
+
+}  // namespace zqarc

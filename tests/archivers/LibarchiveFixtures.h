@@ -1,0 +1,107 @@
+#pragma once
+// Archives for the tests, written by libarchive as other programs would
+// write them, and read back by it to check what our libraries wrote.
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <clocale>
+#include <ctime>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zqarctest {
+
+// libarchive converts names through the thread's locale.
+class Utf8Thread {
+public:
+    Utf8Thread() : m_utf8(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)), m_old(uselocale(m_utf8)) {}
+    ~Utf8Thread()
+    {
+        uselocale(m_old);
+        freelocale(m_utf8);
+    }
+    Utf8Thread(const Utf8Thread&) = delete;
+    Utf8Thread& operator=(const Utf8Thread&) = delete;
+
+private:
+    locale_t m_utf8;
+    locale_t m_old;
+};
+
+struct TestEntry {
+    TestEntry(std::string name_, std::string data_ = {}, unsigned type_ = AE_IFREG, std::string link_ = {},
+              std::time_t mtime_ = 1500000000, unsigned mode_ = 0644)
+        : name(std::move(name_)), data(std::move(data_)), type(type_), link(std::move(link_)), mtime(mtime_), mode(mode_)
+    {
+    }
+
+    std::string name;
+    std::string data;
+    unsigned type = AE_IFREG;
+    std::string link;  ///< symbolic link target, or hard link name with type 0
+    std::time_t mtime = 1500000000;
+    unsigned mode = 0644;
+};
+
+inline void WriteWithLibarchive(const std::string& host, const std::function<void(struct archive*)>& setup,
+                                const std::vector<TestEntry>& entries)
+{
+    Utf8Thread utf8;
+    struct archive* writer = archive_write_new();
+    setup(writer);
+    ASSERT_EQ(archive_write_open_filename(writer, host.c_str()), ARCHIVE_OK) << archive_error_string(writer);
+    for (const TestEntry& item : entries) {
+        struct archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, item.name.c_str());
+        if (item.type == 0) {
+            archive_entry_set_hardlink(entry, item.link.c_str());
+        } else {
+            archive_entry_set_filetype(entry, item.type);
+            if (item.type == AE_IFLNK)
+                archive_entry_set_symlink(entry, item.link.c_str());
+        }
+        archive_entry_set_perm(entry, item.mode);
+        archive_entry_set_mtime(entry, item.mtime, 0);
+        archive_entry_set_size(entry, item.type == AE_IFREG ? static_cast<la_int64_t>(item.data.size()) : 0);
+        EXPECT_EQ(archive_write_header(writer, entry), ARCHIVE_OK) << item.name << ": " << archive_error_string(writer);
+        if (item.type == AE_IFREG && !item.data.empty())
+            archive_write_data(writer, item.data.data(), item.data.size());
+        archive_entry_free(entry);
+    }
+    EXPECT_EQ(archive_write_close(writer), ARCHIVE_OK);
+    archive_write_free(writer);
+}
+
+struct ReadBack {
+    std::map<std::string, std::string> members;  ///< path => contents
+    int format = 0;
+    int filter = 0;
+};
+
+inline ReadBack ReadWithLibarchive(const std::string& host)
+{
+    Utf8Thread utf8;
+    ReadBack result;
+    struct archive* reader = archive_read_new();
+    archive_read_support_format_all(reader);
+    archive_read_support_filter_all(reader);
+    if (archive_read_open_filename(reader, host.c_str(), 10240) == ARCHIVE_OK) {
+        struct archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+            std::string contents;
+            char buffer[4096];
+            for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
+                contents.append(buffer, static_cast<std::size_t>(got));
+            result.members[archive_entry_pathname(entry)] = contents;
+            result.format = archive_format(reader);
+            result.filter = archive_filter_code(reader, 0);
+        }
+    }
+    archive_read_free(reader);
+    return result;
+}
+
+}  // namespace zqarctest

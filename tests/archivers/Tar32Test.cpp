@@ -1,0 +1,184 @@
+// TAR32 as the program uses it: creating the three kinds the archive
+// dialog offers, and reading the TAR family, RPM, DEB and single
+// compressed files.
+
+#include "platform/TimeApi.h"
+#include "tests/archivers/ArchiverModule.h"
+#include "tests/archivers/ArchiverTestData.h"
+#include "tests/archivers/LibarchiveFixtures.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using zqarctest::TestEntry;
+
+namespace {
+
+void Write(const std::string& host, const std::function<void(struct archive*)>& setup, const std::vector<TestEntry>& entries)
+{
+    zqarctest::WriteWithLibarchive(host, setup, entries);
+}
+
+std::string Slashes(std::string path)
+{
+    for (char& c : path) {
+        if (c == '\\')
+            c = '/';
+    }
+    return path;
+}
+
+// A minimal RPM: the lead, an empty signature and an empty header, then a
+// cpio payload, which is all libarchive looks at.
+std::string Rpm(const std::string& cpio)
+{
+    std::string lead(96, '\0');
+    lead.replace(0, 4, "\xED\xAB\xEE\xDB");
+    lead[4] = 3;
+    const std::string emptyHeader = std::string("\x8E\xAD\xE8\x01", 4) + std::string(12, '\0');
+    return lead + emptyHeader + emptyHeader + cpio;
+}
+
+class Tar32Test : public ::testing::Test {
+protected:
+    ArchiverModule m_tar {"TAR32", "Tar"};
+    ZQTempTree m_tree;
+
+    std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }
+    std::string Folder(const std::string& relative) const { return Path(relative) + "\\"; }
+};
+
+}  // namespace
+
+TEST_F(Tar32Test, CreatesPosixGnuAndGzippedTarsThatOtherReadersRead)
+{
+    m_tree.Add("src/a.txt", zqarctest::TextLike(20000));
+    m_tree.Add("src/フォルダ/名前.txt", "日本語");
+    m_tree.Add("src/" + std::string(150, 'l') + ".txt", "long name");
+    m_tree.Add("list.txt", "a.txt\r\nフォルダ\\*.*\r\n" + std::string(150, 'l') + ".txt\r\n");
+    struct Case {
+        const char* letters;
+        const char* file;
+        int format;
+        int filter;
+    };
+    const Case cases[] = {
+        {"cvf ", "posix.tar", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE},
+        {"cvfg ", "gnu.tar", ARCHIVE_FORMAT_TAR_GNUTAR, ARCHIVE_FILTER_NONE},
+        {"cvfz ", "posix.tgz", ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.letters);
+        const auto made = m_tar.Run(std::string(test.letters) + "\"" + Path(test.file) + "\" " + Folder("src") + " @" + Path("list.txt"));
+        ASSERT_EQ(made.code, 0) << made.output;
+        const auto back = zqarctest::ReadWithLibarchive(m_tree.Host(test.file));
+        EXPECT_EQ(back.members.at("a.txt"), m_tree.Read("src/a.txt"));
+        EXPECT_EQ(back.members.at("フォルダ/名前.txt"), "日本語");
+        EXPECT_EQ(back.members.at(std::string(150, 'l') + ".txt"), "long name");
+        EXPECT_EQ(back.members.count("フォルダ/"), 1u);
+        EXPECT_EQ(back.format & ARCHIVE_FORMAT_BASE_MASK, ARCHIVE_FORMAT_TAR);
+        if (test.format == ARCHIVE_FORMAT_TAR_GNUTAR) {
+            EXPECT_EQ(back.format, ARCHIVE_FORMAT_TAR_GNUTAR);
+        }
+        EXPECT_EQ(back.filter, test.filter);
+    }
+}
+
+TEST_F(Tar32Test, ExtractsWithTheLinesOfTheArchiveBodyAndTheArchiveFolder)
+{
+    Write(m_tree.Host("a.tar.gz"), [](struct archive* w) {
+        archive_write_set_format_pax_restricted(w);
+        archive_write_add_filter_gzip(w);
+    }, {{"dir/", "", AE_IFDIR, "", 1500000000, 0755}, {"dir/x.sh", "#!/bin/sh\n", AE_IFREG, "", 1500000000, 0755},
+        {"y.txt", "y", AE_IFREG, "", 1600000000}});
+    const auto result = m_tar.Run("-xvf \"" + Slashes(Path("a.tar.gz")) + "\" -o " + Slashes(Folder("out")));
+    ASSERT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(m_tree.Read("out/dir/x.sh"), "#!/bin/sh\n");
+    struct stat st {};
+    ::stat(m_tree.Host("out/dir/x.sh").c_str(), &st);
+    EXPECT_NE(st.st_mode & S_IXUSR, 0u);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1500000000);
+
+    m_tree.Add("names.txt", "y.txt\n");
+    EXPECT_EQ(m_tar.Run("xvf  " + Slashes(Path("a.tar.gz")) + "  @" + Path("names.txt") + " -o " + Slashes(Folder("view"))).code, 0);
+    EXPECT_EQ(m_tree.Read("view/y.txt"), "y");
+    EXPECT_FALSE(m_tree.Exists("view/dir"));
+
+    // Listing times are the local MS-DOS words of the member's time.
+    ArchiveHandle archive = m_tar.Entry<ArchiverOpenArchiveProc>("OpenArchive")(nullptr, Path("a.tar.gz").c_str(), 0);
+    ArchiveMemberInfo info {};
+    ASSERT_EQ(m_tar.Entry<ArchiverFindFirstProc>("FindFirst")(archive, "y.txt", &info), 0);
+    plat::FILETIME utc = plat::FileTimeFromUnix(1600000000, 0);
+    plat::FILETIME local;
+    plat::WORD date = 0;
+    plat::WORD time = 0;
+    plat::FileTimeToLocalFileTime(&utc, &local);
+    plat::FileTimeToDosDateTime(&local, &date, &time);
+    EXPECT_EQ(m_tar.Entry<ArchiverGetDosWordProc>("GetDate")(archive), date);
+    EXPECT_EQ(m_tar.Entry<ArchiverGetDosWordProc>("GetTime")(archive), time);
+    m_tar.Entry<ArchiverCloseArchiveProc>("CloseArchive")(archive);
+}
+
+TEST_F(Tar32Test, ReadsEveryCompressionSingleCompressedFilesRpmAndDeb)
+{
+    const std::vector<TestEntry> entries = {{"inside.txt", "inside"}};
+    struct Case {
+        const char* file;
+        std::function<void(struct archive*)> setup;
+        const char* member;
+    };
+    const std::vector<Case> cases = {
+        {"a.tar.bz2", [](struct archive* w) { archive_write_set_format_ustar(w); archive_write_add_filter_bzip2(w); }, "inside.txt"},
+        {"a.tar.Z", [](struct archive* w) { archive_write_set_format_ustar(w); archive_write_add_filter_compress(w); }, "inside.txt"},
+        {"a.tar.xz", [](struct archive* w) { archive_write_set_format_ustar(w); archive_write_add_filter_xz(w); }, "inside.txt"},
+        {"inside.txt.gz", [](struct archive* w) { archive_write_set_format_raw(w); archive_write_add_filter_gzip(w); }, "inside.txt"},
+        {"a.deb", [](struct archive* w) { archive_write_set_format_ar_svr4(w); }, "inside.txt"},
+        {"payload.cpio", [](struct archive* w) { archive_write_set_format_cpio_newc(w); }, "inside.txt"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        Write(m_tree.Host(test.file), test.setup, entries);
+        EXPECT_TRUE(m_tar.Check(Path(test.file)));
+        const auto listed = m_tar.List(Path(test.file));
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].name, test.member);
+        fs::remove_all(m_tree.Host("out"));
+        EXPECT_EQ(m_tar.Run("-xvf " + Path(test.file) + " -o " + Folder("out")).code, 0);
+        EXPECT_EQ(m_tree.Read(std::string("out/") + test.member), "inside");
+    }
+    m_tree.Add("a.rpm", Rpm(m_tree.Read("payload.cpio")));
+    EXPECT_TRUE(m_tar.Check(Path("a.rpm")));
+    EXPECT_EQ(m_tar.Run("-xvf " + Path("a.rpm") + " -o " + Folder("rpm")).code, 0);
+    EXPECT_EQ(m_tree.Read("rpm/inside.txt"), "inside");
+    // A file that is no archive is not taken for a bare compressed stream.
+    m_tree.Add("plain.txt", "just text");
+    EXPECT_FALSE(m_tar.Check(Path("plain.txt")));
+    EXPECT_NE(m_tar.Run("-xvf " + Path("plain.txt") + " -o " + Folder("none")).code, 0);
+}
+
+TEST_F(Tar32Test, HostileTarsNeverWriteOutsideOrRestoreLinksDevicesAndSetIdBits)
+{
+    m_tree.Add("victim/");
+    Write(m_tree.Host("evil.tar"), [](struct archive* w) { archive_write_set_format_pax(w); },
+          {{"../escaped.txt", "x"},
+           {m_tree.Host("escaped.txt"), "x"},
+           {"link", "", AE_IFLNK, m_tree.Host("victim")},
+           {"link/escaped.txt", "x"},
+           {"device", "", AE_IFCHR},
+           {"setuid", "run me", AE_IFREG, "", 1500000000, 04755},
+           {"hard", "", 0, "setuid"}});
+    const auto result = m_tar.Run("-xvf " + Path("evil.tar") + " -o " + Folder("out"));
+    EXPECT_EQ(result.code, kArchiverErrorUnsafeName) << result.output;
+    EXPECT_FALSE(m_tree.Exists("escaped.txt"));
+    EXPECT_FALSE(m_tree.Exists("victim/escaped.txt"));
+    EXPECT_FALSE(fs::is_symlink(m_tree.Host("out/link")));
+    EXPECT_FALSE(fs::exists(m_tree.Host("out/device")));
+    EXPECT_FALSE(fs::exists(m_tree.Host("out/hard")));
+    struct stat st {};
+    ASSERT_EQ(::stat(m_tree.Host("out/setuid").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
+    EXPECT_NE(st.st_mode & S_IXUSR, 0u);
+}

@@ -1,0 +1,503 @@
+// UNLHA32 as the program uses it: the command lines the archive bodies
+// and archive folders send, and the listing calls.
+
+#include "archivers/lzh/LzhCrc16.h"
+#include "archivers/lzh/LzhHeader.h"
+#include "platform/TimeApi.h"
+#include "tests/archivers/ArchiverModule.h"
+#include "tests/archivers/ArchiverTestData.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <lhasa.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Program(const std::string& host)
+{
+    return plat::FromHost(host);
+}
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// The members of an archive as liblhasa reads them: path to contents,
+// with every CRC checked.
+std::map<std::string, std::string> ReadWithLhasa(const std::string& host)
+{
+    std::map<std::string, std::string> members;
+    std::string name = host;
+    LHAInputStream* stream = lha_input_stream_from(name.data());
+    if (stream == nullptr)
+        return members;
+    LHAReader* reader = lha_reader_new(stream);
+    while (LHAFileHeader* header = lha_reader_next_file(reader)) {
+        const std::string path = std::string(header->path ? header->path : "") + (header->filename ? header->filename : "");
+        std::string contents;
+        char buffer[4096];
+        for (std::size_t got; (got = lha_reader_read(reader, buffer, sizeof buffer)) > 0;)
+            contents.append(buffer, got);
+        std::uint16_t crc = zqarc::UpdateLzhCrc16(0, contents.data(), contents.size());
+        members[path] = crc == header->crc ? contents : "<crc mismatch>";
+    }
+    lha_reader_free(reader);
+    lha_input_stream_free(stream);
+    return members;
+}
+
+// The same through libarchive, names read as CP932 in a UTF-8 locale.
+std::map<std::string, std::string> ReadWithLibarchive(const std::string& host)
+{
+    locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    locale_t old = uselocale(utf8);
+    std::map<std::string, std::string> members;
+    archive* reader = archive_read_new();
+    archive_read_support_format_lha(reader);
+    archive_read_set_options(reader, "hdrcharset=CP932");
+    if (archive_read_open_filename(reader, host.c_str(), 10240) == ARCHIVE_OK) {
+        archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+            std::string contents;
+            char buffer[4096];
+            for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
+                contents.append(buffer, static_cast<std::size_t>(got));
+            members[archive_entry_pathname(entry)] = contents;
+        }
+    }
+    archive_read_free(reader);
+    uselocale(old);
+    freelocale(utf8);
+    return members;
+}
+
+std::string WriteResponse(ZQTempTree& tree, const std::string& name, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    tree.Add(name, text);
+    return Program(tree.Host(name));
+}
+
+void SetWriteTime(const std::string& host, std::int64_t unixSeconds)
+{
+    fs::last_write_time(host, fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(unixSeconds))));
+}
+
+std::int64_t WriteTime(const std::string& host)
+{
+    struct stat st {};
+    ::stat(host.c_str(), &st);
+    return st.st_mtim.tv_sec;
+}
+
+// An archive made of headers we choose, each with its data stored.
+std::string HandMade(const std::vector<std::pair<zqarc::LzhHeader, std::string>>& members)
+{
+    std::string bytes;
+    for (auto [header, data] : members) {
+        header.originalSize = header.packedSize = data.size();
+        header.crc = zqarc::UpdateLzhCrc16(0, data.data(), data.size());
+        std::string raw;
+        EXPECT_TRUE(zqarc::BuildLzhHeader(header, &raw)) << header.path;
+        bytes += raw + data;
+    }
+    return bytes + std::string(1, '\0');
+}
+
+zqarc::LzhHeader Stored(const std::string& path, int level = 2, const std::string& method = "-lh0-")
+{
+    zqarc::LzhHeader header;
+    header.level = level;
+    header.method = method;
+    header.path = path;
+    header.write = plat::FileTimeFromUnix(1600000000, 0);
+    return header;
+}
+
+class Unlha32Test : public ::testing::Test {
+protected:
+    ArchiverModule m_lha {"UNLHA32", "Unlha"};
+    ZQTempTree m_tree;
+
+    std::string Archive(const std::string& name = "test.lzh") const { return Program(m_tree.Host(name)); }
+    std::string Folder(const std::string& name) const { return Program(m_tree.Host(name)) + "\\"; }
+
+    void MakeSources()
+    {
+        m_tree.Add("src/readme.txt", zqarctest::TextLike(50000));
+        m_tree.Add("src/bin/random.dat", zqarctest::RandomBytes(20000));
+        m_tree.Add("src/empty.txt", "");
+        m_tree.Add("src/日本語/表示.txt", zqarctest::TextLike(3000, 5));
+        m_tree.Add("src/emoji😀.txt", "not in CP932");
+        SetWriteTime(m_tree.Host("src/readme.txt"), 1500000000);
+    }
+};
+
+}  // namespace
+
+TEST_F(Unlha32Test, ArchivesOfEveryMethodReadBackWithOtherReadersAndExtractAsTheyWere)
+{
+    MakeSources();
+    const std::string response = WriteResponse(m_tree, "list.txt", {"*.*"});
+    for (int method = 0; method <= 4; ++method) {
+        SCOPED_TRACE("-jm" + std::to_string(method));
+        const std::string archive = Archive("m" + std::to_string(method) + ".lzh");
+        const auto made = m_lha.Run("a -a1d1x1 -n -gm1 -jm" + std::to_string(method) + " " + Quoted(archive) + " " +
+                                    Folder("src") + " @" + response);
+        ASSERT_EQ(made.code, 0) << made.output;
+
+        std::map<std::string, std::uint32_t> listed;
+        for (const auto& member : m_lha.List(archive))
+            listed[member.name] = member.size;
+        EXPECT_EQ(listed.at("readme.txt"), 50000u);
+        EXPECT_EQ(listed.at("bin/random.dat"), 20000u);
+        EXPECT_EQ(listed.at("日本語/表示.txt"), 3000u);
+        EXPECT_EQ(listed.count("emoji😀.txt"), 1u);
+        EXPECT_EQ(listed.count("bin"), 1u);
+
+        const auto lhasa = ReadWithLhasa(m_tree.Host("m" + std::to_string(method) + ".lzh"));
+        EXPECT_EQ(lhasa.at("readme.txt"), m_tree.Read("src/readme.txt"));
+        EXPECT_EQ(lhasa.at("bin/random.dat"), m_tree.Read("src/bin/random.dat"));
+        EXPECT_EQ(lhasa.at("empty.txt"), "");
+        if (method != 1) {
+            const auto other = ReadWithLibarchive(m_tree.Host("m" + std::to_string(method) + ".lzh"));
+            EXPECT_EQ(other.at("readme.txt"), m_tree.Read("src/readme.txt"));
+            EXPECT_EQ(other.at("日本語/表示.txt"), m_tree.Read("src/日本語/表示.txt"));
+            EXPECT_EQ(other.at("emoji😀.txt"), "not in CP932");
+        }
+
+        const std::string out = "out" + std::to_string(method);
+        const auto extracted = m_lha.Run("x -jf0 -n -gm1 -jyo1 -m1 -c1 " + Quoted(archive) + " " + Folder(out));
+        ASSERT_EQ(extracted.code, 0) << extracted.output;
+        for (const char* file : {"readme.txt", "bin/random.dat", "empty.txt", "日本語/表示.txt", "emoji😀.txt"})
+            EXPECT_EQ(m_tree.Read(out + "/" + file), m_tree.Read(std::string("src/") + file)) << file;
+        EXPECT_EQ(WriteTime(m_tree.Host(out + "/readme.txt")), 1500000000);
+    }
+}
+
+TEST_F(Unlha32Test, UpdateTakesOnlyNewerFilesWhileAddReplacesEveryNamedOne)
+{
+    m_tree.Add("src/a.txt", "old a");
+    m_tree.Add("src/b.txt", "old b");
+    SetWriteTime(m_tree.Host("src/a.txt"), 1500000000);
+    SetWriteTime(m_tree.Host("src/b.txt"), 1500000000);
+    const std::string response = WriteResponse(m_tree, "list.txt", {"a.txt", "b.txt"});
+    const std::string tail = " " + Archive() + " " + Folder("src") + " @" + response;
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2" + tail).code, 0);
+
+    m_tree.Add("src/a.txt", "new a");
+    SetWriteTime(m_tree.Host("src/a.txt"), 1600000000);
+    m_tree.Add("src/b.txt", "older b");
+    SetWriteTime(m_tree.Host("src/b.txt"), 1400000000);
+    ASSERT_EQ(m_lha.Run("u -a1d1x1 -n -gm1 -jm2" + tail).code, 0);
+    auto members = ReadWithLhasa(m_tree.Host("test.lzh"));
+    EXPECT_EQ(members.at("a.txt"), "new a");
+    EXPECT_EQ(members.at("b.txt"), "old b");
+
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2" + tail).code, 0);
+    members = ReadWithLhasa(m_tree.Host("test.lzh"));
+    EXPECT_EQ(members.at("b.txt"), "older b");
+    EXPECT_EQ(members.size(), 2u);
+}
+
+TEST_F(Unlha32Test, ExtractionReplacesOnlyOlderFilesUnlessOverwriteIsAsked)
+{
+    m_tree.Add("src/a.txt", "member");
+    SetWriteTime(m_tree.Host("src/a.txt"), 1500000000);
+    const std::string response = WriteResponse(m_tree, "list.txt", {"a.txt"});
+    ASSERT_EQ(m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + response).code, 0);
+
+    m_tree.Add("out/a.txt", "newer on disk");
+    SetWriteTime(m_tree.Host("out/a.txt"), 1600000000);
+    EXPECT_EQ(m_lha.Run("x -jf0 -n -gm1 -jyo1  " + Archive() + " " + Folder("out")).code, 0);
+    EXPECT_EQ(m_tree.Read("out/a.txt"), "newer on disk");
+    EXPECT_EQ(m_lha.Run("x -jf0 -n -gm1 -jyo1 -m1 -c1 " + Archive() + " " + Folder("out")).code, 0);
+    EXPECT_EQ(m_tree.Read("out/a.txt"), "member");
+
+    // The archive folder's own line: the named member only, into a folder.
+    m_tree.Add("src/sub/b.txt", "b");
+    const std::string more = WriteResponse(m_tree, "more.txt", {"sub\\*.*"});
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2 " + Archive() + " " + Folder("src") + " @" + more).code, 0);
+    EXPECT_EQ(m_lha.Run("x -jf1 -gm1 -y1 -jsb1 -n -gm1   " + Quoted(Archive()) + " " + Folder("view") + " sub\\b.txt ").code, 0);
+    EXPECT_EQ(m_tree.Read("view/sub/b.txt"), "b");
+    EXPECT_FALSE(m_tree.Exists("view/a.txt"));
+}
+
+TEST_F(Unlha32Test, DeleteRemovesTheNamedMembersAndRenameAsksTheProgram)
+{
+    m_tree.Add("src/keep.txt", "keep");
+    m_tree.Add("src/drop.txt", "drop");
+    m_tree.Add("src/dir/old.txt", "old");
+    const std::string all = WriteResponse(m_tree, "all.txt", {"*.*"});
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+
+    const std::string drop = WriteResponse(m_tree, "drop.txt", {"drop.txt"});
+    const auto deleted = m_lha.Run("d -jf0  " + Archive() + "  @" + drop);
+    EXPECT_EQ(deleted.code, 0) << deleted.output;
+    EXPECT_EQ(ReadWithLhasa(m_tree.Host("test.lzh")).count("drop.txt"), 0u);
+
+    // Without a way to ask for names the command fails; with one, each
+    // named member gets the name the program answers.
+    EXPECT_EQ(m_lha.Run("n -jf0  " + Archive() + "  dir\\old.txt").code, kArchiverErrorNotSupported);
+    static std::vector<std::string> asked;
+    asked.clear();
+    auto answer = [](ArchiverWindow, const char* oldName, char* newName, std::uint32_t size) -> std::int32_t {
+        asked.push_back(oldName);
+        std::snprintf(newName, size, "%s", "dir/新しい.txt");
+        return 1;
+    };
+    m_lha.Entry<ArchiverSetRenameProcProc>("SetRenameProc")(answer);
+    const auto renamed = m_lha.Run("n -jf0  " + Archive() + "  dir\\old.txt");
+    EXPECT_EQ(renamed.code, 0) << renamed.output;
+    EXPECT_EQ(asked, std::vector<std::string>{"dir/old.txt"});
+    const auto members = ReadWithLibarchive(m_tree.Host("test.lzh"));
+    EXPECT_EQ(members.at("dir/新しい.txt"), "old");
+    EXPECT_EQ(members.at("keep.txt"), "keep");
+    m_lha.Entry<ArchiverSetRenameProcProc>("SetRenameProc")(nullptr);
+}
+
+TEST_F(Unlha32Test, TheMemberCallbackDecidesEachMemberButCannotSendItOutside)
+{
+    m_tree.Add("src/a.txt", "a");
+    m_tree.Add("src/b.txt", "b");
+    m_tree.Add("src/c.txt", "c");
+    const std::string all = WriteResponse(m_tree, "all.txt", {"*.*"});
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+
+    static std::string outside;
+    outside = Program(m_tree.Host("escaped.txt"));
+    auto decide = [](ArchiverEnumMemberInfo* info) -> std::int32_t {
+        EXPECT_EQ(info->stage, kArchiverEnumExtract);
+        const std::string name = info->memberName;
+        if (name == "a.txt")
+            return 0;
+        std::string destination = info->destination;
+        if (name == "b.txt")
+            destination.replace(destination.size() - 5, 5, "b(2).txt");
+        else
+            destination = outside;
+        std::snprintf(info->destination, sizeof info->destination, "%s", destination.c_str());
+        return 1;
+    };
+    m_lha.Entry<ArchiverSetEnumMembersProcProc>("SetEnumMembersProc")(decide);
+    const auto result = m_lha.Run("x -jf1 -gm1 -y1 -jsb1 -n -gm1  " + Archive() + " " + Folder("out"));
+    m_lha.Entry<ArchiverClearEnumMembersProcProc>("ClearEnumMembersProc")();
+    EXPECT_EQ(result.code, kArchiverErrorUnsafeName) << result.output;
+    EXPECT_FALSE(m_tree.Exists("out/a.txt"));
+    EXPECT_EQ(m_tree.Read("out/b(2).txt"), "b");
+    EXPECT_FALSE(m_tree.Exists("escaped.txt"));
+}
+
+TEST_F(Unlha32Test, SelfExtractingFilesAreReadAndStrippedButNotMade)
+{
+    m_tree.Add("src/a.txt", zqarctest::TextLike(1000));
+    const std::string all = WriteResponse(m_tree, "all.txt", {"*.*"});
+    ASSERT_EQ(m_lha.Run("a -a1d1x1 -n -gm1 -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+    // A program followed by the archive, as a self-extracting file is built.
+    m_tree.Add("sfx.exe", "MZ" + zqarctest::RandomBytes(30000, 11) + m_tree.Read("test.lzh"));
+    const std::string sfx = Program(m_tree.Host("sfx.exe"));
+    EXPECT_TRUE(m_lha.Check(sfx));
+    EXPECT_FALSE(m_lha.Check(Program(m_tree.Host("src/a.txt"))));
+    EXPECT_EQ(m_lha.List(sfx).size(), 1u);
+
+    const auto joined = m_lha.Run("j " + Quoted("sfx.lzh") + " " + Quoted(sfx) + " " + Folder("out"));
+    EXPECT_EQ(joined.code, 0) << joined.output;
+    EXPECT_EQ(m_tree.Read("out/sfx.lzh"), m_tree.Read("test.lzh"));
+
+    EXPECT_EQ(m_lha.Run("s " + Archive() + " -gw -d1 -gp0 -n " + Folder("src")).code, kArchiverErrorNotSupported);
+    EXPECT_EQ(m_lha.Run("s " + Archive() + " -gw4 -d1 -gp0 " + Folder("out")).code, kArchiverErrorNotSupported);
+}
+
+TEST_F(Unlha32Test, HostileMemberNamesAreListedButNeverWrittenOutsideTheDestination)
+{
+    zqarc::LzhHeader link = Stored("link|" + m_tree.Host("victim"), 2, "-lhd-");
+    link.unixMode = 0120777;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<zqarc::LzhHeader, std::string>> members;
+        const char* escaped;
+        bool refused;  ///< the command reports an error
+    };
+    // The link is not made, so the file after it lands in a real folder
+    // inside the destination.
+    const std::vector<Case> cases = {
+        {"parent folder", {{Stored("../escaped.txt"), "x"}}, "escaped.txt", true},
+        {"parent inside a path", {{Stored("a/../../escaped.txt", 0), "x"}}, "escaped.txt", true},
+        {"absolute", {{Stored(m_tree.Host("escaped.txt")), "x"}}, "escaped.txt", true},
+        {"drive letter", {{Stored("C:" + m_tree.Host("escaped.txt")), "x"}}, "escaped.txt", true},
+        {"link, then a file through it", {{link, ""}, {Stored("link/escaped.txt"), "x"}}, "victim/escaped.txt", false},
+    };
+    m_tree.Add("victim/");
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_tree.Add("hostile.lzh", HandMade(test.members));
+        const std::string archive = Program(m_tree.Host("hostile.lzh"));
+        EXPECT_EQ(m_lha.List(archive).size(), test.members.size());
+        const auto result = m_lha.Run("x -jf0 -n -gm1 -jyo1 -m1 -c1 " + archive + " " + Folder("out"));
+        EXPECT_EQ(result.code != 0, test.refused) << result.output;
+        EXPECT_FALSE(m_tree.Exists(test.escaped));
+        EXPECT_FALSE(fs::exists(fs::path(m_tree.Root()).parent_path() / "escaped.txt"));
+    }
+    // A link already in the destination is not written through either.
+    fs::create_directories(m_tree.Host("out2"));
+    fs::create_directory_symlink(m_tree.Host("victim"), m_tree.Host("out2/link"));
+    m_tree.Add("hostile.lzh", HandMade({{Stored("link/escaped.txt"), "x"}}));
+    EXPECT_NE(m_lha.Run("x -c1 " + Program(m_tree.Host("hostile.lzh")) + " " + Folder("out2")).code, 0);
+    EXPECT_FALSE(m_tree.Exists("victim/escaped.txt"));
+}
+
+TEST_F(Unlha32Test, OldHeaderLevelsWithCp932NamesListAndExtractAsUtf8)
+{
+    // "表" ends in the byte of a backslash in CP932; it must not split the name.
+    m_tree.Add("old.lzh", HandMade({{Stored("表/ソ.txt", 0), "level 0"}, {Stored("フォルダ/名前.txt", 1), "level 1"},
+                                    {Stored("plain.txt", 2), "level 2"}}));
+    const std::string archive = Program(m_tree.Host("old.lzh"));
+    std::vector<std::string> names;
+    for (const auto& member : m_lha.List(archive))
+        names.push_back(member.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"表/ソ.txt", "フォルダ/名前.txt", "plain.txt"}));
+    ASSERT_EQ(m_lha.Run("x -c1 " + archive + " " + Folder("out")).code, 0);
+    EXPECT_EQ(m_tree.Read("out/表/ソ.txt"), "level 0");
+    // Headers of every level as another reader sees them.
+    const auto lhasa = ReadWithLhasa(m_tree.Host("old.lzh"));
+    EXPECT_EQ(lhasa.size(), 3u);
+    EXPECT_EQ(lhasa.at("plain.txt"), "level 2");
+    EXPECT_EQ(m_tree.Read("out/フォルダ/名前.txt"), "level 1");
+}
+
+TEST_F(Unlha32Test, DamagedArchivesListWhatComesBeforeTheDamageAndEndWithAnError)
+{
+    const std::string whole = HandMade({{Stored("a.txt"), "aaaa"}, {Stored("b.txt"), "bbbb"}});
+    const std::size_t first = whole.find("aaaa") + 4;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t listed;
+    };
+    std::string badCrc = whole;
+    badCrc[first + 30] ^= 0x55;  // inside the second header
+    const std::vector<Case> cases = {
+        {"cut inside the second header", whole.substr(0, first + 10), 1},
+        {"cut inside the second member's data", whole.substr(0, whole.size() - 3), 1},
+        {"second header damaged", badCrc, 1},
+        {"garbage", "not an archive at all", 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        m_tree.Add("damaged.lzh", test.bytes);
+        const std::string archive = Program(m_tree.Host("damaged.lzh"));
+        int end = 0;
+        EXPECT_EQ(m_lha.List(archive, &end).size(), test.listed);
+        EXPECT_NE(end, kArchiverEndOfList);
+        const auto result = m_lha.Run("x -c1 " + archive + " " + Folder("out"));
+        EXPECT_NE(result.code, 0);
+    }
+    // Data that do not match their CRC leave no file behind.
+    std::string flipped = whole;
+    flipped[whole.find("aaaa")] = 'X';
+    m_tree.Add("flipped.lzh", flipped);
+    EXPECT_EQ(m_lha.Run("x -c1 " + Program(m_tree.Host("flipped.lzh")) + " " + Folder("crc")).code, kArchiverErrorBadData);
+    EXPECT_FALSE(m_tree.Exists("crc/a.txt"));
+    EXPECT_EQ(m_tree.Read("crc/b.txt"), "bbbb");
+}
+
+TEST_F(Unlha32Test, MembersThatDoNotFitTheRecordEndTheListingWithAnError)
+{
+    zqarc::LzhHeader huge = Stored("huge.bin", 2, "-lh5-");
+    huge.packedSize = 4;
+    huge.originalSize = 0x100000000ull;
+    std::string raw;
+    ASSERT_TRUE(zqarc::BuildLzhHeader(huge, &raw));
+    m_tree.Add("huge.lzh", HandMade({{Stored("first.txt"), "1"}}).substr(0, HandMade({{Stored("first.txt"), "1"}}).size() - 1) +
+                                raw + "abcd" + std::string(1, '\0'));
+    int end = 0;
+    EXPECT_EQ(m_lha.List(Program(m_tree.Host("huge.lzh")), &end).size(), 1u);
+    EXPECT_EQ(end, kArchiverErrorTooLarge);
+
+    m_tree.Add("long.lzh", HandMade({{Stored(std::string(600, 'n')), "x"}}));
+    EXPECT_EQ(m_lha.List(Program(m_tree.Host("long.lzh")), &end).size(), 0u);
+    EXPECT_EQ(end, kArchiverErrorTooLarge);
+}
+
+TEST_F(Unlha32Test, TheProgressCallbackSeesTheRunningLibraryAndCanCancel)
+{
+    m_tree.Add("src/big.txt", zqarctest::TextLike(400000));
+    const std::string all = WriteResponse(m_tree, "all.txt", {"big.txt"});
+    ASSERT_EQ(m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+
+    static ArchiverGetRunningProc running;
+    static int calls;
+    static int runningSeen;
+    running = m_lha.Entry<ArchiverGetRunningProc>("GetRunning");
+    calls = runningSeen = 0;
+    auto progress = [](ArchiverWindow, std::uint32_t, std::uint32_t state, ArchiverProgressInfo* info) -> std::int32_t {
+        runningSeen += running();
+        ++calls;
+        EXPECT_STREQ(info->fileName, "big.txt");
+        return state == kArchiverProgressWrite ? 0 : 1;  // 0 asks UNLHA32 to stop
+    };
+    EXPECT_EQ(running(), 0);
+    m_lha.Entry<ArchiverSetOwnerWindowExProc>("SetOwnerWindowEx")(nullptr, progress);
+    const auto result = m_lha.Run("x -c1 " + Archive() + " " + Folder("out"));
+    m_lha.Entry<ArchiverKillOwnerWindowExProc>("KillOwnerWindowEx")(nullptr);
+    EXPECT_EQ(result.code, kArchiverErrorCancelled);
+    EXPECT_EQ(runningSeen, calls);
+    EXPECT_FALSE(m_tree.Exists("out/big.txt"));
+    EXPECT_TRUE(fs::is_empty(m_tree.Host("out")));
+    EXPECT_EQ(running(), 0);
+}
+
+TEST_F(Unlha32Test, EverythingAfterTheArchiveIsANameNeverASwitch)
+{
+    m_tree.Add("src/-c1", "dash");
+    m_tree.Add("src/@at", "at");
+    const std::string list = WriteResponse(m_tree, "list.txt", {"-c1", "\"@at\""});
+    const auto made = m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + list);
+    ASSERT_EQ(made.code, 0) << made.output;
+    std::vector<std::string> names;
+    for (const auto& member : m_lha.List(Archive()))
+        names.push_back(member.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"-c1", "@at"}));
+    // "-c1" after the archive names a member; it does not ask for overwriting.
+    m_tree.Add("out/-c1", "newer");
+    SetWriteTime(m_tree.Host("out/-c1"), 2000000000);
+    EXPECT_EQ(m_lha.Run("x " + Archive() + " " + Folder("out") + " -c1").code, 0);
+    EXPECT_EQ(m_tree.Read("out/-c1"), "newer");
+    EXPECT_EQ(m_lha.Run("x -q " + Archive()).code, kArchiverErrorCommand);
+    EXPECT_EQ(m_lha.Run("x -c1").code, kArchiverErrorCommand);
+}
+
+TEST_F(Unlha32Test, CallsFromTwoThreadsOnOneLoadedLibraryRunOneAfterTheOther)
+{
+    m_tree.Add("src/big.txt", zqarctest::TextLike(300000));
+    const std::string all = WriteResponse(m_tree, "all.txt", {"big.txt"});
+    ASSERT_EQ(m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
+    int results[2] = {-1, -1};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i) {
+        threads.emplace_back([&, i] {
+            const std::string line = "x -c1 " + Archive() + " " + Folder("out" + std::to_string(i));
+            std::string output(0x10000, '\0');
+            results[i] = m_lha.Entry<ArchiverCommandProc>("")(nullptr, line.c_str(), output.data(), 0x10000);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(results[0], 0);
+    EXPECT_EQ(results[1], 0);
+    EXPECT_EQ(m_tree.Read("out0/big.txt"), m_tree.Read("src/big.txt"));
+    EXPECT_EQ(m_tree.Read("out1/big.txt"), m_tree.Read("src/big.txt"));
+}
