@@ -4,18 +4,11 @@
 // Looked up in record order, so an earlier binding of a key beats a later
 // one. Immutable once made; any thread may read it.
 
+#include "common/KeyBind.h"
 #include "common/ZQWinConstants.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
-
-/// One accelerator, the system's record: flags, key, command.
-struct ZQAccel {
-    plat::BYTE fVirt = 0;
-    plat::WORD key = 0;
-    plat::WORD cmd = 0;
-    bool operator==(const ZQAccel&) const = default;
-};
 
 class ZQAccelTable {
 public:

@@ -1,7 +1,7 @@
 #include "app/ZQCommandLine.h"
 
+#include "common/ZQTypedPath.h"
 #include "common/text/ZQCaseFold.h"
-#include "platform/VolumeApi.h"
 
 #include <algorithm>
 #include <array>
@@ -31,7 +31,7 @@ bool IsRegistrationSwitch(std::string_view argument)
 // path holds) are dropped.
 std::string QuotedValue(const std::string& value)
 {
-    std::string converted = !value.empty() && value[0] == '/' ? plat::FromHost(value) : value;
+    std::string converted = ZQTypedPath::ToProgram(value);
     std::replace(converted.begin(), converted.end(), '/', '\\');
     std::erase(converted, '"');
     return '"' + converted + '"';

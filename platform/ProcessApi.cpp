@@ -1,8 +1,10 @@
 #include "platform/ProcessApi.h"
 
+#include "platform/VolumeApi.h"
 #include "platform/detail/Errors.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -40,6 +42,11 @@ public:
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+    void ChangeDirectory(const std::string& hostDirectory)
+    {
+        posix_spawn_file_actions_addchdir_np(&m_actions, hostDirectory.c_str());
+    }
+
     const posix_spawnattr_t* Attributes() const { return &m_attributes; }
     const posix_spawn_file_actions_t* Actions() const { return &m_actions; }
 
@@ -62,12 +69,18 @@ void ReapInBackground(pid_t pid)
 
 }  // namespace
 
-BOOL StartDetachedProcess(const std::vector<std::string>& argv)
+BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::string& directory)
 {
     if (argv.empty())
         return detail::Fail(ERROR_INVALID_PARAMETER);
     if (detail::Faulted("StartDetachedProcess", argv.front()))
         return FALSE;
+    std::string hostDirectory;
+    if (!directory.empty()) {
+        hostDirectory = ToHost(directory);
+        if (hostDirectory.empty())
+            return FALSE;
+    }
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
     for (const std::string& argument : argv)
@@ -75,6 +88,8 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv)
     arguments.push_back(nullptr);
 
     SpawnSetup setup;
+    if (!hostDirectory.empty())
+        setup.ChangeDirectory(hostDirectory);
     pid_t pid = 0;
     int error = posix_spawnp(&pid, arguments.front(), setup.Actions(), setup.Attributes(), arguments.data(), environ);
     if (error != 0)
@@ -86,6 +101,12 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv)
         // than blocking the caller for as long as the program runs.
     }
     return TRUE;
+}
+
+std::string GetEnvironmentVariable(const std::string& name)
+{
+    const char* value = std::getenv(name.c_str());
+    return value ? std::string(value) : std::string();
 }
 
 }  // namespace plat

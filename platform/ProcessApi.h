@@ -17,7 +17,12 @@ namespace plat {
 /// stderr, in a session of its own, and does not wait for it. The process is
 /// reaped when it ends, so it never lingers as a zombie. FALSE when argv is
 /// empty (ERROR_INVALID_PARAMETER) or the program cannot be started
-/// (ERROR_FILE_NOT_FOUND when it is not found).
-BOOL StartDetachedProcess(const std::vector<std::string>& argv);
+/// (ERROR_FILE_NOT_FOUND when it is not found). A `directory` (program
+/// grammar) that is not empty becomes the program's working directory; the
+/// program is then not started when it cannot be entered.
+BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::string& directory = {});
+
+/// The value of the environment variable `name`; "" when it is not set.
+std::string GetEnvironmentVariable(const std::string& name);
 
 }  // namespace plat

@@ -117,6 +117,8 @@ std::string HostSpecialFolder(int csidl)
         return UserDirectory("XDG_DESKTOP_DIR", "Desktop");
     case CSIDL_PERSONAL:
         return UserDirectory("XDG_DOCUMENTS_DIR", "Documents");
+    case CSIDL_PROFILE:
+        return HomeDirectory();
     case CSIDL_STARTUP:
         return InBase("XDG_CONFIG_HOME", "/.config", "/autostart");
     case CSIDL_STARTMENU:

@@ -24,6 +24,8 @@ constexpr int CSIDL_SENDTO = 0x0009;
 constexpr int CSIDL_PERSONAL = 0x0005;
 constexpr int CSIDL_COOKIES = 0x0021;
 constexpr int CSIDL_HISTORY = 0x0022;
+/// The user's home folder.
+constexpr int CSIDL_PROFILE = 0x0028;
 
 /// The folder for a CSIDL id from the XDG user directories; ids with no
 /// counterpart here give a folder under the user's data directory or the

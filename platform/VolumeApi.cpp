@@ -479,6 +479,19 @@ BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info)
     return TRUE;
 }
 
+BOOL SetVolumeLabel(const std::string& root, const std::string&)
+{
+    const std::string host = VolumeHostPath("SetVolumeLabel", root);
+    if (host.empty())
+        return FALSE;
+    struct statvfs vfs {};
+    if (!StatVolume(host, &vfs))
+        return FALSE;
+    // A label lives on the block device, which only its administrator's
+    // tools may write here.
+    return detail::Fail(ERROR_NOT_SUPPORTED);
+}
+
 BOOL GetDiskFreeSpaceEx(const std::string& path, ULONGLONG* freeToCaller, ULONGLONG* total, ULONGLONG* totalFree)
 {
     const std::string host = VolumeHostPath("GetDiskFreeSpaceEx", path);

@@ -77,6 +77,9 @@ struct VolumeInformation {
     std::string fileSystemName;  // "ext4", "vfat", "NTFS" (declared), ...
 };
 BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info);
+/// Changing a volume's label is not possible here: ERROR_NOT_SUPPORTED for
+/// a volume that exists, the usual path errors otherwise.
+BOOL SetVolumeLabel(const std::string& root, const std::string& label);
 
 BOOL GetDiskFreeSpaceEx(const std::string& path, ULONGLONG* freeToCaller, ULONGLONG* total,
                         ULONGLONG* totalFree);

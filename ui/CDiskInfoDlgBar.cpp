@@ -1,12 +1,21 @@
 #include "ui/CDiskInfoDlgBar.h"
 
 #include "common/ZQPath.h"
+#include "common/ZQTypedPath.h"
+#include "common/ZQUiService.h"
 #include "ui/CMainFrameVisitor.h"
 #include "ui/ZQChangeDirVisitor.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+// What a folder change that fails says, followed by the folder.
+constexpr char kChangeFailed[] = "カレントディレクトリ変更失敗:";
+
+}  // namespace
 
 CDiskInfoDlgBar::CDiskInfoDlgBar(int pane, QWidget* parent) : QWidget(parent), m_pane(pane & 1)
 {
@@ -106,7 +115,12 @@ bool CDiskInfoDlgBar::OnKey(int key)
 
 void CDiskInfoDlgBar::OnEnter()
 {
-    CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(m_pane, ZQPath(TrimPath(GetPathText()))));
+    const std::string typed = TrimPath(GetPathText());
+    const std::string folder = ZQTypedPath::ToProgram(typed);
+    if (folder.empty() && !typed.empty())
+        ZQUi().SetStatusText(kChangeFailed + typed);
+    else
+        CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(m_pane, ZQPath(folder)));
     ActivatePane.Emit(m_pane);
 }
 

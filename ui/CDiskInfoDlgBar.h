@@ -1,7 +1,8 @@
 #pragma once
 // The drive bar of one pane: a caption ("←&1", "→&2", or "↑&1", "↓&2"
 // when the panes are stacked) and an edit field with the pane's folder.
-// Enter in the field changes the pane to the typed folder; Tab and
+// Enter in the field changes the pane to the typed folder, which may be
+// given in the host's form (/tmp/x, ~/x) as well as the program's; Tab and
 // Shift+Tab move to the other pane where the panes' order says so. While
 // the field has the focus the program's key table is off, so that typing
 // never runs commands.

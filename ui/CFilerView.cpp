@@ -5,7 +5,6 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
-#include "operations/ZQCommandStarters.h"
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
@@ -341,28 +340,27 @@ void CFilerView::Redraw()
 
 bool CFilerView::OnCommand(int id)
 {
-    const int pane = GetPane();
-    switch (id) {
-    case kCmdCopy:
-    case kCmdCopyToOther:
-        ZQCommandStarters::IssueCopy(pane, id == kCmdCopyToOther);
-        break;
-    case kCmdMove:
-    case kCmdMoveToOther:
-        ZQCommandStarters::IssueMove(pane, id == kCmdMoveToOther);
-        break;
-    case kCmdDelete:
-        ZQCommandStarters::IssueDelete(pane);
-        break;
-    case kCmdRecycle:
-        ZQCommandStarters::IssueRecycle(pane);
-        break;
-    default:
-        return false;
-    }
-    // The targets now carry their lock marks.
-    Redraw();
-    return true;
+    using Handler = bool (CFilerView::*)(int);
+    constexpr Handler kGroups[] = {
+        &CFilerView::OnCursorCommand, &CFilerView::OnMarkCommand,    &CFilerView::OnFileCommand,
+        &CFilerView::OnEditCommand,   &CFilerView::OnPopupCommand,   &CFilerView::OnFolderCommand,
+        &CFilerView::OnTabCommand,    &CFilerView::OnDisplayCommand, &CFilerView::OnSortCommand,
+        &CFilerView::OnRunCommand,    &CFilerView::OnToolCommand,
+    };
+    for (Handler group : kGroups)
+        if ((this->*group)(id))
+            return true;
+    return false;
+}
+
+void CFilerView::SayNotBuiltYet(const std::string& what)
+{
+    Say(what + "は未実装です");
+}
+
+void CFilerView::Say(const std::string& text)
+{
+    StatusText.Emit(text.c_str());
 }
 
 void CFilerView::RefreshItem(int index)

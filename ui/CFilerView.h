@@ -3,9 +3,10 @@
 // as a grid of fixed-width text lines laid out column by column with the
 // line renderer of the folder's kind, and turns the mouse, the wheel, the
 // scroll bar and drops into cursor moves, marks, commands, drags and
-// drops. It never changes the file system itself: drags and drops go to
-// the command starters (ZQViewStarters), everything else to the folder
-// object or, as a command id, up to the frame.
+// drops. It never changes the file system itself: file commands go to the
+// command starters, drags and drops to ZQViewStarters, everything else to
+// the folder object, the folder factory or, as a command id, up to the
+// frame.
 //
 // The view follows the folder factory's signals and sends its own upward
 // (ActivatePaneRequested, CommandIssued, StatusText); it never knows the
@@ -14,7 +15,10 @@
 // item change), and never touches the file system.
 //
 // Keys are not handled here: every key binding reaches the view as a
-// command through the frame's key table. User-interface thread only.
+// command through the frame's key table, and the view runs it on its own
+// pane (CFilerViewCommands*.cpp). A command whose work belongs to a piece
+// of the program that is not built yet says so in the status bar.
+// User-interface thread only.
 
 #include "options/FileInfoColumns.h"
 #include "common/sigslot.h"
@@ -37,6 +41,7 @@
 class QScrollBar;
 class ZQFileOperator;
 class ZQPane;
+class ZQPath;
 
 class CFilerView : public CBaseView, public sigslot::has_slots {
 public:
@@ -84,9 +89,11 @@ public:
     /// Lays item `index` out afresh and repaints it.
     void RefreshItem(int index);
 
-    /// A command routed to the view: the file commands that start command
-    /// threads on this pane's list (copy, move, delete, recycle). True when
-    /// the view handles `id`.
+    /// A command routed to the view, run on this view's pane: cursor and
+    /// mark moves, file commands, folder and tab changes, the clipboard,
+    /// sorting, running programs, tools, display choices and menus. True
+    /// when the view handles `id`; the frame's and the application's own
+    /// commands answer false.
     bool OnCommand(int id);
 
     /// The pane's current folder object; null when there is none.
@@ -204,6 +211,64 @@ private:
     void MarkRange(int from, int to, bool mark, int cursorAfter);
     void ClearMarks(ZQFileOperator& list);
     void ClearPending();
+
+    // Commands, by group (CFilerViewCommands*.cpp). Each answers whether
+    // it handled the id.
+    bool OnCursorCommand(int id);
+    bool OnMarkCommand(int id);
+    bool OnFileCommand(int id);
+    bool OnEditCommand(int id);
+    bool OnPopupCommand(int id);
+    bool OnFolderCommand(int id);
+    bool OnTabCommand(int id);
+    bool OnDisplayCommand(int id);
+    bool OnSortCommand(int id);
+    bool OnRunCommand(int id);
+    bool OnToolCommand(int id);
+    /// "<what>は未実装です": the piece that does this is not built yet.
+    void SayNotBuiltYet(const std::string& what);
+    void Say(const std::string& text);
+
+    // Cursor and marks (CFilerViewCommandsCursor.cpp).
+    void PageUp(ZQFileOperator& list);
+    void PageDown(ZQFileOperator& list);
+    void MoveToPane(bool next);
+    void IncrementalSearch(ZQFileOperator& list);
+    void ToggleMarkAndNext(ZQFileOperator& list);
+    void MarkAllOrNone(ZQFileOperator& list, bool invert);
+    /// Asks for a wildcard with the mask history; false for Cancel. The
+    /// answer is trimmed, "*.*" when empty, and added to the history.
+    bool AskWildcard(const std::string& caption, const std::string& prompt, std::string& text);
+
+    // Files, clipboard and menus (CFilerViewCommandsFile.cpp).
+    void OpenCursorItem(bool shift, bool ctrl);
+    void CopyNames(ZQFileOperator& list);
+    /// The cursor item's corner, moved by one character across and half a
+    /// character down, on the screen: where a menu for it opens.
+    QPoint CursorMenuPoint(const ZQFileOperator& list);
+    void ShowShellContextMenu(ZQFileOperator& list);
+
+    // Folders and tabs (CFilerViewCommandsFolder.cpp).
+    void ChangeFolder(int pane, const ZQPath& folder, const std::string& cursorName = {});
+    void GoToCursorFolder(bool otherPane);
+    void CloseTab();
+    void ToggleTabLock();
+
+    // Display and sorting (CFilerViewCommandsDisplay.cpp).
+    void AskDisplayMask(ZQFileOperator& list);
+    /// Takes a changed display record: new renderer, redraw.
+    void ApplyDisplayRecord();
+    void StepWidth(int& width, int step, int least, int most, const char* format);
+    void SortByKey(int key);
+    void SortNone(ZQFileOperator& list);
+
+    // Programs and tools (CFilerViewCommandsTools.cpp).
+    void OpenCommandPrompt(const ZQFileOperator& list);
+    void RunRegisteredApp(int number, const ZQFileOperator& list);
+    void TreeProgram(bool toggle, const ZQFileOperator& list);
+    void ShowDirectorySize(const ZQFileOperator& list);
+    void ChangeVolumeLabel(const ZQFileOperator& list);
+    void ExtensionSettings(const ZQFileOperator& list);
 
     // Drops (CFilerViewDrop.cpp).
     plat::DWORD DropEffectFor(const QDropEvent& event) const;

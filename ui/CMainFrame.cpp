@@ -247,6 +247,7 @@ void CMainFrame::OnTabChanged(int pane, int tab)
     if (tab == tabs->GetCurrentIndex())
         RefreshPane(pane);
     RenameTab(pane, tab);
+    UpdateCommandUI();
 }
 
 void CMainFrame::OnPaneContentsChanged(int pane)
@@ -416,6 +417,15 @@ bool CMainFrame::event(QEvent* event)
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (m_splitBarMoving && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            event->accept();
+            if (type == QEvent::KeyPress)
+                OnSplitBarMoveKey(static_cast<QKeyEvent*>(event)->key());
+            return true;
+        }
+    }
     if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) && m_keyTableOn && m_host) {
         // The key table comes before menu mnemonics and the widgets' own
         // keys, for every widget of this window but none of another.

@@ -161,7 +161,14 @@ private:
     void OnEnlargeWindow();
     void OnShrinkWindow();
     void OnRedrawAll();
+    /// The keyboard move of the file split bar: the arrows along the bar
+    /// move it, Enter keeps it, Escape puts it back; other keys do nothing
+    /// meanwhile.
+    void BeginSplitBarMove();
+    void OnSplitBarMoveKey(int key);
     void OpenInBackground(const std::string& target);
+    /// A help page of the program's folder, or what is missing.
+    void OpenHelpPage(const std::string& page);
     bool AnyCommandBusy() const;
     std::string ClosingBlocker() const;
 
@@ -195,6 +202,9 @@ private:
     bool m_stacked = false;
     int m_activePane = 0;
     bool m_keyTableOn = true;
+    /// The file split bar follows the arrow keys; its share before.
+    bool m_splitBarMoving = false;
+    int m_splitBarStart = 0;
     bool m_destroyed = false;
 
     std::map<int, QToolBar*> m_toolBars;

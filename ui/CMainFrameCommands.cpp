@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -115,11 +116,11 @@ std::vector<std::string> EditorCommand(const std::string& editor, const std::str
 bool CMainFrame::OnCommand(int id)
 {
     // The active view first, then the frame and the application.
-    if (CFilerView* view = m_views[m_activePane]; view && view->OnCommand(id))
-        return true;
-    if (OnFrameCommand(id))
-        return true;
-    return m_host && m_host->OnAppCommand(id);
+    CFilerView* view = m_views[m_activePane];
+    const bool handled = (view && view->OnCommand(id)) || OnFrameCommand(id) || (m_host && m_host->OnAppCommand(id));
+    if (handled)
+        UpdateCommandUI();
+    return handled;
 }
 
 bool CMainFrame::OnFrameCommand(int id)
@@ -150,7 +151,7 @@ bool CMainFrame::OnFrameCommand(int id)
         OpenInBackground(kWebPage);
         return true;
     case kCmdHelpIndex:
-        OpenInBackground(GetModuleDir().GetText() + "\\HLP\\index.htm");
+        OpenHelpPage(GetModuleDir().GetText() + "\\HLP\\index.htm");
         return true;
     case kCmdHelp:
     case kCmdContextHelp:
@@ -185,6 +186,9 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case kCmdSplitBarMoved:
         OnSplitBarMoved();
+        return true;
+    case kCmdSplitBarMove:
+        BeginSplitBarMove();
         return true;
     case kCmdSplitBarDecrease:
         StepViewPercent(false);
@@ -280,6 +284,33 @@ void CMainFrame::OnExit(bool ask)
     QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
+void CMainFrame::BeginSplitBarMove()
+{
+    m_splitBarMoving = true;
+    m_splitBarStart = m_settings.viewPercent;
+    SetStatusText("矢印キーでスプリットバーを移動し、Enterで確定、Escで取り消します");
+}
+
+void CMainFrame::OnSplitBarMoveKey(int key)
+{
+    constexpr int kStep = 100;
+    const bool along = m_stacked ? key == Qt::Key_Up || key == Qt::Key_Down : key == Qt::Key_Left || key == Qt::Key_Right;
+    if (along) {
+        const bool up = key == Qt::Key_Down || key == Qt::Key_Right;
+        m_settings.viewPercent = std::clamp(m_settings.viewPercent + (up ? kStep : -kStep), 0, 10000);
+        ApplyFileSplit(0);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_settings.viewPercent = m_splitBarStart;
+        ApplyFileSplit(0);
+    } else if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return;
+    }
+    m_splitBarMoving = false;
+    SetStatusText({});
+}
+
 void CMainFrame::OnEnlargeWindow()
 {
     if (isMaximized())
@@ -314,7 +345,16 @@ void CMainFrame::WinHelp(unsigned int context)
         return;
     char page[16];
     std::snprintf(page, sizeof page, "%5x", context);
-    OpenInBackground(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
+    OpenHelpPage(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
+}
+
+void CMainFrame::OpenHelpPage(const std::string& page)
+{
+    // The desktop's opener says nothing about a file that is not there.
+    if (plat::GetFileAttributes(page) == plat::INVALID_FILE_ATTRIBUTES)
+        SetStatusText("ヘルプのページがありません: " + page);
+    else
+        OpenInBackground(page);
 }
 
 void CMainFrame::OpenInBackground(const std::string& target)

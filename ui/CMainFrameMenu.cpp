@@ -35,18 +35,6 @@ QString MenuText(int id)
                 : QString();
 }
 
-std::string CutToBytes(const std::string& text, std::size_t limit)
-{
-    std::size_t end = 0;
-    while (end < text.size()) {
-        const std::size_t next = ZQTextWidth::NextChar(text, end);
-        if (next > limit)
-            break;
-        end = next;
-    }
-    return text.substr(0, end);
-}
-
 /// The menu text without its mnemonic marker, key hint and dots.
 std::string PlainCommandText(int id)
 {
@@ -121,6 +109,7 @@ QAction* CMainFrame::MakeAction(int id)
     case kCmdToggleDisplayToolBar:
     case kCmdToggleSortToolBar:
     case kCmdToggleStatusBar:
+    case kCmdToggleTabLock:
         action->setCheckable(true);
         break;
     default:
@@ -147,6 +136,18 @@ void CMainFrame::UpdateCommandUI()
         if (QAction* action = GetAction(id))
             action->setChecked(bar && !bar->isHidden());
     }
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    ZQPane* pane = factory ? factory->GetPane(m_activePane) : nullptr;
+    const ZQTab* tab = pane ? pane->GetCurrentTab() : nullptr;
+    if (QAction* lock = GetAction(kCmdToggleTabLock))
+        lock->setChecked(tab && tab->IsLocked());
+    // The line runs from the newest entry (0): back is one older.
+    const ZQHistoryLine* line = tab ? tab->GetHistoryLine().Get() : nullptr;
+    const int position = line ? line->GetPosition() : 0;
+    if (QAction* back = GetAction(kCmdHistoryBack))
+        back->setEnabled(line && line->ItemAt(position + 1));
+    if (QAction* forward = GetAction(kCmdHistoryForward))
+        forward->setEnabled(line && line->ItemAt(position - 1));
 }
 
 void CMainFrame::PreparePopup(QMenu* popup)
@@ -242,5 +243,5 @@ std::string CMainFrame::ToolTipText(int id) const
     } else {
         text = PlainCommandText(id);
     }
-    return CutToBytes(text, kMaxToolTipBytes);
+    return ZQTextWidth::CutToBytes(text, kMaxToolTipBytes);
 }

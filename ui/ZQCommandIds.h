@@ -174,6 +174,9 @@ enum ZQCommandId : int {
     kCmdExitWithQuestion = 57665,
     kCmdExit = 32946,
     // Outside the key-binding list.
+    /// The Enter key of the key file: opens the cursor item as Enter,
+    /// Shift+Enter or Ctrl+Enter does, by the keys held.
+    kCmdEnterKey = 33004,
     kCmdToggleTabLock = 33080,
     kCmdThreadCancel = 32858,
     kCmdThreadProgress = 32859,

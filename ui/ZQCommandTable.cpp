@@ -233,6 +233,7 @@ constexpr ZQCommandInfo kCommands[] = {
     {kCmdExitWithQuestion, 15, "zq/yの確認つき終了", "zq/yの終了(&X)"},
     {kCmdExit, 15, "zq/yの確認なし終了", "終了"},
     // Outside the key-binding list.
+    {kCmdEnterKey, kNoGroup, "", ""},
     {kCmdToggleTabLock, kNoGroup, "", "タブのパスを固定(&X)"},
     {kCmdThreadCancel, kNoGroup, "", "ThreadCancel"},
     {kCmdThreadProgress, kNoGroup, "", "Thread進捗Bar更新"},

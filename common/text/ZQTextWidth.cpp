@@ -194,6 +194,18 @@ std::size_t ZQTextWidth::NextChar(std::string_view text, std::size_t offset)
     return offset + ZQUtf8::Decode(text, offset).length;
 }
 
+std::string ZQTextWidth::CutToBytes(std::string_view text, std::size_t limit)
+{
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t next = NextChar(text, end);
+        if (next > limit)
+            break;
+        end = next;
+    }
+    return std::string(text.substr(0, end));
+}
+
 std::size_t ZQTextWidth::PrevChar(std::string_view text, std::size_t offset)
 {
     offset = std::min(offset, text.size());

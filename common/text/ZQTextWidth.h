@@ -62,4 +62,8 @@ public:
 
     /// Offset of the character before the one at `offset`; 0 at the start.
     static std::size_t PrevChar(std::string_view text, std::size_t offset);
+
+    /// The longest start of `text` within `limit` bytes that ends on a
+    /// character's end: ("aあ", 3) ⇒ "a" (あ takes three bytes), ("aあ", 4) ⇒ "aあ".
+    static std::string CutToBytes(std::string_view text, std::size_t limit);
 };

@@ -1,5 +1,6 @@
 #include "app/CFilerDoc.h"
 
+#include "common/KeyBind.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQTempTree.h"
@@ -13,13 +14,11 @@ namespace {
 
 const std::string kHeader("zq000\0", 6);
 
-// One record as the key file stores it: flags, padding, key, command.
-std::string Record(unsigned char flags, unsigned int key, unsigned int command, unsigned char padding = 0)
+// One record as the key file stores it (the format's own tests are KeyBind's).
+std::string Record(plat::BYTE flags, plat::WORD key, plat::WORD command)
 {
-    const char bytes[] = {static_cast<char>(flags), static_cast<char>(padding),
-                          static_cast<char>(key & 0xFF), static_cast<char>(key >> 8),
-                          static_cast<char>(command & 0xFF), static_cast<char>(command >> 8)};
-    return std::string(bytes, sizeof bytes);
+    const ZQAccel record{flags, key, command};
+    return KeyBind::FormatFile({&record, 1}).substr(KeyBind::kHeaderSize);
 }
 
 const ZQAccel kAltOne{FVIRTKEY | FALT, '1', CFilerDoc::kAltOneCommand};
@@ -40,10 +39,10 @@ protected:
 TEST_F(CFilerDocTest, ReadsWholeRecordsAfterTheHeaderAndAppendsTheAltBindings)
 {
     // Key 0x0170 and command 0x80F2 have both bytes set, so a swapped byte
-    // order shows; the padding byte is ignored whatever it holds.
+    // order shows.
     const ZQAccel first{FVIRTKEY | FCONTROL, 0x0170, 0x80F2};
     const ZQAccel second{FVIRTKEY, 0x0D, 33004};
-    const std::string records = Record(first.fVirt, first.key, first.cmd, 0xAA) + Record(second.fVirt, second.key, second.cmd);
+    const std::string records = Record(first.fVirt, first.key, first.cmd) + Record(second.fVirt, second.key, second.cmd);
     struct Row {
         std::string bytes;
         std::vector<ZQAccel> expected;

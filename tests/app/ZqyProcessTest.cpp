@@ -4,6 +4,7 @@
 #include "app/ZQSingleInstance.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"
+#include "tests/support/ZQFakeWindow.h"
 #include "tests/support/ZQScopedDrives.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +15,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -116,33 +115,6 @@ private:
     std::optional<int> m_status;
 };
 
-// Plays the main window of an instance that the test itself stands for.
-class FakeMainWindow {
-public:
-    FakeMainWindow()
-    {
-        m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_messages.push_back(message);
-            m_arrived.notify_all();
-        });
-    }
-    ~FakeMainWindow() { plat::CloseWindowEndpoint(m_endpoint); }
-
-    std::vector<std::string> WaitFor(std::size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_arrived.wait_for(lock, 10s, [&] { return m_messages.size() >= count; });
-        return m_messages;
-    }
-
-private:
-    plat::HANDLE m_endpoint = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::vector<std::string> m_messages;
-};
-
 // Waits until a zqy main window answers on its endpoint.
 bool WaitForMainWindow(Zqy& zqy)
 {
@@ -199,7 +171,7 @@ TEST_F(ZqyProcessTest, SecondInstanceRaisesTheFirstAndEnds)
 {
     ZQSingleInstance first;
     ASSERT_TRUE(first.Check(true));
-    FakeMainWindow window;
+    ZQFakeWindow window(kMainWindowClassName);
 
     Zqy second({"/D=C:\\"});
     ASSERT_TRUE(second.Started());

@@ -1,12 +1,14 @@
 #include "platform/ProcessApi.h"
 
 #include "platform/LastError.h"
+#include "platform/VolumeApi.h"
 #include "tests/support/ZQFakeProgram.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -65,6 +67,26 @@ TEST(ProcessApiTest, TheProgramInheritsNoDescriptorBeyondTheStandardThree)
     std::fclose(held);
     EXPECT_EQ(std::count(files.begin(), files.end(), tree.Host("held.txt")), 0);
     EXPECT_EQ(std::count(files.begin(), files.end(), "/dev/null"), 1) << "stdin";
+}
+
+TEST(ProcessApiTest, TheProgramStartsInTheDirectoryGivenOrNotAtAll)
+{
+    ZQTempTree tree({"work/"});
+    ZQFakeProgram fake("zqy-fake-open");
+    ASSERT_TRUE(plat::StartDetachedProcess({"zqy-fake-open"}, plat::FromHost(tree.Host("work"))));
+    ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
+    EXPECT_EQ(fake.WorkingDirectory(), std::filesystem::canonical(tree.Host("work")).string());
+
+    EXPECT_FALSE(plat::StartDetachedProcess({"zqy-fake-open"}, plat::FromHost(tree.Host("gone"))));
+    EXPECT_NE(plat::GetLastError(), 0u);
+}
+
+TEST(ProcessApiTest, EnvironmentVariablesAreReadAsSet)
+{
+    ::setenv("ZQY_TEST_VARIABLE", "a b=c", 1);
+    EXPECT_EQ(plat::GetEnvironmentVariable("ZQY_TEST_VARIABLE"), "a b=c");
+    ::unsetenv("ZQY_TEST_VARIABLE");
+    EXPECT_EQ(plat::GetEnvironmentVariable("ZQY_TEST_VARIABLE"), "");
 }
 
 TEST(ProcessApiTest, AnEndedProgramIsReaped)

@@ -50,6 +50,7 @@ TEST_F(ShellFoldersTest, FoldersFromTheUserDirectories)
     const Row rows[] = {
         {plat::CSIDL_DESKTOPDIRECTORY, OnC(home + "/My $Desk")},
         {plat::CSIDL_PERSONAL, OnC(home + "/Dokumente")},
+        {plat::CSIDL_PROFILE, OnC(home)},
         {plat::CSIDL_STARTUP, OnC(home + "/.config/autostart")},
         {plat::CSIDL_PROGRAMS, OnC(home + "/.local/share/applications")},
         {plat::CSIDL_FONTS, OnC(home + "/.local/share/fonts")},

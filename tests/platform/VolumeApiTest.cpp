@@ -285,6 +285,23 @@ TEST_F(VolumeTest, DrivesThatCannotAnswer)
         plat::SetLastError(0);
         EXPECT_FALSE(plat::GetDiskFreeSpaceEx(row.root, &free, nullptr, nullptr));
         EXPECT_EQ(plat::GetLastError(), row.error);
+        plat::SetLastError(0);
+        EXPECT_FALSE(plat::SetVolumeLabel(row.root, "LABEL"));
+        EXPECT_EQ(plat::GetLastError(), row.error);
+    }
+}
+
+TEST_F(VolumeTest, LabelsCannotBeChangedHere)
+{
+    for (const char* root : {"T:\\", "U:\\", "V:\\"}) {
+        SCOPED_TRACE(root);
+        plat::VolumeInformation before;
+        ASSERT_TRUE(plat::GetVolumeInformation(root, &before));
+        EXPECT_FALSE(plat::SetVolumeLabel(root, "NEW"));
+        EXPECT_EQ(plat::GetLastError(), plat::ERROR_NOT_SUPPORTED);
+        plat::VolumeInformation after;
+        ASSERT_TRUE(plat::GetVolumeInformation(root, &after));
+        EXPECT_EQ(after.label, before.label);
     }
 }
 

@@ -42,6 +42,7 @@ ZQFakeProgram::ZQFakeProgram(const std::string& name)
         out << "#!/bin/sh\n"
             << "dir='" << m_folder << "'\n"
             << "echo $$ > \"$dir/pid\"\n"
+            << "pwd -P > \"$dir/cwd\"\n"
             << "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$dir/files.tmp\"\n"
             << "mv \"$dir/files.tmp\" \"$dir/files\"\n"
             << "printf '%s\\000' \"$@\" > \"$dir/args.tmp\"\n"
@@ -75,6 +76,14 @@ std::optional<std::vector<std::string>> ZQFakeProgram::WaitForArguments(std::chr
 std::vector<std::string> ZQFakeProgram::OpenFiles() const
 {
     return Split(ReadAll(fs::path(m_folder) / "files"), '\n');
+}
+
+std::string ZQFakeProgram::WorkingDirectory() const
+{
+    std::string text = ReadAll(fs::path(m_folder) / "cwd");
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
 }
 
 int ZQFakeProgram::ProcessId() const

@@ -21,6 +21,8 @@ public:
     std::optional<std::vector<std::string>> WaitForArguments(std::chrono::milliseconds limit) const;
     /// What the last run's descriptors pointed at (paths, "pipe:[..]", ...).
     std::vector<std::string> OpenFiles() const;
+    /// The working directory of the last run (host form, links resolved).
+    std::string WorkingDirectory() const;
     /// The process id of the last run; 0 before one has recorded it.
     int ProcessId() const;
 

@@ -2,6 +2,9 @@
 
 #include "common/sigslot.h"
 #include "tests/app/ZQTestApplication.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScriptedUiService.h"
+#include "tests/support/ZQTempTree.h"
 #include "ui/ZQChangeDirVisitor.h"
 #include "ui/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQQtUiService.h"
@@ -108,6 +111,41 @@ TEST_F(CDiskInfoDlgBarTest, EnterPostsTheTrimmedPathForTheBarsPaneAndActivatesIt
         EXPECT_EQ(bar->GetPathText(), typed[i]);
         frame.posted.clear();
     }
+}
+
+TEST_F(CDiskInfoDlgBarTest, HostPathsAreTakenInTheProgramsForm)
+{
+    ZQPrivateHome home;
+    ZQTempTree tree({"x/"});
+    ZQScopedDrives drives({{'T', tree.Root()}, {'H', home.Home()}});
+    const std::pair<std::string, std::string> rows[] = {
+        {" " + tree.Root() + "/x ", "T:\\x"},
+        {"~/docs", "H:\\docs"},
+        {"T:\\x", "T:\\x"},
+    };
+    for (const auto& [typed, posted] : rows) {
+        SCOPED_TRACE(typed);
+        bars[0]->SetPathText(typed);
+        bars[0]->GetEdit()->setFocus();
+        QTest::keyClick(bars[0]->GetEdit(), Qt::Key_Return);
+        Pump();
+        ASSERT_EQ(frame.posted.size(), 1u);
+        EXPECT_EQ(frame.posted[0].directory, posted);
+        frame.posted.clear();
+    }
+}
+
+TEST_F(CDiskInfoDlgBarTest, AHostPathNoDriveHoldsSaysSoAndChangesNothing)
+{
+    ZQTempTree tree({"x/"});
+    ZQScopedDrives drives({{'C', tree.Root() + "/x"}});
+    ZQScriptedUiService said;
+    bars[1]->SetPathText("/usr/share");
+    bars[1]->GetEdit()->setFocus();
+    QTest::keyClick(bars[1]->GetEdit(), Qt::Key_Return);
+    Pump();
+    EXPECT_TRUE(frame.posted.empty());
+    EXPECT_EQ(said.StatusTexts(), std::vector<std::string>{"カレントディレクトリ変更失敗:/usr/share"});
 }
 
 TEST_F(CDiskInfoDlgBarTest, TrimPathDropsBlanksAtBothEndsOnly)

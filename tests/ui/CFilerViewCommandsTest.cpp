@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <chrono>
 #include <thread>
 
@@ -52,7 +55,39 @@ TEST_F(CFilerViewCommandsTest, FileCommandsStartOnTheViewsPaneAndMarkTheTargets)
     EXPECT_EQ(ui.StatusTexts().back(), "全てのスレッドが実行中です");
     EXPECT_FALSE(List().ItemAt(3)->IsReadLocked());
 
-    EXPECT_FALSE(view->OnCommand(kCmdRefresh));
+    // The frame's own commands are not the view's.
+    EXPECT_FALSE(view->OnCommand(kCmdThreadCancel));
+}
+
+TEST_F(CFilerViewCommandsTest, FileNamesGoToTheClipboardAsPathsOrAsTheViewShowsThem)
+{
+    InstallFiles(4);
+    MakeView();
+    auto clipboard = [] { return QGuiApplication::clipboard()->text().toStdString(); };
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    List().SetCursor(2);
+    EXPECT_TRUE(view->OnCommand(kCmdCopyNames));
+    EXPECT_EQ(clipboard(), "T:\\file02.txt") << "one path, no line end";
+
+    SetMarks({1, 3});
+    ui.QueueAnswer(IDNO);
+    view->OnCommand(kCmdCopyNames);
+    EXPECT_EQ(clipboard(), "T:\\file01.txt\r\nT:\\file03.txt\r\n");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].caption, "クリップボードへ転送する内容");
+
+    ui.QueueAnswer(IDYES);
+    view->OnCommand(kCmdCopyNames);
+    std::string line;
+    view->GetRenderer()->RenderLine(1, line, false);
+    const std::string shown = clipboard();
+    EXPECT_EQ(shown.substr(0, 5), "T:\\\r\n");
+    EXPECT_NE(shown.find(line + "\r\n"), std::string::npos);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    ui.QueueAnswer(IDCANCEL);
+    view->OnCommand(kCmdCopyNames);
+    EXPECT_EQ(clipboard(), "kept");
 }
 
 TEST_F(CFilerViewCommandsTest, ADropIsHandedToACommandSlot)

@@ -20,14 +20,17 @@
 #include "ui/ZQViewStarters.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -137,6 +140,34 @@ protected:
         }
         list->SetRead(true);
         ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+    }
+
+    /// Pane 0 shows T:\ as read from the disk, with these files (name,
+    /// size) beside the folder "settings".
+    void ShowFiles(const std::vector<std::pair<std::string, int>>& files)
+    {
+        for (const auto& [name, size] : files)
+            m_tree.Add(name, std::string(static_cast<std::size_t>(size), 'x'));
+        ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\"), "", true));
+        ASSERT_TRUE(Serve([&] {
+            const ZQFileOperator* list = factory->GetCurrentList(0);
+            return list && list->IsRead() && !list->IsBusy() && list->GetPath().IsSameDirText("T:\\");
+        }));
+    }
+
+    /// Runs what other threads posted and serves the event loop until
+    /// `done` holds; false after 10 s.
+    bool Serve(const std::function<bool()>& done)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > 10000)
+                return false;
+            ui.RunPosted();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return true;
     }
 
     /// The view of pane 0, `width` x `height`, shown and set up.

@@ -40,10 +40,12 @@ public:
     void ReloadKeyTable() override { ++keyTableReloads; }
     void SaveOptions() override { ++saves; }
     void ReloadOptions() override { ++reloads; }
+    /// Records every command that reaches the application; the About box
+    /// (57664) is its only one.
     bool OnAppCommand(int id) override
     {
         appCommands.push_back(id);
-        return true;
+        return id == 57664;
     }
     bool AnyCommandBusy() override { return busy; }
     void ShutdownServices() override { ++shutdowns; }

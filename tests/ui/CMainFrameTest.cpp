@@ -5,6 +5,7 @@
 #include "filelist/ZQPane.h"
 #include "platform/Profile.h"
 #include "tests/support/ZQScriptedUiService.h"
+#include "tests/ui/ZQOptionScope.h"
 #include "ui/CDiskInfoDlgBar.h"
 #include "ui/CFilerView.h"
 #include "ui/CMainFrameVisitor.h"
@@ -34,20 +35,6 @@
 
 namespace {
 
-// Puts an option back after the test.
-template <typename T>
-class OptionScope {
-public:
-    OptionScope(std::atomic<T>& option, T value) : m_option(option), m_old(option.load()) { option = value; }
-    ~OptionScope() { m_option = m_old; }
-    OptionScope(const OptionScope&) = delete;
-    OptionScope& operator=(const OptionScope&) = delete;
-
-private:
-    std::atomic<T>& m_option;
-    T m_old;
-};
-
 QMenu* Popup(CMainFrame& frame, const char* name)
 {
     return frame.menuBar()->findChild<QMenu*>(QString::fromUtf8(name));
@@ -67,7 +54,7 @@ TEST_F(CMainFrameTest, LayoutFollowsTheStackedChoice)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.stacked ? "stacked" : "side by side");
-        OptionScope<bool> stacked(ZQOptions::SplitHorizon, row.stacked);
+        ZQOptionScope<bool> stacked(ZQOptions::SplitHorizon, row.stacked);
         CMainFrame& window = MakeFrame();
         EXPECT_EQ(window.IsStacked(), row.stacked);
         EXPECT_EQ(window.GetDriveBar(0)->GetCaption(), row.captions[0]);
@@ -130,7 +117,7 @@ TEST_F(CMainFrameTest, SplitPercentsComeBackFromTheUsersBar)
 
 TEST_F(CMainFrameTest, ActivatingAPaneEnlargesItWhenTheOptionSaysSo)
 {
-    OptionScope<bool> expand(ZQOptions::ExpandPane, true);
+    ZQOptionScope<bool> expand(ZQOptions::ExpandPane, true);
     plat::WriteProfileInt("Window", "ViewPercent", 3000);
     CMainFrame& window = MakeFrame();
     // The smaller pane starts active, so it starts enlarged.
@@ -147,7 +134,7 @@ TEST_F(CMainFrameTest, ActivatingAPaneEnlargesItWhenTheOptionSaysSo)
         EXPECT_EQ(window.GetActivePane(), step.pane);
     }
 
-    OptionScope<bool> fixed(ZQOptions::ExpandPane, false);
+    ZQOptionScope<bool> fixed(ZQOptions::ExpandPane, false);
     window.ActivatePane(1);
     EXPECT_EQ(window.GetSettings().viewPercent, 7000);
 }

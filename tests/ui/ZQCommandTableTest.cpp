@@ -19,8 +19,10 @@ TEST(ZQCommandTableTest, FixedIdsAreUniqueWordsOutsideTheMenuItemRanges)
         EXPECT_FALSE(ZQCommandTable::IsNewFileItem(info.id) || ZQCommandTable::IsSendToItem(info.id));
         EXPECT_EQ(ZQCommandTable::Find(info.id), &info);
     }
-    EXPECT_EQ(ids.size(), 206u);
-    EXPECT_EQ(ZQCommandTable::Find(33004), nullptr);
+    EXPECT_EQ(ids.size(), 207u);
+    // The Enter key's own command has no menu and no place in the list.
+    ASSERT_NE(ZQCommandTable::Find(33004), nullptr);
+    EXPECT_EQ(ZQCommandTable::Find(33004)->group, kNoGroup);
     EXPECT_EQ(ZQCommandTable::Find(0), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -151,6 +152,17 @@ TEST(ZQTextWidthTest, PadOrCutNeverSplitsACharacter)
 
 // Stepping forward and backward visits the same character starts, valid
 // or not.
+TEST(ZQTextWidthTest, CutToBytesEndsOnACharactersEnd)
+{
+    const std::tuple<std::string, std::size_t, std::string> rows[] = {
+        {"aあb", 0, ""}, {"aあb", 1, "a"}, {"aあb", 3, "a"}, {"aあb", 4, "aあ"}, {"aあb", 99, "aあb"}, {"", 5, ""},
+    };
+    for (const auto& [text, limit, cut] : rows) {
+        SCOPED_TRACE(limit);
+        EXPECT_EQ(ZQTextWidth::CutToBytes(text, limit), cut);
+    }
+}
+
 TEST(ZQTextWidthTest, NextAndPrevCharAgree)
 {
     struct Row {

@@ -1,0 +1,216 @@
+#include "archiverwrap/ZQArchiver.h"
+
+#include "common/ZQTempDir.h"
+#include "platform/FileApi.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+ZQArchiver::~ZQArchiver()
+{
+    Release();
+    m_buffer.reset();
+    m_bufferSize = 0;
+    ZQDLL::Unload();
+}
+
+bool ZQArchiver::Load(const std::string& file)
+{
+    m_ownsFile = false;
+    m_complete = 0;
+    if (!ZQDLL::Load(file))
+        return false;
+    m_complete = 1;
+    BindEntries();
+    return IsUsable();
+}
+
+bool ZQArchiver::Unload()
+{
+    ZQDLL::Unload();
+    return true;
+}
+
+bool ZQArchiver::LoadPrivateCopy(const std::string& copy)
+{
+    const bool usable = Load(copy);
+    if (IsLoaded())
+        m_ownsFile = true;
+    else if (!copy.empty())
+        plat::DeleteFile(copy);
+    return usable;
+}
+
+std::unique_ptr<ZQArchiver> ZQArchiver::Clone() const
+{
+    const std::string copy = MakePrivateCopy(m_module == nullptr ? std::string() : plat::GetModuleFileName(m_module));
+    if (copy.empty())
+        return nullptr;
+    std::unique_ptr<ZQArchiver> clone = NewInstance();
+    if (clone == nullptr) {
+        plat::DeleteFile(copy);
+        return nullptr;
+    }
+    clone->LoadPrivateCopy(copy);
+    return clone;
+}
+
+bool ZQArchiver::Release()
+{
+    if (m_module == nullptr)
+        return true;
+    const std::string file = plat::GetModuleFileName(m_module);
+    if (file.empty())
+        return false;
+    ZQDLL::Unload();
+    if (m_ownsFile)
+        plat::DeleteFile(file);
+    m_ownsFile = false;
+    return true;
+}
+
+std::string ZQArchiver::GetLibraryFileName() const
+{
+    std::string name = GetDllName();
+    const std::size_t dot = name.rfind('.');
+    return name.substr(0, dot) + ".so";
+}
+
+int ZQArchiver::GetVersion()
+{
+    return m_getVersion != nullptr ? m_getVersion() : 0;
+}
+
+char* ZQArchiver::Buffer()
+{
+    if (!m_buffer) {
+        m_buffer.reset(new (std::nothrow) char[kBufferSize]);
+        m_bufferSize = m_buffer ? kBufferSize : 0;
+        if (m_buffer)
+            m_buffer[0] = '\0';
+    }
+    return m_buffer.get();
+}
+
+int ZQArchiver::Command(ArchiverWindow window, const std::string& commandLine)
+{
+    if (!IsLoaded())
+        return 0;
+    char* buffer = Buffer();
+    if (m_command == nullptr)
+        return kArchiverErrorNotSupported;
+    return m_command(window, commandLine.c_str(), buffer, m_bufferSize);
+}
+
+int ZQArchiver::GetRunning()
+{
+    return m_getRunning != nullptr ? m_getRunning() : 0;
+}
+
+int ZQArchiver::CheckArchive(const std::string& file, int mode)
+{
+    return m_checkArchive != nullptr ? m_checkArchive(file.c_str(), mode) : 0;
+}
+
+int ZQArchiver::ConfigDialog(ArchiverWindow window, char* buffer, int mode)
+{
+    return m_configDialog != nullptr ? m_configDialog(window, buffer, mode) : 0;
+}
+
+int ZQArchiver::SetOwnerWindowEx(ArchiverWindow window, ArchiverProgressCallback callback)
+{
+    return m_setOwnerWindowEx != nullptr ? m_setOwnerWindowEx(window, callback) : 0;
+}
+
+int ZQArchiver::KillOwnerWindowEx(ArchiverWindow window)
+{
+    return m_killOwnerWindowEx != nullptr ? m_killOwnerWindowEx(window) : 0;
+}
+
+int ZQArchiver::ClearOwnerWindow()
+{
+    return 0;
+}
+
+ArchiveHandle ZQArchiver::OpenArchive(ArchiverWindow window, const std::string& file, std::uint32_t mode)
+{
+    return m_openArchive != nullptr ? m_openArchive(window, file.c_str(), mode) : nullptr;
+}
+
+int ZQArchiver::CloseArchive(ArchiveHandle archive)
+{
+    return m_closeArchive != nullptr ? m_closeArchive(archive) : 0;
+}
+
+int ZQArchiver::FindFirst(ArchiveHandle archive, const std::string& pattern, ArchiveMemberInfo* info)
+{
+    return m_findFirst != nullptr ? m_findFirst(archive, pattern.c_str(), info) : 0;
+}
+
+int ZQArchiver::FindNext(ArchiveHandle archive, ArchiveMemberInfo* info)
+{
+    return m_findNext != nullptr ? m_findNext(archive, info) : 0;
+}
+
+bool ZQArchiver::GetCreateTime(ArchiveHandle, ZQFileTime*)
+{
+    return false;
+}
+
+bool ZQArchiver::GetAccessTime(ArchiveHandle, ZQFileTime*)
+{
+    return false;
+}
+
+bool ZQArchiver::GetWriteTime(ArchiveHandle, ZQFileTime*)
+{
+    return false;
+}
+
+int ZQArchiver::GetAttribute(ArchiveHandle archive)
+{
+    return m_getAttribute != nullptr ? m_getAttribute(archive) : 0;
+}
+
+bool ZQArchiver::FixLineEnds()
+{
+    if (!m_buffer || m_bufferSize == 0)
+        return false;
+    std::unique_ptr<char[]> fixed(new (std::nothrow) char[m_bufferSize]);
+    if (!fixed)
+        return false;
+    std::uint32_t out = 0;
+    for (std::uint32_t in = 0; in < m_bufferSize && m_buffer[in] != '\0'; ++in) {
+        const bool lineEnd = m_buffer[in] == '\n';
+        // Both characters of a line end, or the one character, must fit
+        // before the final NUL.
+        if (out + (lineEnd ? 2 : 1) > m_bufferSize - 1)
+            break;
+        if (lineEnd)
+            fixed[out++] = '\r';
+        fixed[out++] = m_buffer[in];
+    }
+    fixed[out] = '\0';
+    m_buffer = std::move(fixed);
+    return true;
+}
+
+const char* ZQArchiver::GetOutput() const
+{
+    return m_buffer ? m_buffer.get() : "";
+}
+
+std::string MakePrivateCopy(const std::string& library)
+{
+    if (library.empty())
+        return {};
+    ZQPath copy;
+    if (!MakeTempFileName({}, "ZQL", {}, copy))
+        return {};
+    if (!plat::CopyFile(library, copy, plat::FALSE)) {
+        plat::DeleteFile(copy);
+        return {};
+    }
+    return copy;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The base of the archiver-library wrappers: one loaded instance of one
+// library, its entry points bound by name, its output buffer, and the
+// calls the program makes on it. A subclass names its library and binds
+// its own entries; whatever a library does not offer answers 0 here.
+//
+// Every archive folder and archive operation works on its own Clone, which
+// loads a private copy of the library file, so that no two users ever
+// share one loaded instance. Private copies live in the program's private
+// temporary folder and are deleted by Release (and the destructor).
+//
+// One wrapper is used by one thread at a time; Clone and the flag getters
+// may be called from any thread.
+
+#include "archivers/ArchiverApi.h"
+#include "common/ZQFileTime.h"
+#include "archiverwrap/ZQDLL.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class ZQArchiver : public ZQDLL {
+public:
+    static constexpr std::uint32_t kBufferSize = 0x10000;
+
+    ZQArchiver() = default;
+    /// Release, free the output buffer, Unload.
+    ~ZQArchiver() override;
+
+    /// Loads `file` and binds the entries; true only when loaded and complete.
+    virtual bool Load(const std::string& file);
+    virtual bool Unload();
+    /// Loads a private copy (see MakePrivateCopy) that this wrapper then
+    /// owns: the copy is deleted again when it does not load.
+    bool LoadPrivateCopy(const std::string& copy);
+
+    /// A new wrapper of this kind on a private copy of this wrapper's
+    /// library (possibly not loaded or not complete); none when this one
+    /// has no library or the copy cannot be made.
+    virtual std::unique_ptr<ZQArchiver> Clone() const;
+    /// Unloads the library and deletes it when it is this wrapper's private
+    /// copy. False when the library's file name cannot be had.
+    virtual bool Release();
+
+    /// "UNLHA32.DLL", "UNZIP32.DLL", ...
+    virtual std::string GetDllName() const = 0;
+    /// The name of the library's file in the archiver folder ("UNLHA32.so").
+    std::string GetLibraryFileName() const;
+    /// The library's version times 100.
+    virtual int GetVersion();
+    /// Runs a command line. 0 without a library; 0 on success,
+    /// kArchiverErrorCancelled when the progress callback cancelled, else an
+    /// error. The library's output is in GetOutput afterwards.
+    virtual int Command(ArchiverWindow window, const std::string& commandLine);
+    virtual int GetRunning();
+    virtual int CheckArchive(const std::string& file, int mode);
+    virtual int ConfigDialog(ArchiverWindow window, char* buffer, int mode);
+    virtual int SetOwnerWindowEx(ArchiverWindow window, ArchiverProgressCallback callback);
+    virtual int KillOwnerWindowEx(ArchiverWindow window);
+    virtual int ClearOwnerWindow();
+    virtual ArchiveHandle OpenArchive(ArchiverWindow window, const std::string& file, std::uint32_t mode);
+    virtual int CloseArchive(ArchiveHandle archive);
+    /// 0 for a member, kArchiverEndOfList after the last; callers stop at
+    /// any other answer too (an error).
+    virtual int FindFirst(ArchiveHandle archive, const std::string& pattern, ArchiveMemberInfo* info);
+    virtual int FindNext(ArchiveHandle archive, ArchiveMemberInfo* info);
+    /// The times of the current member; false leaves `time` as it was.
+    virtual bool GetCreateTime(ArchiveHandle archive, ZQFileTime* time);
+    virtual bool GetAccessTime(ArchiveHandle archive, ZQFileTime* time);
+    virtual bool GetWriteTime(ArchiveHandle archive, ZQFileTime* time);
+    virtual int GetAttribute(ArchiveHandle archive);
+    /// Whether this library takes `file` for extraction (by its extension,
+    /// or by asking the library).
+    virtual bool IsArchiveFile(const std::string& file) = 0;
+    /// A wrapper of the same kind, not loaded.
+    virtual std::unique_ptr<ZQArchiver> NewInstance() const = 0;
+
+    /// Turns every "\n" of the output into "\r\n", cutting what would no
+    /// longer fit before the final NUL. False without an output buffer.
+    bool FixLineEnds();
+    /// The output of the last command ("" without a buffer).
+    const char* GetOutput() const;
+    std::uint32_t GetBufferSize() const { return m_bufferSize; }
+
+    bool IsComplete() const { return m_complete != 0; }
+    bool IsUsable() const { return IsLoaded() && IsComplete(); }
+
+protected:
+    /// The prefix of the library's entry names ("Unlha").
+    virtual std::string GetPrefix() const = 0;
+    /// Binds the library's entries (Bind); a required one missing clears
+    /// the complete flag.
+    virtual void BindEntries() = 0;
+
+    template <typename Proc>
+    void Bind(const std::string& suffix, Proc& entry, bool required = true)
+    {
+        entry = reinterpret_cast<Proc>(plat::GetProcAddress(m_module, GetPrefix() + suffix));
+        if (entry == nullptr && required)
+            m_complete = 0;
+    }
+
+    /// The output buffer, allocated on first use (nullptr when that failed).
+    char* Buffer();
+
+    // The entries most libraries share; left null where a library has none.
+    ArchiverCommandProc m_command = nullptr;
+    ArchiverGetVersionProc m_getVersion = nullptr;
+    ArchiverGetRunningProc m_getRunning = nullptr;
+    ArchiverCheckArchiveProc m_checkArchive = nullptr;
+    ArchiverConfigDialogProc m_configDialog = nullptr;
+    ArchiverSetOwnerWindowExProc m_setOwnerWindowEx = nullptr;
+    ArchiverKillOwnerWindowExProc m_killOwnerWindowEx = nullptr;
+    ArchiverOpenArchiveProc m_openArchive = nullptr;
+    ArchiverCloseArchiveProc m_closeArchive = nullptr;
+    ArchiverFindFirstProc m_findFirst = nullptr;
+    ArchiverFindNextProc m_findNext = nullptr;
+    ArchiverGetAttributeProc m_getAttribute = nullptr;
+
+    std::uint32_t m_complete = 0;
+
+private:
+    std::unique_ptr<char[]> m_buffer;
+    std::uint32_t m_bufferSize = 0;
+    bool m_ownsFile = false;
+};
+
+/// A copy of `library` in the program's private temporary folder, under a
+/// new name made exclusively (prefix "ZQL"); empty when `library` is empty
+/// or the copy fails.
+std::string MakePrivateCopy(const std::string& library);

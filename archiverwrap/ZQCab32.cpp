@@ -1,0 +1,62 @@
+#include "archiverwrap/ZQCab32.h"
+
+#include "common/ZQPath.h"
+#include "archiverwrap/detail/ZQMemberTime.h"
+
+void ZQCab32::BindEntries()
+{
+    Bind("", m_command);
+    Bind("GetVersion", m_getVersion);
+    Bind("GetRunning", m_getRunning);
+    Bind("CheckArchive", m_checkArchive);
+    Bind("ConfigDialog", m_configDialog);
+    Bind("GetBackGroundMode", m_getBackGroundMode);
+    Bind("SetBackGroundMode", m_setBackGroundMode);
+    Bind("SetOwnerWindowEx", m_setOwnerWindowEx);
+    Bind("KillOwnerWindowEx", m_killOwnerWindowEx);
+    Bind("OpenArchive", m_openArchive);
+    Bind("CloseArchive", m_closeArchive);
+    Bind("FindFirst", m_findFirst);
+    Bind("FindNext", m_findNext);
+    Bind("GetDate", m_getDate);
+    Bind("GetTime", m_getTime);
+    Bind("GetAttribute", m_getAttribute);
+}
+
+bool ZQCab32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
+{
+    *time = ZQFileTime();
+    return true;
+}
+
+bool ZQCab32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
+{
+    *time = ZQFileTime();
+    return true;
+}
+
+bool ZQCab32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
+{
+    return TimeFromDosWords(m_getDate, m_getTime, archive, time);
+}
+
+bool ZQCab32::IsArchiveFile(const std::string& file)
+{
+    const ZQPath path(file);
+    return path.HasExtension("CAB") || CheckArchive(file, 0) != 0;
+}
+
+std::unique_ptr<ZQArchiver> ZQCab32::NewInstance() const
+{
+    return std::make_unique<ZQCab32>();
+}
+
+int ZQCab32::GetBackGroundMode()
+{
+    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
+}
+
+int ZQCab32::SetBackGroundMode(int mode)
+{
+    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
+}

@@ -1,0 +1,35 @@
+#include "archiverwrap/ZQUnarj32.h"
+
+#include "common/ZQPath.h"
+
+void ZQUnarj32::BindEntries()
+{
+    Bind("", m_command);
+    Bind("GetVersion", m_getVersion);
+    Bind("GetRunning", m_getRunning);
+    Bind("CheckArchive", m_checkArchive);
+    Bind("ConfigDialog", m_configDialog);
+    Bind("GetBackGroundMode", m_getBackGroundMode);
+    Bind("SetBackGroundMode", m_setBackGroundMode);
+}
+
+bool ZQUnarj32::IsArchiveFile(const std::string& file)
+{
+    const ZQPath path(file);
+    return path.HasExtension("ARJ") || CheckArchive(file, 0) != 0;
+}
+
+std::unique_ptr<ZQArchiver> ZQUnarj32::NewInstance() const
+{
+    return std::make_unique<ZQUnarj32>();
+}
+
+int ZQUnarj32::GetBackGroundMode()
+{
+    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
+}
+
+int ZQUnarj32::SetBackGroundMode(int mode)
+{
+    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The wrapper of UNARJ32J.DLL: ARJ archives (extraction only).
+
+#include "archiverwrap/ZQArchiver.h"
+
+class ZQUnarj32 final : public ZQArchiver {
+public:
+    std::string GetDllName() const override { return "UNARJ32J.DLL"; }
+    bool IsArchiveFile(const std::string& file) override;
+    std::unique_ptr<ZQArchiver> NewInstance() const override;
+
+    /// Bound for the library's sake; nothing in the program calls them.
+    int GetBackGroundMode();
+    int SetBackGroundMode(int mode);
+
+protected:
+    std::string GetPrefix() const override { return "Unarj"; }
+    void BindEntries() override;
+
+private:
+    ArchiverGetBackGroundModeProc m_getBackGroundMode = nullptr;
+    ArchiverSetBackGroundModeProc m_setBackGroundMode = nullptr;
+};

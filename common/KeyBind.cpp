@@ -1,0 +1,164 @@
+#include "common/KeyBind.h"
+
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "platform/FileApi.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr char kVersionMessage[] = "バージョンが異なるため正確に読み込めません";
+constexpr char kVersionCaption[] = "キー定義ファイル";
+
+constexpr std::array<KeyBindKey, 89> kBaseKeys = {{
+    {"BackSpace", 0x08}, {"TAB", 0x09}, {"RETURN", 0x0D}, {"ESC", 0x1B}, {"SPACE", 0x20},
+    {"PAGE UP", 0x21}, {"PAGE DOWN", 0x22}, {"END", 0x23}, {"HOME", 0x24}, {"←", 0x25},
+    {"↑", 0x26}, {"→", 0x27}, {"↓", 0x28}, {"INS", 0x2D}, {"DEL", 0x2E},
+    {"0", 0x30}, {"1", 0x31}, {"2", 0x32}, {"3", 0x33}, {"4", 0x34},
+    {"5", 0x35}, {"6", 0x36}, {"7", 0x37}, {"8", 0x38}, {"9", 0x39},
+    {"A", 0x41}, {"B", 0x42}, {"C", 0x43}, {"D", 0x44}, {"E", 0x45}, {"F", 0x46}, {"G", 0x47},
+    {"H", 0x48}, {"I", 0x49}, {"J", 0x4A}, {"K", 0x4B}, {"L", 0x4C}, {"M", 0x4D}, {"N", 0x4E},
+    {"O", 0x4F}, {"P", 0x50}, {"Q", 0x51}, {"R", 0x52}, {"S", 0x53}, {"T", 0x54}, {"U", 0x55},
+    {"V", 0x56}, {"W", 0x57}, {"X", 0x58}, {"Y", 0x59}, {"Z", 0x5A},
+    {"- =", 0xBD}, {"^ ~", 0xDE}, {"\\ |", 0xDC}, {"@ `", 0xC0}, {"[ {", 0xDB}, {"] }", 0xDD},
+    {"; +", 0xBB}, {": *", 0xBA}, {", <", 0xBC}, {". >", 0xBE}, {"/ ?", 0xBF}, {"_ _", 0xE2},
+    {"NUMPAD 0", 0x60}, {"NUMPAD 1", 0x61}, {"NUMPAD 2", 0x62}, {"NUMPAD 3", 0x63},
+    {"NUMPAD 4", 0x64}, {"NUMPAD 5", 0x65}, {"NUMPAD 6", 0x66}, {"NUMPAD 7", 0x67},
+    {"NUMPAD 8", 0x68}, {"NUMPAD 9", 0x69}, {"NUMPAD *", 0x6A}, {"NUMPAD +", 0x6B},
+    {"NUMPAD -", 0x6D}, {"NUMPAD /", 0x6F},
+    {"F1", 0x70}, {"F2", 0x71}, {"F3", 0x72}, {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75},
+    {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78}, {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
+}};
+
+/// The keys that take Alt, in table order.
+constexpr std::array<plat::WORD, 6> kAltKeys = {0x08, 0x0D, 0x25, 0x26, 0x27, 0x28};
+
+bool IsNumericPad(plat::WORD key)
+{
+    return key >= 0x60 && key <= 0x6F;
+}
+
+std::string_view NameOf(plat::WORD key)
+{
+    for (const KeyBindKey& base : kBaseKeys)
+        if (base.key == key)
+            return base.name;
+    return {};
+}
+
+plat::WORD Word(std::string_view bytes, std::size_t at)
+{
+    return static_cast<plat::WORD>(static_cast<unsigned char>(bytes[at]) |
+                                   static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+void AppendWord(std::string& out, plat::WORD value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>(value >> 8);
+}
+
+}  // namespace
+
+void KeyBind::Init()
+{
+    m_entries.clear();
+    constexpr plat::BYTE kAllFour[] = {kVirtKey, kVirtKey | kControl, kVirtKey | kShift,
+                                       kVirtKey | kControl | kShift};
+    for (const KeyBindKey& base : kBaseKeys) {
+        const std::size_t variants = IsNumericPad(base.key) ? 2 : 4;
+        for (std::size_t i = 0; i < variants; ++i)
+            m_entries.push_back({kAllFour[i], base.key, kUnassigned, std::string(base.name)});
+    }
+    for (plat::WORD key : kAltKeys)
+        m_entries.push_back({kVirtKey | kAlt, key, kUnassigned, std::string(NameOf(key))});
+}
+
+bool KeyBind::Load(const std::string& path)
+{
+    std::string bytes;
+    if (!plat::ReadFileContents(path, &bytes))
+        return false;
+    if (HeaderText(bytes) != kHeader) {
+        ZQUi().MessageBox(kVersionMessage, kVersionCaption, MB_ICONINFORMATION);
+        return false;
+    }
+    for (const ZQAccel& record : ParseRecords(bytes)) {
+        KeyBindEntry* entry = Find(record.fVirt, record.key);
+        if (!entry)
+            continue;
+        const bool enterKey = entry->key == kReturnKey && entry->flags != (kVirtKey | kAlt);
+        entry->command = enterKey ? kEnterCommand : record.cmd;
+    }
+    return true;
+}
+
+bool KeyBind::Save(const std::string& path) const
+{
+    std::vector<ZQAccel> records;
+    records.reserve(m_entries.size());
+    for (const KeyBindEntry& entry : m_entries)
+        records.push_back({entry.flags, entry.key, entry.command});
+    return plat::ReplaceFileContents(path, FormatFile(records));
+}
+
+KeyBindEntry* KeyBind::Find(plat::BYTE flags, plat::WORD key)
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const KeyBindEntry& entry) { return entry.flags == flags && entry.key == key; });
+    return found == m_entries.end() ? nullptr : &*found;
+}
+
+const KeyBindEntry* KeyBind::Find(plat::BYTE flags, plat::WORD key) const
+{
+    return const_cast<KeyBind*>(this)->Find(flags, key);
+}
+
+std::vector<ZQAccel> KeyBind::ParseRecords(std::string_view bytes)
+{
+    std::vector<ZQAccel> records;
+    for (std::size_t at = kHeaderSize; at + kRecordSize <= bytes.size(); at += kRecordSize)
+        records.push_back({static_cast<plat::BYTE>(bytes[at]), Word(bytes, at + 2), Word(bytes, at + 4)});
+    return records;
+}
+
+std::string KeyBind::HeaderText(std::string_view bytes)
+{
+    const std::string_view header = bytes.substr(0, kHeaderSize);
+    return std::string(header.substr(0, header.find('\0')));
+}
+
+std::string KeyBind::FormatFile(std::span<const ZQAccel> records)
+{
+    std::string out(kHeader, kHeaderSize);
+    for (const ZQAccel& record : records) {
+        out += static_cast<char>(record.fVirt);
+        out += '\0';
+        AppendWord(out, record.key);
+        AppendWord(out, record.cmd);
+    }
+    return out;
+}
+
+std::optional<std::vector<ZQAccel>> KeyBind::ReadRecords(const std::string& path)
+{
+    std::string bytes;
+    if (!plat::ReadFileContents(path, &bytes))
+        return std::nullopt;
+    return ParseRecords(bytes);
+}
+
+std::span<const KeyBindKey> KeyBind::BaseKeys()
+{
+    return kBaseKeys;
+}
+
+plat::WORD KeyBind::KeyOfName(std::string_view name)
+{
+    for (const KeyBindKey& base : kBaseKeys)
+        if (base.name == name)
+            return base.key;
+    return 0;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The key file and the table of every bindable key combination. The key
+// file is a 6-byte header ("zq000" and a NUL) followed by 6-byte records in
+// the system's accelerator layout: flags, one padding byte, the 16-bit
+// virtual key and the 16-bit command, little-endian. This is the one reader
+// and writer of that format: the configuration program fills its table
+// with Load and writes it with Save, the file manager turns the records
+// into its accelerator table with ReadRecords, and the build writes the
+// shipped default key file with Save.
+//
+// A value type; one object must not be used from two threads at once.
+// Paths are in program grammar.
+
+#include "platform/WinTypes.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// One record of the key file: the system's accelerator record.
+struct ZQAccel {
+    /// 0x01 virtual key (always set), 0x04 Shift, 0x08 Ctrl, 0x10 Alt.
+    plat::BYTE fVirt = 0;
+    plat::WORD key = 0;
+    plat::WORD cmd = 0;
+    bool operator==(const ZQAccel&) const = default;
+};
+
+/// One row of the table: a key combination, its command and the key's name.
+struct KeyBindEntry {
+    plat::BYTE flags = 0;
+    plat::WORD key = 0;
+    plat::WORD command = 0;
+    std::string keyName;
+};
+
+/// A key that can be bound, with the name the key lists show.
+struct KeyBindKey {
+    std::string_view name;
+    plat::WORD key = 0;
+};
+
+class KeyBind {
+public:
+    static constexpr char kHeader[] = "zq000";
+    static constexpr std::size_t kHeaderSize = 6;
+    static constexpr std::size_t kRecordSize = 6;
+    static constexpr plat::BYTE kVirtKey = 0x01;
+    static constexpr plat::BYTE kShift = 0x04;
+    static constexpr plat::BYTE kControl = 0x08;
+    static constexpr plat::BYTE kAlt = 0x10;
+    /// "(未割り当て)": the key runs nothing.
+    static constexpr plat::WORD kUnassigned = 32970;
+    /// The Enter key's own command: plain, Shift, Ctrl and Ctrl+Shift Enter
+    /// always run it, whatever a file says.
+    static constexpr plat::WORD kEnterCommand = 33004;
+    static constexpr plat::WORD kReturnKey = 0x0D;
+
+    KeyBind() = default;
+    virtual ~KeyBind() = default;
+    KeyBind(const KeyBind&) = default;
+    KeyBind& operator=(const KeyBind&) = default;
+
+    /// Every bindable combination, unassigned: each base key plain, with
+    /// Ctrl, with Shift and with Ctrl+Shift (the numeric pad plain and with
+    /// Ctrl only), then Alt with BackSpace, RETURN and the four arrows.
+    /// 334 entries.
+    void Init();
+
+    /// Sets the commands of the entries the file's records name (the first
+    /// entry of the same flags and key; a later record for the same key
+    /// wins), except that the RETURN entries other than Alt+RETURN keep
+    /// kEnterCommand. Records without an entry are ignored, entries without
+    /// a record keep their command. False, silently, when the file cannot
+    /// be read; false after the message "バージョンが異なるため正確に読み込めません"
+    /// when its header is not "zq000" (the table is then unchanged).
+    bool Load(const std::string& path);
+
+    /// Writes the header and one record per entry in table order (padding
+    /// 0), replacing the file whole; false when it could not be written.
+    bool Save(const std::string& path) const;
+
+    const std::vector<KeyBindEntry>& GetEntries() const { return m_entries; }
+    /// The first entry of `flags` and `key`; null when the table has none.
+    KeyBindEntry* Find(plat::BYTE flags, plat::WORD key);
+    const KeyBindEntry* Find(plat::BYTE flags, plat::WORD key) const;
+
+    // The file format.
+
+    /// The whole records after the 6-byte header of a key file's bytes, in
+    /// order; a shorter tail (and a file shorter than the header) adds
+    /// none. The header is not checked.
+    static std::vector<ZQAccel> ParseRecords(std::string_view bytes);
+    /// The header text up to its first NUL: "zq000" for a key file.
+    static std::string HeaderText(std::string_view bytes);
+    /// The bytes of a key file holding `records`, padding bytes 0.
+    static std::string FormatFile(std::span<const ZQAccel> records);
+    /// Reads the records of the key file at `path` as ParseRecords does;
+    /// none when the file cannot be read.
+    static std::optional<std::vector<ZQAccel>> ReadRecords(const std::string& path);
+
+    // Key names.
+
+    /// The 89 base keys in table order.
+    static std::span<const KeyBindKey> BaseKeys();
+    /// The virtual key of a base key's name ("PAGE UP" ⇒ 0x21); 0 for none.
+    static plat::WORD KeyOfName(std::string_view name);
+
+private:
+    std::vector<KeyBindEntry> m_entries;
+};

@@ -1,0 +1,174 @@
+#include "common/KeyBind.h"
+
+#include "common/ZQWinConstants.h"
+#include "platform/FileApi.h"
+#include "platform/VolumeApi.h"
+#include "tests/support/ZQScriptedUiService.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace {
+
+const std::string kHeader("zq000\0", 6);
+
+std::string Record(unsigned char flags, unsigned int key, unsigned int command, unsigned char padding = 0)
+{
+    const char bytes[] = {static_cast<char>(flags), static_cast<char>(padding),
+                          static_cast<char>(key & 0xFF), static_cast<char>(key >> 8),
+                          static_cast<char>(command & 0xFF), static_cast<char>(command >> 8)};
+    return std::string(bytes, sizeof bytes);
+}
+
+class KeyBindTest : public ::testing::Test {
+protected:
+    std::string File(const std::string& name, const std::string& bytes)
+    {
+        m_tree.Add(name, bytes);
+        return Path(name);
+    }
+    std::string Path(const std::string& name) const { return plat::FromHost(m_tree.Host(name)); }
+    plat::WORD CommandOf(plat::BYTE flags, plat::WORD key) const
+    {
+        const KeyBindEntry* entry = keys.Find(flags, key);
+        return entry ? entry->command : 0;
+    }
+
+    ZQScriptedUiService ui;
+    ZQTempTree m_tree;
+    KeyBind keys;
+};
+
+TEST_F(KeyBindTest, InitBuildsEveryBindableCombinationUnassigned)
+{
+    keys.Init();
+    ASSERT_EQ(keys.GetEntries().size(), 334u);
+    ASSERT_EQ(KeyBind::BaseKeys().size(), 89u);
+    std::set<std::pair<plat::BYTE, plat::WORD>> seen;
+    for (const KeyBindEntry& entry : keys.GetEntries()) {
+        EXPECT_EQ(entry.command, KeyBind::kUnassigned);
+        EXPECT_TRUE(entry.flags & KeyBind::kVirtKey);
+        EXPECT_TRUE(seen.insert({entry.flags, entry.key}).second) << entry.keyName;
+    }
+    // The first key comes in its four forms, in this order.
+    const KeyBindEntry* first = keys.GetEntries().data();
+    EXPECT_EQ(first[0].keyName, "BackSpace");
+    EXPECT_EQ(first[1].flags, 0x09);
+    EXPECT_EQ(first[2].flags, 0x05);
+    EXPECT_EQ(first[3].flags, 0x0D);
+    // The numeric pad plain and with Ctrl only; Alt with six keys only.
+    EXPECT_NE(keys.Find(0x09, 0x65), nullptr);
+    EXPECT_EQ(keys.Find(0x05, 0x65), nullptr);
+    EXPECT_EQ(keys.Find(0x11, 'A'), nullptr);
+    ASSERT_NE(keys.Find(0x11, 0x0D), nullptr);
+    EXPECT_EQ(keys.Find(0x11, 0x0D)->keyName, "RETURN");
+    EXPECT_EQ(keys.GetEntries().back().keyName, "↓");
+    EXPECT_EQ(KeyBind::KeyOfName("@ `"), 0xC0);
+    EXPECT_EQ(KeyBind::KeyOfName("PAGE UP"), 0x21);
+    EXPECT_EQ(KeyBind::KeyOfName("page up"), 0);
+}
+
+TEST_F(KeyBindTest, LoadSetsTheNamedEntriesAndKeepsTheRest)
+{
+    keys.Init();
+    KeyBindEntry* ctrlA = keys.Find(0x09, 'A');
+    ASSERT_NE(ctrlA, nullptr);
+    ctrlA->command = 32808;
+    const std::string records = Record(0x01, 0x26, 32959, 0xAA)   // ↑, any padding
+                                + Record(0x05, 'C', 32785)         // Shift+C
+                                + Record(0x05, 'C', 32972)         // the same key again: it wins
+                                + Record(0x01, 0x0D, 32786)        // plain RETURN
+                                + Record(0x0D, 0x0D, 32946)        // Ctrl+Shift+RETURN
+                                + Record(0x11, 0x0D, 32917)        // Alt+RETURN keeps its command
+                                + Record(0x11, 'A', 32775)         // no such entry
+                                + Record(0x01, 0x5D, 32971)        // nor this key
+                                + std::string("\x01\x00\x41\x00", 4);  // a partial record
+    ASSERT_TRUE(keys.Load(File("a.key", kHeader + records)));
+    EXPECT_EQ(CommandOf(0x01, 0x26), 32959);
+    EXPECT_EQ(CommandOf(0x05, 'C'), 32972);
+    EXPECT_EQ(CommandOf(0x01, 0x0D), KeyBind::kEnterCommand);
+    EXPECT_EQ(CommandOf(0x0D, 0x0D), KeyBind::kEnterCommand);
+    EXPECT_EQ(CommandOf(0x11, 0x0D), 32917);
+    EXPECT_EQ(CommandOf(0x01, 'A'), KeyBind::kUnassigned);
+    EXPECT_EQ(CommandOf(0x09, 'A'), 32808) << "a load merges into the table";
+    EXPECT_EQ(keys.GetEntries().size(), 334u);
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(KeyBindTest, ABadHeaderIsToldAndChangesNothingAndAMissingFileIsQuiet)
+{
+    keys.Init();
+    for (const std::string& header : {std::string("zq001\0", 6), std::string("zq00"), std::string()}) {
+        SCOPED_TRACE(header.size());
+        EXPECT_FALSE(keys.Load(File("bad.key", header + Record(0x01, 0x26, 32959))));
+        EXPECT_EQ(CommandOf(0x01, 0x26), KeyBind::kUnassigned);
+    }
+    ASSERT_EQ(ui.Boxes().size(), 3u);
+    EXPECT_EQ(ui.Boxes()[0].text, "バージョンが異なるため正確に読み込めません");
+    EXPECT_EQ(ui.Boxes()[0].caption, "キー定義ファイル");
+    EXPECT_EQ(ui.Boxes()[0].type, MB_ICONINFORMATION);
+
+    EXPECT_FALSE(keys.Load(Path("none.key")));
+    EXPECT_EQ(ui.Boxes().size(), 3u);
+    // A header alone is a good file with no bindings.
+    EXPECT_TRUE(keys.Load(File("empty.key", kHeader)));
+}
+
+TEST_F(KeyBindTest, SaveWritesEveryEntryInTableOrderAndLoadsBackTheSame)
+{
+    keys.Init();
+    keys.Find(0x01, 0x20)->command = 32969;
+    keys.Find(0x11, 0x0D)->command = 32917;
+    for (plat::BYTE flags : {0x01, 0x05, 0x09, 0x0D})
+        keys.Find(flags, 0x0D)->command = KeyBind::kEnterCommand;
+    const std::string path = Path("out.key");
+    ASSERT_TRUE(keys.Save(path));
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadFileContents(path, &bytes));
+    ASSERT_EQ(bytes.size(), 2010u);
+    EXPECT_EQ(bytes.substr(0, 6), kHeader);
+    EXPECT_EQ(bytes.substr(6, 6), Record(0x01, 0x08, KeyBind::kUnassigned));
+    const std::vector<ZQAccel> records = KeyBind::ParseRecords(bytes);
+    ASSERT_EQ(records.size(), 334u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const KeyBindEntry& entry = keys.GetEntries()[i];
+        EXPECT_EQ(records[i], (ZQAccel{entry.flags, entry.key, entry.command}));
+    }
+
+    KeyBind again;
+    again.Init();
+    ASSERT_TRUE(again.Load(path));
+    const std::string copy = Path("copy.key");
+    ASSERT_TRUE(again.Save(copy));
+    std::string copied;
+    ASSERT_TRUE(plat::ReadFileContents(copy, &copied));
+    EXPECT_TRUE(copied == bytes) << "a load and a save change the file";
+
+    EXPECT_FALSE(keys.Save(Path("missing/out.key")));
+}
+
+TEST_F(KeyBindTest, RecordsAreTheWholeOnesAfterTheHeader)
+{
+    const std::string two = Record(0x09, 0x0170, 0x80F2) + Record(0x01, 0x0D, 33004);
+    struct Row {
+        std::string bytes;
+        std::size_t count;
+    };
+    const Row rows[] = {{"", 0}, {"zq0", 0}, {kHeader, 0}, {kHeader + two.substr(0, 11), 1},
+                        {kHeader + two, 2}, {kHeader + two + "\x01", 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes.size());
+        EXPECT_EQ(KeyBind::ParseRecords(row.bytes).size(), row.count);
+    }
+    const std::vector<ZQAccel> parsed = KeyBind::ParseRecords(kHeader + two);
+    EXPECT_EQ(parsed[0], (ZQAccel{0x09, 0x0170, 0x80F2}));
+    EXPECT_EQ(KeyBind::FormatFile(parsed), kHeader + two);
+    EXPECT_EQ(KeyBind::HeaderText(kHeader), "zq000");
+    EXPECT_FALSE(KeyBind::ReadRecords(Path("none.key")).has_value());
+}
+
+}  // namespace

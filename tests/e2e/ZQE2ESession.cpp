@@ -1,0 +1,534 @@
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <X11/extensions/XTest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kPoll = 20ms;
+constexpr char kMainTitleEnd[] = " - zq/y";
+
+Display* X(void* display)
+{
+    return static_cast<Display*>(display);
+}
+
+/// Runs `argv` with `environment` (null: this process's); its pid, 0 on failure.
+pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1)
+{
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (displayFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? environment : environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : 0;
+}
+
+/// Ends `pid` with SIGTERM, then SIGKILL when it lingers, and reaps it.
+void Stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + 5s;
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+}
+
+std::string TestName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info ? std::string(info->test_suite_name()) + "." + info->name() : "session";
+}
+
+bool ExecutableOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= folders.size()) {
+        const std::size_t end = std::min(folders.find(':', start), folders.size());
+        const fs::path candidate = fs::path(folders.substr(start, end - start)) / name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+ZQE2EImage ZQE2EImage::Crop(int x, int y, int w, int h) const
+{
+    ZQE2EImage part;
+    const int left = std::clamp(x, 0, width);
+    const int top = std::clamp(y, 0, height);
+    part.width = std::clamp(x + w, 0, width) - left;
+    part.height = std::clamp(y + h, 0, height) - top;
+    for (int row = top; row < top + part.height; ++row) {
+        const auto first = pixels.begin() + row * width + left;
+        part.pixels.insert(part.pixels.end(), first, first + part.width);
+    }
+    return part;
+}
+
+bool ZQE2EImage::IsUniform() const
+{
+    return std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == pixels.front(); });
+}
+
+bool ZQE2EImage::SavePng(const std::string& path) const
+{
+    if (IsEmpty())
+        return false;
+    QImage image(reinterpret_cast<const uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32);
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+ZQE2ESession::ZQE2ESession(const std::vector<std::string>& entries)
+{
+    std::string pattern = (fs::temp_directory_path() / "zqy-e2e-XXXXXX").string();
+    m_root = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    m_home = m_root + "/home";
+    m_work = m_root + "/work";
+    for (const char* folder : {"/home/.config", "/home/.local/share", "/home/.cache", "/home/Documents", "/work", "/run"})
+        fs::create_directories(m_root + folder);
+    fs::permissions(m_root + "/run", fs::perms::owner_all);
+    for (const std::string& entry : entries) {
+        const fs::path path = fs::path(m_work) / entry;
+        if (entry.ends_with('/')) {
+            fs::create_directories(path);
+        } else {
+            fs::create_directories(path.parent_path());
+            std::ofstream(path) << path.filename().string() << "\n";
+        }
+    }
+    m_artifacts = std::string(ZQY_E2E_ARTIFACTS) + "/" + TestName();
+    std::error_code ignored;
+    fs::remove_all(m_artifacts, ignored);
+}
+
+ZQE2ESession::~ZQE2ESession()
+{
+    if (m_program && !m_status)
+        Stop(m_program);
+    if (m_display)
+        XCloseDisplay(X(m_display));
+    Stop(m_server);
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+bool ZQE2ESession::CanRun()
+{
+    return ExecutableOnPath("Xvfb");
+}
+
+bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
+{
+    if (m_root.empty() || !StartServer() || !StartProgram(arguments))
+        return false;
+    const bool shown = WaitFor(
+        [&] {
+            m_mainWindow = FindWindow([](const std::string& title) { return title.ends_with(kMainTitleEnd); });
+            return m_mainWindow != 0;
+        },
+        "main window");
+    if (!shown)
+        return false;
+    // Out of the way, so that no item shows the pointer's hover line.
+    XTestFakeMotionEvent(X(m_display), -1, 1279, 799, CurrentTime);
+    FocusWindow(m_mainWindow);
+    return WaitUntilDrawn(m_mainWindow, "main window");
+}
+
+bool ZQE2ESession::StartServer()
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    // The server picks a free display number itself and writes it down.
+    m_server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, nullptr,
+                     pipeFds[1]);
+    ::close(pipeFds[1]);
+    std::string number;
+    const auto deadline = Clock::now() + kDeadline;
+    while (m_server && number.find('\n') == std::string::npos && Clock::now() < deadline) {
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[32];
+        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    if (number.find('\n') == std::string::npos) {
+        std::fprintf(stderr, "e2e: the X server did not start\n");
+        return false;
+    }
+    const std::string display = ":" + number.substr(0, number.find('\n'));
+    m_displayName = display;
+    m_display = XOpenDisplay(display.c_str());
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
+        std::fprintf(stderr, "e2e: no X display with the XTest extension at %s\n", display.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
+{
+    const std::vector<std::pair<std::string, std::string>> overrides = {
+        {"DISPLAY", m_displayName},
+        {"HOME", m_home},
+        {"XDG_CONFIG_HOME", m_home + "/.config"},
+        {"XDG_DATA_HOME", m_home + "/.local/share"},
+        {"XDG_CACHE_HOME", m_home + "/.cache"},
+        {"XDG_RUNTIME_DIR", m_root + "/run"},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
+        {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
+    };
+    // No session bus, no user's terminal or documents folder: the program
+    // sees the private home only.
+    const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
+                                              "WAYLAND_DISPLAY"};
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(overrides.begin(), overrides.end(), [&](const auto& o) { return o.first == name; });
+        if (!replaced && std::find(dropped.begin(), dropped.end(), name) == dropped.end())
+            environment.push_back(text);
+    }
+    for (const auto& [name, value] : overrides)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> block;
+    for (std::string& entry : environment)
+        block.push_back(entry.data());
+    block.push_back(nullptr);
+    std::vector<std::string> argv{ZQY_PROGRAM};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_program = Spawn(argv, block.data());
+    if (!m_program)
+        std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
+    return m_program != 0;
+}
+
+std::string ZQE2ESession::Host(const std::string& relative) const
+{
+    return relative.empty() ? m_work : m_work + "/" + relative;
+}
+
+bool ZQE2ESession::Exists(const std::string& relative) const
+{
+    std::error_code error;
+    return fs::exists(Host(relative), error);
+}
+
+int ZQE2ESession::TrashedCount(const std::string& name) const
+{
+    int count = 0;
+    std::error_code error;
+    for (fs::directory_iterator entry(m_home + "/.local/share/Trash/files", error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (entry->path().filename().string().starts_with(name))
+            ++count;
+    }
+    return count;
+}
+
+std::vector<unsigned long> ZQE2ESession::TopLevelWindows() const
+{
+    std::vector<unsigned long> windows;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(X(m_display), DefaultRootWindow(X(m_display)), &root, &parent, &children, &count))
+        return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(X(m_display), children[i], &attributes) && attributes.map_state == IsViewable)
+            windows.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+std::string ZQE2ESession::WindowTitle(unsigned long window) const
+{
+    Display* display = X(m_display);
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, name, 0, 4096, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data) {
+        title.assign(reinterpret_cast<const char*>(data), items);
+        XFree(data);
+    }
+    return title;
+}
+
+unsigned long ZQE2ESession::FindWindow(const std::function<bool(const std::string&)>& matches) const
+{
+    for (unsigned long window : TopLevelWindows())
+        if (matches(WindowTitle(window)))
+            return window;
+    return 0;
+}
+
+void ZQE2ESession::FocusWindow(unsigned long window)
+{
+    XRaiseWindow(X(m_display), window);
+    XSetInputFocus(X(m_display), window, RevertToPointerRoot, CurrentTime);
+    XSync(X(m_display), False);
+}
+
+std::string ZQE2ESession::Title() const
+{
+    return m_mainWindow ? WindowTitle(m_mainWindow) : std::string();
+}
+
+bool ZQE2ESession::WaitForTitle(const std::string& title)
+{
+    return WaitFor([&] { return Title() == title; }, "title " + title);
+}
+
+bool ZQE2ESession::WaitForWindow(const std::string& title)
+{
+    unsigned long window = 0;
+    if (!WaitFor(
+            [&] {
+                window = FindWindow([&](const std::string& shown) { return shown == title; });
+                return window != 0;
+            },
+            "window " + title))
+        return false;
+    FocusWindow(window);
+    return WaitUntilDrawn(window, title);
+}
+
+bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)
+{
+    // A window takes keys once it is up and has drawn itself: as a user
+    // does, look until the picture holds still. Buttons pressed by their
+    // mnemonic stay down for a tenth of a second before they act, so the
+    // picture must hold longer than that.
+    constexpr auto kStill = 300ms;
+    ZQE2EImage last;
+    auto since = Clock::now();
+    return WaitFor(
+        [&] {
+            ZQE2EImage now = Picture(window);
+            if (now.IsEmpty() || now != last) {
+                last = std::move(now);
+                since = Clock::now();
+                return false;
+            }
+            return Clock::now() - since >= kStill;
+        },
+        what + " drawn");
+}
+
+bool ZQE2ESession::WaitUntilStill(const std::string& title)
+{
+    return WaitUntilDrawn(FindWindow([&](const std::string& shown) { return shown == title; }), title);
+}
+
+bool ZQE2ESession::KeyOf(unsigned long symbol, unsigned int& keycode, bool& shifted) const
+{
+    if (symbol == NoSymbol)
+        return false;
+    keycode = XKeysymToKeycode(X(m_display), symbol);
+    if (keycode == 0)
+        return false;
+    shifted = XkbKeycodeToKeysym(X(m_display), static_cast<KeyCode>(keycode), 0, 0) != symbol &&
+              XkbKeycodeToKeysym(X(m_display), static_cast<KeyCode>(keycode), 0, 1) == symbol;
+    return true;
+}
+
+void ZQE2ESession::PressKey(unsigned int keycode, bool down)
+{
+    XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
+}
+
+void ZQE2ESession::Key(const std::string& combination)
+{
+    std::vector<std::string> modifiers;
+    std::string rest = combination;
+    for (std::size_t plus; (plus = rest.find('+')) != std::string::npos && plus + 1 < rest.size();) {
+        modifiers.push_back(rest.substr(0, plus));
+        rest = rest.substr(plus + 1);
+    }
+    SendKey(XStringToKeysym(rest.c_str()), modifiers);
+}
+
+void ZQE2ESession::Type(const std::string& text)
+{
+    // Latin-1 characters are their own key symbols.
+    for (const char c : text)
+        SendKey(static_cast<unsigned char>(c), {});
+}
+
+void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>& modifiers)
+{
+    // Keys go where the keyboard is; once a dialog has gone it comes back
+    // to the main window, as a window manager would give it.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(X(m_display), &focus, &revert);
+    const std::vector<unsigned long> shown = TopLevelWindows();
+    if (std::find(shown.begin(), shown.end(), focus) == shown.end())
+        FocusWindow(m_mainWindow);
+
+    unsigned int keycode = 0;
+    bool shifted = false;
+    if (!KeyOf(symbol, keycode, shifted)) {
+        ADD_FAILURE() << "no key for the symbol " << symbol;
+        return;
+    }
+    std::vector<unsigned int> held;
+    for (const std::string& modifier : modifiers) {
+        const char* name = modifier == "ctrl" ? "Control_L" : modifier == "shift" ? "Shift_L" : modifier == "alt" ? "Alt_L" : nullptr;
+        if (!name) {
+            ADD_FAILURE() << "no modifier " << modifier;
+            return;
+        }
+        held.push_back(XKeysymToKeycode(X(m_display), XStringToKeysym(name)));
+    }
+    if (shifted)
+        held.push_back(XKeysymToKeycode(X(m_display), XK_Shift_L));
+    for (unsigned int modifier : held)
+        PressKey(modifier, true);
+    PressKey(keycode, true);
+    PressKey(keycode, false);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier)
+        PressKey(*modifier, false);
+    XSync(X(m_display), False);
+}
+
+ZQE2EImage ZQE2ESession::Root() const
+{
+    return Picture(DefaultRootWindow(X(m_display)));
+}
+
+ZQE2EImage ZQE2ESession::ShotOf(const std::string& title) const
+{
+    return Picture(FindWindow([&](const std::string& shown) { return shown == title; }));
+}
+
+ZQE2EImage ZQE2ESession::Shot() const
+{
+    return Picture(m_mainWindow);
+}
+
+ZQE2EImage ZQE2ESession::Picture(unsigned long window) const
+{
+    ZQE2EImage image;
+    XWindowAttributes attributes;
+    if (!window || !XGetWindowAttributes(X(m_display), window, &attributes))
+        return image;
+    XImage* shot = XGetImage(X(m_display), window, 0, 0, static_cast<unsigned int>(attributes.width),
+                             static_cast<unsigned int>(attributes.height), AllPlanes, ZPixmap);
+    if (!shot)
+        return image;
+    image.width = shot->width;
+    image.height = shot->height;
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            image.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFF);
+    XDestroyImage(shot);
+    return image;
+}
+
+void ZQE2ESession::Save(const ZQE2EImage& image, const std::string& name) const
+{
+    std::error_code ignored;
+    fs::create_directories(m_artifacts, ignored);
+    image.SavePng(m_artifacts + "/" + name + ".png");
+}
+
+bool ZQE2ESession::WaitFor(const std::function<bool()>& condition, const std::string& what)
+{
+    const auto deadline = Clock::now() + kDeadline;
+    while (!condition()) {
+        if (Clock::now() > deadline || ProgramEnded()) {
+            std::string name = what;
+            std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ' '; }, '_');
+            if (m_display)
+                Save(Root(), "failed-" + name);
+            std::fprintf(stderr, "e2e: waited in vain for %s (title \"%s\"); the screen is in %s\n", what.c_str(),
+                         Title().c_str(), m_artifacts.c_str());
+            return false;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return true;
+}
+
+bool ZQE2ESession::ProgramEnded()
+{
+    if (m_status || !m_program)
+        return true;
+    int status = 0;
+    if (::waitpid(m_program, &status, WNOHANG) != m_program)
+        return false;
+    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+std::optional<int> ZQE2ESession::WaitForExit()
+{
+    WaitFor([&] { return ProgramEnded(); }, "the program's end");
+    return m_status;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// Runs the built zqy in a real window and drives it as a user does. Each
+// session starts its own X server (Xvfb, on a display number it picks
+// itself), gives the program a private home (the shipped key file is
+// copied into it on the first start, as for a new user) and a work folder
+// the test fills, and talks to the program only as a user can: key events
+// through the XTest extension, the windows' titles, pictures of the screen
+// and the files on disk.
+//
+// Every wait is on a condition with a deadline; nothing sleeps for a fixed
+// time. A failed wait saves a picture of the screen into the artifacts
+// folder and answers false, so the test can stop with what it saw.
+//
+// A scenario reads like what a user does:
+//
+//     ZQE2ESession s({"left/a.txt", "left/sub/", "right/"});
+//     ASSERT_TRUE(s.Start({"/D2=" + s.Host("right")}));
+//     s.Key("alt+1");
+//     s.Type(s.Host("left"));
+//     s.Key("Return");
+//     ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A picture of part of the screen, 0x00RRGGBB per pixel.
+struct ZQE2EImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    bool operator==(const ZQE2EImage&) const = default;
+    bool IsEmpty() const { return pixels.empty(); }
+    /// The part of the picture inside the rectangle (clipped to it).
+    ZQE2EImage Crop(int x, int y, int w, int h) const;
+    /// True when no pixel differs from the first one.
+    bool IsUniform() const;
+    bool SavePng(const std::string& path) const;
+};
+
+class ZQE2ESession {
+public:
+    /// How long any single wait may take before it counts as failed.
+    static constexpr std::chrono::seconds kDeadline{20};
+    /// The drive letter the work folder is shown under.
+    static constexpr char kWorkDrive = 'W';
+
+    /// A work folder holding `entries` (relative paths; a trailing "/"
+    /// makes a folder, a file holds its own name as text) and a private
+    /// home. Nothing runs yet.
+    explicit ZQE2ESession(const std::vector<std::string>& entries);
+    /// Ends the program and the X server, whatever state they are in.
+    ~ZQE2ESession();
+    ZQE2ESession(const ZQE2ESession&) = delete;
+    ZQE2ESession& operator=(const ZQE2ESession&) = delete;
+
+    /// Starts the X server, then zqy with `arguments`, and waits until its
+    /// main window shows and has the keyboard. False (with the reason in
+    /// the test's output) when either does not come up.
+    bool Start(const std::vector<std::string>& arguments = {});
+    /// False when there is no Xvfb to run: the test should skip.
+    static bool CanRun();
+
+    // Places.
+
+    /// The host path of an entry of the work folder ("" for the folder).
+    std::string Host(const std::string& relative = {}) const;
+    /// The host path of the private home.
+    const std::string& Home() const { return m_home; }
+    bool Exists(const std::string& relative) const;
+    /// Files of the home's trash whose names start with `name`.
+    int TrashedCount(const std::string& name) const;
+
+    // Input: key names as X names them ("Down", "Return", "BackSpace",
+    // "space", "Tab", "Delete", "F2", "t", "1"), after modifiers joined by
+    // "+" ("ctrl+t", "shift+Delete", "alt+1").
+
+    void Key(const std::string& combination);
+    /// Types printable ASCII text, one key at a time.
+    void Type(const std::string& text);
+
+    // What shows.
+
+    /// The main window's title; "" when it is not there.
+    std::string Title() const;
+    bool WaitForTitle(const std::string& title);
+    /// Waits until a top-level window titled `title` shows (a dialog, a
+    /// message box), has the keyboard and has drawn itself.
+    bool WaitForWindow(const std::string& title);
+    /// Waits until the window titled `title` holds still: what a key or a
+    /// click started in it has been drawn.
+    bool WaitUntilStill(const std::string& title);
+    /// Waits until no top-level window titled `title` shows.
+    bool WaitForNoWindow(const std::string& title);
+    /// The main window as it shows now.
+    ZQE2EImage Shot() const;
+    /// The whole screen, dialogs included.
+    ZQE2EImage Root() const;
+    /// The top-level window titled `title`; empty when none shows.
+    ZQE2EImage ShotOf(const std::string& title) const;
+    /// Waits until `condition` holds; on failure the screen is saved as
+    /// `what` and the reason printed.
+    bool WaitFor(const std::function<bool()>& condition, const std::string& what);
+    /// Saves a picture into the artifacts folder as `name`.png.
+    void Save(const ZQE2EImage& image, const std::string& name) const;
+
+    /// The program's exit status once it ended within the deadline.
+    std::optional<int> WaitForExit();
+
+private:
+    bool StartServer();
+    bool StartProgram(const std::vector<std::string>& arguments);
+    ZQE2EImage Picture(unsigned long window) const;
+    bool WaitUntilDrawn(unsigned long window, const std::string& what);
+    std::vector<unsigned long> TopLevelWindows() const;
+    std::string WindowTitle(unsigned long window) const;
+    unsigned long FindWindow(const std::function<bool(const std::string&)>& matches) const;
+    void FocusWindow(unsigned long window);
+    void PressKey(unsigned int keycode, bool down);
+    void SendKey(unsigned long symbol, const std::vector<std::string>& modifiers);
+    /// The keycode of a key symbol, and whether Shift types it.
+    bool KeyOf(unsigned long symbol, unsigned int& keycode, bool& shifted) const;
+    bool ProgramEnded();
+
+    std::string m_root;
+    std::string m_home;
+    std::string m_work;
+    std::string m_artifacts;
+    std::string m_displayName;
+    int m_server = 0;
+    int m_program = 0;
+    std::optional<int> m_status;
+    void* m_display = nullptr;
+    unsigned long m_mainWindow = 0;
+};

@@ -1,0 +1,134 @@
+// What a new user does on the first day, in a real window, with the
+// shipped key file: open a folder by typing its host path, walk it with the
+// cursor keys, go into a folder and out again, mark two files and copy
+// them to the other pane, move one back, recycle one and delete one for
+// good, try to make a folder and rename a file, open and close a tab, and
+// quit.
+
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZqyFirstDayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    /// The lower band of the window: the thread-information bar and the
+    /// status bar.
+    static ZQE2EImage BottomBand(const ZQE2EImage& window) { return window.Crop(0, window.height - 60, window.width, 60); }
+    /// The status bar's message, without the clock at its right end.
+    static ZQE2EImage StatusText(const ZQE2EImage& window)
+    {
+        return window.Crop(0, window.height - 24, window.width - 200, 24);
+    }
+    /// The window without that band, whose clock moves on its own.
+    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
+};
+
+TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
+{
+    ZQE2ESession s({"left/sub/", "left/sub/inner.txt", "left/a.txt", "left/b.txt", "left/c.txt", "right/"});
+    ASSERT_TRUE(s.Start({"/D2=" + s.Host("right")}));
+
+    // Alt+1 is the first pane's path box; a host path is taken as typed.
+    ZQE2EImage before = s.Shot();
+    s.Key("alt+1");
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the path box's focus"));
+    before = s.Shot();
+    s.Type(s.Host("left"));
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the typed path"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+
+    // "..", "sub", then the files: down twice and up once lands on "sub".
+    s.Key("Down");
+    s.Key("Down");
+    s.Key("Up");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle("W:\\left\\sub - zq/y"));
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+
+    // The cursor came back on "sub": mark a.txt and b.txt, copy them over.
+    const ZQE2EImage beforeMarks = s.Shot();
+    s.Key("Down");
+    s.Key("space");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(beforeMarks); }, "marks shown"));
+    s.Key("c");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Exists("right/a.txt") && s.Exists("right/b.txt"); }, "the copies"));
+    EXPECT_FALSE(s.Exists("right/c.txt"));
+    // The thread bar is there below the panes, with its two command slots.
+    const ZQE2EImage threadBar = BottomBand(s.Shot()).Crop(0, 0, 1000, 30);
+    EXPECT_FALSE(threadBar.IsUniform());
+    s.Save(threadBar, "thread-bar-after-copy");
+
+    // In the other pane, fresh from the disk, the last file goes back; its
+    // name is taken there, and the user chooses to overwrite.
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle("W:\\right - zq/y"));
+    s.Key("F5");
+    s.Key("End");
+    s.Key("m");
+    const std::string clash = "同名のファイルが存在します";
+    ASSERT_TRUE(s.WaitForWindow(clash));
+    const ZQE2EImage asked = s.ShotOf(clash);
+    s.Key("alt+v");
+    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(clash) != asked; }, "overwrite chosen"));
+    ASSERT_TRUE(s.WaitUntilStill(clash));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/b.txt"); }, "b.txt moved back"));
+    EXPECT_TRUE(s.Exists("left/b.txt"));
+
+    // The first file goes to the trash, after the question.
+    s.Key("F5");
+    s.Key("End");
+    s.Key("Delete");
+    ASSERT_TRUE(s.WaitForWindow("ごみ箱削除確認"));
+    s.Key("alt+y");
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/a.txt"); }, "a.txt recycled"));
+    EXPECT_EQ(s.TrashedCount("a.txt"), 1);
+
+    // Back in the first pane, c.txt goes for good.
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+    s.Key("F5");
+    s.Key("End");
+    s.Key("shift+Delete");
+    ASSERT_TRUE(s.WaitForWindow("削除確認"));
+    s.Key("alt+y");
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("left/c.txt"); }, "c.txt deleted"));
+    EXPECT_EQ(s.TrashedCount("c.txt"), 0);
+    EXPECT_TRUE(s.Exists("left/a.txt"));
+
+    // A new folder and a new name: the status bar tells what happens.
+    before = s.Shot();
+    s.Key("k");
+    ASSERT_TRUE(s.WaitFor([&] { return StatusText(s.Shot()) != StatusText(before); }, "the new folder's answer"));
+    before = s.Shot();
+    s.Key("End");
+    s.Key("F2");
+    ASSERT_TRUE(s.WaitFor([&] { return StatusText(s.Shot()) != StatusText(before); }, "the rename's answer"));
+
+    // A new tab shows a tab strip; closing it brings the window back as it was.
+    const ZQE2EImage oneTab = AboveBottom(s.Shot());
+    s.Key("ctrl+t");
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != oneTab; }, "the new tab"));
+    s.Save(s.Shot(), "two-tabs");
+    s.Key("ctrl+w");
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) == oneTab; }, "the tab closed"));
+
+    // Quit, answering the question.
+    s.Key("ctrl+q");
+    ASSERT_TRUE(s.WaitForWindow("終了の確認"));
+    s.Key("alt+y");
+    EXPECT_EQ(s.WaitForExit(), 0);
+}
+
+}  // namespace
