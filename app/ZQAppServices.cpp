@@ -224,7 +224,7 @@ bool ZQAppServices::LaunchFileSearch(int pane)
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
     if (ZQFileOperator* list = factory ? factory->GetCurrentList(pane) : nullptr)
         RecordLineCursor(pane, list->GetPath(), list->GetCursorName().GetText());
-    ZQUi().SetStatusText("ファイル検索プログラムは未実装です");
+    ZQUi().SetStatusText("ファイル検索(vexfind)は未実装です");
     return false;
 }
 

@@ -251,6 +251,12 @@ private:
     // Folders and tabs (CFilerViewCommandsFolder.cpp).
     void ChangeFolder(int pane, const ZQPath& folder, const std::string& cursorName = {});
     void GoToCursorFolder(bool otherPane);
+    /// The jump-directory dialog, then its folder in this pane.
+    void ShowJumpDirectories();
+    /// The folder of jump key C1-C9 (`index` 0-8) of the first page.
+    void JumpToDirectory(int index);
+    /// The directory-history dialog, then its folder in this pane.
+    void ShowDirectoryHistory();
     void CloseTab();
     void ToggleTabLock();
 

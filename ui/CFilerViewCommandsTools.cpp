@@ -15,6 +15,7 @@
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
+#include "ui/ZQViewServices.h"
 #include "ui/dialogs/CRenameFileDlg.h"
 #include "ui/dialogs/CReportDlg.h"
 
@@ -41,13 +42,13 @@ bool CFilerView::OnRunCommand(int id)
 {
     switch (id) {
     case kCmdRunRegisteredApp:
-        SayNotBuiltYet("登録アプリケーション実行");
+        ViewServices().RunRegisteredApp();
         return true;
     case kCmdExecHistory:
-        SayNotBuiltYet("実行ヒストリ");
+        ViewServices().ShowExecHistory();
         return true;
     case kCmdRunByFileName:
-        SayNotBuiltYet("ファイル名を指定して実行");
+        ViewServices().RunByFileName();
         return true;
     case kCmdDosPrompt:
         if (const ZQFileOperator* list = CheckedList())
@@ -94,7 +95,7 @@ bool CFilerView::OnToolCommand(int id)
 {
     switch (id) {
     case kCmdFileSearch:
-        SayNotBuiltYet("ファイル検索(vexfind)");
+        ViewServices().LaunchFileSearch(GetPane());
         return true;
     case kCmdConnectNetworkDrive:
         Say("ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます");

@@ -7,12 +7,14 @@
 #include "common/text/ZQTextWidth.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQHistoryLine.h"
+#include "filelist/ZQJumpDir.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
 #include "platform/Profile.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQCommandTable.h"
 #include "ui/ZQMainMenu.h"
+#include "ui/ZQViewServices.h"
 
 #include <QAction>
 #include <QMenu>
@@ -52,11 +54,11 @@ std::string PlainCommandText(int id)
     return text;
 }
 
-// The jump directories come with their own store; until then none is
-// registered.
-bool JumpDirectory(int, std::string&, std::string&)
+/// Item `index` (0-8) of the first page of the jump directories.
+bool JumpDirectory(int index, std::string& title, std::string& directory)
 {
-    return false;
+    const ZQJumpDir* jumpDir = ViewServices().GetJumpDir();
+    return jumpDir && jumpDir->ReadItem(1, index, title, directory);
 }
 
 // The archiver libraries come later; until then none is usable.
