@@ -166,7 +166,13 @@ bool ZQE2ESession::CanRun()
 
 bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
 {
-    if (m_root.empty() || !StartServer() || !StartProgram(arguments))
+    // A start after the program ended is a restart on the same server.
+    if (m_program && !ProgramEnded())
+        return false;
+    m_program = 0;
+    m_status.reset();
+    m_mainWindow = 0;
+    if (m_root.empty() || (!m_display && !StartServer()) || !StartProgram(arguments))
         return false;
     const bool shown = WaitFor(
         [&] {
