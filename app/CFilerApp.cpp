@@ -3,20 +3,24 @@
 #include "app/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQServiceFile.h"
-#include "app/ZQServicesStandIn.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
 #include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
+#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
-#include "filelist/ZQFileOperatorBodies.h"
+#include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFolderFactory.h"
+#include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
 #include "ui/CMainFrame.h"
+#include "ui/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <cstdio>
 
@@ -48,17 +52,15 @@ private:
     ZQFolderFactory& m_factory;
 };
 
-// The configuration program's bus service and the XML settings component
-// come with their own programs and libraries; until then there is nothing
-// to find missing.
+// Whether the session bus can start the configuration program: its
+// service is registered, or the bus knows how to start it.
 bool ConfigServiceActivatable()
 {
-    return true;
-}
-
-bool XmlDocumentCreatable()
-{
-    return true;
+    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    const QString service = QString::fromLatin1(ZQConfigClient::kService);
+    return bus->isServiceRegistered(service).value() || bus->activatableServiceNames().value().contains(service);
 }
 
 void Notice(const std::string& text)
@@ -73,14 +75,11 @@ CFilerApp::CFilerApp(const std::vector<std::string>& arguments) : m_commandLine(
 CFilerApp::~CFilerApp()
 {
     DestroyMainWindow();
-    if (m_ui)
-        SetUiService(nullptr);
 }
 
 bool CFilerApp::InitInstance()
 {
-    m_ui = std::make_unique<ZQQtUiService>();
-    SetUiService(m_ui.get());
+    m_root.Connect();
     try {
         return RunStartup();
     } catch (...) {
@@ -97,16 +96,21 @@ bool CFilerApp::RunStartup()
         return false;
     if (!RegisterComServer() || !CheckInstallation())
         return false;
-    m_services = std::make_unique<ZQServicesStandIn>();
-    m_idleHost.SetServices(m_services.get());
-    m_frameHost.SetServices(m_services.get());
+    m_root.StartServices(!m_commandLine.HasSwitch("/NODLL"));
+    m_frameHost.SetServicesShutdown([this] { m_root.StopServices(); });
     WriteExePath();
+    ZQCurrentDir::LoadAll();
+    m_currentDirsLoaded = true;
     m_doc.OnNewDocument();
     CreateMainWindow();
     if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance()) {
         ZQFactoryPanes panes(*factory);
         ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0, plat::GetCurrentDirectory());
         m_frame->ActivatePane(factory->GetActivePaneIndex());
+    }
+    if (const std::string missing = MissingInstallation(); !missing.empty()) {
+        Notice(missing);
+        ZQUi().SetStatusText(missing);
     }
     if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !IsShiftDown())
         RunAutoexecTray();
@@ -134,22 +138,27 @@ bool CFilerApp::RegisterComServer()
 
 bool CFilerApp::CheckInstallation()
 {
-    if (ConfigServiceActivatable() && XmlDocumentCreatable())
+    // The configuration program is not there to be checked: start-up names
+    // it in the status bar (MissingInstallation) instead of ending.
+    if (korvel::CanCreateDocument())
         return true;
     ZQUi().MessageBox(kNotInstalled, {}, MB_OK);
     m_exitCode = 1;
     return false;
 }
 
+std::string CFilerApp::MissingInstallation()
+{
+    if (ConfigServiceActivatable())
+        return {};
+    return "インストールの確認: 設定プログラム(vexset)は未実装です";
+}
+
 void CFilerApp::CreateMainWindow()
 {
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetInstance())
-        factory->SetServices(&m_factoryServices);
-    SetFileOperatorBodies(&m_bodies);
-    SetNameClashQuestion(&m_nameClashQuestion);
-    SetViewStarters(&m_viewStarters);
     m_frame = std::make_unique<CMainFrame>(&m_frameHost);
-    m_ui->SetMainWindow(m_frame.get());
+    m_root.GetUiService().SetMainWindow(m_frame.get());
+    m_idleHost.SetFrame(m_frame.get());
     // Another instance, running because the option allows it, may answer
     // the main window's messages already; this window then gets none.
     m_endpoint.Listen(m_frame.get());
@@ -164,17 +173,12 @@ void CFilerApp::DestroyMainWindow()
     // still answer their questions.
     ZQCommandThread::DestroyAll();
     // The window's destruction shuts the services and the folder factory
-    // down in their order.
+    // down in their order; the thread registry waits for every thread.
     m_frame->DestroyWindow();
-    m_idleHost.SetServices(nullptr);
-    m_frameHost.SetServices(nullptr);
-    m_services.reset();
+    m_idleHost.SetFrame(nullptr);
     m_endpoint.Close();
-    m_ui->SetMainWindow(nullptr);
+    m_root.GetUiService().SetMainWindow(nullptr);
     m_frame.reset();
-    SetViewStarters(nullptr);
-    SetNameClashQuestion(nullptr);
-    SetFileOperatorBodies(nullptr);
     m_doc.OnCloseDocument();
 }
 
@@ -182,6 +186,13 @@ int CFilerApp::ExitInstance()
 {
     m_idleDriver.reset();
     DestroyMainWindow();
+    // A start-up that ended before its window still made the services.
+    m_root.StopServices();
+    // A start-up that ended early never read them: saving would overwrite
+    // what the running instance remembers with an empty table.
+    if (m_currentDirsLoaded)
+        ZQCurrentDir::SaveAll();
     m_bus.Revoke();
+    m_root.Disconnect();
     return m_exitCode;
 }

@@ -11,13 +11,10 @@
 #include "app/ZQAppIdleHost.h"
 #include "app/ZQAutomationBus.h"
 #include "app/ZQCommandLine.h"
-#include "app/ZQFactoryServicesStandIn.h"
+#include "app/ZQCompositionRoot.h"
 #include "app/ZQFrameEndpoint.h"
 #include "app/ZQIdleSteps.h"
 #include "app/ZQSingleInstance.h"
-#include "operations/ZQOperationBodies.h"
-#include "ui/ZQCommandViewStarters.h"
-#include "ui/dialogs/ZQQtNameClashQuestion.h"
 
 #include <memory>
 #include <string>
@@ -25,8 +22,6 @@
 
 class CMainFrame;
 class ZQIdleDriver;
-class ZQQtUiService;
-class ZQServicesStandIn;
 
 class CFilerApp {
 public:
@@ -44,6 +39,15 @@ public:
     int ExitInstance();
 
     const CFilerDoc& GetDocument() const { return m_doc; }
+    const ZQCompositionRoot& GetCompositionRoot() const { return m_root; }
+    /// The main window while it lives; null before and after.
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    /// The idle steps, as the event loop runs them when its queue is empty.
+    ZQIdleSteps& GetIdleSteps() { return m_idleSteps; }
+
+    /// What the installation check finds missing, as the status bar says
+    /// it; empty when nothing is.
+    static std::string MissingInstallation();
 
 private:
     bool RunStartup();
@@ -52,22 +56,17 @@ private:
     void CreateMainWindow();
     void DestroyMainWindow();
 
+    ZQCompositionRoot m_root;
     ZQCommandLine m_commandLine;
     ZQSingleInstance m_instance;
     ZQAutomationBus m_bus;
-    std::unique_ptr<ZQQtUiService> m_ui;
-    std::unique_ptr<ZQServicesStandIn> m_services;
     ZQAppIdleHost m_idleHost;
     ZQIdleSteps m_idleSteps{m_idleHost};
     std::unique_ptr<ZQIdleDriver> m_idleDriver;
     CFilerDoc m_doc;
     ZQAppFrameHost m_frameHost{m_doc};
-    ZQFactoryServicesStandIn m_factoryServices;
     ZQFrameEndpoint m_endpoint;
-    // What the file commands use while the main window lives.
-    ZQOperationBodies m_bodies;
-    ZQQtNameClashQuestion m_nameClashQuestion;
-    ZQCommandViewStarters m_viewStarters;
     std::unique_ptr<CMainFrame> m_frame;
+    bool m_currentDirsLoaded = false;
     int m_exitCode = 0;
 };

@@ -1,7 +1,20 @@
 #include "app/ZQAppIdleHost.h"
 
-#include "app/ZQServicesStandIn.h"
+#include "app/ZQAppServices.h"
+#include "ui/CFilerView.h"
+#include "ui/CMainFrame.h"
+#include "ui/DIBManager.h"
 #include "workers/ZQThreadList.h"
+
+void ZQAppIdleHost::StartIconReadersIfNeeded()
+{
+    if (!m_frame)
+        return;
+    for (int pane = 0; pane < 2; ++pane) {
+        if (CFilerView* view = m_frame->GetFilerView(pane))
+            view->StartIconReaderIfNeeded();
+    }
+}
 
 void ZQAppIdleHost::PurgeThreads()
 {
@@ -9,10 +22,17 @@ void ZQAppIdleHost::PurgeThreads()
         threads->Purge();
 }
 
+void ZQAppIdleHost::PurgeBitmapCache()
+{
+    if (DIBManager* cache = DIBManager::GetInstance())
+        cache->Purge();
+}
+
 bool ZQAppIdleHost::ServicesOnIdle()
 {
-    if (!m_services)
+    ZQAppServices* services = ZQAppServices::GetExistingInstance();
+    if (!services)
         return false;
-    m_services->OnIdle();
+    services->OnIdle();
     return true;
 }

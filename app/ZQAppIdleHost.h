@@ -1,22 +1,24 @@
 #pragma once
-// The idle steps' view of the running program. Panes, archive folders and
-// the bitmap cache do not exist yet, so their steps have nothing to do.
+// The idle steps' view of the running program: the file views' icon
+// readers, the thread registry, the bitmap cache and the services object.
+// No archive folder is ever opened (archives show the placeholder), so
+// their step has nothing to close. User-interface thread only.
 
 #include "app/ZQIdleHost.h"
 
-class ZQServicesStandIn;
+class CMainFrame;
 
 class ZQAppIdleHost final : public ZQIdleHost {
 public:
-    /// `services` may be null (gone at shut-down).
-    void SetServices(ZQServicesStandIn* services) { m_services = services; }
+    /// `frame` may be null (before it exists and after it has gone).
+    void SetFrame(CMainFrame* frame) { m_frame = frame; }
 
-    void StartIconReadersIfNeeded() override {}
+    void StartIconReadersIfNeeded() override;
     void PurgeThreads() override;
     void PurgeArchiveFolders() override {}
-    void PurgeBitmapCache() override {}
+    void PurgeBitmapCache() override;
     bool ServicesOnIdle() override;
 
 private:
-    ZQServicesStandIn* m_services = nullptr;
+    CMainFrame* m_frame = nullptr;
 };

@@ -13,6 +13,8 @@
 #include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr char kCaption[] = "zq/y";
@@ -21,6 +23,16 @@ constexpr int kNormalPriority = 0;
 ZQAppServices* g_instance = nullptr;
 bool g_destroyed = false;
 ZQAppServicesParts g_parts = ZQAppServicesParts::Core();
+
+// The instance's archiver wrappers, as other threads take them.
+std::mutex g_archiversLock;
+std::shared_ptr<ZQArchiverSet> g_archivers;
+
+void PublishArchivers(std::shared_ptr<ZQArchiverSet> archivers)
+{
+    const std::lock_guard<std::mutex> lock(g_archiversLock);
+    g_archivers = std::move(archivers);
+}
 
 // What the settings watch posts: it finds the services when it runs, so a
 // reload posted just before shut-down does nothing afterwards.
@@ -44,12 +56,6 @@ void ReportUnsaved(const std::string& file)
 {
     ZQUi().MessageBox("設定ファイルを保存できませんでした。\n" + file + "\n" + korvel::GetLastErrorText(), kCaption,
                       MB_OK | MB_ICONWARNING);
-}
-
-ZQFileOperator* ActiveList()
-{
-    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    return factory ? factory->GetCurrentList(factory->GetActivePaneIndex()) : nullptr;
 }
 
 }  // namespace
@@ -97,6 +103,7 @@ bool ZQAppServices::Shutdown()
     g_destroyed = true;
     if (!services)
         return false;
+    services->DestroyArchiverDlls();
     // Nothing may reload or add to the lists while they are saved.
     services->StopConfigWatchDog();
     for (ZQPagedIni* list : {static_cast<ZQPagedIni*>(&services->m_jumpDir), static_cast<ZQPagedIni*>(&services->m_historyExec)})
@@ -121,6 +128,7 @@ ZQAppServices::ZQAppServices() : m_parts(g_parts) {}
 
 ZQAppServices::~ZQAppServices()
 {
+    DestroyArchiverDlls();
     StopConfigWatchDog();
 }
 
@@ -133,6 +141,32 @@ bool ZQAppServices::Init()
     LoadList(m_historyExec);
     m_inputHappened = false;
     return true;
+}
+
+void ZQAppServices::CreateArchiverDlls(const ZQPath& folder)
+{
+    DestroyArchiverDlls();
+    m_archivers = ZQArchiverSet::Create(ZQOptions::ArchiverDllMode, ZQOptions::ArchiverDllLibs, folder);
+    PublishArchivers(m_archivers);
+}
+
+void ZQAppServices::DestroyArchiverDlls()
+{
+    if (!m_archivers)
+        return;
+    PublishArchivers(nullptr);
+    m_archivers.reset();
+}
+
+ZQArchiver* ZQAppServices::GetArchiver(int index) const
+{
+    return m_archivers ? m_archivers->Get(index) : nullptr;
+}
+
+std::shared_ptr<ZQArchiverSet> ZQAppServices::GetArchivers()
+{
+    const std::lock_guard<std::mutex> lock(g_archiversLock);
+    return g_archivers;
 }
 
 void ZQAppServices::LoadList(ZQPagedIni& list)
@@ -226,18 +260,6 @@ bool ZQAppServices::LaunchFileSearch(int pane)
         RecordLineCursor(pane, list->GetPath(), list->GetCursorName().GetText());
     ZQUi().SetStatusText("ファイル検索(vexfind)は未実装です");
     return false;
-}
-
-bool ZQAppServices::RunRegisteredApp()
-{
-    ZQUi().SetStatusText("登録アプリケーション実行は未実装です");
-    return false;
-}
-
-bool ZQAppServices::RunByFileName()
-{
-    ZQFileOperator* list = ActiveList();
-    return list && list->ExecuteTargets();
 }
 
 bool ZQAppServices::ShowExecHistory()

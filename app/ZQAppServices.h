@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide services of the file manager that are not windows: the
-// jump directories, the directory and execution histories and the settings
-// watch, with the commands that start other programs from them. It loads
+// jump directories, the directory and execution histories, the settings
+// watch and the archiver wrappers, with the commands that start other
+// programs from them. It loads
 // the options and the lists at start-up, reloads the lists when the
 // settings watch sees their files change, and at shut-down stops its
 // threads and then saves everything.
@@ -9,10 +10,12 @@
 // One instance, made on first use (GetInstance) during start-up and ended
 // by Shutdown when the main window is destroyed; after that it is never
 // made again, and every caller takes null as the end of the services.
-// The add-in notifier, the program's own command object and the archiver
-// wrappers join it with the automation objects and the archiver libraries.
-// User-interface thread only.
+// The add-in notifier and the program's own command object join it with
+// the automation objects. User-interface thread only, but for
+// GetArchivers.
 
+#include "app/ZQArchiverSet.h"
+#include "archiverwrap/ZQArchiverFactory.h"
 #include "filelist/ZQConfigWatchDog.h"
 #include "filelist/ZQHistoryDir.h"
 #include "filelist/ZQHistoryExec.h"
@@ -54,8 +57,9 @@ public:
     /// The instance when it exists; never makes one; null during and after
     /// Shutdown.
     static ZQAppServices* GetExistingInstance();
-    /// Stops the settings watch, saves and drops the lists, saves the
-    /// options, ends the thread registry and deletes the instance. False
+    /// Lets go of the archiver wrappers, stops the settings watch, saves
+    /// and drops the lists, saves the options, ends the thread registry
+    /// and deletes the instance. False
     /// when there was none (none is made for it).
     static bool Shutdown();
     /// Lets GetInstance make an instance again. For tests.
@@ -82,6 +86,17 @@ public:
     /// The idle step; always false (it ends the idle period).
     bool OnIdle();
 
+    /// The seven archiver wrappers by the "ArchiverDLL" option, their
+    /// libraries from `folder`. Start-up leaves this out with "/NODLL".
+    void CreateArchiverDlls(const ZQPath& folder = GetArchiverFolder());
+    /// Lets go of the wrappers; they are deleted, in their order, once no
+    /// other thread holds them.
+    void DestroyArchiverDlls();
+    /// Wrapper `index` (ZQArchiverSet::Index); null when none were made.
+    ZQArchiver* GetArchiver(int index) const;
+    /// The wrappers as any thread takes them; null when none exist.
+    static std::shared_ptr<ZQArchiverSet> GetArchivers();
+
     ZQJumpDir& GetJumpDir() { return m_jumpDir; }
     ZQHistoryDir& GetHistoryDir() { return m_historyDir; }
     ZQHistoryExec& GetHistoryExec() { return m_historyExec; }
@@ -100,10 +115,6 @@ public:
     /// "ファイル検索": records the pane's folder and cursor; the search
     /// program itself says it is not there yet.
     bool LaunchFileSearch(int pane);
-    /// "登録アプリケーション実行": not there yet.
-    bool RunRegisteredApp();
-    /// "ファイル名を指定して実行": the active pane's folder runs it.
-    bool RunByFileName();
     /// "実行ヒストリ": the dialog; on OK the chosen line goes first in the
     /// history and runs in its folder. False on Cancel.
     bool ShowExecHistory();
@@ -118,5 +129,6 @@ private:
     ZQHistoryExec m_historyExec;
     bool m_inputHappened = false;
     ZQWorkThreadRef m_settingsWatch;
+    std::shared_ptr<ZQArchiverSet> m_archivers;
     ZQAppServicesParts m_parts;
 };

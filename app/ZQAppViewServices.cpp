@@ -28,19 +28,21 @@ ZQHistoryExec* ZQAppViewServices::GetHistoryExec()
     return Services() ? &Services()->GetHistoryExec() : nullptr;
 }
 
+ZQArchiverWrappers* ZQAppViewServices::GetArchiverWrappers()
+{
+    return Services() && Services()->GetArchiver(ZQArchiverSet::kUnlha32) ? &m_wrappers : nullptr;
+}
+
+ZQArchiver* ZQAppViewServices::Wrappers::Find(plat::DWORD library)
+{
+    const std::shared_ptr<ZQArchiverSet> archivers = Services() ? ZQAppServices::GetArchivers() : nullptr;
+    ZQArchiver* wrapper = archivers ? archivers->Find(library) : nullptr;
+    return wrapper && wrapper->IsLoaded() ? wrapper : nullptr;
+}
+
 bool ZQAppViewServices::LaunchFileSearch(int pane)
 {
     return Services() && Services()->LaunchFileSearch(pane);
-}
-
-bool ZQAppViewServices::RunRegisteredApp()
-{
-    return Services() && Services()->RunRegisteredApp();
-}
-
-bool ZQAppViewServices::RunByFileName()
-{
-    return Services() && Services()->RunByFileName();
 }
 
 bool ZQAppViewServices::ShowExecHistory()

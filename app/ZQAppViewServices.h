@@ -5,6 +5,7 @@
 // services object runs for its command. User-interface thread only.
 
 #include "ui/ZQViewServices.h"
+#include "ui/dialogs/COptionDllDlg.h"
 
 #include <string>
 
@@ -13,12 +14,21 @@ public:
     ZQJumpDir* GetJumpDir() override;
     ZQHistoryDir* GetHistoryDir() override;
     ZQHistoryExec* GetHistoryExec() override;
+    /// The services object's wrappers; null once it has shut down or when
+    /// it made none ("/NODLL").
+    ZQArchiverWrappers* GetArchiverWrappers() override;
     bool LaunchFileSearch(int pane) override;
-    bool RunRegisteredApp() override;
-    bool RunByFileName() override;
     bool ShowExecHistory() override;
 
     /// CExecHistoryDlg on `history`: true, with the chosen line and its
     /// folder, on OK.
     static bool ChooseExecHistory(ZQHistoryExec& history, std::string& command, std::string& directory);
+
+private:
+    class Wrappers final : public ZQArchiverWrappers {
+    public:
+        ZQArchiver* Find(plat::DWORD library) override;
+    };
+
+    Wrappers m_wrappers;
 };

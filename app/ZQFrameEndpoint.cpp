@@ -1,7 +1,9 @@
 #include "app/ZQFrameEndpoint.h"
 
 #include "app/ZQSingleInstance.h"
+#include "common/ZQUiService.h"
 #include "platform/SyncApi.h"
+#include "ui/ZQCommonDialogs.h"
 
 #include <QMainWindow>
 
@@ -15,7 +17,9 @@ bool ZQFrameEndpoint::Listen(QMainWindow* window)
     m_window = window;
     if (!m_endpoint && m_window) {
         m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
-            QMetaObject::invokeMethod(m_window, [this, message] { OnWindowMessage(message); }, Qt::QueuedConnection);
+            // Through the user-interface service, which drops the call when
+            // the window has gone by the time it would run.
+            PostToUiThread([this, message] { OnWindowMessage(message); });
         });
     }
     return m_endpoint != nullptr;
@@ -35,8 +39,7 @@ void ZQFrameEndpoint::OnWindowMessage(const std::string& message)
     if (!m_window)
         return;
     if (message == kActivateMessage) {
-        m_window->raise();
-        m_window->activateWindow();
+        ForceForegroundWindow(m_window);
     } else if (message == kRestoreMessage) {
         if (m_window->isMinimized() || m_window->isMaximized())
             m_window->showNormal();

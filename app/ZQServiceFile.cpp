@@ -4,23 +4,12 @@
 #include "common/ZQPath.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
-
-std::string DataHome()
-{
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/')
-        return data;
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/')
-        return std::string(home) + "/.local/share";
-    return {};
-}
 
 // The bus splits the Exec line as a shell would, without running one:
 // single quotes keep everything but a single quote, which is closed,
@@ -41,10 +30,10 @@ std::string ShellQuoted(const std::string& text)
 
 std::string ZQServiceFile::GetPath()
 {
-    std::string data = DataHome();
+    const std::string data = plat::GetSpecialFolderPath(plat::CSIDL_LOCAL_APPDATA);
     if (data.empty())
         return {};
-    return plat::FromHost(data + "/dbus-1/services/" + kServiceName + ".service");
+    return ZQPath::Join(ZQPath::Join(ZQPath::Join(data, "dbus-1"), "services"), std::string(kServiceName) + ".service");
 }
 
 std::string ZQServiceFile::Contents(const std::string& program)

@@ -13,8 +13,8 @@ public:
 
     ZQServiceFile() = delete;
 
-    /// The service file's path in program grammar; empty when neither
-    /// XDG_DATA_HOME nor HOME is set.
+    /// The service file's path in program grammar, in the user's data
+    /// folder; empty when that folder cannot be found.
     static std::string GetPath();
 
     /// The file's text for the program at host path `program`, quoted for

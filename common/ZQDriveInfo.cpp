@@ -2,6 +2,7 @@
 
 #include "common/ZQPath.h"
 #include "platform/FileApi.h"
+#include "platform/NetworkApi.h"
 #include "platform/VolumeApi.h"
 
 namespace {
@@ -44,8 +45,13 @@ std::string DriveDescription(const std::string& path)
 {
     const plat::UINT type = plat::GetDriveType(VolumeRoot(path));
     std::string text = DriveTypeText(path, type);
-    if (type != plat::DRIVE_REMOVABLE && type != plat::DRIVE_REMOTE)
+    if (type == plat::DRIVE_REMOTE) {
+        std::string remote;
+        plat::WNetGetConnection(path.substr(0, 2), &remote);
+        text += "," + remote;
+    } else if (type != plat::DRIVE_REMOVABLE) {
         text += "," + GetVolumeLabel(path);
+    }
     return text;
 }
 

@@ -14,8 +14,10 @@
 std::string DriveTypeText(const std::string& path, plat::UINT driveType);
 /// DriveTypeText of the path's own drive type.
 std::string DriveTypeTextOf(const std::string& path);
-/// The type text followed by "," and the volume label, except for
-/// removable and network drives (type text only).
+/// The type text followed by "," and, for a network drive, the remote name
+/// of its drive letter (nothing after the comma when there is none), for a
+/// removable drive nothing more, and for any other the volume label.
+/// "Network  ,\\srv\share"; "Hard Disk,data".
 std::string DriveDescription(const std::string& path);
 
 std::string GetVolumeLabel(const std::string& path);

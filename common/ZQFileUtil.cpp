@@ -5,6 +5,7 @@
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"
+#include "platform/LastError.h"
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
@@ -216,6 +217,15 @@ std::uint64_t GetFileSize64(const std::string& path)
         return 0;
     plat::FindClose(found);
     return SizeOf(data);
+}
+
+plat::DWORD ResolveFinalPath(const std::string& path, std::string& resolved)
+{
+    std::string found = plat::GetFinalPathName(path);
+    if (found.empty())
+        return plat::GetLastError();
+    resolved = std::move(found);
+    return 0;
 }
 
 void RemoveTreeQuietly(const std::string& path)

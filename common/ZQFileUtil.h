@@ -33,6 +33,11 @@ ZQPath GetModuleDir();
 /// The size FindFirstFile reports for `path`; 0 when nothing is found.
 std::uint64_t GetFileSize64(const std::string& path);
 
+/// The path `path` stands for once its links are followed, in `resolved`:
+/// 0, or the error that kept it from being found (`resolved` unchanged).
+/// "T:\link.txt" (link to T:\data) ⇒ "T:\data.txt".
+plat::DWORD ResolveFinalPath(const std::string& path, std::string& resolved);
+
 /// Deletes a file, link or folder with everything in it, as far as it
 /// can, and reports nothing. A link is removed itself; its target is never
 /// touched.

@@ -5,8 +5,9 @@
 // signals forget each other when either is destroyed, in either order.
 //
 // Each signal and receiver has its own re-entrant lock, but the facility is
-// meant for one thread: connecting locks the signal, then the receiver,
-// while destroying a receiver locks the receiver, then each signal.
+// meant for one thread. Where both are locked, the signal's lock is always
+// taken first: connecting, disconnecting, copying and destroying a receiver
+// hold the receiver's lock only to read or change its own list of signals.
 //
 // A handler runs while the signal's lock is held. It may emit signals,
 // connect receivers, and destroy or disconnect any receiver (its own too):
@@ -60,19 +61,15 @@ public:
     /// A copy is connected wherever the original is.
     has_slots(const has_slots& other) : multi_threaded_local(other)
     {
-        std::lock_guard<multi_threaded_local> guard(const_cast<has_slots&>(other));
-        for (_signal_base* sender : other.m_senders)
+        for (_signal_base* sender : other.Senders())
             sender->DuplicateReceiver(&other, this);
     }
     has_slots& operator=(const has_slots&) = delete;
 
     ~has_slots() override
     {
-        std::lock_guard<multi_threaded_local> guard(*this);
-        // Each signal calls RemoveSender back; work on a copy of the set.
-        const std::set<_signal_base*> senders = std::move(m_senders);
-        m_senders.clear();
-        for (_signal_base* sender : senders)
+        // Each signal calls RemoveSender back, under its own lock.
+        for (_signal_base* sender : Senders())
             sender->DisconnectReceiver(this);
     }
 
@@ -89,6 +86,12 @@ public:
     }
 
 private:
+    std::set<_signal_base*> Senders() const
+    {
+        std::lock_guard<multi_threaded_local> guard(const_cast<has_slots&>(*this));
+        return m_senders;
+    }
+
     std::set<_signal_base*> m_senders;
 };
 

@@ -3,9 +3,10 @@
 // thread: deleting a list waits for its own watch thread and icon reader.
 // Registered with ZQThreadList by the pane that replaced the list.
 //
-// The list is held without knowing its type, since the file lists
-// (ZQFileList and its subclasses, in filelist/) are not part of the program
-// yet; SetList takes any of them and deletes it through its own destructor.
+// What it deletes is held without knowing its type: RetireFolderObject
+// hands it a holder that closes the list before deleting it, and tests
+// hand it objects of their own. SetList takes any of them and deletes it
+// through its own destructor.
 
 #include "workers/ZQWorkThread.h"
 

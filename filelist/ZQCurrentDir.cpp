@@ -1,36 +1,16 @@
 #include "filelist/ZQCurrentDir.h"
 
+#include "workers/ZQDirectoryLocks.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
 
 #include <atomic>
 #include <mutex>
-#include <utility>
 
 namespace {
 
-constexpr int kExclusiveLock = 3;
-
 std::mutex g_mutex;
 std::atomic<plat::DWORD> g_lastRememberError{0};
-
-ZQCurrentDir::LockLevelQuery& LockQuery()
-{
-    static ZQCurrentDir::LockLevelQuery query;
-    return query;
-}
-
-/// Asked without holding the table's mutex, so that the lock table's own
-/// lock is never taken inside ours.
-int LockLevel(const ZQPath& path)
-{
-    ZQCurrentDir::LockLevelQuery query;
-    {
-        std::lock_guard lock(g_mutex);
-        query = LockQuery();
-    }
-    return query ? query(path) : 0;
-}
 
 void RecordRefusal(plat::DWORD error)
 {
@@ -48,12 +28,6 @@ ZQCurrentDir& ZQCurrentDir::Table()
 {
     static ZQCurrentDir table;
     return table;
-}
-
-void ZQCurrentDir::SetLockLevelQuery(LockLevelQuery query)
-{
-    std::lock_guard lock(g_mutex);
-    LockQuery() = std::move(query);
 }
 
 void ZQCurrentDir::Init()
@@ -95,7 +69,9 @@ bool ZQCurrentDir::RememberDir(const ZQPath& path)
         RecordRefusal(existing.GetLastError());
         return false;
     }
-    if (LockLevel(path) >= kExclusiveLock) {
+    // Asked without holding the table's mutex, so that the lock table's
+    // own lock is never taken inside ours.
+    if (ZQDirectoryLocks::Instance().ConflictLevel(path) >= ZQDirectoryLocks::kExclusive) {
         RecordRefusal(plat::ERROR_ACCESS_DENIED);
         return false;
     }

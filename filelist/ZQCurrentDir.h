@@ -13,19 +13,11 @@
 #include "filelist/ZQStringList.h"
 #include "platform/WinTypes.h"
 
-#include <functional>
 #include <string>
 
 class ZQCurrentDir : public ZQStringList {
 public:
     static constexpr int kDriveCount = 26;
-
-    /// How strongly other threads lock a directory: 0 not at all, 1 read,
-    /// 2 write, 3 exclusive. The directory-lock table answers it once it is
-    /// built and installed here; until then nothing counts as locked.
-    using LockLevelQuery = std::function<int(const ZQPath& path)>;
-    /// Installs the query; an empty one counts nothing as locked.
-    static void SetLockLevelQuery(LockLevelQuery query);
 
     /// Empties the table: nothing is remembered for any drive.
     static void Init();

@@ -1,5 +1,6 @@
 #include "filelist/ZQDelayIconReader.h"
 
+#include "common/ZQClock.h"
 #include "common/ZQPath.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileList.h"
@@ -43,15 +44,14 @@ ZQSharedCountedPtr<ZQIconHandle> ZQDelayIconReader::IconForKey(const std::string
 
 bool ZQDelayIconReader::Run()
 {
-    using Clock = std::chrono::steady_clock;
     ZQDelayIconReaderVisitor::Batch batch;
-    Clock::time_point last = Clock::now();
+    plat::DWORD last = Clock().TickCount();
     for (const auto& [path, attributes] : m_entries) {
         if (StopRequested())
             break;
         batch.emplace(path, ReadIcon(path, attributes));
-        const Clock::time_point now = Clock::now();
-        if (now - last > kBatchInterval) {
+        const plat::DWORD now = Clock().TickCount();
+        if (now - last > kBatchInterval.count()) {
             PostBatch(std::exchange(batch, {}));
             last = now;
         }

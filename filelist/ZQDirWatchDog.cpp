@@ -1,26 +1,14 @@
 #include "filelist/ZQDirWatchDog.h"
 
+#include "common/ZQClock.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQRefreshExceptMarkVisitor.h"
 #include "filelist/ZQVisitorPost.h"
 #include "filelist/detail/ZQChangeHandle.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <utility>
-
-namespace {
-
-// A millisecond tick that wraps as a 32-bit count does: only differences
-// of two ticks mean anything.
-plat::DWORD TickCount()
-{
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    return static_cast<plat::DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-}  // namespace
 
 ZQDirWatchDog::ZQDirWatchDog(std::string name) : ZQWorkThread(std::move(name)) {}
 
@@ -60,7 +48,7 @@ void ZQDirWatchDog::PostRefresh() const
 
 bool ZQDirWatchDog::Pause(plat::DWORD& delay, plat::DWORD& last) const
 {
-    const plat::DWORD now = TickCount();
+    const plat::DWORD now = Clock().TickCount();
     delay = NextDelay(delay, now - last);
     last = now;
     return m_stop.Sleep(delay);

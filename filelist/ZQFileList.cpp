@@ -28,8 +28,11 @@ ZQFileList::ZQFileList() : m_serial(NextSerial()) {}
 
 ZQFileList::~ZQFileList()
 {
+    // A watch or icon reader that outlived its list would post for a list
+    // that is gone and, at exit, run on while the process comes apart.
     StopThread(m_watch, false);
     StopThread(m_iconReader, false);
+    WaitForStoppingThreads();
 }
 
 bool ZQFileList::Open()
@@ -154,6 +157,7 @@ bool ZQFileList::RemoveItem(int index)
     ZQFileItem& item = *m_items[static_cast<std::size_t>(index)];
     SetItemMark(item, false);
     CountItem(item, -1);
+    ForgetIcon(item);
     if (index >= GetListedCount())
         --m_stackCount;
     m_items.erase(m_items.begin() + index);
@@ -161,6 +165,14 @@ bool ZQFileList::RemoveItem(int index)
     if (m_cursor >= GetListedCount())
         m_cursor = std::max(GetListedCount() - 1, 0);
     return true;
+}
+
+void ZQFileList::ForgetIcon(const ZQFileItem& item)
+{
+    // The count tells the idle step whether a reader is still needed; an
+    // item that goes with its icon must not leave the count behind.
+    if (item.GetIcon() && m_iconCount > 0)
+        --m_iconCount;
 }
 
 void ZQFileList::CountItem(const ZQFileItem& item, int sign)
@@ -320,12 +332,20 @@ bool ZQFileList::IsWatching() const
 void ZQFileList::StopThread(ZQWorkThreadRef& slot, bool wait)
 {
     ZQWorkThreadRef thread = std::move(slot);
-    if (!thread)
-        return;
-    if (wait)
-        thread->StopAndWaitPumping();
-    else
+    if (thread) {
         thread->RequestStop();
+        std::erase_if(m_stopping, [](ZQWorkThreadRef& stopping) { return !stopping->IsRunning(); });
+        m_stopping.push_back(std::move(thread));
+    }
+    if (wait)
+        WaitForStoppingThreads();
+}
+
+void ZQFileList::WaitForStoppingThreads()
+{
+    for (ZQWorkThreadRef& thread : m_stopping)
+        thread->StopAndWaitPumping();
+    m_stopping.clear();
 }
 
 void ZQFileList::StartThread(ZQWorkThreadRef& slot, std::unique_ptr<ZQWorkThread> thread, const std::string& name)

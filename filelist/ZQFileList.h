@@ -56,7 +56,9 @@ public:
 
     /// Empty paths, mask "*.*", no items, not read, cursor 0, no threads.
     ZQFileList();
-    /// Stops the watch and the icon reader without waiting and deletes the items.
+    /// Stops the watch and the icon reader, waits until every thread the
+    /// list started has ended (serving the user-interface thread's queue
+    /// when called there) and deletes the items.
     virtual ~ZQFileList();
     ZQFileList(const ZQFileList&) = delete;
     ZQFileList& operator=(const ZQFileList&) = delete;
@@ -113,8 +115,10 @@ public:
     /// Stops a running icon reader without waiting and starts a new one
     /// (NewIconReader) named "IconReader:" + real path; false when there is none.
     virtual bool StartIconReader();
-    /// Asks the icon reader to stop; with `wait`, waits for it while serving
-    /// the user-interface thread's queue. Empties the reference; true.
+    /// Asks the icon reader to stop; with `wait`, waits for it, and for
+    /// every other thread the list asked to stop before, while serving the
+    /// user-interface thread's queue. Empties the reference; true. A thread
+    /// not waited for stays the list's until it has ended.
     virtual bool StopIconReader(bool wait);
     virtual bool IsIconReaderRunning() const;
     /// Stops a running watch without waiting and starts a ZQDirWatchDog
@@ -310,7 +314,11 @@ private:
     template <class Predicate>
     void RemoveItemsIf(Predicate remove);
     bool Search(const std::string& wildcard, int step);
+    /// Lowers the count of loaded icons for an item that leaves the list.
+    void ForgetIcon(const ZQFileItem& item);
     void StopThread(ZQWorkThreadRef& thread, bool wait);
+    /// Waits until every thread asked to stop has ended.
+    void WaitForStoppingThreads();
     void StartThread(ZQWorkThreadRef& slot, std::unique_ptr<ZQWorkThread> thread, const std::string& name);
 
     std::atomic<bool> m_busy{false};
@@ -345,4 +353,6 @@ private:
     std::uint64_t m_serial;
     ZQWorkThreadRef m_watch;
     ZQWorkThreadRef m_iconReader;
+    /// Threads asked to stop that may still run.
+    std::vector<ZQWorkThreadRef> m_stopping;
 };

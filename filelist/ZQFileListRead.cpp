@@ -215,6 +215,7 @@ void ZQFileList::RemoveItemsIf(Predicate remove)
             continue;
         SetItemMark(item, false);
         CountItem(item, -1);
+        ForgetIcon(item);
         removedStacked += i >= listed ? 1 : 0;
         m_items[static_cast<std::size_t>(i)].reset();
     }

@@ -7,7 +7,9 @@
 #include "options/ZQOptions.h"
 #include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQCommandOverMarked.h"
 #include "filelist/ZQFileOperatorServices.h"
+#include "workers/ZQLaunchHelpers.h"
 
 #include <optional>
 
@@ -46,24 +48,9 @@ RecordLookup LookUpRecord(const std::string& path, ZQExtensionPrograms& record)
     }
 }
 
-// "$" starts a macro in a command template; a literal text keeps its
-// dollars by doubling them: "C:\$x" ⇒ "C:\$$x".
-std::string EscapeDollar(const std::string& text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        escaped += c;
-        if (c == '$')
-            escaped += '$';
-    }
-    return escaped;
-}
-
 std::string QuotedPath(const std::string& path)
 {
-    ZQPath quoted(path);
-    quoted.QuoteIfNeeded();
-    return quoted.GetText();
+    return QuoteCommandWord(path);
 }
 
 // A record program's options, or the file's own path protected from the

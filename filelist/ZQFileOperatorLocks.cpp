@@ -5,7 +5,7 @@
 #include "filelist/ZQFileOperator.h"
 
 #include "common/ZQUiService.h"
-#include "filelist/ZQFileOperatorServices.h"
+#include "workers/ZQDirectoryLocks.h"
 
 #include <utility>
 
@@ -30,7 +30,7 @@ bool ZQFileOperator::CheckTargetLock(int index, int level, const std::string& op
         else if (level >= kChangeLevel && item.IsReadLocked())
             message = ItemLockMessage("○", item, operation);
     } else {
-        const int held = FileOperatorServices().ConflictLevel(GetPath());
+        const int held = ZQDirectoryLocks::Instance().ConflictLevel(GetPath());
         if (held > 0 && held > level)
             message = "カレントディレクトリはロックされています";
     }

@@ -24,12 +24,6 @@ T NotBuilt(const std::string& what, T answer)
 
 }  // namespace
 
-// No command thread can hold a lock before the lock table exists.
-int ZQFileOperatorServices::ConflictLevel(const ZQPath&)
-{
-    return 0;
-}
-
 void ZQFileOperatorServices::SetLineCursor(int, const ZQPath&, const std::string&) {}
 
 void ZQFileOperatorServices::MoveCursorTo(const ZQPath&, const std::string&) {}

@@ -2,16 +2,15 @@
 // What a folder object asks of the rest of the program when the user views,
 // edits, executes or opens its items, or uses menus, the clipboard and
 // dragging: the extension records, the launch helpers, the dialogs, the
-// shell, the panes' histories and cursors, and the directory-lock table.
+// shell, and the panes' histories and cursors.
 // Those pieces live in higher layers or later parts of the program, which
 // install their implementation with SetFileOperatorServices.
 //
-// Until one is installed: no directory is locked, no history or cursor is
-// kept, no shortcut can be read and no extension has a record; every other
-// member says in the status bar that it is not built yet
-// ("テキストビューワは未実装です") and answers false, 0, IDCANCEL or 7 as its
-// comment says. Paths are in program grammar. Members run on the
-// user-interface thread, except ConflictLevel (any thread).
+// Until one is installed: no history or cursor is kept, no shortcut can be
+// read and no extension has a record; every other member says in the
+// status bar that it is not built yet ("テキストビューワは未実装です") and
+// answers false, 0, IDCANCEL or 7 as its comment says. Paths are in program
+// grammar. Members run on the user-interface thread.
 
 #include "common/ZQPath.h"
 #include "platform/WinTypes.h"
@@ -43,11 +42,8 @@ class ZQFileOperatorServices {
 public:
     virtual ~ZQFileOperatorServices() = default;
 
-    // Locks, histories, cursors and shortcuts.
+    // Histories, cursors and shortcuts.
 
-    /// The strongest lock (0 none, 1 read, 2 write, 3 exclusive) that other
-    /// threads hold at, inside or above `path`. Default 0.
-    virtual int ConflictLevel(const ZQPath& path);
     /// On `pane`'s current tab's history line: the newest entry's cursor
     /// name when it is `folder`, else a new entry (folder, name).
     virtual void SetLineCursor(int pane, const ZQPath& folder, const std::string& name);

@@ -8,6 +8,7 @@
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
 #include "filelist/ZQVisitorPost.h"
+#include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"
 #include "platform/Profile.h"
 
@@ -84,7 +85,6 @@ void ZQFolderFactory::WaitForChangers()
 
 void ZQFolderFactory::RetireAllLists()
 {
-    std::vector<ZQWorkThreadRef> cleanUps;
     for (ZQPane& pane : m_panes) {
         for (int tab = 0; tab < pane.GetTabCount(); ++tab) {
             std::unique_ptr<ZQFileOperator> list = pane.GetTab(tab)->TakeList();
@@ -94,12 +94,13 @@ void ZQFolderFactory::RetireAllLists()
                 list->StopWatch(true);
                 list->StopIconReader(true);
             }
-            if (ZQWorkThreadRef cleanUp = RetireFolderObject(std::move(list)))
-                cleanUps.push_back(cleanUp);
+            RetireFolderObject(std::move(list));
         }
     }
-    for (ZQWorkThreadRef& cleanUp : cleanUps)
-        cleanUp->StopAndWaitPumping();
+    // Also the lists retired earlier, whose clean-up threads the registry
+    // holds: no thread the factory started outlives it.
+    if (ZQThreadList* threads = ZQThreadList::Get())
+        threads->WaitForAll();
 }
 
 bool ZQFolderFactory::IsChangingFolder() const

@@ -61,10 +61,6 @@ public:
     ZQFolderFactory(const ZQFolderFactory&) = delete;
     ZQFolderFactory& operator=(const ZQFolderFactory&) = delete;
 
-    /// Installs what the factory asks of the services object (null: none).
-    /// Replace it only while no path changer runs.
-    void SetServices(ZQFolderFactoryServices* services) { m_services = services; }
-
     // Access.
 
     ZQPane* GetPane(int pane);
@@ -260,7 +256,6 @@ private:
 
     std::array<ZQPane, 2> m_panes{ZQPane(0), ZQPane(1)};
     int m_activePane = 0;
-    ZQFolderFactoryServices* m_services = nullptr;
     std::string m_lastNotifiedPath;
     /// The path changers started, so that shut-down can wait for them.
     std::vector<ZQWorkThreadRef> m_changers;

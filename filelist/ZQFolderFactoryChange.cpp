@@ -63,7 +63,7 @@ bool ZQFolderFactory::StartFolderChange(int pane, int tab, const ZQPath& path, c
     left->Open();
     left->SetModified(false);
 
-    auto* changer = new ZQPathChanger(*this, m_services);
+    auto* changer = new ZQPathChanger(*this, FolderFactoryServices());
     ZQWorkThreadRef ref = changer->GetSelfRef();
     const ZQPathChanger::Target where{pane, target->GetId(), target->NextChange(), target->IsLocked()};
     changer->SetChange(where, std::move(left), path, cursorName, current->GetMask());
@@ -114,7 +114,7 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
 
 bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
 {
-    if (!m_services)
+    if (!FolderFactoryServices())
         return false;
     TabChanged.Emit(pane, tab);
     TabCaptionChanged.Emit(pane, tab);
@@ -122,7 +122,7 @@ bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
     if (!current || current->GetPath().IsSameDirText(m_lastNotifiedPath))
         return true;
     m_lastNotifiedPath = current->GetPath().GetText();
-    return m_services->NotifyDirectoryChanged(pane, m_lastNotifiedPath);
+    return FolderFactoryServices()->NotifyDirectoryChanged(pane, m_lastNotifiedPath);
 }
 
 bool ZQFolderFactory::NotifyCurrentTabChanged(int pane)
@@ -276,11 +276,11 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolderForPath(const ZQPat
 
 bool ZQFolderFactory::ApplyRunningLocks(ZQFileOperator& list, const ZQPath& path)
 {
-    if (!m_services)
+    if (!FolderFactoryServices())
         return false;
     const ZQCursorRecord cursor = list.SaveCursor();
     bool taken = false;
-    for (const std::unique_ptr<ZQFileOperator>& running : m_services->CopyRunningOperators()) {
+    for (const std::unique_ptr<ZQFileOperator>& running : FolderFactoryServices()->CopyRunningOperators()) {
         if (running && running->GetPath().IsSameDir(path)) {
             list.TakeOverState(*running);
             taken = true;
@@ -294,18 +294,18 @@ bool ZQFolderFactory::RestorePane(int pane)
 {
     if (!IsPane(pane))
         return false;
-    if (m_services)
-        m_services->SuppressDirectoryNotify(false);
+    if (FolderFactoryServices())
+        FolderFactoryServices()->SuppressDirectoryNotify(false);
     ZQPane& target = m_panes[pane];
     target.DeleteAllTabs();
     // The folder and cursor name each tab starts its change with.
     std::vector<std::pair<ZQPath, std::string>> starts;
     // Lines whose entry had no folder record the folder opened instead.
     std::vector<bool> record;
-    const int lines = m_services ? m_services->GetHistoryDir().GetLineCount(pane) : 0;
-    const int active = m_services ? m_services->GetHistoryDir().GetActiveIndex(pane) : 0;
+    const int lines = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetLineCount(pane) : 0;
+    const int active = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetActiveIndex(pane) : 0;
     for (int i = 0; i < lines; ++i) {
-        const ZQCountedPtr<ZQHistoryLine> line = m_services->GetHistoryDir().GetLine(pane, i);
+        const ZQCountedPtr<ZQHistoryLine> line = FolderFactoryServices()->GetHistoryDir().GetLine(pane, i);
         const ZQHistoryItem* item = line->GetCurrent();
         ZQPath folder = item ? item->directory : ZQPath();
         std::string cursorName = item ? item->cursorName : std::string();
@@ -326,8 +326,8 @@ bool ZQFolderFactory::RestorePane(int pane)
     if (fresh) {
         const ZQPath folder = ZQCurrentDir::GetCurrentDir();
         const ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
-        if (m_services)
-            m_services->GetHistoryDir().AppendLine(pane, line);
+        if (FolderFactoryServices())
+            FolderFactoryServices()->GetHistoryDir().AppendLine(pane, line);
         AppendRestoredTab(pane, line, ZQPath());
         TabInserted.Emit(pane, 0, folder.GetText().c_str());
         SelectTab(pane, 0);
@@ -342,8 +342,8 @@ bool ZQFolderFactory::RestorePane(int pane)
     bool result = false;
     for (int index = 0; index < static_cast<int>(starts.size()); ++index)
         result = StartFolderChange(pane, index, starts[index].first, starts[index].second, record[index]);
-    if (m_services)
-        m_services->SuppressDirectoryNotify(true);
+    if (FolderFactoryServices())
+        FolderFactoryServices()->SuppressDirectoryNotify(true);
     return result;
 }
 

@@ -34,8 +34,8 @@ std::unique_ptr<ZQFileOperator> Opened(std::unique_ptr<ZQFileOperator> list, con
     return list;
 }
 
-// Archive folders and file trays are kinds of their own that do not exist
-// yet: the placeholder stands in for them, and the status bar says why.
+// Archive folders and file trays open as the placeholder, and the status
+// bar says why.
 std::unique_ptr<ZQFileOperator> StandIn(const ZQPath& path, const std::string& what)
 {
     zqfilelist::detail::SayNotBuiltYet(what);
@@ -67,8 +67,8 @@ bool NamesBelow(const ZQPath& path, const ZQPath& folder, std::vector<std::strin
 }
 
 // The first file on the way down from `folder` that an archive rule
-// recognises. The walk into an archive's members needs the archive kinds,
-// which do not exist yet, so it ends at the archive itself.
+// recognises. The walk ends at the archive itself: the placeholder that
+// opens for it has no members to walk into.
 std::unique_ptr<ZQFileOperator> CreateArchiveFolder(const ZQPath& path, const ZQPath& folder)
 {
     std::vector<std::string> names;

@@ -2,7 +2,7 @@
 // What the folder factory needs of the application services object and of
 // the pieces it owns: the directory history, the command slots and the
 // add-in notifier. They live in higher layers; the application installs
-// its implementation with ZQFolderFactory::SetServices. Without one the
+// its implementation with SetFolderFactoryServices. Without one the
 // factory behaves as the program does before the services object exists:
 // tabs get no history, tab moves are refused and nobody is notified.
 //
@@ -38,3 +38,11 @@ public:
     /// directory notifications while a pane is rebuilt; calls nest.
     virtual void SuppressDirectoryNotify(bool end) = 0;
 };
+
+/// The installed services; null when there are none.
+ZQFolderFactoryServices* FolderFactoryServices();
+
+/// Installs `services` (null: none) and returns what was installed before.
+/// The caller keeps ownership. User-interface thread; replace them only
+/// while no path changer runs, since a changer keeps what it started with.
+ZQFolderFactoryServices* SetFolderFactoryServices(ZQFolderFactoryServices* services);

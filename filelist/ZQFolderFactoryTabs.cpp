@@ -78,11 +78,11 @@ int ZQFolderFactory::DuplicateTab(int sourcePane, int sourceTab, int targetPane,
 
 void ZQFolderFactory::InsertHistoryLine(int pane, int index, ZQTab& tab, const ZQHistoryLine* source)
 {
-    if (!m_services)
+    if (!FolderFactoryServices())
         return;
     ZQCountedPtr<ZQHistoryLine> line(source ? source->Clone().release() : new ZQHistoryLine);
     tab.SetHistoryLine(line);
-    m_services->GetHistoryDir().InsertLine(pane, index, line);
+    FolderFactoryServices()->GetHistoryDir().InsertLine(pane, index, line);
 }
 
 bool ZQFolderFactory::CloseTab(int pane)
@@ -95,8 +95,8 @@ bool ZQFolderFactory::CloseTab(int pane)
         return false;
     TabRemoved.Emit(pane, index);
     target.DeleteTab(index);
-    if (m_services)
-        m_services->GetHistoryDir().RemoveLine(pane, index);
+    if (FolderFactoryServices())
+        FolderFactoryServices()->GetHistoryDir().RemoveLine(pane, index);
     SelectTab(pane, std::min(index, target.GetTabCount() - 1));
     ActivatePane(pane);
     return true;
@@ -104,7 +104,7 @@ bool ZQFolderFactory::CloseTab(int pane)
 
 bool ZQFolderFactory::CanMoveTabs(int pane) const
 {
-    return m_services && IsPane(pane) && m_panes[pane].GetTabCount() >= 2;
+    return FolderFactoryServices() && IsPane(pane) && m_panes[pane].GetTabCount() >= 2;
 }
 
 bool ZQFolderFactory::MoveTabLeft(int pane)
@@ -165,7 +165,7 @@ bool ZQFolderFactory::MoveTabToOtherPane(int pane)
 
 void ZQFolderFactory::MoveHistoryLine(int fromPane, int fromIndex, int toPane, int toIndex)
 {
-    ZQHistoryDir& history = m_services->GetHistoryDir();
+    ZQHistoryDir& history = FolderFactoryServices()->GetHistoryDir();
     if (ZQCountedPtr<ZQHistoryLine> line = history.TakeLine(fromPane, fromIndex))
         history.InsertLine(toPane, toIndex, line);
 }

@@ -59,10 +59,12 @@ void ZQHistoryLine::SetCursor(const std::string& cursorName)
     SetCursorAt(m_position, cursorName);
 }
 
-void ZQHistoryLine::SetCursorAt(int index, const std::string& cursorName)
+bool ZQHistoryLine::SetCursorAt(int index, const std::string& cursorName)
 {
-    if (index >= 0 && index < GetCount())
-        m_items[static_cast<std::size_t>(index)].cursorName = cursorName;
+    if (index < 0 || index >= GetCount())
+        return false;
+    m_items[static_cast<std::size_t>(index)].cursorName = cursorName;
+    return true;
 }
 
 bool ZQHistoryLine::SetPosition(int position)

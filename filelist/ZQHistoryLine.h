@@ -49,8 +49,8 @@ public:
     const ZQHistoryItem* GetForwardItem() const { return m_position > 0 ? ItemAt(m_position - 1) : nullptr; }
     /// The cursor name of the current entry; nothing on an empty line.
     void SetCursor(const std::string& cursorName);
-    /// The cursor name of entry `index`; nothing outside the line.
-    void SetCursorAt(int index, const std::string& cursorName);
+    /// The cursor name of the entry at `index`; false outside the line.
+    bool SetCursorAt(int index, const std::string& cursorName);
     /// Makes entry `position` current, clamped to the line; false on an
     /// empty line.
     bool SetPosition(int position);

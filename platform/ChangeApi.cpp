@@ -6,6 +6,7 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HandleObject.h"
+#include "platform/detail/Waitable.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,27 +25,26 @@
 #include <unistd.h>
 
 namespace plat {
+
+namespace detail {
+
+bool IsReadable(int fd)
+{
+    pollfd probe{fd, POLLIN, 0};
+    return RetryEintr([&] { return ::poll(&probe, 1, 0); }) == 1;
+}
+
+}  // namespace detail
+
 namespace {
+
+using detail::IsReadable;
+using detail::Waitable;
 
 constexpr DWORD kKnownFilter = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                                FILE_NOTIFY_CHANGE_ATTRIBUTES | FILE_NOTIFY_CHANGE_SIZE |
                                FILE_NOTIFY_CHANGE_LAST_WRITE;
 constexpr std::uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
-
-// What a wait needs of a handle: a descriptor that becomes readable when the
-// handle may have become signalled, and the check that takes the signal.
-class Waitable : public detail::HandleObject {
-public:
-    virtual int Fd() const = 0;
-    /// True when signalled now; an auto-reset object is unsignalled by it.
-    virtual bool TryAcquire() = 0;
-};
-
-bool IsReadable(int fd)
-{
-    pollfd probe{fd, POLLIN, 0};
-    return detail::RetryEintr([&] { return ::poll(&probe, 1, 0); }) == 1;
-}
 
 // The eventfd counter is the state: non-zero is signalled.
 class EventObject final : public Waitable {

@@ -102,6 +102,11 @@ std::string GetLongPathName(const std::string& path);
 BOOL SetCurrentDirectory(const std::string& path);
 std::string GetCurrentDirectory();
 
+/// The path of what `path` names once every symbolic link on the way is
+/// followed, in program grammar; empty on failure (ERROR_FILE_NOT_FOUND,
+/// ERROR_PATH_NOT_FOUND, ...).
+std::string GetFinalPathName(const std::string& path);
+
 /// Rewrites a whole file: writes `contents` to a new temporary file in the
 /// same folder, flushes it and renames it over `path`. A failed save keeps
 /// the old file. The new file takes the old one's permission bits.

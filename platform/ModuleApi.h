@@ -22,7 +22,6 @@ using HMODULE = void*;
 
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
-constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;
 
 /// ERROR_MOD_NOT_FOUND when the file is missing, ERROR_BAD_EXE_FORMAT when
 /// it is no library that loads here, ERROR_INVALID_PARAMETER for "".

@@ -25,4 +25,43 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
 /// The value of the environment variable `name`; "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& name);
 
+/// This process's environment, one "NAME=VALUE" entry each, in its order.
+std::vector<std::string> GetEnvironmentStrings();
+
+/// GetExitCodeProcess's code for a process that has not ended.
+constexpr DWORD STILL_ACTIVE = 259;
+
+struct PROCESS_INFORMATION {
+    /// Closed with CloseHandle (FileApi.h); waited for with
+    /// WaitForSingleObject (ChangeApi.h), which sees it signalled once the
+    /// process has ended. Closing it does not end the process.
+    HANDLE hProcess = nullptr;
+    DWORD dwProcessId = 0;
+};
+
+/// Starts argv[0] with argv and exactly `environment` ("NAME=VALUE"
+/// entries), as StartDetachedProcess does otherwise. A program without a
+/// slash is looked up on the PATH that `environment` holds, never on this
+/// process's own. An empty `directory` keeps this process's working
+/// directory; one that is not a folder gives ERROR_DIRECTORY. A program
+/// that is found but cannot run (a document, a file without execute
+/// permission) gives ERROR_BAD_EXE_FORMAT; one that is not found
+/// ERROR_FILE_NOT_FOUND. `info` may be null; its handle is the caller's.
+BOOL CreateProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                   const std::string& directory, PROCESS_INFORMATION* info);
+
+/// The host path of the program `name` on the host PATH value `path`
+/// (directories separated by ':'; empty entries are skipped): the first
+/// regular file there that may be executed. "" when there is none.
+std::string SearchPath(const std::string& path, const std::string& name);
+
+/// STILL_ACTIVE while the process runs; then its exit code (128 + the
+/// signal for one ended by a signal).
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+/// Asks the process to end (SIGTERM): a program can still save its work.
+BOOL CloseProcessPolitely(HANDLE process);
+/// Ends the process at once (SIGKILL). Only the process the handle names
+/// is signalled, never a process that took its number after it ended.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
 }  // namespace plat

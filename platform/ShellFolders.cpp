@@ -128,6 +128,8 @@ std::string HostSpecialFolder(int csidl)
         return InBase("XDG_DATA_HOME", "/.local/share", "/fonts");
     case CSIDL_SENDTO:
         return InBase("XDG_DATA_HOME", "/.local/share", "/zqy/SendTo");
+    case CSIDL_LOCAL_APPDATA:
+        return BaseDirectory("XDG_DATA_HOME", "/.local/share");
     case CSIDL_COMMON_STARTMENU:
     case CSIDL_COMMON_PROGRAMS:
         return "/usr/share/applications";

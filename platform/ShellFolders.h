@@ -22,6 +22,7 @@ constexpr int CSIDL_COMMON_STARTUP = 0x0018;
 constexpr int CSIDL_FAVORITES = 0x0006;
 constexpr int CSIDL_SENDTO = 0x0009;
 constexpr int CSIDL_PERSONAL = 0x0005;
+constexpr int CSIDL_LOCAL_APPDATA = 0x001c;
 constexpr int CSIDL_COOKIES = 0x0021;
 constexpr int CSIDL_HISTORY = 0x0022;
 /// The user's home folder.

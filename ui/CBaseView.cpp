@@ -4,7 +4,6 @@
 #include "platform/FileApi.h"
 #include "ui/DIBManager.h"
 #include "ui/DIBSection.h"
-#include "ui/framework/ZQFontSubstitution.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,15 +32,15 @@ CBaseView::~CBaseView() = default;
 
 bool CBaseView::SetFirstFont(const ZQFontSetting& setting)
 {
-    m_firstSetting = setting;
-    m_firstFont = ZQFontSubstitution::FontFor(setting.logFont);
+    m_first.setting = setting;
+    m_first.CreateFontFromSetting();
     return true;
 }
 
 bool CBaseView::SetSecondFont(const ZQFontSetting& setting)
 {
-    m_secondSetting = setting;
-    m_secondFont = ZQFontSubstitution::FontFor(setting.logFont);
+    m_second.setting = setting;
+    m_second.CreateFontFromSetting();
     return true;
 }
 
@@ -57,7 +56,7 @@ bool CBaseView::LoadFont(FontSlot slot, const std::string& prefix, ZQFontSetting
 
 void CBaseView::SaveFont(FontSlot slot, const std::string& prefix) const
 {
-    const ZQFontSetting& setting = slot == FontSlot::kFirst ? m_firstSetting : m_secondSetting;
+    const ZQFontSetting& setting = slot == FontSlot::kFirst ? m_first.setting : m_second.setting;
     setting.SaveFontSetting(PaneSection(prefix) + SlotSuffix(slot));
 }
 

@@ -8,6 +8,7 @@
 // bitmap is kept here. User-interface thread only.
 
 #include "options/ZQFontSetting.h"
+#include "ui/framework/ZQFontObject.h"
 #include "ui/ZQWallpaperPlacement.h"
 
 #include <QFont>
@@ -38,10 +39,10 @@ public:
     /// Makes the font from `setting`; true. Derived views re-measure and redraw.
     virtual bool SetFirstFont(const ZQFontSetting& setting);
     virtual bool SetSecondFont(const ZQFontSetting& setting);
-    const QFont& GetFirstFont() const { return m_firstFont; }
-    const ZQFontSetting& GetFirstFontSetting() const { return m_firstSetting; }
-    const QFont& GetSecondFont() const { return m_secondFont; }
-    const ZQFontSetting& GetSecondFontSetting() const { return m_secondSetting; }
+    const QFont& GetFirstFont() const { return m_first.GetFont(); }
+    const ZQFontSetting& GetFirstFontSetting() const { return m_first.setting; }
+    const QFont& GetSecondFont() const { return m_second.GetFont(); }
+    const ZQFontSetting& GetSecondFontSetting() const { return m_second.setting; }
 
     /// The pane's section under `prefix`: "Options\Screen\View" ⇒
     /// "Options\Screen\View0" for pane 0.
@@ -88,10 +89,8 @@ private:
     static std::shared_ptr<const DIBSection> LoadShared(const std::string& path);
 
     int m_pane;
-    ZQFontSetting m_firstSetting;
-    QFont m_firstFont;
-    ZQFontSetting m_secondSetting;
-    QFont m_secondFont;
+    ZQFontObject m_first;
+    ZQFontObject m_second;
     std::string m_wallpaperPath;
     int m_wallpaperFlags = 0;
     std::shared_ptr<const DIBSection> m_wallpaper;

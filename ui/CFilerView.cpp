@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -116,10 +117,27 @@ ZQFileOperator* CFilerView::GetList() const
     return factory ? factory->GetCurrentList(GetPane()) : nullptr;
 }
 
+bool CFilerView::RendererFits(const ZQFileOperator& list) const
+{
+    return m_renderer && &list == m_rendererList && list.GetSerial() == m_rendererSerial;
+}
+
+void CFilerView::RenewLater()
+{
+    if (m_renewPending)
+        return;
+    m_renewPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_renewPending = false;
+        RenewRenderer();
+        Redraw();
+    });
+}
+
 ZQFileOperator* CFilerView::CheckedList()
 {
     ZQFileOperator* list = GetList();
-    if (list && (list != m_rendererList || list->GetSerial() != m_rendererSerial || !m_renderer))
+    if (list && !RendererFits(*list))
         RenewRenderer();
     if (!list && m_renderer) {
         m_renderer.reset();
@@ -222,9 +240,12 @@ void CFilerView::OnScreenSettingsChanged()
 
 void CFilerView::SetWindowTitleFrom(int tab)
 {
-    if (!m_active)
+    // The active pane names the title, also while a dialog has the
+    // keyboard (a folder the jump dialog chose arrives then).
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    if (!factory || factory->GetActivePaneIndex() != GetPane())
         return;
-    if (const ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetList(GetPane(), tab))
+    if (const ZQFileOperator* list = factory->GetList(GetPane(), tab))
         window()->setWindowTitle(QString::fromStdString(list->GetDisplayPath() + " - zq/y"));
 }
 
@@ -334,6 +355,7 @@ void CFilerView::MoveCursor(int oldIndex, int newIndex)
 void CFilerView::Redraw()
 {
     m_cacheFirst = -1;
+    m_messageValid = false;
     ComputeGrid();
     update();
 }
@@ -422,6 +444,12 @@ bool CFilerView::StartIconReaderIfNeeded()
         return false;
     if (list->GetIconCount() >= list->GetCount() || list->IsIconReaderRunning())
         return false;
+    // A reader that ended on this listing without bringing a single icon
+    // would only do the same again, at every idle period.
+    const IconReaderStart start{list->GetSerial(), list->GetCount(), list->GetIconCount()};
+    if (start == m_lastIconReaderStart)
+        return false;
+    m_lastIconReaderStart = start;
     return list->StartIconReader();
 }
 

@@ -109,7 +109,8 @@ public:
     // Idle-time tests of the application.
 
     /// With icons shown, starts the current list's icon reader when not all
-    /// its icons are read and none runs; true when one was started.
+    /// its icons are read and none runs, unless the last reader started on
+    /// the same listing brought no icon; true when one was started.
     bool StartIconReaderIfNeeded();
     /// A button press left pending for more than 1.5 s: true, and the
     /// pending state is dropped once no button is down any more.
@@ -151,6 +152,14 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    /// The listing and its counts when an icon reader was last started.
+    struct IconReaderStart {
+        std::uint64_t serial = 0;
+        int items = -1;
+        int icons = -1;
+        bool operator==(const IconReaderStart&) const = default;
+    };
+
     /// The laid-out rows of one item of the page.
     struct CachedItem {
         bool valid = false;
@@ -183,6 +192,11 @@ private:
     /// The current list, with the renderer made again when the list it
     /// was made for is no longer the one shown.
     ZQFileOperator* CheckedList();
+    /// The renderer was made for `list` (the same object, not a new one at
+    /// its address).
+    bool RendererFits(const ZQFileOperator& list) const;
+    /// Makes the renderer again and redraws once the current event is done.
+    void RenewLater();
     /// The view's pane in the folder factory; null when there is none.
     ZQPane* Pane() const;
     bool HasItems() const;
@@ -270,6 +284,7 @@ private:
 
     // Programs and tools (CFilerViewCommandsTools.cpp).
     void OpenCommandPrompt(const ZQFileOperator& list);
+    void ChooseRegisteredApp();
     void RunRegisteredApp(int number, const ZQFileOperator& list);
     void TreeProgram(bool toggle, const ZQFileOperator& list);
     void ShowDirectorySize(const ZQFileOperator& list);
@@ -286,6 +301,8 @@ private:
     const ZQFileOperator* m_rendererList = nullptr;
     std::uint64_t m_rendererSerial = 0;
     int m_linesPerItem = 1;
+    bool m_renewPending = false;
+    IconReaderStart m_lastIconReaderStart;
     /// Before loading: long names, long sizes, 13 and 4.
     FileInfoColumns m_record{ZQRender::kLongName, ZQRender::kSizeLong, 13, 4};
     ZQCellText m_cells;
@@ -299,6 +316,10 @@ private:
     /// The page's laid-out items, from m_cacheFirst on.
     std::vector<CachedItem> m_cache;
     int m_cacheFirst = -1;
+    /// The text shown instead of items, laid out.
+    std::string m_messageText;
+    ZQCellLine m_messageLine;
+    bool m_messageValid = false;
 
     // Mouse state.
     bool m_leftPending = false;

@@ -15,8 +15,14 @@
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "ui/ZQCommandIds.h"
+#include "options/ZQRegistryExt.h"
+#include "platform/FileApi.h"
 #include "ui/ZQViewServices.h"
+#include "ui/dialogs/CExecAppDlg.h"
+#include "ui/dialogs/COptionExtDlg.h"
 #include "ui/dialogs/CRenameFileDlg.h"
+#include "workers/EnvVars.h"
+#include "workers/ZQLaunchProcess.h"
 #include "ui/dialogs/CReportDlg.h"
 
 #include <string>
@@ -24,7 +30,6 @@
 namespace {
 
 constexpr char kExecuteSection[] = "Execute";
-constexpr char kDefaultTerminal[] = "x-terminal-emulator";
 
 /// The longest label a volume of the family takes; 0 when it takes none here.
 int LabelLimit(const std::string& family)
@@ -42,13 +47,15 @@ bool CFilerView::OnRunCommand(int id)
 {
     switch (id) {
     case kCmdRunRegisteredApp:
-        ViewServices().RunRegisteredApp();
+        if (CheckedList())
+            ChooseRegisteredApp();
         return true;
     case kCmdExecHistory:
         ViewServices().ShowExecHistory();
         return true;
     case kCmdRunByFileName:
-        ViewServices().RunByFileName();
+        if (ZQFileOperator* list = CheckedList())
+            list->ExecuteTargets();
         return true;
     case kCmdDosPrompt:
         if (const ZQFileOperator* list = CheckedList())
@@ -67,13 +74,28 @@ bool CFilerView::OnRunCommand(int id)
 
 void CFilerView::OpenCommandPrompt(const ZQFileOperator& list)
 {
-    std::string terminal = plat::GetEnvironmentVariable("TERMINAL");
-    if (terminal.empty())
-        terminal = kDefaultTerminal;
-    // The terminal starts in the folder itself; the program's own current
-    // directory is no part of it.
-    if (!plat::StartDetachedProcess({terminal}, list.GetRealPath()))
+    EnvVars environment;
+    PrepareEnvironment(environment);
+    const std::string terminal = TerminalProgram(environment);
+    // The terminal starts in the folder itself, with the environment every
+    // launched program gets; the program's own current directory is no
+    // part of it.
+    plat::PROCESS_INFORMATION info;
+    if (!LaunchArgv({terminal}, list.GetRealPath().GetText(), &info)) {
         Say("端末エミュレータ(" + terminal + ")を起動できません");
+        return;
+    }
+    if (info.hProcess)
+        plat::CloseHandle(info.hProcess);
+}
+
+void CFilerView::ChooseRegisteredApp()
+{
+    CExecAppDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return;
+    FileOperatorServices().RunCommandOverMarked(dialog.resultProgram, dialog.resultOptions, dialog.resultDirectory,
+                                                GetPane());
 }
 
 void CFilerView::RunRegisteredApp(int number, const ZQFileOperator& list)
@@ -220,7 +242,10 @@ void CFilerView::ExtensionSettings(const ZQFileOperator& list)
     const ZQFileItem* item = list.IsListedIndex(list.GetCursor()) ? list.ItemAt(list.GetCursor()) : nullptr;
     const std::string extension = item ? item->GetName().GetExtension() : std::string();
     ZQExtensionPrograms record;
-    if (FileOperatorServices().LoadExtension(extension, record) ||
-        FileOperatorServices().ConfirmRegister(extension, record) != IDCANCEL)
-        SayNotBuiltYet("拡張子の設定");
+    if (!FileOperatorServices().LoadExtension(extension, record) &&
+        FileOperatorServices().ConfirmRegister(extension, record) == IDCANCEL)
+        return;
+    COptionExtDlg dialog;
+    dialog.initialExtension = ZQRegistryExt::NameOf(extension);
+    dialog.DoModal();
 }

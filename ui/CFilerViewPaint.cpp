@@ -1,4 +1,6 @@
-// CFilerView: painting the page from the cache of laid-out lines.
+// CFilerView: painting the page from the cache of laid-out lines. The grid,
+// the renderer and the scroll bar are brought up to date where the list or
+// the geometry changes; painting only reads them.
 
 #include "ui/CFilerView.h"
 
@@ -15,8 +17,14 @@ void CFilerView::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     const QRect clip = event->rect() & ClientRect();
-    const ZQFileOperator* list = CheckedList();
-    ComputeGrid();
+    const ZQFileOperator* list = GetList();
+    if (list && !RendererFits(*list)) {
+        // The pane's list was replaced before its signal reached this view:
+        // the renderer and the grid belong to a list that may be gone.
+        painter.fillRect(clip, ToQColor(m_colors.back));
+        RenewLater();
+        return;
+    }
     if (!list) {
         PaintMessage(painter, " 不明", m_colors.back);
     } else if (list->IsBusy()) {
@@ -33,7 +41,12 @@ void CFilerView::paintEvent(QPaintEvent* event)
 void CFilerView::PaintMessage(QPainter& painter, const std::string& text, plat::DWORD back)
 {
     painter.fillRect(ClientRect(), ToQColor(back));
-    const ZQCellLine line = m_cells.Layout(text);
+    if (text != m_messageText || !m_messageValid) {
+        m_messageText = text;
+        m_messageLine = m_cells.Layout(text);
+        m_messageValid = true;
+    }
+    const ZQCellLine& line = m_messageLine;
     const QColor normal = ToQColor(m_colors.normal);
     const QColor background = ToQColor(back);
     if (m_active)

@@ -21,6 +21,7 @@
 #include "ui/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
+#include "ui/framework/ZQThreadHandOver.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -416,6 +417,7 @@ bool CMainFrame::event(QEvent* event)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    TakeOverEvent(event);
     const QEvent::Type type = event->type();
     if (m_splitBarMoving && (type == QEvent::ShortcutOverride || type == QEvent::KeyPress)) {
         auto* widget = qobject_cast<QWidget*>(watched);

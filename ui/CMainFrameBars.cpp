@@ -4,6 +4,7 @@
 #include "ui/CMainFrame.h"
 
 #include "filelist/ZQFolderFactory.h"
+#include "operations/ZQCommandThread.h"
 #include "platform/Profile.h"
 #include "ui/CDiskInfoDlgBar.h"
 #include "ui/CReBar.h"
@@ -166,10 +167,9 @@ void CMainFrame::OnThreadBarReturnFocus()
 
 void CMainFrame::OnThreadProgress()
 {
-    // The command slots come with the command threads; until then both
-    // bars show that nothing runs.
-    for (int slot = 0; slot < 2; ++slot)
-        m_threadBar->SetSlot(slot, "Thread Info", 0);
+    int slot = 0;
+    for (auto thread = ZQCommandThread::First(); thread && slot < 2; thread = ZQCommandThread::Next(), ++slot)
+        m_threadBar->SetSlot(slot, thread->DisplayText(), thread->GetProgress());
 }
 
 void CMainFrame::CreateReBar()

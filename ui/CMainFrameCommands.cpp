@@ -4,6 +4,7 @@
 #include "ui/CMainFrame.h"
 
 #include "options/ZQOptions.h"
+#include "common/ZQCommandArgv.h"
 #include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
@@ -20,6 +21,9 @@
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/ZQFrameHost.h"
+#include "ui/ZQViewServices.h"
+#include "ui/dialogs/COptionDllDlg.h"
+#include "ui/dialogs/COptionInternalDlg.h"
 #include "ui/dialogs/ZQCommandSlotDialogs.h"
 
 #include <QStatusBar>
@@ -61,53 +65,14 @@ const char* ConfigMethod(int id)
     }
 }
 
-/// The words of a command line's argument part: blanks separate them,
-/// double quotes group blanks into one and are dropped.
-std::vector<std::string> SplitArguments(const std::string& arguments)
-{
-    std::vector<std::string> words;
-    std::string word;
-    bool quoted = false;
-    bool inWord = false;
-    for (char c : arguments) {
-        if (c == '"') {
-            quoted = !quoted;
-            inWord = true;
-        } else if ((c == ' ' || c == '\t') && !quoted) {
-            if (inWord)
-                words.push_back(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord)
-        words.push_back(word);
-    return words;
-}
-
-/// The editor's command line as a program and its arguments, with the
-/// file as one more argument of its own, so that no character of the
-/// file's name can change what runs.
+/// The editor's command line as argv, with the file as one more argument
+/// of its own, so that no character of the file's name can change what
+/// runs.
 std::vector<std::string> EditorCommand(const std::string& editor, const std::string& file)
 {
-    std::string program;
-    std::string arguments;
-    SplitCommandLine(editor, program, arguments);
-    if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
-        program = program.substr(1, program.size() - 2);
-    if (program.empty())
-        return {};
-    // A program named by a path in the program's grammar is started by its
-    // host path; a bare name is looked up on PATH.
-    if (program.find('\\') != std::string::npos || program.find(':') != std::string::npos)
-        program = plat::ToHost(program);
-    std::vector<std::string> command{program};
-    for (std::string& word : SplitArguments(arguments))
-        command.push_back(std::move(word));
-    command.push_back(plat::ToHost(file));
+    std::vector<std::string> command = CommandLineToArgv(editor);
+    if (!command.empty())
+        command.push_back(plat::ToHost(file));
     return command;
 }
 
@@ -157,12 +122,17 @@ bool CMainFrame::OnFrameCommand(int id)
     case kCmdContextHelp:
         WinHelp(kFrameHelpContext);
         return true;
-    case kCmdDllSettings:
-        SayNotBuiltYet("使用するDLLと設定");
+    case kCmdDllSettings: {
+        COptionDllDlg dialog;
+        dialog.wrappers = ViewServices().GetArchiverWrappers();
+        dialog.DoModal();
         return true;
-    case kCmdVirtualFolderSettings:
-        SayNotBuiltYet("仮想フォルダの使用設定");
+    }
+    case kCmdVirtualFolderSettings: {
+        COptionInternalDlg dialog;
+        dialog.DoModal();
         return true;
+    }
     case kCmdTextEditorSettings:
     case kCmdTextViewerSettings:
     case kCmdKeyboardSettings:

@@ -1,6 +1,7 @@
 #include "ui/ZQCellText.h"
 
 #include "common/text/ZQTextWidth.h"
+#include "ui/framework/ZQFontObject.h"
 
 #include <QColor>
 #include <QFontMetrics>
@@ -25,10 +26,10 @@ void ZQCellText::SetFont(const QFont& font)
 {
     m_font = font;
     m_raw = QRawFont::fromFont(font);
-    const QFontMetrics metrics(font);
-    m_charWidth = std::max(metrics.averageCharWidth(), 1);
-    m_charHeight = std::max(metrics.height(), 1);
-    m_ascent = metrics.ascent();
+    const QSize cell = GetFontCharSize(font);
+    m_charWidth = cell.width();
+    m_charHeight = cell.height();
+    m_ascent = QFontMetrics(font).ascent();
 }
 
 ZQCellLine ZQCellText::Layout(std::string_view text) const

@@ -2,7 +2,6 @@
 
 #include "filelist/ZQDelayIconReader.h"
 #include "filelist/ZQIconHandle.h"
-#include "ui/ZQQtMimeTypeSource.h"
 
 #include <QImage>
 #include <QMimeDatabase>
@@ -67,11 +66,6 @@ bool HoldsImage(const ZQIconHandle& handle)
 }
 
 }  // namespace
-
-ZQIconProvider::ZQIconProvider()
-{
-    ZQQtMimeTypeSource::Install();
-}
 
 QIcon ZQIconProvider::IconFor(const ZQIconHandle& handle)
 {

@@ -19,11 +19,6 @@ public:
     /// The side of the drawn pictures, in pixels.
     static constexpr int kDrawnSize = 16;
 
-    /// Installs the MIME type source the icon readers need, unless one is
-    /// installed already: whoever shows icons makes a provider before any
-    /// reader starts.
-    ZQIconProvider();
-
     /// The icon of `handle`: its image when it holds one, else the icon of
     /// its key. Never a null icon.
     QIcon IconFor(const ZQIconHandle& handle);

@@ -1,7 +1,7 @@
 #pragma once
-// Holds the place of a pane's information view until that view exists: it
-// shows the pane's folder and the number of its entries in the frame's
-// colours, and is refreshed where the view will be.
+// Holds the place of a pane's information view: it shows the pane's folder
+// and the number of its entries in the frame's colours, and is refreshed
+// whenever the information view is.
 
 #include "platform/WinTypes.h"
 

@@ -10,10 +10,3 @@ std::string ZQQtMimeTypeSource::MimeTypeForName(const std::string& name) const
     const QMimeType type = database.mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
     return type.isValid() ? type.name().toStdString() : std::string();
 }
-
-void ZQQtMimeTypeSource::Install()
-{
-    static ZQQtMimeTypeSource s_source;
-    if (GetMimeTypeSource() == nullptr)
-        SetMimeTypeSource(&s_source);
-}

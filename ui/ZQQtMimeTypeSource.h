@@ -2,6 +2,8 @@
 // The MIME types of file names for the icon readers, from the system's
 // shared MIME database through QMimeDatabase, which may be asked from any
 // thread. Names are matched by their glob patterns only: no file is opened.
+// The application installs one (SetMimeTypeSource) before any icon reader
+// runs.
 
 #include "filelist/ZQMimeTypeSource.h"
 
@@ -10,8 +12,4 @@ public:
     /// "notes.txt" ⇒ "text/plain", "Makefile" ⇒ "text/x-makefile"; a name
     /// no pattern matches ⇒ "application/octet-stream".
     std::string MimeTypeForName(const std::string& name) const override;
-
-    /// Installs a source that lasts as long as the process, unless one is
-    /// installed already. At start-up, before any icon reader runs.
-    static void Install();
 };

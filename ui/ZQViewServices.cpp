@@ -30,19 +30,14 @@ ZQHistoryExec* ZQViewServices::GetHistoryExec()
     return nullptr;
 }
 
+ZQArchiverWrappers* ZQViewServices::GetArchiverWrappers()
+{
+    return nullptr;
+}
+
 bool ZQViewServices::LaunchFileSearch(int)
 {
     return NotBuilt("ファイル検索(vexfind)");
-}
-
-bool ZQViewServices::RunRegisteredApp()
-{
-    return NotBuilt("登録アプリケーション実行");
-}
-
-bool ZQViewServices::RunByFileName()
-{
-    return NotBuilt("ファイル名を指定して実行");
 }
 
 bool ZQViewServices::ShowExecHistory()

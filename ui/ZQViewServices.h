@@ -1,13 +1,14 @@
 #pragma once
 // What the file views and the main frame ask of the application services
 // object, which stands above the user interface: the jump directories,
-// the directory and execution histories, and the commands that start
-// other programs from them. The application installs its implementation
+// the directory and execution histories, the archiver wrappers, and the
+// commands that start other programs from them. The application installs its implementation
 // (SetViewServices).
 //
 // Until one is installed there are no lists (null) and each command says
 // in the status bar that it is not built yet. User-interface thread only.
 
+class ZQArchiverWrappers;
 class ZQHistoryDir;
 class ZQHistoryExec;
 class ZQJumpDir;
@@ -20,13 +21,11 @@ public:
     virtual ZQJumpDir* GetJumpDir();
     virtual ZQHistoryDir* GetHistoryDir();
     virtual ZQHistoryExec* GetHistoryExec();
+    /// The archiver wrappers made at start-up; null when there are none.
+    virtual ZQArchiverWrappers* GetArchiverWrappers();
 
     /// "ファイル検索" from `pane`'s folder.
     virtual bool LaunchFileSearch(int pane);
-    /// "登録アプリケーション実行".
-    virtual bool RunRegisteredApp();
-    /// "ファイル名を指定して実行" in the active pane's folder.
-    virtual bool RunByFileName();
     /// "実行ヒストリ": the dialog, and the chosen line run. False on Cancel.
     virtual bool ShowExecHistory();
 };

@@ -36,8 +36,35 @@ bool ZQThreadList::Shutdown()
     }
     // Outside the process-wide lock: a thread object deleted here may
     // itself ask for the registry.
+    list->WaitForAll();
     delete list;
     return true;
+}
+
+void ZQThreadList::AllowNewInstance()
+{
+    std::lock_guard guard(g_registry.lock);
+    g_registry.shutDown = false;
+}
+
+void ZQThreadList::WaitForAll()
+{
+    // A thread that found the registry before the shut-down began may
+    // still add to it.
+    for (bool waited = true; waited;) {
+        std::list<ZQWorkThreadRef> entries;
+        {
+            std::lock_guard guard(m_lock);
+            entries = m_entries;
+        }
+        waited = false;
+        for (ZQWorkThreadRef& entry : entries) {
+            if (entry->IsRunning()) {
+                entry->StopAndWaitPumping();
+                waited = true;
+            }
+        }
+    }
 }
 
 void ZQThreadList::Add(const ZQWorkThreadRef& thread)

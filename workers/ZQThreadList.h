@@ -3,7 +3,8 @@
 // file-tray runner, the path changer, list clean-up, background launches).
 // It holds a reference to each, deletes those that only it still holds when
 // purged at idle time, tells whether any is left when the program is about
-// to close, and lets go of all of them at shut-down.
+// to close, and at shut-down waits for all of them to end before it lets
+// go of them.
 //
 // One registry per process, reached through Get from first use until
 // Shutdown; after that Get answers null for the rest of the process.
@@ -23,9 +24,14 @@ public:
 
     /// The process's registry, made on first use; null after Shutdown.
     static ZQThreadList* Get();
-    /// Destroys the process's registry (objects only it held are deleted)
+    /// Asks every registered thread to stop and waits until all have ended
+    /// (serving the user-interface thread's queue when called there), then
+    /// destroys the process's registry (objects only it held are deleted)
     /// and refuses to make another. False when there is none.
     static bool Shutdown();
+    /// Lets Get make a new registry after Shutdown. For tests, which run
+    /// more than one life of the program in one process.
+    static void AllowNewInstance();
 
     /// Appends a copy of `thread`, which then counts as one more holder.
     void Add(const ZQWorkThreadRef& thread);
@@ -37,6 +43,10 @@ public:
     /// Each registered thread's name followed by one blank, in order of
     /// registration ("tray path " for two); "" when empty.
     std::string RunningNames();
+    /// Asks every registered thread to stop and waits until all have ended,
+    /// also those added meanwhile, serving the user-interface thread's
+    /// queue when called there. For shut-down.
+    void WaitForAll();
 
 private:
     std::recursive_mutex m_lock;

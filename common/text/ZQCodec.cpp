@@ -1,7 +1,7 @@
 #include "common/text/ZQCodec.h"
 
-#include "common/text/detail/ZQIconv.h"
 #include "common/text/detail/ZQUtf8.h"
+#include "platform/CodePageApi.h"
 
 #include <array>
 #include <memory>
@@ -19,15 +19,15 @@ constexpr const char* kUtf8 = "UTF-8";
 
 // Opening a descriptor costs more than converting a short line, and the
 // text viewer decodes line by line: each thread keeps one per direction.
-ZQIconv& Converter(ConverterId id)
+plat::CodePageConverter& Converter(ConverterId id)
 {
     static constexpr std::array<std::array<const char*, 2>, kConverterCount> kNames = {{
         {kUtf8, kCp932}, {kUtf8, kEucJp}, {kCp932, kUtf8}, {kEucJp, kUtf8},
     }};
-    thread_local std::array<std::unique_ptr<ZQIconv>, kConverterCount> cache;
-    std::unique_ptr<ZQIconv>& slot = cache[id];
+    thread_local std::array<std::unique_ptr<plat::CodePageConverter>, kConverterCount> cache;
+    std::unique_ptr<plat::CodePageConverter>& slot = cache[id];
     if (!slot)
-        slot = std::make_unique<ZQIconv>(kNames[id][0], kNames[id][1]);
+        slot = std::make_unique<plat::CodePageConverter>(kNames[id][0], kNames[id][1]);
     slot->Reset();
     return *slot;
 }
@@ -73,10 +73,10 @@ std::size_t BadEucJpUnit(std::string_view bytes)
 std::string DecodeWith(ConverterId id, std::string_view bytes, std::string_view substitute,
                        std::size_t (*badUnit)(std::string_view))
 {
-    ZQIconv& converter = Converter(id);
+    plat::CodePageConverter& converter = Converter(id);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    while (!bytes.empty() && converter.Append(bytes, out) != 0) {
+    while (!bytes.empty() && !converter.Append(bytes, out)) {
         converter.Reset();
         out += substitute;
         bytes.remove_prefix(badUnit(bytes));
@@ -105,10 +105,10 @@ std::string EncodeWith(ConverterId id, std::string_view text)
 {
     const std::string clean = CleanUtf8(text, "?");
     std::string_view rest = clean;
-    ZQIconv& converter = Converter(id);
+    plat::CodePageConverter& converter = Converter(id);
     std::string out;
     out.reserve(clean.size());
-    while (!rest.empty() && converter.Append(rest, out) != 0) {
+    while (!rest.empty() && !converter.Append(rest, out)) {
         converter.Reset();
         out += '?';
         rest.remove_prefix(ZQUtf8::Decode(rest, 0).length);

@@ -1,7 +1,7 @@
 #include "common/text/ZQTextWidth.h"
 
-#include "common/text/detail/ZQIconv.h"
 #include "common/text/detail/ZQUtf8.h"
+#include "platform/CodePageApi.h"
 
 #include <algorithm>
 #include <array>
@@ -67,14 +67,14 @@ void AppendUtf8(char32_t code, std::string& out)
 }
 
 // Columns of every BMP code point (CP932 encodes nothing beyond it). Asking
-// iconv once per code point at first use costs a few milliseconds and
+// the converter once per code point at first use costs a few milliseconds and
 // keeps the answer equal to what the codec writes; painting then costs one
 // table read per character.
 class BmpWidthTable {
 public:
     BmpWidthTable()
     {
-        ZQIconv toCp932("CP932", "UTF-8");
+        plat::CodePageConverter toCp932("CP932", "UTF-8");
         std::string utf8;
         std::string cp932;
         for (char32_t code = 0; code < m_columns.size(); ++code) {
@@ -85,7 +85,7 @@ public:
             cp932.clear();
             AppendUtf8(code, utf8);
             std::string_view in = utf8;
-            if (toCp932.Append(in, cp932) == 0 && !cp932.empty() && cp932.size() <= 2)
+            if (toCp932.Append(in, cp932) && !cp932.empty() && cp932.size() <= 2)
                 m_columns[code] = static_cast<unsigned char>(cp932.size());
             else
                 toCp932.Reset();

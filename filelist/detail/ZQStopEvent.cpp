@@ -1,5 +1,6 @@
 #include "filelist/detail/ZQStopEvent.h"
 
+#include "common/ZQClock.h"
 #include "platform/ChangeApi.h"
 #include "platform/FileApi.h"
 
@@ -36,7 +37,7 @@ bool ZQStopEvent::WaitForChange(plat::HANDLE change) const
 
 bool ZQStopEvent::Sleep(plat::DWORD milliseconds) const
 {
-    return m_event != nullptr && plat::WaitForSingleObject(m_event, milliseconds) == plat::WAIT_TIMEOUT;
+    return m_event != nullptr && Clock().Sleep(m_event, milliseconds);
 }
 
 }  // namespace zqfilelist::detail

@@ -22,7 +22,8 @@ public:
     /// notification handle); true when the change came first. A stop, a
     /// failed wait or a missing event answer false.
     bool WaitForChange(plat::HANDLE change) const;
-    /// Waits `milliseconds` unless stopped; true when the time passed.
+    /// Waits `milliseconds` of the program's clock (ZQClock) unless
+    /// stopped; true when the time passed.
     bool Sleep(plat::DWORD milliseconds) const;
 
 private:

@@ -1,8 +1,10 @@
 #include "app/ZQAppServices.h"
 
+#include "app/ZQAppArchiverCheck.h"
 #include "app/ZQAppFactoryServices.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "options/ZQOptions.h"
+#include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
@@ -262,4 +264,64 @@ TEST_F(ZQAppServicesTest, DestinationsAndTheFactorysView)
     EXPECT_FALSE(factoryServices.NotifyDirectoryChanged(0, "T:\\"));
     ASSERT_TRUE(ZQAppServices::Shutdown());
     EXPECT_EQ(&factoryServices.GetHistoryDir(), &spare) << "gone with the services";
+}
+
+TEST_F(ZQAppServicesTest, ArchiverWrappersFollowTheOptionAndTheArchiverCheckReadsThem)
+{
+    const int oldMode = ZQOptions::ArchiverDllMode;
+    const plat::DWORD oldLibraries = ZQOptions::ArchiverDllLibs;
+    const ZQPath fakes = plat::FromHost(std::string(ZQY_FAKE_ARCHIVERS) + "/full");
+    const char* const names[] = {"UNLHA32.DLL", "UNZIP32.DLL", "TAR32.DLL", "CAB32.DLL",
+                                 "UNRAR32.DLL", "ISH32.DLL",   "UNARJ32J.DLL"};
+    struct Case {
+        int mode;
+        plat::DWORD libraries;
+        std::vector<bool> loaded;
+    };
+    const Case cases[] = {
+        {ZQOptions::kDllModeNone, ZQOptions::kDllAllLibs, {false, false, false, false, false, false, false}},
+        {ZQOptions::kDllModeAuto, 0, {true, true, true, true, true, true, true}},
+        {ZQOptions::kDllModeEach, ZQOptions::kDllUnzip32, {false, true, false, false, false, false, false}},
+        {ZQOptions::kDllModeEach, ZQOptions::kDllUnlha32 | ZQOptions::kDllUnarj32j,
+         {true, false, false, false, false, false, true}},
+    };
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    ZQAppArchiverCheck check;
+    EXPECT_EQ(services->GetArchiver(ZQArchiverSet::kUnlha32), nullptr) << "none before they are made (/NODLL)";
+    EXPECT_FALSE(check.IsLoaded(ZQArchiverCheck::kUnlha32));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " libraries " << c.libraries);
+        ZQOptions::ArchiverDllMode = c.mode;
+        ZQOptions::ArchiverDllLibs = c.libraries;
+        services->CreateArchiverDlls(fakes);
+        for (int index = 0; index < ZQArchiverSet::kCount; ++index) {
+            const ZQArchiver* wrapper = services->GetArchiver(index);
+            ASSERT_NE(wrapper, nullptr) << "every wrapper exists, loaded or not";
+            EXPECT_EQ(wrapper->GetDllName(), names[index]);
+            EXPECT_EQ(wrapper->IsUsable(), c.loaded[index]) << names[index];
+        }
+        EXPECT_EQ(check.IsLoaded(ZQArchiverCheck::kUnlha32), c.loaded[0]);
+        EXPECT_EQ(check.IsLoaded(ZQArchiverCheck::kUnzip32), c.loaded[1]);
+        EXPECT_EQ(check.IsLoaded(ZQArchiverCheck::kTar32), c.loaded[2]);
+        EXPECT_EQ(check.IsLoaded(ZQArchiverCheck::kCab32), c.loaded[3]);
+        // The fake library takes a file whose name holds "yes".
+        EXPECT_EQ(check.IsSelfExtractingLzh(ZQPath("T:\\yes.exe")), c.loaded[0]);
+        EXPECT_FALSE(check.IsSelfExtractingLzh(ZQPath("T:\\no.exe")));
+    }
+
+    // A thread that took the wrappers keeps them through their deletion.
+    std::shared_ptr<ZQArchiverSet> held = ZQAppServices::GetArchivers();
+    services->DestroyArchiverDlls();
+    EXPECT_EQ(services->GetArchiver(ZQArchiverSet::kUnlha32), nullptr);
+    EXPECT_FALSE(check.IsLoaded(ZQArchiverCheck::kUnlha32));
+    EXPECT_TRUE(held->CheckArchive(ZQArchiverSet::kUnlha32, "T:\\yes.exe"));
+    held.reset();
+
+    // Shut-down lets go of wrappers still there.
+    services->CreateArchiverDlls(fakes);
+    ASSERT_TRUE(ZQAppServices::Shutdown());
+    EXPECT_EQ(ZQAppServices::GetArchivers(), nullptr);
+    EXPECT_FALSE(check.IsLoaded(ZQArchiverCheck::kUnlha32));
+    ZQOptions::ArchiverDllMode = oldMode;
+    ZQOptions::ArchiverDllLibs = oldLibraries;
 }

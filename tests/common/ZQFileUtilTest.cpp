@@ -266,4 +266,21 @@ TEST(ZQFileUtilTest, SplitCommandLineSeparatesProgramAndArguments)
     }
 }
 
+TEST(ZQFileUtilTest, ResolveFinalPathFollowsLinksAndReportsWhatIsMissing)
+{
+    DriveT drive({"data/a.txt"});
+    fs::create_directory_symlink(drive.Tree().Host("data"), drive.Tree().Host("link"));
+    std::string resolved = "unchanged";
+    EXPECT_EQ(ResolveFinalPath("T:\\link\\a.txt", resolved), 0u);
+    EXPECT_EQ(resolved, "T:\\data\\a.txt");
+    EXPECT_EQ(ResolveFinalPath("T:\\data", resolved), 0u);
+    EXPECT_EQ(resolved, "T:\\data");
+
+    resolved = "unchanged";
+    EXPECT_EQ(ResolveFinalPath("T:\\data\\gone.txt", resolved), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(ResolveFinalPath("T:\\gone\\a.txt", resolved), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_NE(ResolveFinalPath("Q:\\unmapped", resolved), 0u);
+    EXPECT_EQ(resolved, "unchanged");
+}
+
 }  // namespace

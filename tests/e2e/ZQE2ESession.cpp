@@ -33,6 +33,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+// Windows come and go while the session looks at them (a dialog closing as
+// the windows are listed): a request on one that is gone fails, and the
+// caller sees the failure in the request's answer. Xlib's default handler
+// would end the test process instead.
+int IgnoreGoneWindows(Display*, XErrorEvent* error)
+{
+    if (error->error_code != BadWindow && error->error_code != BadDrawable && error->error_code != BadMatch)
+        std::fprintf(stderr, "e2e: X error %d on request %d\n", error->error_code, error->request_code);
+    return 0;
+}
+
 constexpr auto kPoll = 20ms;
 constexpr char kMainTitleEnd[] = " - zq/y";
 
@@ -216,6 +227,7 @@ bool ZQE2ESession::StartServer()
     }
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
+    XSetErrorHandler(&IgnoreGoneWindows);
     m_display = XOpenDisplay(display.c_str());
     int event = 0, error = 0, major = 0, minor = 0;
     if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
@@ -361,6 +373,12 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
         return false;
     FocusWindow(window);
     return WaitUntilDrawn(window, title);
+}
+
+bool ZQE2ESession::WaitForNoWindow(const std::string& title)
+{
+    return WaitFor([&] { return FindWindow([&](const std::string& shown) { return shown == title; }) == 0; },
+                   "no window " + title);
 }
 
 bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)

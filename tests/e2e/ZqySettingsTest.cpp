@@ -139,7 +139,8 @@ TEST_F(ZqySettingsTest, AJumpDirectoryIsRegisteredAndReachedByItsKey)
     ASSERT_TRUE(s.WaitForWindow("ディレクトリ登録"));
     s.Key("Return");
     ASSERT_TRUE(s.WaitForNoWindow("ディレクトリ登録"));
-    ASSERT_TRUE(s.WaitUntilStill("ジャンプディレクトリ"));
+    // The jump dialog has the keyboard again.
+    ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("ジャンプディレクトリ"));
     const std::string saved = Read(Settings(s, "jump_dir.xml"));

@@ -2,6 +2,7 @@
 
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
+#include "tests/support/ZQForeignLock.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
@@ -10,25 +11,6 @@
 #include <string>
 
 namespace {
-
-/// Stands in for the directory-lock table for one scope: answers one
-/// level for every path and notes the path asked.
-class ScopedLockLevel {
-public:
-    ScopedLockLevel()
-    {
-        ZQCurrentDir::SetLockLevelQuery([this](const ZQPath& path) {
-            asked = path.GetText();
-            return level;
-        });
-    }
-    ~ScopedLockLevel() { ZQCurrentDir::SetLockLevelQuery({}); }
-    ScopedLockLevel(const ScopedLockLevel&) = delete;
-    ScopedLockLevel& operator=(const ScopedLockLevel&) = delete;
-
-    int level = 3;
-    std::string asked;
-};
 
 class ZQCurrentDirTest : public ::testing::Test {
 protected:
@@ -120,17 +102,17 @@ TEST_F(ZQCurrentDirTest, RememberDirStoresThePathForItsDriveWhenItsDriveExists)
 TEST_F(ZQCurrentDirTest, AnExclusivelyLockedDirectoryIsNotRemembered)
 {
     ASSERT_TRUE(ZQCurrentDir::RememberDir("T:\\other"));
-    ScopedLockLevel locks;
-
-    EXPECT_FALSE(ZQCurrentDir::RememberDir("T:\\work\\gone"));
-    EXPECT_EQ(locks.asked, "T:\\work\\gone");
-    EXPECT_EQ(ZQCurrentDir::GetLastRememberError(), plat::ERROR_ACCESS_DENIED);
-    EXPECT_EQ(ZQCurrentDir::GetDriveDir(19).GetText(), "T:\\other");
+    {
+        const ZQForeignLock sortWriteBack("T:\\work\\sub", ZQDirectoryLocks::kExclusive);
+        EXPECT_FALSE(ZQCurrentDir::RememberDir("T:\\work\\sub"));
+        EXPECT_EQ(ZQCurrentDir::GetLastRememberError(), plat::ERROR_ACCESS_DENIED);
+        EXPECT_EQ(ZQCurrentDir::GetDriveDir(19).GetText(), "T:\\other");
+    }
 
     // Read and write locks of running commands do not stand in the way.
-    for (int weaker : {2, 1, 0}) {
+    for (int weaker : {ZQDirectoryLocks::kWrite, ZQDirectoryLocks::kRead, ZQDirectoryLocks::kNone}) {
         SCOPED_TRACE(weaker);
-        locks.level = weaker;
+        const ZQForeignLock running("T:\\work", weaker);
         EXPECT_TRUE(ZQCurrentDir::RememberDir("T:\\work"));
         EXPECT_EQ(ZQCurrentDir::GetDriveDir(19).GetText(), "T:\\work");
         ASSERT_TRUE(ZQCurrentDir::SetDriveDir(19, "T:\\other"));

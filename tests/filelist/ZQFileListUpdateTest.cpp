@@ -1,5 +1,6 @@
 #include "filelist/ZQFileList.h"
 
+#include "filelist/ZQIconHandle.h"
 #include "tests/filelist/ZQTestFileList.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
@@ -123,6 +124,24 @@ TEST_F(ZQFileListUpdate, FollowsTheDefaultSortWhenAutomatic)
     EXPECT_EQ(ItemNames(list), (std::vector<std::string>{"..", "sub", "0first", "a", "b", "c"}));
     EXPECT_EQ(list.GetCursorName().GetText(), "b");
     ExpectConsistent(list);
+}
+
+TEST_F(ZQFileListUpdate, ItemsThatGoTakeTheirIconsOutOfTheCount)
+{
+    const ZQSharedCountedPtr<ZQIconHandle> icon(new ZQIconHandle("text/plain"));
+    for (const char* name : {"a", "b", "c", "sub"}) {
+        Item(name).SetIcon(icon);
+        list.AddIconCount();
+    }
+    fs::remove(tree.Host("d/a"));
+    tree.Add("d/n", "new");
+    ASSERT_TRUE(list.Update());
+    // Three items kept their icons; the new one has none, so the idle step
+    // sees that a reader is needed again.
+    EXPECT_EQ(list.GetIconCount(), 3);
+    EXPECT_LT(list.GetIconCount(), list.GetCount());
+    ASSERT_TRUE(list.RemoveItem(list.IndexOfName("b")));
+    EXPECT_EQ(list.GetIconCount(), 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "filelist/ZQNTFS_Files.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/filelist/ZQTestFileList.h"
+#include "tests/support/ZQForeignLock.h"
 #include "tests/support/ZQScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -339,7 +340,7 @@ TEST_F(ZQFileOperatorLaunchTest, ContextMenuRefusedOnLocks)
 {
     list.FindItem("a.txt")->AddFlags(ZQFileItem::kWriteLocked);
     EXPECT_EQ(list.ShowItemMenu(nullptr, list.IndexOfName("a.txt"), 0, 0), 0);
-    services.conflictLevel = 2;
+    const ZQForeignLock running(list.GetPath(), ZQDirectoryLocks::kWrite);
     EXPECT_EQ(list.ShowItemMenu(nullptr, -1, 0, 0), 0);
     EXPECT_TRUE(services.CallsOf("ShowContextMenu").empty());
 }

@@ -3,6 +3,7 @@
 #include "filelist/ZQNTFS_Files.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/filelist/ZQTestFileList.h"
+#include "tests/support/ZQForeignLock.h"
 #include "tests/support/ZQScriptedUiService.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,6 @@ TEST(ZQFileOperatorLockCheck, ItemsRefusedByTheirMarks)
 TEST(ZQFileOperatorLockCheck, TheFolderItselfByTheLockTable)
 {
     ZQScriptedUiService ui;
-    ZQRecordingOperatorServices services;
     ZQNTFS_Files list;
     FillFolder(list, {"..", "a.txt", "b.txt"});
     ASSERT_TRUE(list.PushToStack(list.IndexOfName("b.txt")));
@@ -107,10 +107,8 @@ TEST(ZQFileOperatorLockCheck, TheFolderItselfByTheLockTable)
         for (const Row& row : rows) {
             SCOPED_TRACE(std::to_string(index) + ": held " + std::to_string(row.held) + ", asked "
                          + std::to_string(row.level));
-            services.conflictLevel = row.held;
-            services.calls.clear();
+            const ZQForeignLock running("T:\\w", row.held);
             EXPECT_EQ(list.CheckTargetLock(index, row.level, "作成"), row.allowed);
-            EXPECT_EQ(services.calls, std::vector<std::string>{"ConflictLevel(T:\\w)"});
             if (!row.allowed) {
                 EXPECT_EQ(ui.StatusTexts().back(), "カレントディレクトリはロックされています");
             }

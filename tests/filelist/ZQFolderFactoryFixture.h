@@ -132,7 +132,7 @@ protected:
         services.Reset();
         log.lines.clear();
         log.statusTexts.clear();
-        factory->SetServices(&services);
+        SetFolderFactoryServices(&services);
         // As after start-up: each pane's tab has its history line.
         for (int pane = 0; pane < 2; ++pane) {
             ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
@@ -146,6 +146,7 @@ protected:
     {
         ZQFolderFactory::Shutdown();
         ZQFolderFactory::AllowNewInstance();
+        SetFolderFactoryServices(nullptr);
         ZQOptions::ConfigDir.Set(m_oldConfigDir);
     }
 

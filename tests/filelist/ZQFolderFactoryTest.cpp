@@ -2,6 +2,7 @@
 
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileListVisitor.h"
+#include "filelist/ZQMoveCursorVisitor.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQRefreshExceptMarkVisitor.h"
@@ -98,7 +99,7 @@ TEST_F(ZQFolderFactoryTest, TabCommands)
         factory->SelectTab(row.pane, row.current);
         factory->GetPane(row.pane)->GetCurrentTab()->SetLocked(row.lockCurrent);
         if (!row.withServices)
-            factory->SetServices(nullptr);
+            SetFolderFactoryServices(nullptr);
         log.lines.clear();
 
         EXPECT_EQ(row.command(*factory), row.result);
@@ -117,7 +118,7 @@ TEST_F(ZQFolderFactoryTest, TabCommands)
             EXPECT_EQ(HistoryPaths(row.pane), expected);
             EXPECT_EQ(HistoryPaths(otherPane), row.otherTabs);
         }
-        factory->SetServices(&services);
+        SetFolderFactoryServices(&services);
     }
 }
 
@@ -588,6 +589,49 @@ bool WaitForClosed(int count)
     while (g_closed < count && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return g_closed == count;
+}
+
+TEST_F(ZQFolderFactoryTest, ANewNameGetsTheCursorOnceThePaneShowsIt)
+{
+    Show(0, "T:\\a");
+    ZQFileOperator& list = *factory->GetCurrentList(0);
+    int contentsChanged = 0;
+    struct Counter : sigslot::has_slots {
+        int* count;
+        void On(int) { ++*count; }
+    } counter;
+    counter.count = &contentsChanged;
+    factory->PaneContentsChanged.Connect(&counter, &decltype(counter)::On);
+
+    // Made on disk after the pane was read: found after one update.
+    tree.Add("a/made.txt");
+    ASSERT_TRUE(PostFileListVisitor(kPaneActive, std::make_unique<ZQMoveCursorVisitor>(ZQPath("T:\\a"), "made.txt")));
+    Settle();
+    EXPECT_EQ(list.GetCursorName().GetText(), "made.txt");
+    EXPECT_GE(contentsChanged, 1);
+
+    // Another folder, or a name that never came: the cursor stays.
+    for (const auto& [folder, name] : {std::pair{"T:\\b", "made.txt"}, std::pair{"T:\\a", "never.txt"}}) {
+        SCOPED_TRACE(folder + std::string(" ") + name);
+        list.SetCursor(list.IndexOfName("x.txt"));
+        ZQMoveCursorVisitor visitor{ZQPath(folder), name};
+        EXPECT_FALSE(visitor.Visit(list));
+        EXPECT_EQ(list.GetCursorName().GetText(), "x.txt");
+    }
+}
+
+TEST_F(ZQFolderFactoryTest, TheHistoryKeepsTheCursorOfTheFolderLeft)
+{
+    ZQHistoryDir& history = services.history;
+    ZQHistoryLine& line = *history.GetLine(0, 0);
+    EXPECT_TRUE(history.SetLineCursor(0, 0, ZQPath("T:\\a"), "x.txt"));
+    EXPECT_TRUE(history.SetLineCursor(0, 0, ZQPath("t:\\A\\"), "y.txt"));
+    ASSERT_EQ(line.GetCount(), 1);
+    EXPECT_EQ(line.ItemAt(0)->cursorName, "y.txt");
+    EXPECT_TRUE(history.SetLineCursor(0, 0, ZQPath("T:\\b"), "z.txt"));
+    ASSERT_EQ(line.GetCount(), 2);
+    EXPECT_EQ(line.ItemAt(0)->directory.GetText(), "T:\\b");
+    EXPECT_FALSE(history.SetLineCursor(0, 5, ZQPath("T:\\b"), "z.txt"));
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ public:
     ZQRecordingOperatorServices& operator=(const ZQRecordingOperatorServices&) = delete;
 
     // What the calls answer.
-    int conflictLevel = 0;
     std::map<std::string, std::string> shortcuts;
     std::map<std::string, ZQExtensionPrograms> records;
     int registerAnswer = IDNO;
@@ -39,11 +38,6 @@ public:
 
     std::vector<std::string> calls;
 
-    int ConflictLevel(const ZQPath& path) override
-    {
-        Record("ConflictLevel", {path});
-        return conflictLevel;
-    }
     void SetLineCursor(int pane, const ZQPath& folder, const std::string& name) override
     {
         Record("SetLineCursor", {std::to_string(pane), folder, name});

@@ -9,6 +9,7 @@
 #include "common/ZQWinConstants.h"
 #include "platform/FileApi.h"
 #include "tests/filelist/ZQTestFileList.h"
+#include "tests/support/ZQFakeClock.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
@@ -30,7 +31,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using RealClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 void Write(const std::string& hostPath, const std::string& text = "x")
@@ -79,44 +80,35 @@ bool IsWatched(const std::string& path)
 // `path`, so that the test's changes come after it; false after 20 s.
 bool WaitUntilArmed(const std::string& path = "T:\\")
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    const auto deadline = RealClock::now() + std::chrono::seconds(20);
     while (!IsWatched(path)) {
-        if (Clock::now() > deadline)
+        if (RealClock::now() > deadline)
             return false;
         std::this_thread::sleep_for(milliseconds(2));
     }
     return true;
 }
 
-// Keeps what the watch threads post, with the moment of each post, and runs
-// it when the test says so. Nothing else of the user interface is used.
-class TimedPosts final : public ZQUiService {
+// Keeps what the watch threads post and runs it when the test says so.
+// Nothing else of the user interface is used.
+class KeptPosts final : public ZQUiService {
 public:
-    TimedPosts() : m_previous(SetUiService(this)) {}
-    ~TimedPosts() override { SetUiService(m_previous); }
-    TimedPosts(const TimedPosts&) = delete;
-    TimedPosts& operator=(const TimedPosts&) = delete;
+    KeptPosts() : m_previous(SetUiService(this)) {}
+    ~KeptPosts() override { SetUiService(m_previous); }
+    KeptPosts(const KeptPosts&) = delete;
+    KeptPosts& operator=(const KeptPosts&) = delete;
 
     bool Post(std::unique_ptr<ZQUiVisitor> visitor) override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_times.push_back(Clock::now());
+        ++m_count;
         m_waiting.push_back(std::move(visitor));
         return true;
     }
     int Count() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(m_times.size());
-    }
-    /// The moments of the posts, as time since `start`.
-    std::vector<milliseconds> Since(Clock::time_point start) const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::vector<milliseconds> since;
-        for (const Clock::time_point time : m_times)
-            since.push_back(std::chrono::duration_cast<milliseconds>(time - start));
-        return since;
+        return m_count;
     }
     /// Runs what waits, on this thread, in posting order.
     void RunPosted()
@@ -142,15 +134,15 @@ public:
 private:
     mutable std::mutex m_mutex;
     ZQUiService* m_previous;
-    std::vector<Clock::time_point> m_times;
+    int m_count = 0;
     std::deque<std::unique_ptr<ZQUiVisitor>> m_waiting;
 };
 
 bool WaitUntil(const std::function<bool()>& condition, milliseconds limit = milliseconds(10000))
 {
-    const auto start = Clock::now();
+    const auto start = RealClock::now();
     while (!condition()) {
-        if (Clock::now() - start > limit)
+        if (RealClock::now() - start > limit)
             return false;
         std::this_thread::sleep_for(milliseconds(5));
     }
@@ -166,7 +158,8 @@ protected:
         return watch;
     }
 
-    TimedPosts m_posts;
+    ZQFakeClock m_clock;
+    KeptPosts m_posts;
     ZQTempTree m_tree{{"a.zip", "b.txt", "sub/", "sub/deep/"}};
     ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
     ZQTestFileList m_list;
@@ -190,43 +183,46 @@ TEST_F(WatchDogTest, PausesGrowWhileChangesFollowCloselyAndFallBackAfterAQuietSp
     }
 }
 
-TEST_F(WatchDogTest, BurstOfFiftyFilesPostsOnceAtOnceAndThenAtMostOncePerPause)
+TEST_F(WatchDogTest, ABurstOfChangesPostsOnceAtOnceAndOnceMoreAfterThePause)
 {
     RunningWatch watch(NewDirWatch("T:\\"));
     ASSERT_TRUE(WaitUntilArmed());
-    const auto start = Clock::now();
-    for (int i = 0; i < 50; ++i)
+    Write(m_tree.Host("burst0.txt"));
+    ASSERT_TRUE(m_clock.WaitForSleeps(1));
+    EXPECT_EQ(m_posts.Count(), 1);
+    // The rest of the burst comes while the watch pauses.
+    for (int i = 1; i < 50; ++i)
         Write(m_tree.Host("burst" + std::to_string(i) + ".txt"));
-    std::this_thread::sleep_for(milliseconds(2600));
-    const std::vector<milliseconds> posts = m_posts.Since(start);
-    ASSERT_GE(posts.size(), 1u);
-    EXPECT_LT(posts[0], milliseconds(500));
-    EXPECT_LE(posts.size(), 2u);
-    if (posts.size() == 2) {
-        EXPECT_GE(posts[1] - posts[0], milliseconds(1200));
-    }
+    m_clock.Advance(ZQDirWatchDog::kFirstDelay - 1);
+    EXPECT_EQ(m_posts.Count(), 1);
+    m_clock.Advance(1);
+    ASSERT_TRUE(m_clock.WaitForSleeps(2));
+    EXPECT_EQ(m_posts.Count(), 2);
 }
 
 TEST_F(WatchDogTest, ChangesThatGoOnAreReportedAfterEachLongerPause)
 {
     RunningWatch watch(NewDirWatch("T:\\"));
     ASSERT_TRUE(WaitUntilArmed());
-    const auto start = Clock::now();
-    std::atomic<bool> writing{true};
-    std::thread writer([&] {
-        for (int i = 0; writing; ++i) {
-            Write(m_tree.Host("stream" + std::to_string(i % 5) + ".txt"));
-            std::this_thread::sleep_for(milliseconds(40));
-        }
-    });
-    std::this_thread::sleep_for(milliseconds(3300));
-    writing = false;
-    writer.join();
-    const std::vector<milliseconds> posts = m_posts.Since(start);
-    // At about 0, 1200 and 2760 ms: one post per pause, each pause longer.
-    ASSERT_EQ(posts.size(), 3u);
-    EXPECT_GE(posts[1] - posts[0], milliseconds(1200));
-    EXPECT_GE(posts[2] - posts[1], milliseconds(1560));
+    Write(m_tree.Host("stream.txt"));
+    // Each pause is followed by one more change: the pauses grow to their
+    // longest and stay there.
+    const std::vector<plat::DWORD> pauses = {1200, 1560, 2028, 2636, 3426, 3500, 3500};
+    for (std::size_t i = 0; i < pauses.size(); ++i) {
+        ASSERT_TRUE(m_clock.WaitForSleeps(static_cast<int>(i) + 1));
+        EXPECT_EQ(m_posts.Count(), static_cast<int>(i) + 1);
+        Write(m_tree.Host("stream.txt"));
+        m_clock.Advance(pauses[i]);
+    }
+    ASSERT_TRUE(m_clock.WaitForSleeps(static_cast<int>(pauses.size()) + 1));
+    std::vector<plat::DWORD> taken = m_clock.SleepLengths();
+    taken.pop_back();
+    EXPECT_EQ(taken, pauses);
+    // After a quiet spell the next change pauses as briefly as the first.
+    m_clock.Advance(3500 + 4200);
+    Write(m_tree.Host("stream.txt"));
+    ASSERT_TRUE(m_clock.WaitForSleeps(static_cast<int>(pauses.size()) + 2));
+    EXPECT_EQ(m_clock.SleepLengths().back(), ZQDirWatchDog::kFirstDelay);
 }
 
 TEST_F(WatchDogTest, StopDuringThePauseEndsAtOnce)
@@ -236,12 +232,12 @@ TEST_F(WatchDogTest, StopDuringThePauseEndsAtOnce)
     ASSERT_TRUE(watch->Start());
     ASSERT_TRUE(WaitUntilArmed());
     Write(m_tree.Host("new.txt"));
-    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+    ASSERT_TRUE(m_clock.WaitForSleeps(1));
 
-    const auto start = Clock::now();
-    EXPECT_TRUE(ref->StopAndWait(milliseconds(1000)));
-    EXPECT_LT(Clock::now() - start, milliseconds(300));
+    // The clock never moves: only the stop can end the pause.
+    EXPECT_TRUE(ref->StopAndWait(std::chrono::seconds(20)));
     EXPECT_FALSE(ref->IsRunning());
+    EXPECT_EQ(m_posts.Count(), 1);
 }
 
 TEST_F(WatchDogTest, StopRequestedBeforeTheThreadWaitsIsNotLost)
@@ -352,11 +348,12 @@ TEST_F(WatchDogTest, SettingsWatchSeesTheWholeTreeAndRunsTheReloadOnTheUserInter
     m_posts.RunPosted();
     EXPECT_GE(reloads, 1);
 
-    std::this_thread::sleep_for(milliseconds(1300));
-    m_posts.RunPosted();
+    // Written during the pause after that post, reported after it.
+    ASSERT_TRUE(m_clock.WaitForSleeps(1));
     const int posted = m_posts.Count();
     const int reloaded = reloads;
     Write(m_tree.Host("new/inner/jump_dir.xml"));
+    m_clock.Advance(ZQConfigWatchDog::kDelay);
     ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() > posted; }));
     m_posts.RunPosted();
     EXPECT_GT(reloads, reloaded);

@@ -6,7 +6,7 @@
 #include "workers/ZQDirectoryLocks.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQCommandThreadFixture.h"
-#include "tests/workers/ZQOwnerThread.h"
+#include "tests/support/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 

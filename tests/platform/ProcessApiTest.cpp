@@ -1,5 +1,7 @@
 #include "platform/ProcessApi.h"
 
+#include "platform/ChangeApi.h"
+#include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQFakeProgram.h"
@@ -122,6 +124,141 @@ TEST(ProcessApiTest, FailuresSetTheWindowsCode)
         EXPECT_FALSE(plat::StartDetachedProcess(row.argv));
         EXPECT_EQ(plat::GetLastError(), row.error);
     }
+}
+
+// A process started with CreateProcess, closed when the test ends.
+class ProcessHandle {
+public:
+    ProcessHandle() = default;
+    ~ProcessHandle()
+    {
+        if (info.hProcess)
+            plat::CloseHandle(info.hProcess);
+    }
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
+
+    plat::PROCESS_INFORMATION info;
+};
+
+TEST(ProcessApiTest, CreateProcessGivesExactlyTheEnvironmentAndFindsTheProgramOnItsPath)
+{
+    ZQTempTree tree({"work/"});
+    ZQFakeProgram fake("zqy-fake-viewer", false);
+    const std::string ownPath = plat::GetEnvironmentVariable("PATH");
+    const std::vector<std::string> environment = {"PATH=/nonexistent:" + fake.Folder() + ":/usr/bin:/bin",
+                                                  "ZQY_ONLY=a b;c", "lower=x"};
+    ProcessHandle process;
+    ASSERT_TRUE(plat::CreateProcess({"zqy-fake-viewer", "$(id)", "\"q\""}, environment,
+                                    plat::FromHost(tree.Host("work")), &process.info));
+    ASSERT_NE(process.info.hProcess, nullptr);
+    EXPECT_GT(process.info.dwProcessId, 0u);
+    std::optional<std::vector<std::string>> got = fake.WaitForArguments(10s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (std::vector<std::string>{"$(id)", "\"q\""}));
+    EXPECT_EQ(fake.WorkingDirectory(), fs::canonical(tree.Host("work")).string());
+    std::vector<std::string> seen = fake.Environment();
+    // sh adds PWD and the like; what was given is there unchanged.
+    for (const std::string& entry : environment)
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entry), 1) << entry;
+    EXPECT_EQ(plat::GetEnvironmentVariable("PATH"), ownPath);
+}
+
+TEST(ProcessApiTest, CreateProcessNamesWhyAProgramCannotStart)
+{
+    ZQTempTree tree({"doc.txt", "work/"});
+    ZQFakeProgram fake("zqy-fake-viewer", false);
+    struct Row {
+        const char* what;
+        std::vector<std::string> argv;
+        std::vector<std::string> environment;
+        std::string directory;
+        plat::DWORD error;
+    };
+    const Row rows[] = {
+        {"only on this process's PATH", {"sh", "-c", "true"}, {"PATH=" + fake.Folder()}, "",
+         plat::ERROR_FILE_NOT_FOUND},
+        {"no PATH at all", {"zqy-fake-viewer"}, {}, "", plat::ERROR_FILE_NOT_FOUND},
+        {"a document", {tree.Host("doc.txt")}, {}, "", plat::ERROR_BAD_EXE_FORMAT},
+        {"a missing folder", {"/bin/true"}, {}, plat::FromHost(tree.Host("gone")), plat::ERROR_DIRECTORY},
+        {"a file as folder", {"/bin/true"}, {}, plat::FromHost(tree.Host("doc.txt")), plat::ERROR_DIRECTORY},
+        {"no program", {""}, {}, "", plat::ERROR_INVALID_PARAMETER},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        plat::SetLastError(0);
+        plat::PROCESS_INFORMATION info;
+        EXPECT_FALSE(plat::CreateProcess(row.argv, row.environment, row.directory, &info));
+        EXPECT_EQ(plat::GetLastError(), row.error);
+        EXPECT_EQ(info.hProcess, nullptr);
+    }
+}
+
+TEST(ProcessApiTest, AProcessHandleIsSignalledWhenTheProcessEndsWithItsExitCode)
+{
+    const std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    ProcessHandle quick;
+    ASSERT_TRUE(plat::CreateProcess({"sh", "-c", "exit 3"}, environment, "", &quick.info));
+    EXPECT_EQ(plat::WaitForSingleObject(quick.info.hProcess, 10000), plat::WAIT_OBJECT_0);
+    plat::DWORD code = 0;
+    ASSERT_TRUE(plat::GetExitCodeProcess(quick.info.hProcess, &code));
+    EXPECT_EQ(code, 3u);
+    // Signalled for good once ended.
+    EXPECT_EQ(plat::WaitForSingleObject(quick.info.hProcess, 0), plat::WAIT_OBJECT_0);
+
+    ProcessHandle slow;
+    ASSERT_TRUE(plat::CreateProcess({"sleep", "60"}, environment, "", &slow.info));
+    EXPECT_EQ(plat::WaitForSingleObject(slow.info.hProcess, 0), plat::WAIT_TIMEOUT);
+    ASSERT_TRUE(plat::GetExitCodeProcess(slow.info.hProcess, &code));
+    EXPECT_EQ(code, plat::STILL_ACTIVE);
+    ASSERT_TRUE(plat::CloseProcessPolitely(slow.info.hProcess));
+    EXPECT_EQ(plat::WaitForSingleObject(slow.info.hProcess, 10000), plat::WAIT_OBJECT_0);
+    ASSERT_TRUE(plat::GetExitCodeProcess(slow.info.hProcess, &code));
+    EXPECT_EQ(code, 128u + SIGTERM);
+}
+
+TEST(ProcessApiTest, TerminateEndsOnlyTheProcessStartedAndAClosedHandleLeavesNoZombie)
+{
+    const std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    ProcessHandle process;
+    ASSERT_TRUE(plat::CreateProcess({"sleep", "60"}, environment, "", &process.info));
+    ASSERT_TRUE(plat::TerminateProcess(process.info.hProcess, 0));
+    EXPECT_EQ(plat::WaitForSingleObject(process.info.hProcess, 10000), plat::WAIT_OBJECT_0);
+    plat::DWORD code = 0;
+    ASSERT_TRUE(plat::GetExitCodeProcess(process.info.hProcess, &code));
+    EXPECT_EQ(code, 128u + SIGKILL);
+    // The number may belong to another process by now; the handle still
+    // names the ended one and signals nobody.
+    EXPECT_FALSE(plat::TerminateProcess(process.info.hProcess, 0));
+
+    plat::PROCESS_INFORMATION dropped;
+    ASSERT_TRUE(plat::CreateProcess({"sh", "-c", "exit 0"}, environment, "", &dropped));
+    const int pid = static_cast<int>(dropped.dwProcessId);
+    plat::CloseHandle(dropped.hProcess);
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (IsChild(pid) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(IsChild(pid));
+}
+
+TEST(ProcessApiTest, SearchPathTakesTheFirstRunnableFileAndSkipsEmptyEntries)
+{
+    ZQTempTree tree({"a/", "b/", "a/tool.txt"});
+    ZQFakeProgram fake("tool", false);
+    fs::create_directory(tree.Host("a/tool"));  // a folder of that name is no program
+    const std::string path = ":" + tree.Host("a") + "::" + fake.Folder() + ":" + tree.Host("b");
+    EXPECT_EQ(plat::SearchPath(path, "tool"), fake.Folder() + "/tool");
+    EXPECT_EQ(plat::SearchPath(path, "tool.txt"), "");
+    EXPECT_EQ(plat::SearchPath(path, "sub/tool"), "");
+    EXPECT_EQ(plat::SearchPath("", "sh"), "");
+}
+
+TEST(ProcessApiTest, TheEnvironmentStringsAreThisProcesssOwn)
+{
+    ::setenv("ZQY_TEST_VARIABLE", "a b=c", 1);
+    const std::vector<std::string> entries = plat::GetEnvironmentStrings();
+    ::unsetenv("ZQY_TEST_VARIABLE");
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), "ZQY_TEST_VARIABLE=a b=c"), 1);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 
 }  // namespace
 
-ZQFakeProgram::ZQFakeProgram(const std::string& name)
+ZQFakeProgram::ZQFakeProgram(const std::string& name, bool onPath) : m_onPath(onPath)
 {
     std::random_device random;
     m_folder = (fs::temp_directory_path() / ("zqy-fake-" + std::to_string(random()))).string();
@@ -45,10 +45,13 @@ ZQFakeProgram::ZQFakeProgram(const std::string& name)
             << "pwd -P > \"$dir/cwd\"\n"
             << "for fd in /proc/$$/fd/*; do readlink \"$fd\"; done > \"$dir/files.tmp\"\n"
             << "mv \"$dir/files.tmp\" \"$dir/files\"\n"
+            << "cat /proc/$$/environ > \"$dir/env\"\n"
             << "printf '%s\\000' \"$@\" > \"$dir/args.tmp\"\n"
             << "mv \"$dir/args.tmp\" \"$dir/args\"\n";
     }
     fs::permissions(script, fs::perms::owner_all);
+    if (!m_onPath)
+        return;
     const char* old = std::getenv("PATH");
     m_oldPath = old ? old : "/usr/bin:/bin";
     ::setenv("PATH", (m_folder + ":" + m_oldPath).c_str(), 1);
@@ -56,7 +59,8 @@ ZQFakeProgram::ZQFakeProgram(const std::string& name)
 
 ZQFakeProgram::~ZQFakeProgram()
 {
-    ::setenv("PATH", m_oldPath.c_str(), 1);
+    if (m_onPath)
+        ::setenv("PATH", m_oldPath.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(m_folder, ignored);
 }
@@ -92,4 +96,9 @@ int ZQFakeProgram::ProcessId() const
     int pid = 0;
     in >> pid;
     return pid;
+}
+
+std::vector<std::string> ZQFakeProgram::Environment() const
+{
+    return Split(ReadAll(fs::path(m_folder) / "env"), '\0');
 }

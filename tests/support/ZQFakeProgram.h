@@ -1,8 +1,9 @@
 #pragma once
-// An executable of a given name put at the front of PATH for one test. Each
-// run records the arguments it got and the files its descriptors had open;
-// the test reads them back. PATH and the folder are restored and removed
-// when the object goes.
+// An executable of a given name put at the front of PATH for one test (or
+// only into a folder of its own). Each run records the arguments it got,
+// its environment and the files its descriptors had open; the test reads
+// them back. PATH and the folder are restored and removed when the object
+// goes.
 
 #include <chrono>
 #include <optional>
@@ -11,7 +12,8 @@
 
 class ZQFakeProgram {
 public:
-    explicit ZQFakeProgram(const std::string& name);
+    /// `onPath` false leaves PATH alone: the program is only in Folder().
+    explicit ZQFakeProgram(const std::string& name, bool onPath = true);
     ~ZQFakeProgram();
     ZQFakeProgram(const ZQFakeProgram&) = delete;
     ZQFakeProgram& operator=(const ZQFakeProgram&) = delete;
@@ -25,8 +27,13 @@ public:
     std::string WorkingDirectory() const;
     /// The process id of the last run; 0 before one has recorded it.
     int ProcessId() const;
+    /// The environment of the last run, "NAME=VALUE" each.
+    std::vector<std::string> Environment() const;
+    /// The host folder that holds the program.
+    const std::string& Folder() const { return m_folder; }
 
 private:
     std::string m_folder;
     std::string m_oldPath;
+    bool m_onPath;
 };

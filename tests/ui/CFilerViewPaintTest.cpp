@@ -199,4 +199,31 @@ TEST_F(CFilerViewPaintTest, MessagesInsteadOfItems)
     }
 }
 
+// Painting draws what the last change of the list or the window laid out:
+// items that reach the list without its change being told to the view are
+// not looked at until it is.
+TEST_F(CFilerViewPaintTest, PaintingDrawsWhatTheLastChangeLaidOut)
+{
+    InstallFiles(3);
+    MakeView(400, 100);
+    ASSERT_EQ(view->GetGrid().Listed(), 3);
+    const int pages = view->GetGrid().Pages();
+    for (int i = 0; i < 60; ++i) {
+        auto item = List().NewItem();
+        item->SetName("late" + std::to_string(i) + ".txt");
+        List().AddItem(std::move(item));
+    }
+    view->grab();
+    EXPECT_EQ(view->GetGrid().Listed(), 3);
+    EXPECT_EQ(view->GetGrid().Pages(), pages);
+
+    factory->PaneContentsChanged.Emit(0);
+    EXPECT_EQ(view->GetGrid().Listed(), 63);
+    EXPECT_GT(view->GetGrid().Pages(), pages);
+    // A resize lays the grid out for the new size before it is painted.
+    const int rows = view->GetGrid().Rows();
+    view->resize(400, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetGrid().Rows() > rows; }));
+}
+
 }  // namespace

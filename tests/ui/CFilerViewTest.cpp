@@ -478,17 +478,47 @@ TEST_F(CFilerViewTest, FactorySignalsReachTheView)
 {
     factory->StatusText.Emit("読み込みました");
     EXPECT_EQ(log.status.back(), "読み込みました");
-    // A new list in the pane gets a renderer of its own.
-    const ZQRender* before = view->GetRenderer();
+    // A new list in the pane gets a renderer of its own, and the grid is
+    // laid out for it at once.
     InstallFiles(3);
-    EXPECT_NE(view->GetRenderer(), before);
-    view->ComputeGrid();
+    ASSERT_NE(view->GetRenderer(), nullptr);
+    std::string line;
+    view->GetRenderer()->RenderLine(2, line, false);
+    EXPECT_NE(line.find("file02.txt"), std::string::npos) << line;
     EXPECT_EQ(view->GetGrid().Listed(), 3);
     // The title follows the active view's tab.
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(view.get(), &in);
     factory->TabChanged.Emit(0, 0);
     EXPECT_EQ(view->windowTitle().toStdString(), "T:\\ - zq/y");
+}
+
+// The idle step starts a reader for the icons a listing lacks, but not
+// again and again for a listing whose last reader brought none.
+TEST_F(CFilerViewTest, IconReadersStartForWhatIsMissingOnly)
+{
+    EXPECT_FALSE(view->StartIconReaderIfNeeded()) << "icons are not shown";
+    FileInfoColumns record = view->GetDisplayRecord();
+    const std::string section = view->PaneSection(CFilerView::kSection);
+    view.reset();
+    record.FileInfo |= ZQRender::kIconSpace;
+    record.Save(section);
+    MakeView();
+
+    ASSERT_TRUE(view->StartIconReaderIfNeeded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List().IsIconReaderRunning(); }, 20000));
+    // Its batches wait, unapplied: nothing changed since it started.
+    EXPECT_FALSE(view->StartIconReaderIfNeeded());
+    ui.RunPosted();
+    EXPECT_EQ(List().GetIconCount(), List().GetCount());
+    EXPECT_FALSE(view->StartIconReaderIfNeeded());
+
+    // An entry that arrives later wants its icon.
+    auto item = List().NewItem();
+    item->SetName("late.txt");
+    List().AddItem(std::move(item));
+    EXPECT_TRUE(view->StartIconReaderIfNeeded());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !List().IsIconReaderRunning(); }, 20000));
 }
 
 }  // namespace

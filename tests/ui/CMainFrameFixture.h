@@ -4,6 +4,7 @@
 // user-interface service as the event queue, folder-factory services and a
 // host that record what the window asks of them.
 
+#include "workers/ZQThreadList.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQFileOperator.h"
@@ -76,13 +77,14 @@ protected:
     {
         service.SetMainWindow(nullptr);
         frame.reset();
+        SetFolderFactoryServices(nullptr);
         SetUiService(nullptr);
     }
 
     /// Makes and shows the window; the factory exists from here on.
     CMainFrame& MakeFrame()
     {
-        ZQFolderFactory::GetInstance()->SetServices(&factoryServices);
+        SetFolderFactoryServices(&factoryServices);
         frame = std::make_unique<CMainFrame>(&host);
         service.SetMainWindow(frame.get());
         frame->show();
@@ -90,7 +92,14 @@ protected:
         // drive's current directory.
         for (int pane = 0; pane < 2; ++pane)
             ZQFolderFactory::GetExistingInstance()->RestorePane(pane);
-        Pump();
+        // Until the panes have read their folders, closing is refused
+        // with a box that nobody would answer here.
+        ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+        ZQThreadList* threads = ZQThreadList::Get();
+        EXPECT_TRUE(PumpUntil([&] {
+            factory->ForgetEndedChangers();
+            return !factory->IsChangingFolder() && (!threads || !threads->AnyRunning());
+        })) << (threads ? threads->RunningNames() : std::string());
         return *frame;
     }
 

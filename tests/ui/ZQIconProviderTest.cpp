@@ -136,19 +136,4 @@ TEST(ZQQtMimeTypeSourceTest, TypesByNameFromAnyThread)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(ZQQtMimeTypeSourceTest, InstallKeepsASourceAlreadyThere)
-{
-    ZQMimeTypeSource* const before = SetMimeTypeSource(nullptr);
-    // Making an icon provider installs it.
-    const ZQIconProvider provider;
-    ZQMimeTypeSource* const installed = GetMimeTypeSource();
-    ASSERT_NE(installed, nullptr);
-    EXPECT_EQ(installed->MimeTypeForName("a.txt"), "text/plain");
-    ZQQtMimeTypeSource other;
-    SetMimeTypeSource(&other);
-    ZQQtMimeTypeSource::Install();
-    EXPECT_EQ(GetMimeTypeSource(), &other);
-    SetMimeTypeSource(before);
-}
-
 }  // namespace

@@ -1,7 +1,7 @@
 #include "workers/ZQDirectoryLocks.h"
 
 #include "workers/ZQLockRequestList.h"
-#include "tests/workers/ZQOwnerThread.h"
+#include "tests/support/ZQOwnerThread.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <latch>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -107,19 +110,27 @@ TEST(ZQThreadListProcessTest, RegistryLivesFromFirstUseUntilShutdown)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(ZQThreadList::Get(), list);
 
-    std::latch release(1);
-    auto* thread = new ZQProbeThread("late", [&](ZQProbeThread&) { release.wait(); return true; }, alive);
-    list->Add(thread->GetSelfRef());
+    // A thread that runs until it is asked to stop.
+    std::atomic<bool> running{false};
+    auto* thread = new ZQProbeThread(
+        "late",
+        [&](ZQProbeThread& self) {
+            running = true;
+            while (!self.StopRequested())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return true;
+        },
+        alive);
+    const ZQWorkThreadRef held = thread->GetSelfRef();
+    list->Add(held);
     ASSERT_TRUE(thread->Start());
+    ASSERT_TRUE(WaitUntil([&] { return running.load(); }));
 
-    // Shutdown lets go of the registry's copy; the running thread then
-    // deletes itself when it ends.
+    // Shutdown stops it and waits until it has ended before it lets go.
     EXPECT_TRUE(ZQThreadList::Shutdown());
+    EXPECT_FALSE(held->IsRunning());
     EXPECT_EQ(ZQThreadList::Get(), nullptr);
     EXPECT_FALSE(ZQThreadList::Shutdown());
-    EXPECT_EQ(alive, 1);
-    release.count_down();
-    EXPECT_TRUE(WaitUntil([&] { return alive == 0; }));
 }
 
 }  // namespace

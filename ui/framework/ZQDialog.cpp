@@ -4,6 +4,7 @@
 #include "ui/framework/CRevListCtrl.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/framework/ZQQtUiService.h"
+#include "ui/framework/ZQThreadHandOver.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -47,7 +48,11 @@ private:
 class ZQDialog::Filter final : public QObject {
 public:
     explicit Filter(ZQDialog& owner) : m_owner(owner) {}
-    bool eventFilter(QObject* watched, QEvent* event) override { return m_owner.FilterEvent(watched, event); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        TakeOverEvent(event);
+        return m_owner.FilterEvent(watched, event);
+    }
 
 private:
     ZQDialog& m_owner;

@@ -24,9 +24,20 @@ void ZQFontSubstitution::Install()
 {
     for (const Substitute& substitute : kSubstitutes) {
         const QString face = QString::fromUtf8(substitute.windowsFace);
-        if (!QFont::substitutes(face).contains(QString::fromUtf8(substitute.family)))
+        if (!QFont::substitutes(face).contains(QString::fromUtf8(substitute.family), Qt::CaseInsensitive))
             QFont::insertSubstitution(face, QString::fromUtf8(substitute.family));
     }
+}
+
+bool ZQFontSubstitution::IsInstalled()
+{
+    for (const Substitute& substitute : kSubstitutes) {
+        // Qt keeps the names it is given in lower case.
+        const QStringList substitutes = QFont::substitutes(QString::fromUtf8(substitute.windowsFace));
+        if (!substitutes.contains(QString::fromUtf8(substitute.family), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
 }
 
 std::string ZQFontSubstitution::FamilyFor(const std::string& face)

@@ -16,6 +16,8 @@ public:
     /// Makes Qt's font matching use the substitutes. Needs the Qt
     /// application; a second call does nothing.
     static void Install();
+    /// True when Qt's font matching uses the substitutes.
+    static bool IsInstalled();
 
     /// The family that shows `face` here: its substitute, or `face` itself.
     static std::string FamilyFor(const std::string& face);

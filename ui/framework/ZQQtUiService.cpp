@@ -5,6 +5,7 @@
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
 #include "ui/framework/ZQMessageBox.h"
+#include "ui/framework/ZQThreadHandOver.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -79,6 +80,12 @@ namespace {
 
 std::atomic<ZQQtUiService*> g_instance{nullptr};
 
+void PostEvent(QObject* receiver, QEvent* event)
+{
+    HandOverEvent(event);
+    QCoreApplication::postEvent(receiver, event);
+}
+
 QEvent::Type PrivateEventType()
 {
     return static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -87,6 +94,7 @@ QEvent::Type PrivateEventType()
 const QEvent::Type kVisitorEvent = PrivateEventType();
 const QEvent::Type kForwardEvent = PrivateEventType();
 const QEvent::Type kProgressEvent = PrivateEventType();
+const QEvent::Type kCallEvent = PrivateEventType();
 
 // A synchronous request; an event that is deleted undelivered (its
 // receiver gone) lets its worker go.
@@ -118,6 +126,16 @@ public:
 
 private:
     std::unique_ptr<ZQUiVisitor> m_visitor;
+};
+
+// A call for the user-interface thread that nobody waits for.
+class CallEvent final : public QEvent {
+public:
+    explicit CallEvent(std::function<void()> call) : QEvent(kCallEvent), m_call(std::move(call)) {}
+    void Run() { m_call(); }
+
+private:
+    std::function<void()> m_call;
 };
 
 // An event for the main window, handed over on the user-interface thread
@@ -199,7 +217,7 @@ bool ZQQtUiService::PostToMainWindow(std::unique_ptr<QEvent> event)
         if (!m_hasWindow)
             return false;
     }
-    QCoreApplication::postEvent(this, new ForwardEvent(std::move(event)));
+    PostEvent(this, new ForwardEvent(std::move(event)));
     return true;
 }
 
@@ -248,7 +266,7 @@ bool ZQQtUiService::Post(std::unique_ptr<ZQUiVisitor> visitor)
         if (!m_hasWindow)
             return false;
     }
-    QCoreApplication::postEvent(this, new VisitorEvent(std::move(visitor)));
+    PostEvent(this, new VisitorEvent(std::move(visitor)));
     return true;
 }
 
@@ -266,7 +284,7 @@ void ZQQtUiService::RefreshCommandProgress()
     // refreshes that pile up meanwhile are one redraw.
     if (m_progressPending.exchange(true))
         return;
-    QCoreApplication::postEvent(this, new QEvent(kProgressEvent));
+    PostEvent(this, new QEvent(kProgressEvent));
 }
 
 void ZQQtUiService::Beep(unsigned int)
@@ -302,6 +320,7 @@ void ZQQtUiService::ProcessPendingEvents()
 
 bool ZQQtUiService::event(QEvent* event)
 {
+    TakeOverEvent(event);
     const QEvent::Type type = event->type();
     if (IsSyncCall(type)) {
         auto& call = static_cast<SyncCallEvent*>(event)->Call();
@@ -331,11 +350,20 @@ bool ZQQtUiService::event(QEvent* event)
         RefreshCommandProgress();
         return true;
     }
+    if (type == kCallEvent) {
+        try {
+            static_cast<CallEvent*>(event)->Run();
+        } catch (...) {
+            // As for a visitor: the caller has moved on.
+        }
+        return true;
+    }
     return QObject::event(event);
 }
 
 bool ZQQtUiService::eventFilter(QObject* watched, QEvent* event)
 {
+    TakeOverEvent(event);
     switch (event->type()) {
     case QEvent::WindowBlocked:
     case QEvent::WindowUnblocked:
@@ -384,7 +412,7 @@ bool ZQQtUiService::CallFromWorker(ZQFrameMessage message, std::function<void()>
         std::erase_if(m_pending, [](const std::weak_ptr<ZQSyncCall>& waiting) { return waiting.expired(); });
         m_pending.push_back(pending);
     }
-    QCoreApplication::postEvent(this, new SyncCallEvent(message, pending));
+    PostEvent(this, new SyncCallEvent(message, pending));
     return pending->Wait();
 }
 
@@ -405,5 +433,5 @@ void ZQQtUiService::Later(std::function<void()> call)
     if (OnUiThread())
         call();
     else
-        QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+        PostEvent(this, new CallEvent(std::move(call)));
 }

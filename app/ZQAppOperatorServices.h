@@ -1,0 +1,22 @@
+#pragma once
+// What the folder objects ask of the running program that is built: the
+// directory history keeps the cursor of each folder a pane left, and a
+// name made by a command gets the cursor once the pane shows it. The
+// members it does not override keep their stand-ins, which say in the
+// status bar what is not built yet (ZQCompositionRoot lists them).
+// User-interface thread only.
+
+#include "filelist/ZQFileOperatorServices.h"
+
+class ZQAppOperatorServices final : public ZQFileOperatorServices {
+public:
+    /// On the pane's current tab's history line.
+    void SetLineCursor(int pane, const ZQPath& folder, const std::string& name) override;
+    /// Through a ZQMoveCursorVisitor posted to the current pane.
+    void MoveCursorTo(const ZQPath& folder, const std::string& name) override;
+
+    // The services object's lists.
+
+    /// First in the services object's execution history.
+    void AddExecHistory(const std::string& command, const std::string& directory) override;
+};

@@ -1,0 +1,114 @@
+#include "workers/ZQLaunchProcess.h"
+
+#include "options/ZQOptions.h"
+#include "platform/ChangeApi.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/VolumeApi.h"
+#include "tests/support/ZQFakeProgram.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
+#include "workers/EnvVars.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class ZQLaunchProcessTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldEnvFile = ZQOptions::EnvFileName.Get();
+        ZQOptions::EnvFileName.Set(ZQPath("T:\\EnvVar.txt"));
+    }
+    void TearDown() override { ZQOptions::EnvFileName.Set(m_oldEnvFile); }
+
+    void WriteEnvFile(const std::string& text) { m_tree.Add("EnvVar.txt", text); }
+
+    ZQTempTree m_tree{{"work dir/"}};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+    ZQPath m_oldEnvFile;
+};
+
+TEST_F(ZQLaunchProcessTest, AProgramOnlyTheEnvironmentFileKnowsStartsWithItsArgumentsLiterally)
+{
+    ZQFakeProgram fake("zqy-recorder", false);
+    WriteEnvFile("PATH=" + fake.Folder() + ":%PATH%\nZQY_FROM_FILE=yes\n");
+    const std::string ownPath = plat::GetEnvironmentVariable("PATH");
+    plat::PROCESS_INFORMATION info;
+    ASSERT_TRUE(LaunchProcess("  zqy-recorder \"T:\\work dir\\a b.txt\" a;b $(id) \"say \"\"hi\"\"\" \\\"q\\\"  ",
+                              "T:\\work dir", &info));
+    std::optional<std::vector<std::string>> got = fake.WaitForArguments(10s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (std::vector<std::string>{m_tree.Host("work dir/a b.txt"), "a;b", "$(id)", "say \"hi\"", "\"q\""}));
+    EXPECT_EQ(fake.WorkingDirectory(), fs::canonical(m_tree.Host("work dir")).string());
+    const std::vector<std::string> environment = fake.Environment();
+    EXPECT_EQ(std::count(environment.begin(), environment.end(), "ZQY_FROM_FILE=yes"), 1);
+    EXPECT_EQ(plat::GetEnvironmentVariable("PATH"), ownPath);
+    EXPECT_EQ(plat::GetEnvironmentVariable("ZQY_FROM_FILE"), "");
+    ASSERT_NE(info.hProcess, nullptr);
+    EXPECT_EQ(plat::WaitForSingleObject(info.hProcess, 10000), plat::WAIT_OBJECT_0);
+    plat::CloseHandle(info.hProcess);
+}
+
+TEST_F(ZQLaunchProcessTest, VariablesOfTheFileExpandInTheCommandLineAndTheDirectory)
+{
+    ZQFakeProgram fake("zqy-recorder");
+    WriteEnvFile("ZQY_WORK=T:\\work dir\nZQY_ARG=from file\n");
+    ASSERT_TRUE(LaunchProcess("zqy-recorder \"%ZQY_ARG%\" %ZQY_NONE% 100%%", "%ZQY_WORK%", nullptr));
+    std::optional<std::vector<std::string>> got = fake.WaitForArguments(10s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (std::vector<std::string>{"from file", "%ZQY_NONE%", "100%"}));
+    EXPECT_EQ(fake.WorkingDirectory(), fs::canonical(m_tree.Host("work dir")).string());
+}
+
+TEST_F(ZQLaunchProcessTest, AVariableTheFileRemovesIsNotPassedOn)
+{
+    ZQFakeProgram fake("zqy-recorder");
+    ::setenv("ZQY_DROPPED", "x", 1);
+    WriteEnvFile("ZQY_DROPPED=\n");
+    ASSERT_TRUE(LaunchArgv({"zqy-recorder"}, "", nullptr));
+    ::unsetenv("ZQY_DROPPED");
+    ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
+    const std::vector<std::string> environment = fake.Environment();
+    EXPECT_EQ(std::count_if(environment.begin(), environment.end(),
+                            [](const std::string& e) { return e.starts_with("ZQY_DROPPED="); }),
+              0);
+}
+
+TEST_F(ZQLaunchProcessTest, TheStandardTextProgramThatIsNotHereOpensTheFileWithTheDesktop)
+{
+    ZQFakeProgram opener("xdg-open");
+    ASSERT_TRUE(LaunchProcess("NotePad.EXE -n \"T:\\work dir\\-a.txt\"", "", nullptr));
+    std::optional<std::vector<std::string>> got = opener.WaitForArguments(10s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, std::vector<std::string>{m_tree.Host("work dir/-a.txt")});
+}
+
+TEST_F(ZQLaunchProcessTest, FailuresSayWhy)
+{
+    plat::SetLastError(0);
+    EXPECT_FALSE(LaunchProcess("zqy-no-such-program x", "", nullptr));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(LaunchProcess("   ", "", nullptr));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(LaunchProcess("sh -c true", "T:\\gone", nullptr));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_DIRECTORY);
+}
+
+TEST_F(ZQLaunchProcessTest, TheTerminalIsTheOneTheEnvironmentNames)
+{
+    EnvVars environment;
+    EXPECT_EQ(TerminalProgram(environment), "x-terminal-emulator");
+    environment.Set("TERMINAL", "zqy-term");
+    EXPECT_EQ(TerminalProgram(environment), "zqy-term");
+}
+
+}  // namespace
