@@ -240,10 +240,11 @@ void CFilerView::OnScreenSettingsChanged()
 
 void CFilerView::SetWindowTitleFrom(int tab)
 {
-    // The active pane names the title, also while a dialog has the
-    // keyboard (a folder the jump dialog chose arrives then).
+    // The active pane's current tab names the title, also while a dialog
+    // has the keyboard (a folder the jump dialog chose arrives then).
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    if (!factory || factory->GetActivePaneIndex() != GetPane())
+    const ZQPane* pane = factory && factory->GetActivePaneIndex() == GetPane() ? Pane() : nullptr;
+    if (!pane || pane->GetCurrentIndex() != tab)
         return;
     if (const ZQFileOperator* list = factory->GetList(GetPane(), tab))
         window()->setWindowTitle(QString::fromStdString(list->GetDisplayPath() + " - zq/y"));
