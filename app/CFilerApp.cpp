@@ -3,7 +3,6 @@
 #include "app/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQServiceFile.h"
-#include "app/ZQServicesStandIn.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
 #include "options/ZQOptions.h"
@@ -12,6 +11,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFolderFactory.h"
+#include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
 #include "ui/CMainFrame.h"
@@ -28,6 +28,7 @@
 namespace {
 
 constexpr char kInitFailed[] = "初期化時に例外が発生しました";
+constexpr char kNotInstalled[] = "zq/yが正しくインストールされていない可能性があります。\n再インストールしてください。";
 
 // Start-up's hold on the folder factory's panes.
 class ZQFactoryPanes final : public ZQStartupPanes {
@@ -96,9 +97,8 @@ bool CFilerApp::RunStartup()
         return false;
     if (!RegisterComServer() || !CheckInstallation())
         return false;
-    m_services = std::make_unique<ZQServicesStandIn>();
-    m_idleHost.SetServices(m_services.get());
-    m_frameHost.SetServices(m_services.get());
+    m_root.StartServices(!m_commandLine.HasSwitch("/NODLL"));
+    m_frameHost.SetServicesShutdown([this] { m_root.StopServices(); });
     WriteExePath();
     ZQCurrentDir::LoadAll();
     m_currentDirsLoaded = true;
@@ -139,19 +139,20 @@ bool CFilerApp::RegisterComServer()
 
 bool CFilerApp::CheckInstallation()
 {
-    // The configuration program and the XML settings component are not
-    // there to be checked: start-up names them in the status bar
-    // (MissingInstallation) instead of ending.
-    return true;
+    // The configuration program is not there to be checked: start-up names
+    // it in the status bar (MissingInstallation) instead of ending.
+    if (korvel::CanCreateDocument())
+        return true;
+    ZQUi().MessageBox(kNotInstalled, {}, MB_OK);
+    m_exitCode = 1;
+    return false;
 }
 
 std::string CFilerApp::MissingInstallation()
 {
-    std::string missing;
-    if (!ConfigServiceActivatable())
-        missing += "設定プログラム(vexset)、";
-    missing += "XML設定部品(korvel)";
-    return "インストールの確認: " + missing + "は未実装です";
+    if (ConfigServiceActivatable())
+        return {};
+    return "インストールの確認: 設定プログラム(vexset)は未実装です";
 }
 
 void CFilerApp::CreateMainWindow()
@@ -176,9 +177,6 @@ void CFilerApp::DestroyMainWindow()
     // down in their order; the thread registry waits for every thread.
     m_frame->DestroyWindow();
     m_idleHost.SetFrame(nullptr);
-    m_idleHost.SetServices(nullptr);
-    m_frameHost.SetServices(nullptr);
-    m_services.reset();
     m_endpoint.Close();
     m_root.GetUiService().SetMainWindow(nullptr);
     m_frame.reset();
@@ -191,6 +189,8 @@ int CFilerApp::ExitInstance()
     ZQClipboard::KeepAfterExit();
     m_idleDriver.reset();
     DestroyMainWindow();
+    // A start-up that ended before its window still made the services.
+    m_root.StopServices();
     // A start-up that ended early never read them: saving would overwrite
     // what the running instance remembers with an empty table.
     if (m_currentDirsLoaded)

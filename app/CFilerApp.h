@@ -22,7 +22,6 @@
 
 class CMainFrame;
 class ZQIdleDriver;
-class ZQServicesStandIn;
 
 class CFilerApp {
 public:
@@ -61,7 +60,6 @@ private:
     ZQCommandLine m_commandLine;
     ZQSingleInstance m_instance;
     ZQAutomationBus m_bus;
-    std::unique_ptr<ZQServicesStandIn> m_services;
     ZQAppIdleHost m_idleHost;
     ZQIdleSteps m_idleSteps{m_idleHost};
     std::unique_ptr<ZQIdleDriver> m_idleDriver;

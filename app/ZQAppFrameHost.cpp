@@ -1,7 +1,6 @@
 #include "app/ZQAppFrameHost.h"
 
 #include "app/CFilerDoc.h"
-#include "app/ZQServicesStandIn.h"
 #include "options/ZQOptions.h"
 #include "common/ZQUiService.h"
 #include "operations/ZQCommandThread.h"
@@ -51,6 +50,6 @@ bool ZQAppFrameHost::AnyCommandBusy()
 
 void ZQAppFrameHost::ShutdownServices()
 {
-    if (m_services)
-        m_services->Shutdown();
+    if (m_shutdown)
+        m_shutdown();
 }

@@ -5,15 +5,16 @@
 
 #include "ui/ZQFrameHost.h"
 
+#include <functional>
+
 class CFilerDoc;
-class ZQServicesStandIn;
 
 class ZQAppFrameHost final : public ZQFrameHost {
 public:
     explicit ZQAppFrameHost(CFilerDoc& doc) : m_doc(doc) {}
 
-    /// `services` may be null (gone at shut-down).
-    void SetServices(ZQServicesStandIn* services) { m_services = services; }
+    /// What ShutdownServices runs; nothing when empty.
+    void SetServicesShutdown(std::function<void()> shutdown) { m_shutdown = std::move(shutdown); }
 
     int TranslateAccelerator(const ZQKeyCode& key) override;
     void ReloadKeyTable() override;
@@ -25,5 +26,5 @@ public:
 
 private:
     CFilerDoc& m_doc;
-    ZQServicesStandIn* m_services = nullptr;
+    std::function<void()> m_shutdown;
 };

@@ -1,6 +1,6 @@
 #include "app/ZQAppIdleHost.h"
 
-#include "app/ZQServicesStandIn.h"
+#include "app/ZQAppServices.h"
 #include "ui/CFilerView.h"
 #include "ui/CMainFrame.h"
 #include "ui/DIBManager.h"
@@ -30,8 +30,9 @@ void ZQAppIdleHost::PurgeBitmapCache()
 
 bool ZQAppIdleHost::ServicesOnIdle()
 {
-    if (!m_services)
+    ZQAppServices* services = ZQAppServices::GetExistingInstance();
+    if (!services)
         return false;
-    m_services->OnIdle();
+    services->OnIdle();
     return true;
 }

@@ -7,14 +7,11 @@
 #include "app/ZQIdleHost.h"
 
 class CMainFrame;
-class ZQServicesStandIn;
 
 class ZQAppIdleHost final : public ZQIdleHost {
 public:
     /// `frame` may be null (before it exists and after it has gone).
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
-    /// `services` may be null (gone at shut-down).
-    void SetServices(ZQServicesStandIn* services) { m_services = services; }
 
     void StartIconReadersIfNeeded() override;
     void PurgeThreads() override;
@@ -24,5 +21,4 @@ public:
 
 private:
     CMainFrame* m_frame = nullptr;
-    ZQServicesStandIn* m_services = nullptr;
 };

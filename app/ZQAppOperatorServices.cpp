@@ -1,5 +1,6 @@
 #include "app/ZQAppOperatorServices.h"
 
+#include "app/ZQAppServices.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFolderFactoryServices.h"
@@ -55,4 +56,12 @@ int ZQAppOperatorServices::DragFiles(std::unique_ptr<ZQFileList> files, plat::DW
 bool ZQAppOperatorServices::ShowProperties(const std::string& path)
 {
     return ZQShellContextMenu(ZQPath(path)).ShowProperties();
+}
+
+// The services object's lists.
+
+void ZQAppOperatorServices::AddExecHistory(const std::string& command, const std::string& directory)
+{
+    if (ZQAppServices* services = ZQAppServices::GetExistingInstance())
+        services->AddExecHistory(command, directory);
 }

@@ -27,4 +27,9 @@ public:
     int DragFiles(std::unique_ptr<ZQFileList> files, plat::DWORD effects) override;
     /// The properties dialog of the desktop's commands.
     bool ShowProperties(const std::string& path) override;
+
+    // The services object's lists.
+
+    /// First in the services object's execution history.
+    void AddExecHistory(const std::string& command, const std::string& directory) override;
 };

@@ -1,17 +1,23 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAppArchiverCheck.h"
+#include "app/ZQAppFactoryServices.h"
 #include "app/ZQAppOperatorServices.h"
-#include "app/ZQFactoryServicesStandIn.h"
+#include "app/ZQAppServices.h"
+#include "app/ZQAppViewServices.h"
 #include "common/ZQUiService.h"
+#include "common/text/ZQCodec.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
 #include "operations/ZQCommandStarterServices.h"
+#include "korvel/Component.h"
 #include "operations/ZQOperationBodies.h"
 #include "operations/ZQOptionQuestion.h"
 #include "ui/ZQCommandViewStarters.h"
 #include "ui/ZQQtMimeTypeSource.h"
+#include "ui/ZQViewServices.h"
 #include "ui/ZQViewStarters.h"
 #include "ui/dialogs/ZQQtCommandStarterServices.h"
 #include "ui/dialogs/ZQQtNameClashQuestion.h"
@@ -37,11 +43,23 @@ void ZQCompositionRoot::Connect()
     ZQFontSubstitution::Install();
     m_hooks.push_back({"ZQFontSubstitution", [] { return ZQFontSubstitution::IsInstalled(); }});
 
+    // The settings files: Shift_JIS ones written elsewhere are read.
+    korvel::SetLegacyDecoder(&ZQCodec::DecodeFileText);
+    m_undo.push_back([] { korvel::SetLegacyDecoder(nullptr); });
+    m_hooks.push_back({"korvel::SetLegacyDecoder", [] { return korvel::GetLegacyDecoder() == &ZQCodec::DecodeFileText; }});
+
+    // The services object, made by StartServices: the dialog its
+    // execution-history command shows, and what the views ask of it.
+    InstallServicesParts();
+    Install<ZQAppViewServices>("SetViewServices", SetViewServices);
+
     // Folders: the types the icon readers show, what the folder factory
-    // asks of the services object, what folder objects ask of the program.
+    // asks of the services object, what folder objects ask of the program,
+    // and what folder creation learns of the archiver libraries.
     Install<ZQQtMimeTypeSource>("SetMimeTypeSource", SetMimeTypeSource);
-    Install<ZQFactoryServicesStandIn>("SetFolderFactoryServices", SetFolderFactoryServices);
+    Install<ZQAppFactoryServices>("SetFolderFactoryServices", SetFolderFactoryServices);
     Install<ZQAppOperatorServices>("SetFileOperatorServices", SetFileOperatorServices);
+    Install<ZQAppArchiverCheck>("SetArchiverCheck", SetArchiverCheck);
 
     // File commands: their bodies on the command threads, the name-clash
     // questions they ask, and the drops the views hand to them.
@@ -50,6 +68,28 @@ void ZQCompositionRoot::Connect()
     Install<ZQQtOptionQuestion>("SetOptionQuestion", SetOptionQuestion);
     Install<ZQQtCommandStarterServices>("SetCommandStarterServices", SetCommandStarterServices);
     Install<ZQCommandViewStarters>("SetViewStarters", SetViewStarters);
+}
+
+void ZQCompositionRoot::InstallServicesParts()
+{
+    ZQAppServicesParts parts = ZQAppServicesParts::Core();
+    parts.chooseExecHistory = &ZQAppViewServices::ChooseExecHistory;
+    ZQAppServices::SetParts(std::move(parts));
+    m_undo.push_back([] { ZQAppServices::SetParts(ZQAppServicesParts::Core()); });
+}
+
+void ZQCompositionRoot::StartServices(bool archivers)
+{
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    if (services && archivers)
+        services->CreateArchiverDlls();
+}
+
+void ZQCompositionRoot::StopServices()
+{
+    if (ZQAppServices* services = ZQAppServices::GetExistingInstance())
+        services->DestroyArchiverDlls();
+    ZQAppServices::Shutdown();
 }
 
 void ZQCompositionRoot::Disconnect()
@@ -84,8 +124,7 @@ void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*),
 const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHooks()
 {
     static const std::vector<PendingHook> pending = {
-        // The archiver libraries and the archive folders.
-        {"SetArchiverCheck", "書庫DLL"},
+        // The archive folders.
         {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ"},
         {"ZQFileOperatorBodies::CompressMarked", "圧縮"},
         {"ZQFileOperatorBodies::ConvertIsh", "ISH変換"},

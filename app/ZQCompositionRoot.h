@@ -8,6 +8,11 @@
 // piece: one Install line in Connect, which makes its implementation and
 // keeps it as long as the root lives.
 //
+// The root also starts and stops the services object (ZQAppServices) that
+// several of those implementations read: start-up makes it before the main
+// window, and the window's destruction stops it before the folder factory
+// goes.
+//
 // A hook whose implementation comes with a piece of the program that is
 // not built yet keeps its default, which says so in the status bar; such
 // hooks are listed in PendingHooks, each with the missing piece as the
@@ -52,6 +57,15 @@ public:
     /// Restores every hook to what it held before Connect.
     void Disconnect();
 
+    /// Makes the services object, which loads the options, starts the
+    /// settings watch and loads the lists; then, with `archivers` (no
+    /// "/NODLL"), its archiver wrappers by the "ArchiverDLL" option.
+    void StartServices(bool archivers);
+    /// Deletes the archiver wrappers, then shuts the services object down
+    /// (it saves the lists and the options and ends the thread registry).
+    /// Never makes the services object; after it none is made again.
+    void StopServices();
+
     ZQQtUiService& GetUiService() { return *m_ui; }
     /// The hooks Connect installed, in order.
     const std::vector<Hook>& GetHooks() const { return m_hooks; }
@@ -59,6 +73,8 @@ public:
     static const std::vector<PendingHook>& PendingHooks();
 
 private:
+    /// The services object's dialogs, for the instance StartServices makes.
+    void InstallServicesParts();
     /// Makes an Implementation, keeps it, and installs it through `set`.
     template <class Implementation, class Interface>
     void Install(const char* name, Interface* (*set)(Interface*));

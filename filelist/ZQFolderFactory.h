@@ -259,7 +259,4 @@ private:
     std::string m_lastNotifiedPath;
     /// The path changers started, so that shut-down can wait for them.
     std::vector<ZQWorkThreadRef> m_changers;
-    /// The tab state file could not be read: it is kept as ".bak" before
-    /// the first save over it.
-    bool m_tabInfoDamaged = false;
 };

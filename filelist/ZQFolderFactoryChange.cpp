@@ -300,6 +300,8 @@ bool ZQFolderFactory::RestorePane(int pane)
     target.DeleteAllTabs();
     // The folder and cursor name each tab starts its change with.
     std::vector<std::pair<ZQPath, std::string>> starts;
+    // Lines whose entry had no folder record the folder opened instead.
+    std::vector<bool> record;
     const int lines = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetLineCount(pane) : 0;
     const int active = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetActiveIndex(pane) : 0;
     for (int i = 0; i < lines; ++i) {
@@ -307,6 +309,7 @@ bool ZQFolderFactory::RestorePane(int pane)
         const ZQHistoryItem* item = line->GetCurrent();
         ZQPath folder = item ? item->directory : ZQPath();
         std::string cursorName = item ? item->cursorName : std::string();
+        record.push_back(folder.IsEmpty());
         if (folder.IsEmpty()) {
             folder = ZQCurrentDir::GetCurrentDir();
             cursorName.clear();
@@ -329,6 +332,7 @@ bool ZQFolderFactory::RestorePane(int pane)
         TabInserted.Emit(pane, 0, folder.GetText().c_str());
         SelectTab(pane, 0);
         starts.emplace_back(folder, std::string());
+        record.push_back(true);
     } else if (!target.IsValidIndex(active)) {
         SelectTab(pane, std::clamp(active, 0, target.GetTabCount() - 1));
     }
@@ -337,7 +341,7 @@ bool ZQFolderFactory::RestorePane(int pane)
     LoadTabInfo();
     bool result = false;
     for (int index = 0; index < static_cast<int>(starts.size()); ++index)
-        result = StartFolderChange(pane, index, starts[index].first, starts[index].second, fresh);
+        result = StartFolderChange(pane, index, starts[index].first, starts[index].second, record[index]);
     if (FolderFactoryServices())
         FolderFactoryServices()->SuppressDirectoryNotify(true);
     return result;

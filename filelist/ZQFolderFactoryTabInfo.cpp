@@ -2,66 +2,53 @@
 // folders and histories of the tabs are kept by the directory history.
 #include "filelist/ZQFolderFactory.h"
 
-#include "options/ZQOptions.h"
 #include "filelist/ZQTab.h"
+#include "filelist/detail/ZQSettingsFile.h"
+#include "korvel/Document.h"
 #include "platform/FileApi.h"
 
-#include <pugixml.hpp>
-
-#include <sstream>
+using korvel::Step;
 
 std::string ZQFolderFactory::TabInfoPath() const
 {
-    const ZQPath dir = ZQOptions::ConfigDir.Get();
-    return dir.IsEmpty() ? std::string() : ZQPath::Join(dir.GetText(), kTabInfoFile);
+    return zqfilelist::detail::SettingsFile(kTabInfoFile);
 }
 
 bool ZQFolderFactory::SaveTabInfo()
 {
     const std::string path = TabInfoPath();
-    if (path.empty())
+    std::unique_ptr<korvel::Document> document = korvel::Document::Create();
+    if (path.empty() || !document)
         return false;
-    pugi::xml_document document;
-    pugi::xml_node root = document.append_child("tabinfo");
+    korvel::Element root = document->MakeNode(korvel::Path(Step("tabinfo")));
     for (int pane = 0; pane < 2; ++pane) {
-        pugi::xml_node paneNode = root.append_child("pane");
-        paneNode.append_attribute("no") = pane;
+        korvel::Element paneNode = root.AppendChild(Step("pane").Attr("no", std::to_string(pane)));
         for (int tab = 0; tab < m_panes[pane].GetTabCount(); ++tab) {
-            pugi::xml_node tabNode = paneNode.append_child("tab");
-            tabNode.append_attribute("no") = tab;
-            tabNode.append_attribute("lock") = m_panes[pane].GetTab(tab)->IsLocked() ? 1 : 0;
+            const bool locked = m_panes[pane].GetTab(tab)->IsLocked();
+            paneNode.AppendChild(Step("tab").Attr("no", std::to_string(tab)).Attr("lock", locked ? "1" : "0"));
         }
     }
-    std::ostringstream text;
-    document.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-    if (m_tabInfoDamaged && plat::CopyFile(path, path + ".bak", plat::FALSE))
-        m_tabInfoDamaged = false;
-    return plat::ReplaceFileContents(path, text.str()) != plat::FALSE;
+    return document->Save(path);
 }
 
 bool ZQFolderFactory::LoadTabInfo()
 {
     const std::string path = TabInfoPath();
-    if (path.empty() || !ZQPath(path).IsFile())
+    if (path.empty() || plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES)
         return true;
-    std::string text;
-    if (!plat::ReadFileContents(path, &text))
+    std::unique_ptr<korvel::Document> document = korvel::Document::Create();
+    if (!document || document->Load(path) != korvel::LoadResult::Loaded)
         return false;
-    pugi::xml_document document;
-    if (!document.load_buffer(text.data(), text.size())) {
-        m_tabInfoDamaged = true;
-        return false;
-    }
-    const pugi::xml_node root = document.child("tabinfo");
     for (int pane = 0; pane < 2; ++pane) {
-        const pugi::xml_node paneNode = root.find_child_by_attribute("pane", "no", std::to_string(pane).c_str());
+        const korvel::Element paneNode =
+            document->SelectNode(korvel::Path(Step("tabinfo")) / Step("pane").Attr("no", std::to_string(pane)));
         if (!paneNode)
             continue;
         for (int tab = 0; tab < m_panes[pane].GetTabCount(); ++tab) {
-            const pugi::xml_node tabNode = paneNode.find_child_by_attribute("tab", "no", std::to_string(tab).c_str());
+            const korvel::Element tabNode = paneNode.SelectChild(Step("tab").Attr("no", std::to_string(tab)));
             if (!tabNode)
                 continue;
-            const bool locked = std::string(tabNode.attribute("lock").value()) == "1";
+            const bool locked = tabNode.GetAttribute("lock") == "1";
             m_panes[pane].GetTab(tab)->SetLocked(locked);
             if (locked)
                 TabCaptionChanged.Emit(pane, tab);

@@ -63,6 +63,26 @@ void ZQHistoryDir::SetActiveIndex(int pane, int index)
         m_panes[pane].active = index;
 }
 
+int ZQHistoryDir::GetLinePosition(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    return line ? line->GetPosition() : -1;
+}
+
+ZQPath ZQHistoryDir::GetBackDir(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    const ZQHistoryItem* item = line ? line->GetBackItem() : nullptr;
+    return item ? item->directory : ZQPath();
+}
+
+ZQPath ZQHistoryDir::GetForwardDir(int pane, int tab) const
+{
+    const LinePtr line = GetLine(pane, tab);
+    const ZQHistoryItem* item = line ? line->GetForwardItem() : nullptr;
+    return item ? item->directory : ZQPath();
+}
+
 bool ZQHistoryDir::SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName)
 {
     const LinePtr line = GetLine(pane, tab);
@@ -74,4 +94,14 @@ bool ZQHistoryDir::SetLineCursor(int pane, int tab, const ZQPath& directory, con
     else
         line->Add(directory, cursorName);
     return true;
+}
+
+void ZQHistoryDir::AddEmptyLine(int pane)
+{
+    if (!IsPane(pane))
+        return;
+    LinePtr line(new ZQHistoryLine);
+    line->Add(ZQPath(), std::string());
+    m_panes[pane].lines.push_back(line);
+    m_panes[pane].active = 0;
 }

@@ -1,20 +1,63 @@
 #pragma once
 // The directory history of both panes as the folder factory keeps it in
 // step with the tabs: for each pane one history line per tab, in tab order,
-// and the tab that was active. The services object owns it; the folder
-// factory inserts, moves and removes lines as tabs come, move and go, and
-// rebuilds a pane's tabs from its lines at start-up. User-interface thread
-// only. Panes are 0 and 1; any other pane number is refused.
+// and the tab that was active; besides, the destinations that commands
+// used. The services object owns it, loads it from "history_dir.xml" in
+// the settings folder at start-up and writes it back at shut-down; the
+// folder factory inserts, moves and removes lines as tabs come, move and
+// go, and rebuilds a pane's tabs from its lines at start-up. User-interface
+// thread only. Panes are 0 and 1; any other pane number is refused.
+//
+// The file: root "history"; two "pane" elements ("no", "active"), each
+// with one "tab" per line ("no" from 0 without gaps, "index" the line's
+// position), each with one "item" per entry ("dir", "csr"), the newest
+// first; then "dest" with the destinations as "item" elements. At most
+// kMaxItems entries of each line and of the destinations are written.
 
 #include "common/ZQCountedPtr.h"
 #include "filelist/ZQHistoryLine.h"
+#include "filelist/ZQHistoryStream.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 class ZQHistoryDir {
 public:
     using LinePtr = ZQCountedPtr<ZQHistoryLine>;
+
+    static constexpr const char* kFileName = "history_dir.xml";
+    static constexpr int kMaxItems = 120;
+
+    /// The file's full path; "" while there is no settings folder.
+    static std::string GetFileName();
+
+    /// Reads the file: a missing file gives each pane one empty line (true);
+    /// a file that cannot be read leaves both panes without lines (false),
+    /// so that the folder factory opens its default tabs. Tabs are read by
+    /// number from 0 until one is missing.
+    bool Load();
+    /// Writes the file; the active tab of each pane is the folder factory's
+    /// when it exists. False when it could not be written (the old file
+    /// stays).
+    bool Save() const;
+
+    /// The line's position; -1 without a line.
+    int GetLinePosition(int pane, int tab) const;
+    /// The folder one older (back) or newer (forward) than the line's
+    /// current entry; empty without a line or such an entry.
+    ZQPath GetBackDir(int pane, int tab) const;
+    ZQPath GetForwardDir(int pane, int tab) const;
+    /// When the line's newest entry is `directory` (ignoring case and a
+    /// trailing backslash), its cursor name becomes `cursorName`; otherwise
+    /// (directory, cursor name) is added. False without a line.
+    bool SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName);
+    /// Appends a line holding one entry without a folder, and makes tab 0
+    /// the pane's active one.
+    void AddEmptyLine(int pane);
+    /// The destinations of commands.
+    ZQHistoryStream& GetStream() { return m_stream; }
+    const ZQHistoryStream& GetStream() const { return m_stream; }
 
     /// The line of tab `tab`; empty outside the pane's lines.
     LinePtr GetLine(int pane, int tab) const;
@@ -32,12 +75,6 @@ public:
     int GetActiveIndex(int pane) const;
     void SetActiveIndex(int pane, int index);
 
-    /// Where the cursor stood in `directory` on the line of tab `tab`: the
-    /// newest entry's cursor name when that entry is `directory` (compared
-    /// as directory texts), else a new entry (directory, name). False when
-    /// the tab has no line.
-    bool SetLineCursor(int pane, int tab, const ZQPath& directory, const std::string& cursorName);
-
 private:
     struct Pane {
         std::vector<LinePtr> lines;
@@ -48,4 +85,5 @@ private:
     static bool IsIndex(const Pane& pane, int index);
 
     std::array<Pane, 2> m_panes;
+    ZQHistoryStream m_stream;
 };

@@ -20,8 +20,17 @@ std::unique_ptr<ZQHistoryLine> ZQHistoryLine::Clone() const
 void ZQHistoryLine::Add(const ZQPath& directory, const std::string& cursorName)
 {
     m_items.erase(m_items.begin(), m_items.begin() + m_position);
+    // An entry without a folder only holds the place of a new line's first
+    // folder: going back to it would lead nowhere.
+    if (!m_items.empty() && m_items.front().directory.IsEmpty())
+        m_items.erase(m_items.begin());
     m_items.insert(m_items.begin(), ZQHistoryItem{directory, cursorName});
     m_position = 0;
+}
+
+void ZQHistoryLine::Append(const ZQPath& directory, const std::string& cursorName)
+{
+    m_items.push_back(ZQHistoryItem{directory, cursorName});
 }
 
 bool ZQHistoryLine::GoBack()
@@ -47,8 +56,7 @@ const ZQHistoryItem* ZQHistoryLine::GetCurrent() const
 
 void ZQHistoryLine::SetCursor(const std::string& cursorName)
 {
-    if (!m_items.empty())
-        m_items[static_cast<std::size_t>(m_position)].cursorName = cursorName;
+    SetCursorAt(m_position, cursorName);
 }
 
 bool ZQHistoryLine::SetCursorAt(int index, const std::string& cursorName)

@@ -240,9 +240,13 @@ void CFilerView::OnScreenSettingsChanged()
 
 void CFilerView::SetWindowTitleFrom(int tab)
 {
-    if (!m_active)
+    // The active pane's current tab names the title, also while a dialog
+    // has the keyboard (a folder the jump dialog chose arrives then).
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    const ZQPane* pane = factory && factory->GetActivePaneIndex() == GetPane() ? Pane() : nullptr;
+    if (!pane || pane->GetCurrentIndex() != tab)
         return;
-    if (const ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetList(GetPane(), tab))
+    if (const ZQFileOperator* list = factory->GetList(GetPane(), tab))
         window()->setWindowTitle(QString::fromStdString(list->GetDisplayPath() + " - zq/y"));
 }
 

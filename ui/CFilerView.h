@@ -274,6 +274,12 @@ private:
     void ChooseFolderInTree();
     void ChooseSystemFolder();
     void ChooseDrive();
+    /// The jump-directory dialog, then its folder in this pane.
+    void ShowJumpDirectories();
+    /// The folder of jump key C1-C9 (`index` 0-8) of the first page.
+    void JumpToDirectory(int index);
+    /// The directory-history dialog, then its folder in this pane.
+    void ShowDirectoryHistory();
     void CloseTab();
     void ToggleTabLock();
 

@@ -6,12 +6,17 @@
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQHistoryLine.h"
+#include "filelist/ZQJumpDir.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/dialogs/CChangeDriveDlg.h"
 #include "ui/dialogs/CSelectDirDlg.h"
 #include "ui/dialogs/CSelectSystemFolderDlg.h"
+#include "ui/ZQViewServices.h"
+#include "ui/dialogs/CHistoryDirDlg2.h"
+#include "ui/dialogs/CJumpDirDlg.h"
 
 namespace {
 
@@ -20,6 +25,16 @@ constexpr char kLockedTab[] = "ロックされたタブは閉じることがで�
 ZQFolderFactory* Factory()
 {
     return ZQFolderFactory::GetExistingInstance();
+}
+
+/// A jump directory as the folder to go to: a drive-relative one ("D:" or
+/// "D:sub") is taken from the drive's remembered folder.
+ZQPath JumpTarget(const std::string& dest)
+{
+    ZQPath folder(dest);
+    if (folder.IsDriveRelative())
+        folder.ResolveDriveRelative(ZQCurrentDir::GetDriveDir(folder.GetDriveIndex()).GetText());
+    return folder;
 }
 
 }  // namespace
@@ -43,7 +58,7 @@ bool CFilerView::OnFolderCommand(int id)
             ChangeFolder(pane, ZQPath(list->GetPath().GetRoot()));
         return true;
     case kCmdDirectoryHistory:
-        SayNotBuiltYet("ディレクトリヒストリ");
+        ShowDirectoryHistory();
         return true;
     case kCmdTreeSelect:
         ChooseFolderInTree();
@@ -52,7 +67,7 @@ bool CFilerView::OnFolderCommand(int id)
         ChooseSystemFolder();
         return true;
     case kCmdJumpDirectory:
-        SayNotBuiltYet("ジャンプ ディレクトリ");
+        ShowJumpDirectories();
         return true;
     case kCmdChangeDrive:
         ChooseDrive();
@@ -80,7 +95,7 @@ bool CFilerView::OnFolderCommand(int id)
         break;
     }
     if (id >= kCmdJumpDirectory1 && id <= kCmdJumpDirectory9) {
-        SayNotBuiltYet("ジャンプ ディレクトリ");
+        JumpToDirectory(id - kCmdJumpDirectory1);
         return true;
     }
     if (id >= kCmdDriveA && id <= kCmdDriveZ) {
@@ -88,6 +103,54 @@ bool CFilerView::OnFolderCommand(int id)
         return true;
     }
     return false;
+}
+
+void CFilerView::ShowJumpDirectories()
+{
+    ZQJumpDir* jumpDir = ViewServices().GetJumpDir();
+    if (!jumpDir) {
+        SayNotBuiltYet("ジャンプ ディレクトリ");
+        return;
+    }
+    if (ZQFileOperator* list = GetList())
+        list->ChangeCurrentDirectory();
+    CJumpDirDlg dialog;
+    dialog.jumpDir = jumpDir;
+    if (dialog.DoModal() == IDOK)
+        ChangeFolder(GetPane(), JumpTarget(dialog.result));
+}
+
+void CFilerView::JumpToDirectory(int index)
+{
+    ZQJumpDir* jumpDir = ViewServices().GetJumpDir();
+    std::string title;
+    std::string dest;
+    if (!jumpDir) {
+        SayNotBuiltYet("ジャンプ ディレクトリ");
+    } else if (!jumpDir->ReadItem(1, index, title, dest) || dest.empty()) {
+        Say("ディレクトリ未登録");
+    } else {
+        ChangeFolder(GetPane(), JumpTarget(dest));
+    }
+}
+
+void CFilerView::ShowDirectoryHistory()
+{
+    ZQHistoryDir* history = ViewServices().GetHistoryDir();
+    if (!history) {
+        SayNotBuiltYet("ディレクトリヒストリ");
+        return;
+    }
+    // The entry of the folder shown keeps where its cursor stands now.
+    ZQFolderFactory* factory = Factory();
+    const ZQTab* tab = factory ? factory->GetPane(GetPane())->GetCurrentTab() : nullptr;
+    if (const ZQFileOperator* list = GetList(); list && tab && tab->GetHistoryLine())
+        tab->GetHistoryLine()->SetCursor(list->GetCursorName().GetText());
+    CHistoryDirDlg2 dialog;
+    dialog.history = history;
+    if (dialog.DoModal() == IDOK && factory)
+        factory->ChangeFolderOfCurrentTab(GetPane(), ZQPath(dialog.resultDirectory), dialog.resultCursor,
+                                          dialog.fromDestinationHistory);
 }
 
 void CFilerView::ChangeFolder(int pane, const ZQPath& folder, const std::string& cursorName)

@@ -17,6 +17,7 @@
 #include "ui/ZQCommandIds.h"
 #include "options/ZQRegistryExt.h"
 #include "platform/FileApi.h"
+#include "ui/ZQViewServices.h"
 #include "ui/dialogs/CExecAppDlg.h"
 #include "ui/dialogs/COptionExtDlg.h"
 #include "ui/dialogs/CDefaultSortDlg.h"
@@ -51,7 +52,7 @@ bool CFilerView::OnRunCommand(int id)
             ChooseRegisteredApp();
         return true;
     case kCmdExecHistory:
-        SayNotBuiltYet("実行ヒストリ");
+        ViewServices().ShowExecHistory();
         return true;
     case kCmdRunByFileName:
         if (ZQFileOperator* list = CheckedList())
@@ -117,7 +118,7 @@ bool CFilerView::OnToolCommand(int id)
 {
     switch (id) {
     case kCmdFileSearch:
-        SayNotBuiltYet("ファイル検索(vexfind)");
+        ViewServices().LaunchFileSearch(GetPane());
         return true;
     case kCmdConnectNetworkDrive:
         Say("ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます");

@@ -21,6 +21,7 @@
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/ZQFrameHost.h"
+#include "ui/ZQViewServices.h"
 #include "ui/dialogs/COptionDllDlg.h"
 #include "ui/dialogs/COptionInternalDlg.h"
 #include "ui/dialogs/ZQCommandSlotDialogs.h"
@@ -117,9 +118,8 @@ bool CMainFrame::OnFrameCommand(int id)
         WinHelp(kFrameHelpContext);
         return true;
     case kCmdDllSettings: {
-        // The wrappers loaded at start-up come with the services object;
-        // until then no configuration button is enabled.
         COptionDllDlg dialog;
+        dialog.wrappers = ViewServices().GetArchiverWrappers();
         dialog.DoModal();
         return true;
     }

@@ -4,17 +4,22 @@
 
 #include "ui/CMainFrame.h"
 
+#include "archiverwrap/ZQArchiver.h"
 #include "common/text/ZQTextWidth.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQHistoryLine.h"
+#include "filelist/ZQJumpDir.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
+#include "options/ZQOptions.h"
 #include "platform/Profile.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQClipboard.h"
 #include "ui/ZQCommandTable.h"
 #include "ui/ZQContextMenu.h"
 #include "ui/ZQMainMenu.h"
+#include "ui/ZQViewServices.h"
+#include "ui/dialogs/COptionDllDlg.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -23,6 +28,8 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -56,17 +63,32 @@ std::string PlainCommandText(int id)
     return text;
 }
 
-// The jump directories come with their own store; until then none is
-// registered.
-bool JumpDirectory(int, std::string&, std::string&)
+/// Item `index` (0-8) of the first page of the jump directories.
+bool JumpDirectory(int index, std::string& title, std::string& directory)
 {
-    return false;
+    const ZQJumpDir* jumpDir = ViewServices().GetJumpDir();
+    return jumpDir && jumpDir->ReadItem(1, index, title, directory);
 }
 
-// The archiver libraries come later; until then none is usable.
+// The formats of the usable archiver libraries, "LZH,ZIP,TAR,rpm,deb";
+// empty when none is.
 std::string UsableArchiverFormats()
 {
-    return {};
+    static constexpr std::pair<plat::DWORD, const char*> kFormats[] = {
+        {ZQOptions::kDllUnlha32, "LZH,"}, {ZQOptions::kDllUnzip32, "ZIP,"},        {ZQOptions::kDllIsh32, "ISH,"},
+        {ZQOptions::kDllUnarj32j, "ARJ,"}, {ZQOptions::kDllTar32, "TAR,rpm,deb,"}, {ZQOptions::kDllCab32, "CAB,"},
+        {ZQOptions::kDllUnrar32, "RAR,"},
+    };
+    ZQArchiverWrappers* wrappers = ViewServices().GetArchiverWrappers();
+    std::string formats;
+    for (const auto& [library, format] : kFormats) {
+        const ZQArchiver* wrapper = wrappers ? wrappers->Find(library) : nullptr;
+        if (wrapper && wrapper->IsUsable())
+            formats += format;
+    }
+    if (!formats.empty())
+        formats.pop_back();
+    return formats;
 }
 
 }  // namespace

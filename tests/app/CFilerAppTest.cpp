@@ -4,8 +4,8 @@
 
 #include "app/CFilerApp.h"
 
+#include "app/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
-#include "filelist/ZQArchiverCheck.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
@@ -46,6 +46,7 @@ protected:
         ZQFolderFactory::AllowNewInstance();
         DIBManager::AllowNewInstance();
         ZQThreadList::AllowNewInstance();
+        ZQAppServices::AllowNewInstance();
     }
 
     /// Serves the event loop, with an idle period after each round as the
@@ -96,7 +97,6 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
 
     // Hooks waiting for a later piece of the program keep their stand-ins,
     // and the list of them names what is missing as the program says it.
-    EXPECT_EQ(SetArchiverCheck(nullptr), nullptr);
     for (const ZQCompositionRoot::PendingHook& pending : ZQCompositionRoot::PendingHooks()) {
         SCOPED_TRACE(pending.hook);
         const std::string missing = pending.missing;

@@ -29,14 +29,20 @@ extern char** environ;
 
 namespace {
 
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+// Windows come and go while the session looks at them (a dialog closing as
+// the windows are listed): a request on one that is gone fails, and the
+// caller sees the failure in the request's answer. Xlib's default handler
+// would end the test process instead.
+int IgnoreGoneWindows(Display*, XErrorEvent* error)
+{
+    if (error->error_code != BadWindow && error->error_code != BadDrawable && error->error_code != BadMatch)
+        std::fprintf(stderr, "e2e: X error %d on request %d\n", error->error_code, error->request_code);
+    return 0;
+}
 
 constexpr auto kPoll = 20ms;
 constexpr char kMainTitleEnd[] = " - zq/y";
@@ -50,11 +56,6 @@ Display* X(void* display)
 /// away) makes the next request fail; Xlib's default handler would end
 /// the whole test process for it, leaving the program and its server
 /// running. The request's own result says it failed.
-int IgnoreXError(Display*, XErrorEvent*)
-{
-    return 0;
-}
-
 /// Runs `argv` with `environment` (null: this process's), `displayFd` as
 /// its descriptor 3 and `outputFd` as its standard output (-1: this
 /// process's); its pid, 0 on failure.
@@ -184,7 +185,13 @@ bool ZQE2ESession::CanRun()
 
 bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
 {
-    if (m_root.empty() || !StartServer() || !StartProgram(arguments))
+    // A start after the program ended is a restart on the same server.
+    if (m_program && !ProgramEnded())
+        return false;
+    m_program = 0;
+    m_status.reset();
+    m_mainWindow = 0;
+    if (m_root.empty() || (!m_display && !StartServer()) || !StartProgram(arguments))
         return false;
     const bool shown = WaitFor(
         [&] {
@@ -228,12 +235,8 @@ bool ZQE2ESession::StartServer()
     }
     const std::string display = ":" + number.substr(0, number.find('\n'));
     m_displayName = display;
-    XSetErrorHandler(IgnoreXError);
+    XSetErrorHandler(&IgnoreGoneWindows);
     m_display = XOpenDisplay(display.c_str());
-    // A window may close between being listed and being looked at (a
-    // message box answered, a dialog done); Xlib's own handler would end
-    // the test there, leaving the program running.
-    XSetErrorHandler(IgnoreXError);
     int event = 0, error = 0, major = 0, minor = 0;
     if (!m_display || !XTestQueryExtension(X(m_display), &event, &error, &major, &minor)) {
         std::fprintf(stderr, "e2e: no X display with the XTest extension at %s\n", display.c_str());

@@ -64,7 +64,9 @@ public:
     void SetEnvironment(const std::string& name, const std::string& value);
     /// Starts the X server, then zqy with `arguments`, and waits until its
     /// main window shows and has the keyboard. False (with the reason in
-    /// the test's output) when either does not come up.
+    /// the test's output) when either does not come up. Once the program
+    /// has ended, Start runs it again on the same server with the same home
+    /// and work folder, as a user starts it again; false while it runs.
     bool Start(const std::vector<std::string>& arguments = {});
     /// False when there is no Xvfb to run: the test should skip.
     static bool CanRun();

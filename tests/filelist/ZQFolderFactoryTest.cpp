@@ -414,6 +414,33 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDir
     ZQCurrentDir::Init();
 }
 
+TEST_F(ZQFolderFactoryTest, AHistoryLineWithoutAFolderRecordsTheFolderOpenedInstead)
+{
+    // As the directory history holds it after a start without its file.
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\c"));
+    ZQCurrentDir::Init();
+    ZQCurrentDir::SetDriveDir('T' - 'A', "T:\\b");
+    services.history.RemoveLine(0, 0);
+    services.history.AddEmptyLine(0);
+
+    EXPECT_TRUE(factory->RestorePane(0));
+    Settle();
+    EXPECT_EQ(TabPaths(0), (std::vector<std::string>{"T:\\b"}));
+    EXPECT_EQ(HistoryPaths(0), (std::vector<std::string>{"T:\\b"}));
+
+    // Back from the next folder leads to it; nothing older is left.
+    Show(0, "T:\\a");
+    EXPECT_EQ(services.history.GetLine(0, 0)->GetCount(), 2);
+    EXPECT_TRUE(factory->GoBackOrForward(0, true));
+    Settle();
+    EXPECT_EQ(CurrentPath(0), "T:\\b");
+    EXPECT_FALSE(factory->GoBackOrForward(0, true));
+    EXPECT_TRUE(factory->GoBackOrForward(0, false));
+    Settle();
+    EXPECT_EQ(CurrentPath(0), "T:\\a");
+    ZQCurrentDir::Init();
+}
+
 TEST_F(ZQFolderFactoryTest, TabStateFileLockValues)
 {
     struct Case {

@@ -59,3 +59,13 @@ TEST(ZQHistoryLineTest, MovesStopAtTheEnds)
     EXPECT_EQ(copy->GetPosition(), 1);
     EXPECT_EQ(copy->GetCurrent()->cursorName, "kept");
 }
+
+TEST(ZQHistoryLineTest, AnEntryWithoutAFolderGivesWayToTheFirstFolder)
+{
+    ZQHistoryLine line;
+    line.Add(ZQPath(), "");
+    line.Add(ZQPath("C:\\first"), "");
+    EXPECT_EQ(Folders(line), std::vector<std::string>{"C:\\first"});
+    line.Add(ZQPath("C:\\second"), "");
+    EXPECT_EQ(Folders(line), (std::vector<std::string>{"C:\\second", "C:\\first"}));
+}

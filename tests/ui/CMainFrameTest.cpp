@@ -1,9 +1,11 @@
 #include "tests/ui/CMainFrameFixture.h"
 
+#include "archiverwrap/ZQArchiverFactory.h"
 #include "options/ZQOptions.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQPane.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/ui/ZQOptionScope.h"
 #include "ui/CDiskInfoDlgBar.h"
@@ -15,6 +17,8 @@
 #include "ui/CThreadInfoDlgBar.h"
 #include "ui/ZQCommandIds.h"
 #include "ui/ZQMainMenu.h"
+#include "ui/ZQViewServices.h"
+#include "ui/dialogs/COptionDllDlg.h"
 #include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"
 
@@ -260,6 +264,46 @@ TEST_F(CMainFrameTest, PasteIsEnabledWhileTheClipboardOffersFiles)
     EXPECT_TRUE(window.GetAction(kCmdPaste)->isEnabled()) << "another program put files there";
     clipboard->clear();
     EXPECT_FALSE(window.GetAction(kCmdPaste)->isEnabled());
+}
+
+// The archiver wrappers the services object would hold: UNLHA32 and
+// TAR32 loaded from the stand-in libraries, UNZIP32 made but not loaded.
+class FakeArchiverServices final : public ZQViewServices, public ZQArchiverWrappers {
+public:
+    FakeArchiverServices()
+    {
+        const ZQPath fakes = plat::FromHost(std::string(ZQY_FAKE_ARCHIVERS) + "/full");
+        m_unlha = CreateUnlha32(fakes);
+        m_tar = CreateTar32(fakes);
+        m_previous = SetViewServices(this);
+    }
+    ~FakeArchiverServices() override { SetViewServices(m_previous); }
+
+    ZQArchiverWrappers* GetArchiverWrappers() override { return this; }
+    ZQArchiver* Find(plat::DWORD library) override
+    {
+        if (library == ZQOptions::kDllUnlha32)
+            return m_unlha.get();
+        if (library == ZQOptions::kDllTar32)
+            return m_tar.get();
+        return library == ZQOptions::kDllUnzip32 ? &m_unzip : nullptr;
+    }
+
+private:
+    std::unique_ptr<ZQUnlha32> m_unlha;
+    std::unique_ptr<ZQTar32> m_tar;
+    ZQUnzip32 m_unzip;
+    ZQViewServices* m_previous = nullptr;
+};
+
+TEST_F(CMainFrameTest, TheExtractItemNamesTheUsableArchivers)
+{
+    FakeArchiverServices services;
+    CMainFrame& window = MakeFrame();
+    window.PreparePopup(Popup(window, ZQMainMenu::kFilePopup));
+    EXPECT_EQ(window.GetAction(kCmdExtract)->text().toStdString(), "LZH,TAR,rpm,deb解凍(&U)");
+    EXPECT_TRUE(window.GetAction(kCmdExtract)->isEnabled());
+    EXPECT_TRUE(window.GetAction(kCmdCompress)->isEnabled()) << "compressing takes the LZH library";
 }
 
 TEST_F(CMainFrameTest, ToolTipsNameTheJumpsAndTheHistorySteps)

@@ -1,0 +1,48 @@
+#pragma once
+// The seven archiver wrappers the services object holds, in the order
+// UNLHA32, UNZIP32, TAR32, CAB32, UNRAR32, ISH32, UNARJ32J. Each exists
+// once the set is made; whether its library is there its loaded and
+// complete flags tell.
+//
+// The set is shared: a caller on another thread (folder creation asking
+// whether a library is loaded) keeps the set it took alive, so deleting
+// the services' wrappers at shut-down never pulls one from under it.
+// Library calls on the set's own wrappers are made one at a time (Check).
+
+#include "archiverwrap/ZQArchiver.h"
+#include "common/ZQPath.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class ZQArchiverSet {
+public:
+    enum Index { kUnlha32, kUnzip32, kTar32, kCab32, kUnrar32, kIsh32, kUnarj32, kCount };
+
+    /// The wrappers by the "ArchiverDLL" mode and library bits: none
+    /// loaded (kDllModeNone), every library found in `folder`
+    /// (kDllModeAuto), or those whose bit is set (kDllModeEach).
+    static std::shared_ptr<ZQArchiverSet> Create(int mode, plat::DWORD libraries, const ZQPath& folder);
+
+    /// Deletes the wrappers in their order.
+    ~ZQArchiverSet();
+
+    ZQArchiver* Get(int index) const;
+    /// The wrapper of "ArchiverDLL" bit `library` (ZQOptions::kDllUnlha32,
+    /// ...); null for no such bit.
+    ZQArchiver* Find(plat::DWORD library) const;
+    /// Whether wrapper `index` is loaded and complete.
+    bool IsUsable(int index) const;
+    /// Wrapper `index`'s library check of `file` (mode 0); false when it is
+    /// not usable.
+    bool CheckArchive(int index, const std::string& file);
+
+private:
+    ZQArchiverSet() = default;
+
+    std::array<std::unique_ptr<ZQArchiver>, kCount> m_wrappers;
+    std::mutex m_calls;
+};

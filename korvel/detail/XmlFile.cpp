@@ -1,0 +1,244 @@
+#include "korvel/detail/XmlFile.h"
+
+#include "korvel/Component.h"
+#include "korvel/detail/Errors.h"
+#include "korvel/detail/Node.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+
+#include <pugixml.hpp>
+
+#include <array>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+namespace korvel::detail {
+
+namespace {
+
+// Deeper nesting than any settings file has; it also keeps the recursive
+// destruction of a hostile tree off the end of the stack.
+constexpr int kMaxDepth = 256;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Files that could not be read: each is copied aside before the first
+// save over it, whichever document saves.
+std::mutex g_unreadableLock;
+std::set<std::string> g_unreadable;
+
+void MarkUnreadable(const std::string& path, bool unreadable)
+{
+    const std::lock_guard lock(g_unreadableLock);
+    if (unreadable)
+        g_unreadable.insert(path);
+    else
+        g_unreadable.erase(path);
+}
+
+bool IsMarkedUnreadable(const std::string& path)
+{
+    const std::lock_guard lock(g_unreadableLock);
+    return g_unreadable.count(path) != 0;
+}
+
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned int code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size())
+            return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if (!IsContinuation(next))
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// The encoding an XML declaration at the front names, lower-cased; "" when none.
+std::string DeclaredEncoding(std::string_view bytes)
+{
+    if (!bytes.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    const std::size_t open = declaration.find_first_of("\"'", key);
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    if (close == std::string_view::npos)
+        return {};
+    std::string name(declaration.substr(open + 1, close - open - 1));
+    for (char& c : name)
+        c = LowerAscii(c);
+    return name;
+}
+
+bool DeclaresShiftJis(std::string_view bytes)
+{
+    static constexpr std::array<std::string_view, 8> kNames = {
+        "shift_jis", "shift-jis", "sjis", "x-sjis", "cp932", "windows-31j", "ms_kanji", "csshiftjis"};
+    const std::string declared = DeclaredEncoding(bytes);
+    for (std::string_view name : kNames)
+        if (declared == name)
+            return true;
+    return false;
+}
+
+/// Copies the tree below `xml` into `document`; false when it nests too deep.
+bool CopyFromXml(const pugi::xml_node& xml, Node& document)
+{
+    struct Pending {
+        pugi::xml_node from;
+        Node* to;
+        int depth;
+    };
+    std::vector<Pending> pending{{xml, &document, 0}};
+    while (!pending.empty()) {
+        const Pending at = pending.back();
+        pending.pop_back();
+        for (pugi::xml_node child = at.from.first_child(); child; child = child.next_sibling()) {
+            if (child.type() != pugi::node_element)
+                continue;
+            if (at.depth >= kMaxDepth)
+                return SetError("要素の入れ子が深すぎます");
+            auto node = std::make_shared<Node>();
+            node->name = child.name();
+            for (pugi::xml_attribute attribute : child.attributes())
+                node->attributes.emplace_back(attribute.name(), attribute.value());
+            node->parent = at.to->weak_from_this();
+            at.to->children.push_back(node);
+            pending.push_back({child, node.get(), at.depth + 1});
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseXml(std::string_view bytes, Node& document)
+{
+    document.children.clear();
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    std::string decoded;
+    if (bytes.starts_with(kUtf8Mark)) {
+        bytes.remove_prefix(kUtf8Mark.size());
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        encoding = pugi::encoding_auto;
+    } else if (DeclaresShiftJis(bytes) || !IsValidUtf8(bytes)) {
+        const LegacyDecoder decoder = GetLegacyDecoder();
+        if (!decoder)
+            return SetError("UTF-8 ではないファイルを読む変換がありません");
+        decoded = decoder(bytes);
+        bytes = decoded;
+    }
+    pugi::xml_document xml;
+    const pugi::xml_parse_result result = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, encoding);
+    if (!result)
+        return SetError(std::string("XML として読めません: ") + result.description() + " (" +
+                        std::to_string(result.offset) + " バイト目)");
+    if (!CopyFromXml(xml, document)) {
+        document.children.clear();
+        return false;
+    }
+    return true;
+}
+
+LoadResult ReadXmlFile(const std::string& path, Node& document)
+{
+    document.children.clear();
+    std::string bytes;
+    if (!plat::ReadFileContents(path, &bytes)) {
+        const plat::DWORD error = plat::GetLastError();
+        SetError(path + " を読めません: " + plat::FormatMessage(error));
+        if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
+            return LoadResult::Missing;
+        MarkUnreadable(path, true);
+        return LoadResult::Unreadable;
+    }
+    if (!ParseXml(bytes, document)) {
+        SetError(path + ": " + GetLastErrorText());
+        MarkUnreadable(path, true);
+        return LoadResult::Unreadable;
+    }
+    MarkUnreadable(path, false);
+    return LoadResult::Loaded;
+}
+
+std::string FormatXml(const Node& document)
+{
+    pugi::xml_document xml;
+    pugi::xml_node declaration = xml.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    std::vector<std::pair<const Node*, pugi::xml_node>> pending{{&document, xml}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        for (const std::shared_ptr<Node>& child : from->children) {
+            pugi::xml_node element = to.append_child(child->name.c_str());
+            for (const auto& [name, value] : child->attributes)
+                element.append_attribute(name.c_str()) = value.c_str();
+            pending.emplace_back(child.get(), element);
+        }
+    }
+    std::ostringstream text;
+    xml.save(text, "\t", pugi::format_default, pugi::encoding_utf8);
+    return text.str();
+}
+
+bool WriteXmlFile(const Node& document, const std::string& path)
+{
+    if (IsMarkedUnreadable(path)) {
+        const bool gone = plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES;
+        if (!gone && !plat::CopyFile(path, path + ".bak", plat::FALSE))
+            return SetError(path + " を " + path + ".bak に残せないので保存しません: " +
+                            plat::FormatMessage(plat::GetLastError()));
+        MarkUnreadable(path, false);
+    }
+    if (!plat::ReplaceFileContents(path, FormatXml(document)))
+        return SetError(path + " に保存できません: " + plat::FormatMessage(plat::GetLastError()));
+    return true;
+}
+
+}  // namespace korvel::detail

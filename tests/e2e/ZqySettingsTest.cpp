@@ -1,0 +1,185 @@
+// What the program remembers from one start to the next, tried as a user
+// does in a real window: the tabs of a pane and where each stood in its
+// history, a jump directory registered in its dialog and reached by its
+// key, and a command line run from the execution history.
+
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZqySettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    /// The main window without its lower band, whose clock moves by itself.
+    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
+
+    /// Opens the work folder's `relative` in the first pane by typing its
+    /// host path into the pane's path box.
+    static bool OpenTyped(ZQE2ESession& s, const std::string& relative)
+    {
+        ZQE2EImage before = s.Shot();
+        s.Key("alt+1");
+        if (!s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the path box's focus"))
+            return false;
+        before = s.Shot();
+        s.Type(s.Host(relative));
+        if (!s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the typed path"))
+            return false;
+        s.Key("Return");
+        return s.WaitForTitle(Title(relative));
+    }
+
+    /// "W:\one\two - zq/y" for "one/two".
+    static std::string Title(std::string relative)
+    {
+        for (char& c : relative)
+            if (c == '/')
+                c = '\\';
+        return std::string(1, ZQE2ESession::kWorkDrive) + ":\\" + relative + " - zq/y";
+    }
+
+    static bool Quit(ZQE2ESession& s)
+    {
+        s.Key("ctrl+q");
+        if (!s.WaitForWindow("終了の確認"))
+            return false;
+        s.Key("alt+y");
+        return s.WaitForExit() == 0;
+    }
+
+    /// A file of the settings folder (the documents folder's "zqy").
+    static std::string Settings(const ZQE2ESession& s, const std::string& name)
+    {
+        return s.Home() + "/Documents/zqy/" + name;
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream file(path);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    static int Count(const std::string& text, const std::string& part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(ZqySettingsTest, ThreeTabsAndTheirHistoriesComeBackAfterARestart)
+{
+    ZQE2ESession s({"one/", "two/", "three/", "three/inner/"});
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(OpenTyped(s, "one"));
+    for (const char* folder : {"two", "three"}) {
+        const ZQE2EImage before = AboveBottom(s.Shot());
+        s.Key("ctrl+t");
+        ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != before; }, "the new tab"));
+        ASSERT_TRUE(OpenTyped(s, folder));
+    }
+
+    // Into a folder, back, forward, and back again: the tab now has a
+    // folder ahead of it.
+    ASSERT_TRUE(OpenTyped(s, "three/inner"));
+    s.Key("alt+Left");
+    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    s.Key("alt+Right");
+    ASSERT_TRUE(s.WaitForTitle(Title("three/inner")));
+    s.Key("alt+Left");
+    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    ASSERT_TRUE(Quit(s));
+    EXPECT_NE(Read(Settings(s, "history_dir.xml")).find("three\\inner"), std::string::npos);
+    EXPECT_TRUE(fs::exists(Settings(s, "tab_info.xml")));
+
+    // Started again, the pane shows the tab that was active, where it
+    // stood; forward still leads on, and the other tabs are there.
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    s.Key("alt+Right");
+    ASSERT_TRUE(s.WaitForTitle(Title("three/inner")));
+    s.Key("alt+Left");
+    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    s.Key("ctrl+Prior");
+    ASSERT_TRUE(s.WaitForTitle(Title("two")));
+    s.Key("ctrl+Prior");
+    ASSERT_TRUE(s.WaitForTitle(Title("one")));
+    s.Save(s.Shot(), "tabs-after-restart");
+    ASSERT_TRUE(Quit(s));
+}
+
+TEST_F(ZqySettingsTest, AJumpDirectoryIsRegisteredAndReachedByItsKey)
+{
+    ZQE2ESession s({"home/", "elsewhere/"});
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(OpenTyped(s, "home"));
+
+    // The jump dialog's edit button proposes the pane's folder for the
+    // first key (C1); OK registers it, and closing saves it.
+    s.Key("j");
+    ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
+    s.Key("alt+r");
+    ASSERT_TRUE(s.WaitForWindow("ディレクトリ登録"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("ディレクトリ登録"));
+    // The jump dialog has the keyboard again.
+    ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("ジャンプディレクトリ"));
+    const std::string saved = Read(Settings(s, "jump_dir.xml"));
+    EXPECT_NE(saved.find("key=\"C1\" title=\"home\" dest=\"W:\\home\""), std::string::npos) << saved;
+
+    // Ctrl+1 is the key of C1; the dialog's own key 1 leads there too.
+    ASSERT_TRUE(OpenTyped(s, "elsewhere"));
+    s.Key("ctrl+1");
+    ASSERT_TRUE(s.WaitForTitle(Title("home")));
+    ASSERT_TRUE(OpenTyped(s, "elsewhere"));
+    s.Key("j");
+    ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
+    s.Key("1");
+    ASSERT_TRUE(s.WaitForTitle(Title("home")));
+    ASSERT_TRUE(Quit(s));
+}
+
+TEST_F(ZqySettingsTest, ACommandLineRunFromTheHistoryIsRememberedAcrossARestart)
+{
+    ZQE2ESession s({"project/"});
+    // A line remembered from an earlier session.
+    fs::create_directories(Settings(s, ""));
+    std::ofstream(Settings(s, "history_exec.xml"))
+        << "<history><page no=\"1\"><item cmd=\"true --remembered\" dir=\"W:\\project\"/></page></history>";
+
+    // Run it again from the execution history: it goes first in the list.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(s.Start());
+        s.Key("alt+x");
+        s.Key("e");
+        ASSERT_TRUE(s.WaitForWindow("実行ヒストリ"));
+        s.Key("Return");
+        ASSERT_TRUE(s.WaitForNoWindow("実行ヒストリ"));
+        ASSERT_TRUE(Quit(s));
+        // Each start read what the one before saved.
+        const std::string saved = Read(Settings(s, "history_exec.xml"));
+        EXPECT_EQ(Count(saved, "cmd=\"true --remembered\""), run + 1) << saved;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include "filelist/ZQHistoryDir.h"
+
+#include "korvel/Component.h"
+#include "tests/filelist/ZQSettingsFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ZQHistoryDirTest : public ZQSettingsFolderTest {
+protected:
+    void TearDown() override { korvel::SetCreationRefused(false); }
+
+    /// The folders of a line, newest first.
+    std::vector<std::string> Folders(int pane, int tab) const
+    {
+        std::vector<std::string> folders;
+        const ZQHistoryDir::LinePtr line = history.GetLine(pane, tab);
+        for (int i = 0; line && i < line->GetCount(); ++i)
+            folders.push_back(line->ItemAt(i)->directory.GetText());
+        return folders;
+    }
+
+    ZQHistoryDir::LinePtr NewLine(std::initializer_list<const char*> oldestFirst)
+    {
+        ZQHistoryDir::LinePtr line(new ZQHistoryLine);
+        for (const char* folder : oldestFirst)
+            line->Add(ZQPath(folder), std::string("csr of ") + folder);
+        return line;
+    }
+
+    ZQHistoryDir history;
+};
+
+}  // namespace
+
+TEST_F(ZQHistoryDirTest, TabsDestinationsAndHostileNamesSurviveARoundTrip)
+{
+    const std::string odd = "T:\\a \"quoted\" <&> ]/[@x=\"1\"] \xEF\x80\xA2";
+    history.AppendLine(0, NewLine({"T:\\one", "T:\\two", "T:\\three"}));
+    history.AppendLine(0, NewLine({"T:\\日本語"}));
+    history.AppendLine(1, NewLine({"T:\\x", odd.c_str()}));
+    history.GetLine(0, 0)->GoBack();
+    history.SetActiveIndex(0, 1);
+    history.SetActiveIndex(1, 0);
+    history.GetStream().AddFront(ZQPath("T:\\dest1"), "");
+    history.GetStream().AddFront(ZQPath(odd), "c \"d\"");
+    ASSERT_TRUE(history.Save());
+
+    ZQHistoryDir loaded;
+    ASSERT_TRUE(loaded.Load());
+    ASSERT_EQ(loaded.GetLineCount(0), 2);
+    ASSERT_EQ(loaded.GetLineCount(1), 1);
+    EXPECT_EQ(loaded.GetActiveIndex(0), 1);
+    EXPECT_EQ(loaded.GetLinePosition(0, 0), 1);
+    EXPECT_EQ(loaded.GetLine(0, 0)->GetCurrent()->directory.GetText(), "T:\\two");
+    EXPECT_EQ(loaded.GetLine(0, 0)->GetCurrent()->cursorName, "csr of T:\\two");
+    EXPECT_EQ(loaded.GetLine(0, 1)->ItemAt(0)->directory.GetText(), "T:\\日本語");
+    EXPECT_EQ(loaded.GetLine(1, 0)->ItemAt(0)->directory.GetText(), odd);
+    EXPECT_EQ(loaded.GetLine(1, 0)->ItemAt(0)->cursorName, "csr of " + odd);
+    ASSERT_EQ(loaded.GetStream().GetCount(), 2);
+    EXPECT_EQ(loaded.GetStream().ItemAt(0)->directory.GetText(), odd);
+    EXPECT_EQ(loaded.GetStream().ItemAt(0)->cursorName, "c \"d\"");
+    EXPECT_EQ(loaded.GetStream().ItemAt(1)->directory.GetText(), "T:\\dest1");
+    EXPECT_EQ(loaded.GetStream().ItemAt(2), nullptr);
+}
+
+TEST_F(ZQHistoryDirTest, LinesAndDestinationsAreCutAt120)
+{
+    ZQHistoryDir::LinePtr line(new ZQHistoryLine);
+    for (int i = 0; i < 200; ++i)
+        line->Add(ZQPath("T:\\d" + std::to_string(i)), "");
+    ASSERT_TRUE(line->SetPosition(150));
+    history.AppendLine(0, line);
+    for (int i = 0; i < 130; ++i)
+        history.GetStream().AddFront(ZQPath("T:\\s" + std::to_string(i)), "");
+    ASSERT_TRUE(history.Save());
+    EXPECT_NE(Read("history_dir.xml").find("<tab no=\"0\" index=\"120\">"), std::string::npos);
+
+    ZQHistoryDir loaded;
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.GetLine(0, 0)->GetCount(), 120);
+    EXPECT_EQ(loaded.GetLinePosition(0, 0), 119) << "the position is kept inside the line";
+    EXPECT_EQ(loaded.GetLine(0, 0)->ItemAt(0)->directory.GetText(), "T:\\d199");
+    EXPECT_EQ(loaded.GetStream().GetCount(), 120);
+    EXPECT_EQ(loaded.GetStream().ItemAt(0)->directory.GetText(), "T:\\s129");
+}
+
+TEST_F(ZQHistoryDirTest, ReadsTabsByNumberUntilOneIsMissing)
+{
+    Write("history_dir.xml",
+          "<history>"
+          "<pane no=\"1\" active=\"1\"><tab no=\"1\" index=\"0\"><item dir=\"T:\\b\"/></tab>"
+          "<tab no=\"0\" index=\"7\"><item dir=\"T:\\a\" csr=\"x\"/><other dir=\"T:\\old\"/></tab></pane>"
+          "<pane no=\"0\" active=\"3\"><tab no=\"0\"><item dir=\"T:\\p\"/></tab><tab no=\"2\"><item dir=\"T:\\q\"/></tab></pane>"
+          "<dest><item dir=\"T:\\d\" csr=\"\"/></dest>"
+          "</history>");
+    ASSERT_TRUE(history.Load());
+    // Pane 1: out of document order, read by number.
+    ASSERT_EQ(history.GetLineCount(1), 2);
+    EXPECT_EQ(Folders(1, 0), (std::vector<std::string>{"T:\\a", "T:\\old"})) << "every child is an item";
+    EXPECT_EQ(history.GetLinePosition(1, 0), 1) << "clamped to the line";
+    EXPECT_EQ(Folders(1, 1), std::vector<std::string>{"T:\\b"});
+    EXPECT_EQ(history.GetActiveIndex(1), 1);
+    // Pane 0: tab 2 without tab 1 is not read.
+    EXPECT_EQ(history.GetLineCount(0), 1);
+    EXPECT_EQ(history.GetActiveIndex(0), 3) << "as written; the folder factory checks it";
+    EXPECT_EQ(history.GetStream().GetCount(), 1);
+}
+
+TEST_F(ZQHistoryDirTest, PanesWithoutTabsAndMissingFilesGetOneEmptyLine)
+{
+    ASSERT_TRUE(history.Load()) << "no file";
+    for (int pane = 0; pane < 2; ++pane) {
+        ASSERT_EQ(history.GetLineCount(pane), 1);
+        EXPECT_EQ(Folders(pane, 0), std::vector<std::string>{""});
+        EXPECT_EQ(history.GetActiveIndex(pane), 0);
+    }
+
+    Write("history_dir.xml", "<history><pane no=\"0\" active=\"4\"/></history>");
+    ASSERT_TRUE(history.Load());
+    EXPECT_EQ(history.GetLineCount(0), 1);
+    EXPECT_EQ(history.GetActiveIndex(0), 0);
+    EXPECT_EQ(history.GetLineCount(1), 1);
+}
+
+TEST_F(ZQHistoryDirTest, AnUnreadableFileLeavesNoLinesAndIsKeptAside)
+{
+    Write("history_dir.xml", "<history><pane no=\"0\"");
+    history.AppendLine(0, NewLine({"T:\\x"}));
+    EXPECT_FALSE(history.Load());
+    EXPECT_EQ(history.GetLineCount(0), 0);
+    EXPECT_EQ(history.GetLineCount(1), 0);
+    history.AppendLine(0, NewLine({"T:\\y"}));
+    ASSERT_TRUE(history.Save());
+    EXPECT_EQ(Read("history_dir.xml.bak"), "<history><pane no=\"0\"");
+
+    korvel::SetCreationRefused(true);
+    EXPECT_FALSE(history.Load());
+    EXPECT_FALSE(history.Save());
+}
+
+TEST_F(ZQHistoryDirTest, CursorsAndNeighbours)
+{
+    history.AppendLine(0, NewLine({"T:\\1", "T:\\2", "T:\\3"}));
+    EXPECT_EQ(history.GetBackDir(0, 0).GetText(), "T:\\2");
+    EXPECT_EQ(history.GetForwardDir(0, 0).GetText(), "");
+    history.GetLine(0, 0)->GoBack();
+    history.GetLine(0, 0)->GoBack();
+    EXPECT_EQ(history.GetBackDir(0, 0).GetText(), "");
+    EXPECT_EQ(history.GetForwardDir(0, 0).GetText(), "T:\\2");
+    EXPECT_EQ(history.GetBackDir(0, 5).GetText(), "");
+    EXPECT_EQ(history.GetLinePosition(1, 0), -1);
+
+    // The newest entry's folder (any case, a trailing backslash) only
+    // takes the cursor name; another folder is added.
+    EXPECT_TRUE(history.SetLineCursor(0, 0, ZQPath("t:\\3\\"), "file.txt"));
+    EXPECT_EQ(history.GetLine(0, 0)->ItemAt(0)->cursorName, "file.txt");
+    EXPECT_EQ(history.GetLine(0, 0)->GetCount(), 3);
+    EXPECT_TRUE(history.SetLineCursor(0, 0, ZQPath("T:\\4"), "n"));
+    EXPECT_EQ(Folders(0, 0), (std::vector<std::string>{"T:\\4", "T:\\1"})) << "added where the line stood";
+    EXPECT_FALSE(history.SetLineCursor(1, 0, ZQPath("T:\\4"), "n"));
+}
