@@ -3,6 +3,7 @@
 #include "app/ZQAppArchiverCheck.h"
 #include "app/ZQAppFactoryServices.h"
 #include "app/ZQAppOperatorServices.h"
+#include "app/ZQAppSelectDirServices.h"
 #include "app/ZQAppServices.h"
 #include "app/ZQAppViewServices.h"
 #include "common/ZQUiService.h"
@@ -49,9 +50,11 @@ void ZQCompositionRoot::Connect()
     m_hooks.push_back({"korvel::SetLegacyDecoder", [] { return korvel::GetLegacyDecoder() == &ZQCodec::DecodeFileText; }});
 
     // The services object, made by StartServices: the dialog its
-    // execution-history command shows, and what the views ask of it.
+    // execution-history command shows, and what the views and the
+    // directory selection dialogs ask of it.
     InstallServicesParts();
     Install<ZQAppViewServices>("SetViewServices", SetViewServices);
+    Install<ZQAppSelectDirServices>("SetSelectDirServices", SetSelectDirServices);
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program,
@@ -133,11 +136,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
-        // The jump directories and the directory history that the
-        // directory selection dialogs offer.
-        {"ZQSelectDirServices::ReadJumpItem", "ジャンプ ディレクトリ"},
-        {"ZQSelectDirServices::ChooseJumpDirectory", "ジャンプ ディレクトリ"},
-        {"ZQSelectDirServices::ChooseHistoryDirectory", "ディレクトリヒストリ"},
         // Launching viewers, editors and programs; the text viewer.
         {"ZQFileOperatorServices::OpenWithViewerOrEditor", "テキストビューワ"},
         {"ZQFileOperatorServices::OpenInEasyViewer", "ビューワの起動"},

@@ -1,5 +1,7 @@
 #include "filelist/ZQJumpDir.h"
 
+#include "filelist/ZQCurrentDir.h"
+
 #include "filelist/detail/ZQSettingsFile.h"
 
 using zqfilelist::detail::SettingsFile;
@@ -60,4 +62,12 @@ bool ZQJumpDir::DeleteItem(int index)
     if (!GetDocument() || GetItemKey(index).empty())
         return false;
     return GetDocument()->DeleteNode(GetItemPath(GetActivePage(), index));
+}
+
+ZQPath ZQJumpDir::Target(const std::string& dest)
+{
+    ZQPath folder(dest);
+    if (folder.IsDriveRelative())
+        folder.ResolveDriveRelative(ZQCurrentDir::GetDriveDir(folder.GetDriveIndex()).GetText());
+    return folder;
 }

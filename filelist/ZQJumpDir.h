@@ -6,6 +6,7 @@
 // dialog edits it. User-interface thread only.
 
 #include "common/ZQPagedIni.h"
+#include "common/ZQPath.h"
 
 #include <string>
 
@@ -33,4 +34,8 @@ public:
     /// Removes the item of `index` from the active page; false only without
     /// a document or for an index without a key.
     bool DeleteItem(int index);
+
+    /// The folder a jump to `dest` leads to: a drive-relative one ("D:" or
+    /// "D:sub") is taken from the drive's remembered folder.
+    static ZQPath Target(const std::string& dest);
 };

@@ -1,7 +1,7 @@
 #include "operations/ApplyToTree.h"
 
 #include "operations/ExecuteParts.h"
-#include "operations/ZQFindHandle.h"
+#include "common/ZQFindHandle.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"

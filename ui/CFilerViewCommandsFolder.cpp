@@ -27,16 +27,6 @@ ZQFolderFactory* Factory()
     return ZQFolderFactory::GetExistingInstance();
 }
 
-/// A jump directory as the folder to go to: a drive-relative one ("D:" or
-/// "D:sub") is taken from the drive's remembered folder.
-ZQPath JumpTarget(const std::string& dest)
-{
-    ZQPath folder(dest);
-    if (folder.IsDriveRelative())
-        folder.ResolveDriveRelative(ZQCurrentDir::GetDriveDir(folder.GetDriveIndex()).GetText());
-    return folder;
-}
-
 }  // namespace
 
 bool CFilerView::OnFolderCommand(int id)
@@ -117,7 +107,7 @@ void CFilerView::ShowJumpDirectories()
     CJumpDirDlg dialog;
     dialog.jumpDir = jumpDir;
     if (dialog.DoModal() == IDOK)
-        ChangeFolder(GetPane(), JumpTarget(dialog.result));
+        ChangeFolder(GetPane(), ZQJumpDir::Target(dialog.result));
 }
 
 void CFilerView::JumpToDirectory(int index)
@@ -130,7 +120,7 @@ void CFilerView::JumpToDirectory(int index)
     } else if (!jumpDir->ReadItem(1, index, title, dest) || dest.empty()) {
         Say("ディレクトリ未登録");
     } else {
-        ChangeFolder(GetPane(), JumpTarget(dest));
+        ChangeFolder(GetPane(), ZQJumpDir::Target(dest));
     }
 }
 

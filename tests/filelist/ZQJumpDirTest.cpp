@@ -1,6 +1,7 @@
 #include "filelist/ZQJumpDir.h"
 
 #include "common/text/ZQCodec.h"
+#include "filelist/ZQCurrentDir.h"
 #include "korvel/Component.h"
 #include "tests/filelist/ZQSettingsFolderFixture.h"
 
@@ -83,4 +84,21 @@ TEST_F(ZQJumpDirTest, ReadsAShiftJisFileWrittenElsewhere)
     EXPECT_EQ(jump.GetPageTitle(1), "ホーム");
     ASSERT_TRUE(jump.Save());
     EXPECT_NE(Read("jump_dir.xml").find("dest=\"C:\\ホーム\""), std::string::npos) << "written back as UTF-8";
+}
+
+TEST_F(ZQJumpDirTest, ADriveRelativeDestinationLeadsIntoTheDrivesRememberedFolder)
+{
+    tree.Add("settings/sub/");
+    const ZQPath remembered = ZQCurrentDir::GetDriveDir(19);
+    ASSERT_TRUE(ZQCurrentDir::SetDriveDir(19, "T:\\settings"));
+    const std::pair<const char*, const char*> rows[] = {
+        {"T:", "T:\\settings"},
+        {"T:sub", "T:\\settings\\sub"},
+        {"T:\\abs", "T:\\abs"},
+    };
+    for (const auto& [dest, folder] : rows) {
+        SCOPED_TRACE(dest);
+        EXPECT_EQ(ZQJumpDir::Target(dest).GetText(), folder);
+    }
+    ZQCurrentDir::SetDriveDir(19, remembered.GetText());
 }
