@@ -1,10 +1,14 @@
 #include "app/ZQAppOperatorServices.h"
 
+#include "app/ZQLauncher.h"
+#include "filelist/ZQCommandOverMarked.h"
+
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMoveCursorVisitor.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQVisitorPost.h"
+#include "workers/ZQLaunchHelpers.h"
 
 #include <memory>
 
@@ -20,4 +24,72 @@ void ZQAppOperatorServices::SetLineCursor(int pane, const ZQPath& folder, const 
 void ZQAppOperatorServices::MoveCursorTo(const ZQPath& folder, const std::string& name)
 {
     PostFileListVisitor(kPaneActive, std::make_unique<ZQMoveCursorVisitor>(folder, name));
+}
+
+// Launching viewers, editors and programs.
+
+bool ZQAppOperatorServices::LoadExtension(const std::string& extension, ZQExtensionPrograms& record)
+{
+    return ZQLauncher::LoadExtension(extension, record);
+}
+
+int ZQAppOperatorServices::ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record)
+{
+    return ZQLauncher::ConfirmRegister(extension, record);
+}
+
+int ZQAppOperatorServices::OpenWithViewerOrEditor(const std::string& directory, const std::string& file, int)
+{
+    return ZQLauncher::OpenWithViewerOrEditor(directory, file);
+}
+
+bool ZQAppOperatorServices::OpenInEasyViewer(const std::string& program, const std::string& file,
+                                             const std::string& directory, bool terminate)
+{
+    return ZQLauncher::OpenInEasyViewer(program, file, directory, terminate);
+}
+
+bool ZQAppOperatorServices::RunProgramWithFile(const std::string& directory, const std::string& program,
+                                               const std::string& file)
+{
+    return ZQLauncher::RunProgramWithFile(directory, program, file);
+}
+
+bool ZQAppOperatorServices::RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
+                                          const std::string& file)
+{
+    return ZQLauncher::RunWithPrompt(directory, prompt, program, file);
+}
+
+bool ZQAppOperatorServices::ShellExecuteOpen(const std::string& program, const std::string& arguments,
+                                             const std::string& directory)
+{
+    return ::ShellExecuteOpen(program, arguments, directory);
+}
+
+bool ZQAppOperatorServices::LaunchCommandLine(const std::string& program, const std::string& arguments,
+                                              const std::string& directory)
+{
+    return ::LaunchCommandLine(program, arguments, directory);
+}
+
+bool ZQAppOperatorServices::RunCommandOverMarked(const std::string& program, const std::string& arguments,
+                                                 const std::string& directory, int pane)
+{
+    return ::RunCommandOverMarked(program, arguments, directory, pane);
+}
+
+bool ZQAppOperatorServices::RunBatchInPrompt(const std::string& command, const std::string& directory)
+{
+    return ZQLauncher::RunBatchInPrompt(command, directory);
+}
+
+bool ZQAppOperatorServices::ExecPrompt(const std::string& title, std::string& command, std::string& directory)
+{
+    return ZQLauncher::ExecPrompt(title, command, directory);
+}
+
+int ZQAppOperatorServices::ChooseOtherApplication(const std::string& extension, int& selection)
+{
+    return ZQLauncher::ChooseOtherApplication(extension, selection);
 }

@@ -221,7 +221,7 @@ bool ZQE2ESession::StartServer()
 
 bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 {
-    const std::vector<std::pair<std::string, std::string>> overrides = {
+    std::vector<std::pair<std::string, std::string>> overrides = {
         {"DISPLAY", m_displayName},
         {"HOME", m_home},
         {"XDG_CONFIG_HOME", m_home + "/.config"},
@@ -232,6 +232,10 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
         {"ZQY_DRIVES", std::string(1, kWorkDrive) + "=" + m_work},
         {"LSAN_OPTIONS", std::string("suppressions=") + ZQY_LSAN_SUPPRESSIONS},
     };
+    if (!m_pathFront.empty()) {
+        const char* path = std::getenv("PATH");
+        overrides.emplace_back("PATH", m_pathFront + (path ? ":" + std::string(path) : std::string()));
+    }
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
@@ -338,6 +342,12 @@ std::string ZQE2ESession::Title() const
     return m_mainWindow ? WindowTitle(m_mainWindow) : std::string();
 }
 
+std::string ZQE2ESession::TitleStartingWith(const std::string& prefix) const
+{
+    const unsigned long window = FindWindow([&](const std::string& shown) { return shown.starts_with(prefix); });
+    return window ? WindowTitle(window) : std::string();
+}
+
 bool ZQE2ESession::WaitForTitle(const std::string& title)
 {
     return WaitFor([&] { return Title() == title; }, "title " + title);
@@ -355,6 +365,12 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
         return false;
     FocusWindow(window);
     return WaitUntilDrawn(window, title);
+}
+
+bool ZQE2ESession::WaitForNoWindow(const std::string& title)
+{
+    return WaitFor([&] { return FindWindow([&](const std::string& shown) { return shown == title; }) == 0; },
+                   "no window " + title);
 }
 
 bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)

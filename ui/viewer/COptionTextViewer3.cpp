@@ -5,7 +5,7 @@
 #include "common/ZQWinConstants.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/framework/ZQFontSubstitution.h"
-#include "ui/viewer/ZQChooseColorDialog.h"
+#include "ui/ZQCommonDialogs.h"
 
 #include <QFontDialog>
 
