@@ -145,6 +145,17 @@ void CMainFrame::ConnectSignals(ZQFolderFactory& factory)
     factory.TabSelected.Connect(this, &CMainFrame::OnTabSelected);
 }
 
+void CMainFrame::DisconnectSignals(ZQFolderFactory& factory)
+{
+    factory.TabChanged.DisconnectReceiver(this);
+    factory.PaneContentsChanged.DisconnectReceiver(this);
+    factory.ActivePaneChanged.DisconnectReceiver(this);
+    factory.TabInserted.DisconnectReceiver(this);
+    factory.TabRemoved.DisconnectReceiver(this);
+    factory.TabCaptionChanged.DisconnectReceiver(this);
+    factory.TabSelected.DisconnectReceiver(this);
+}
+
 void CMainFrame::RestorePlacement()
 {
     const ZQWindowPlacement& placement = m_settings.placement;
@@ -494,6 +505,10 @@ void CMainFrame::DestroyWindow()
     if (m_clock)
         m_clock->stop();
     SaveSettings();
+    // Shutting the services down still delivers the factory's posted
+    // changes; the panes they would redraw are gone by then.
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        DisconnectSignals(*factory);
     // The views follow the folder factory and must not outlive it; they
     // save their own settings as they go.
     hide();

@@ -124,6 +124,7 @@ private:
     void CreateClient();
     void CreateViews();
     void ConnectSignals(ZQFolderFactory& factory);
+    void DisconnectSignals(ZQFolderFactory& factory);
     void RestorePlacement();
 
     // Bars (CMainFrameBars.cpp).
