@@ -3,8 +3,8 @@
 // Japanese text, a search finds a word on a later page, the decoding is
 // switched by its key, and Esc goes back to the file view. Launching:
 // programs registered for extensions start on Enter and Shift+Enter, the
-// desktop's association opens a file, and a registered application runs
-// once for each marked file. The programs are small sh scripts the test
+// desktop's association opens a file, a registered application runs once
+// for each marked file, and a typed command line runs. The programs are small sh scripts the test
 // writes into a folder put first on the program's PATH; even the desktop's
 // opener is one of them, so nothing of the real desktop starts.
 
@@ -14,6 +14,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -243,11 +244,23 @@ TEST_F(ZqyViewAndLaunchTest, EnterShiftEnterAssociationAndRegisteredApplicationS
     ASSERT_TRUE(s.WaitForWindow("登録アプリケーション実行"));
     s.Key("1");
     ASSERT_TRUE(launched(5));
+    // The two runs go on side by side: either may write first.
     const std::vector<std::string> lines = Lines(log);
-    EXPECT_EQ(lines[3], "zqrec|" + work + "|each|資料 一.txt");
-    EXPECT_EQ(lines[4], "zqrec|" + work + "|each|資料 二.txt");
+    std::vector<std::string> each(lines.begin() + 3, lines.begin() + 5);
+    std::sort(each.begin(), each.end());
+    EXPECT_EQ(each, (std::vector<std::string>{"zqrec|" + work + "|each|資料 一.txt",
+                                              "zqrec|" + work + "|each|資料 二.txt"}));
     ASSERT_TRUE(s.WaitForNoWindow("登録アプリケーション実行"));
     EXPECT_EQ(Lines(log).size(), 5U) << ReadAll(log);
+
+    // X runs a command line the user types over the offered one.
+    s.Key("x");
+    ASSERT_TRUE(s.WaitForWindow("ファイル名を指定して実行"));
+    s.Key("ctrl+a");
+    s.Type("zqrec typed");
+    s.Key("Return");
+    ASSERT_TRUE(launched(6));
+    EXPECT_EQ(Lines(log).back(), "zqrec|" + work + "|typed");
 }
 
 }  // namespace
