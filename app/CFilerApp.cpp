@@ -1,6 +1,7 @@
 #include "app/CFilerApp.h"
 
 #include "app/ZQExecFileTray.h"
+#include "app/ZQLauncher.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQServiceFile.h"
 #include "app/ZQStartupFolders.h"
@@ -159,6 +160,7 @@ void CFilerApp::CreateMainWindow()
 {
     m_frame = std::make_unique<CMainFrame>(&m_frameHost);
     m_root.GetUiService().SetMainWindow(m_frame.get());
+    ZQLauncher::SetMainWindow(m_frame.get());
     m_idleHost.SetFrame(m_frame.get());
     // Another instance, running because the option allows it, may answer
     // the main window's messages already; this window then gets none.
@@ -179,6 +181,7 @@ void CFilerApp::DestroyMainWindow()
     m_idleHost.SetFrame(nullptr);
     m_endpoint.Close();
     m_root.GetUiService().SetMainWindow(nullptr);
+    ZQLauncher::SetMainWindow(nullptr);
     m_frame.reset();
     m_doc.OnCloseDocument();
 }

@@ -1,6 +1,8 @@
 #include "app/ZQAppOperatorServices.h"
 
 #include "app/ZQAppServices.h"
+#include "app/ZQLauncher.h"
+#include "filelist/ZQCommandOverMarked.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFolderFactoryServices.h"
@@ -11,6 +13,7 @@
 #include "ui/ZQContextMenu.h"
 #include "ui/ZQDragData.h"
 #include "ui/ZQShellContextMenu.h"
+#include "workers/ZQLaunchHelpers.h"
 
 #include <QWidget>
 
@@ -64,4 +67,72 @@ void ZQAppOperatorServices::AddExecHistory(const std::string& command, const std
 {
     if (ZQAppServices* services = ZQAppServices::GetExistingInstance())
         services->AddExecHistory(command, directory);
+}
+
+// Launching viewers, editors and programs.
+
+bool ZQAppOperatorServices::LoadExtension(const std::string& extension, ZQExtensionPrograms& record)
+{
+    return ZQLauncher::LoadExtension(extension, record);
+}
+
+int ZQAppOperatorServices::ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record)
+{
+    return ZQLauncher::ConfirmRegister(extension, record);
+}
+
+int ZQAppOperatorServices::OpenWithViewerOrEditor(const std::string& directory, const std::string& file, int)
+{
+    return ZQLauncher::OpenWithViewerOrEditor(directory, file);
+}
+
+bool ZQAppOperatorServices::OpenInEasyViewer(const std::string& program, const std::string& file,
+                                             const std::string& directory, bool terminate)
+{
+    return ZQLauncher::OpenInEasyViewer(program, file, directory, terminate);
+}
+
+bool ZQAppOperatorServices::RunProgramWithFile(const std::string& directory, const std::string& program,
+                                               const std::string& file)
+{
+    return ZQLauncher::RunProgramWithFile(directory, program, file);
+}
+
+bool ZQAppOperatorServices::RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
+                                          const std::string& file)
+{
+    return ZQLauncher::RunWithPrompt(directory, prompt, program, file);
+}
+
+bool ZQAppOperatorServices::ShellExecuteOpen(const std::string& program, const std::string& arguments,
+                                             const std::string& directory)
+{
+    return ::ShellExecuteOpen(program, arguments, directory);
+}
+
+bool ZQAppOperatorServices::LaunchCommandLine(const std::string& program, const std::string& arguments,
+                                              const std::string& directory)
+{
+    return ::LaunchCommandLine(program, arguments, directory);
+}
+
+bool ZQAppOperatorServices::RunCommandOverMarked(const std::string& program, const std::string& arguments,
+                                                 const std::string& directory, int pane)
+{
+    return ::RunCommandOverMarked(program, arguments, directory, pane);
+}
+
+bool ZQAppOperatorServices::RunBatchInPrompt(const std::string& command, const std::string& directory)
+{
+    return ZQLauncher::RunBatchInPrompt(command, directory);
+}
+
+bool ZQAppOperatorServices::ExecPrompt(const std::string& title, std::string& command, std::string& directory)
+{
+    return ZQLauncher::ExecPrompt(title, command, directory);
+}
+
+int ZQAppOperatorServices::ChooseOtherApplication(const std::string& extension, int& selection)
+{
+    return ZQLauncher::ChooseOtherApplication(extension, selection);
 }

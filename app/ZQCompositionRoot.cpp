@@ -136,18 +136,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
-        // Launching viewers, editors and programs; the text viewer.
-        {"ZQFileOperatorServices::OpenWithViewerOrEditor", "テキストビューワ"},
-        {"ZQFileOperatorServices::OpenInEasyViewer", "ビューワの起動"},
-        {"ZQFileOperatorServices::RunProgramWithFile", "プログラムの起動"},
-        {"ZQFileOperatorServices::RunWithPrompt", "プログラムの起動"},
-        {"ZQFileOperatorServices::ShellExecuteOpen", "関連付けによる起動"},
-        {"ZQFileOperatorServices::LaunchCommandLine", "コマンドラインの実行"},
-        {"ZQFileOperatorServices::RunCommandOverMarked", "マークファイルへのコマンド実行"},
-        {"ZQFileOperatorServices::RunBatchInPrompt", "バッチファイルの実行"},
-        // The application registration and execution dialogs.
-        {"ZQFileOperatorServices::ExecPrompt", "実行ダイアログ"},
-        {"ZQFileOperatorServices::ChooseOtherApplication", "他のアプリケーションで開く"},
     };
     return pending;
 }

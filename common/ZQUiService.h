@@ -55,7 +55,8 @@ public:
     /// is open over the main window.
     virtual bool IsMainWindowBlocked() = 0;
 
-    /// The keys and mouse buttons held down now (MK_* bits).
+    /// The keys and mouse buttons held down now (MK_* bits); on the
+    /// user-interface thread, as of the input event being handled.
     virtual unsigned int GetAsyncKeys() = 0;
 
     /// On the user-interface thread: serves the input and posted work that

@@ -8,8 +8,10 @@
 #include "app/ZQCompositionRoot.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
 #include "options/FileInfoColumns.h"
+#include "platform/Profile.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQForeignLock.h"
 #include "tests/support/ZQScopedDrives.h"
@@ -104,6 +106,14 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
         EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](char c) { return (c & 0x80) != 0; }));
     }
     EXPECT_NE(CFilerApp::MissingInstallation().find("は未実装です"), std::string::npos);
+
+    // Viewing and editing find the extension's stored programs, whatever
+    // the case of the file's extension.
+    plat::WriteProfileInt("Extension\\zqt", "KillByShift", 0);
+    plat::WriteProfileString("Extension\\zqt", "Viewer", "viewer-of-zqt");
+    ZQExtensionPrograms record;
+    EXPECT_TRUE(FileOperatorServices().LoadExtension("ZQT", record));
+    EXPECT_EQ(record.viewer, "viewer-of-zqt");
 
     app.ExitInstance();
     for (const ZQCompositionRoot::Hook& hook : hooks) {

@@ -278,6 +278,10 @@ std::vector<std::string> ZQE2ESession::Environment() const
         else
             overrides.emplace_back(name, value);
     }
+    if (!m_pathFront.empty()) {
+        const char* path = std::getenv("PATH");
+        overrides.emplace_back("PATH", m_pathFront + (path ? ":" + std::string(path) : std::string()));
+    }
     // No session bus, no user's terminal or documents folder: the program
     // sees the private home only.
     const std::vector<std::string> dropped = {"DBUS_SESSION_BUS_ADDRESS", "TERMINAL", "XDG_DOCUMENTS_DIR",
@@ -449,6 +453,12 @@ void ZQE2ESession::FocusWindow(unsigned long window)
 std::string ZQE2ESession::Title() const
 {
     return m_mainWindow ? WindowTitle(m_mainWindow) : std::string();
+}
+
+std::string ZQE2ESession::TitleStartingWith(const std::string& prefix) const
+{
+    const unsigned long window = FindWindow([&](const std::string& shown) { return shown.starts_with(prefix); });
+    return window ? WindowTitle(window) : std::string();
 }
 
 bool ZQE2ESession::WaitForTitle(const std::string& title)

@@ -82,6 +82,9 @@ public:
     /// The host path of the private home.
     const std::string& Home() const { return m_home; }
     bool Exists(const std::string& relative) const;
+    /// Puts `folder` first on the program's PATH (before Start), so that
+    /// small programs the test writes stand in for the desktop's.
+    void PrependPath(const std::string& folder) { m_pathFront = folder; }
     /// Files of the home's trash whose names start with `name`.
     int TrashedCount(const std::string& name) const;
 
@@ -120,6 +123,9 @@ public:
     /// Waits until the window titled `title` holds still: what a key or a
     /// click started in it has been drawn.
     bool WaitUntilStill(const std::string& title);
+    /// The title of a top-level window whose title starts with `prefix`
+    /// (one that tells its state in its title); "" when none shows.
+    std::string TitleStartingWith(const std::string& prefix) const;
     /// Waits until no top-level window titled `title` shows.
     bool WaitForNoWindow(const std::string& title);
     /// Waits until a pop-up menu shows, or until none does.
@@ -165,6 +171,7 @@ private:
     std::string m_artifacts;
     std::string m_displayName;
     std::string m_extraDrives;
+    std::string m_pathFront;
     int m_server = 0;
     int m_program = 0;
     std::optional<int> m_status;

@@ -307,8 +307,11 @@ bool ZQQtUiService::IsMainWindowBlocked()
 
 unsigned int ZQQtUiService::GetAsyncKeys()
 {
+    // On this thread the keys as of the input event being handled, like the
+    // buttons: Shift+Enter released before its event is handled (a busy
+    // moment, or a quick hand) must still edit rather than view.
     if (OnUiThread())
-        return KeysOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+        return KeysOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
     return m_keys;
 }
 
