@@ -8,6 +8,7 @@
 #include "platform/ChangeApi.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "ui/ZQViewServices.h"
 #include "ui/dialogs/CEasyViewDlg.h"
 #include "ui/dialogs/CExecPromptDlg.h"
 #include "ui/dialogs/COpenOtherAppDlg.h"
@@ -181,24 +182,11 @@ bool ZQLauncher::RunBatchInPrompt(const std::string& command, const std::string&
     return true;
 }
 
-bool ZQLauncher::OpenCommandPrompt(const std::string& directory)
-{
-    EnvVars environment;
-    PrepareEnvironment(environment);
-    plat::PROCESS_INFORMATION info;
-    if (!LaunchArgv({TerminalProgram(environment)}, directory, &info)) {
-        LaunchErrorBox(plat::GetLastError());
-        return false;
-    }
-    if (info.hProcess)
-        plat::CloseHandle(info.hProcess);
-    return true;
-}
-
 bool ZQLauncher::ExecPrompt(const std::string& title, std::string& command, std::string& directory)
 {
     CExecPromptDlg dialog;
     dialog.title = title;
+    dialog.history = ViewServices().GetHistoryExec();
     dialog.SetCommandLine(command);
     dialog.SetWorkDirectory(directory);
     if (dialog.DoModal() != IDOK)

@@ -36,8 +36,6 @@ public:
                               const std::string& file);
     /// `command` in the user's terminal emulator.
     static bool RunBatchInPrompt(const std::string& command, const std::string& directory);
-    /// A terminal in `directory`.
-    static bool OpenCommandPrompt(const std::string& directory);
 
     static bool ExecPrompt(const std::string& title, std::string& command, std::string& directory);
     static int ChooseOtherApplication(const std::string& extension, int& selection);

@@ -93,6 +93,7 @@ void CFilerView::OpenCommandPrompt(const ZQFileOperator& list)
 void CFilerView::ChooseRegisteredApp()
 {
     CExecAppDlg dialog;
+    dialog.history = ViewServices().GetHistoryExec();
     if (dialog.DoModal() != IDOK)
         return;
     FileOperatorServices().RunCommandOverMarked(dialog.resultProgram, dialog.resultOptions, dialog.resultDirectory,

@@ -28,11 +28,14 @@ protected:
     /// Makes the pane showing `folder` the active one: its path is the title.
     static bool ActivatePaneOf(ZQE2ESession& s, const std::string& folder)
     {
-        // The title names the active pane's folder once the panes change
-        // places; the second Tab comes back when the first went the other way.
-        const std::string title = folder + " - zq/y";
+        // Each Tab changes the title to the other pane's folder once it is
+        // handled; a second Tab is sent only after the first one was.
+        const std::string suffix = " - zq/y";
+        const std::string title = folder + suffix;
+        const std::string before = s.Title();
         s.Key("Tab");
-        if (!s.WaitFor([&] { return s.Title().size() > std::string(" - zq/y").size(); }, "a pane active"))
+        const auto moved = [&] { return s.Title() != before && s.Title().size() > suffix.size(); };
+        if (!s.WaitFor(moved, "a pane active"))
             return false;
         if (s.Title() != title)
             s.Key("Tab");
@@ -62,9 +65,12 @@ protected:
         return s.Run({"xclip", "-selection", "clipboard", "-t", type, "-i", file});
     }
 
-    /// The middle row of the active pane's cursor line: of the rows of the
+    /// Rows of one group of changes lie at most this far apart.
+    static constexpr int kLineGap = 8;
+
+    /// A row of the active pane's cursor line: of the rows of the
     /// left pane that change when the cursor steps down and back up, the
-    /// upper band.
+    /// upper half of the lowest group.
     static int CursorRow(ZQE2ESession& s)
     {
         const auto pane = [&] {
@@ -78,18 +84,19 @@ protected:
         s.Key("Up");
         EXPECT_TRUE(s.WaitFor([&] { return pane() != below; }, "the cursor back"));
         const ZQE2EImage back = pane();
+        // The changed rows fall in two groups: the information view's (it
+        // shows the cursor item) and, lowest, the two lines the cursor
+        // stood on, whose upper half is the cursor line.
         int first = -1;
         int last = -1;
         for (int y = 0; y < back.height; ++y) {
-            const bool changed = back.Crop(0, y, back.width, 1) != below.Crop(0, y, below.width, 1);
-            if (changed && first < 0)
+            if (back.Crop(0, y, back.width, 1) == below.Crop(0, y, below.width, 1))
+                continue;
+            if (first < 0 || y - last > kLineGap)
                 first = y;
-            if (changed)
-                last = y;
-            else if (first >= 0)
-                break;
+            last = y;
         }
-        return first < 0 ? -1 : (first + last) / 2;
+        return first < 0 ? -1 : first + (last - first) / 4;
     }
 
     /// Presses `key` and waits until the screen shows what it did.

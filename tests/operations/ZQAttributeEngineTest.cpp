@@ -179,9 +179,10 @@ TEST_F(ZQAttributeEngineTest, AFailureEndsTheCommandAtATargetButOnlyItsLevelInsi
     }
 }
 
-// Another volume mounted inside the tree gets the change on its top
-// directory but is never entered (skipped where mounting is not allowed).
-TEST_F(ZQAttributeEngineTest, AMountPointInsideATreeIsChangedButNotEntered)
+// Another volume mounted inside the tree is passed over like a directory
+// link: neither its top directory nor anything in it changes (skipped
+// where mounting is not allowed).
+TEST_F(ZQAttributeEngineTest, AMountPointInsideATreeIsPassedOverLikeALink)
 {
     m_tmp.Add("src/top/mnt/");
     m_tmp.Add("src/top/sub/b.txt");
@@ -194,7 +195,7 @@ TEST_F(ZQAttributeEngineTest, AMountPointInsideATreeIsChangedButNotEntered)
     EXPECT_EQ(Change({"top"}), 4);
 
     EXPECT_EQ(Bits("top\\sub\\b.txt"), kA);
-    EXPECT_EQ(Bits("top\\mnt"), kA);
+    EXPECT_EQ(Bits("top\\mnt"), 0u);
     EXPECT_EQ(Bits("top\\mnt\\inner.txt"), 0u);
 }
 

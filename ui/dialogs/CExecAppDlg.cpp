@@ -166,6 +166,7 @@ void CExecAppDlg::Register()
     dialog.program = m_programs[at];
     dialog.directory = m_directories[at];
     dialog.options = m_options[at];
+    dialog.history = history;
     if (dialog.DoModal() != IDOK)
         return;
     std::string title = TrimEnd(dialog.title);

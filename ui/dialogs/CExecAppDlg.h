@@ -12,6 +12,7 @@
 #include <string>
 
 class QTreeWidget;
+class ZQHistoryExec;
 
 class CExecAppDlg : public ZQDialog {
 public:
@@ -27,6 +28,9 @@ public:
     std::string resultProgram;
     std::string resultOptions;
     std::string resultDirectory;
+    /// The execution history the registration dialog offers; the opener
+    /// sets it.
+    ZQHistoryExec* history = nullptr;
 
 protected:
     bool OnInitDialog() override;

@@ -1,9 +1,9 @@
 #include "ui/dialogs/CExecPromptDlg.h"
 
-#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "operations/ZQCommandStarterServices.h"
+#include "ui/dialogs/CExecHistoryDlg.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "workers/ZQLaunchHelpers.h"
@@ -82,8 +82,13 @@ bool CExecPromptDlg::PreTranslateMessage(QObject* target, QEvent* event)
 
 void CExecPromptDlg::ShowHistory()
 {
-    // The execution history and its dialog come with the histories.
-    ZQUi().SetStatusText("実行ヒストリは未実装です");
+    CExecHistoryDlg dialog;
+    dialog.history = history;
+    if (history && dialog.DoModal() == IDOK) {
+        commandLine = dialog.resultCommand;
+        workDirectory = dialog.resultDirectory;
+        UpdateData(false);
+    }
     FocusCommandLine();
 }
 

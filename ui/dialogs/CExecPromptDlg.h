@@ -8,6 +8,8 @@
 
 #include <string>
 
+class ZQHistoryExec;
+
 class CExecPromptDlg : public ZQDialog {
 public:
     static constexpr int kTemplateId = 219;
@@ -26,6 +28,8 @@ public:
     std::string workDirectory;
     /// The window's caption; empty keeps the template's.
     std::string title;
+    /// The execution history the history button offers; the opener sets it.
+    ZQHistoryExec* history = nullptr;
 
 protected:
     bool OnInitDialog() override;

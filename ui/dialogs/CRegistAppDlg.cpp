@@ -2,11 +2,11 @@
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"
-#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "operations/ZQCommandStarterServices.h"
 #include "platform/VolumeApi.h"
+#include "ui/dialogs/CExecHistoryDlg.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "workers/ZQLaunchHelpers.h"
@@ -123,8 +123,7 @@ bool CRegistAppDlg::OnCommand(int id, int code)
         BrowseDirectory();
         return true;
     case kHistory:
-        // The execution history and its dialog come with the histories.
-        ZQUi().SetStatusText("実行ヒストリは未実装です");
+        TakeFromHistory();
         return true;
     case kDriveMacro:
     case kPathMacro:
@@ -223,5 +222,19 @@ void CRegistAppDlg::DropPath(const std::string& path)
     } else {
         directory = path;
     }
+    UpdateData(false);
+}
+
+void CRegistAppDlg::TakeFromHistory()
+{
+    if (!history)
+        return;
+    CExecHistoryDlg dialog;
+    dialog.history = history;
+    if (dialog.DoModal() != IDOK)
+        return;
+    UpdateData(true);
+    SplitCommandLine(dialog.resultCommand, program, options);
+    directory = dialog.resultDirectory;
     UpdateData(false);
 }

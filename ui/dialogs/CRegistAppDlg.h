@@ -9,6 +9,8 @@
 
 #include <string>
 
+class ZQHistoryExec;
+
 class CRegistAppDlg : public ZQDialog {
 public:
     static constexpr int kTemplateId = 173;
@@ -40,6 +42,8 @@ public:
     int fullPath = 1;
     int withExtension = 1;
     int otherPane = 0;
+    /// The execution history its history button offers; the opener sets it.
+    ZQHistoryExec* history = nullptr;
 
     /// What a path dropped on the dialog does (the last of several counts).
     void DropPath(const std::string& path);
@@ -53,4 +57,5 @@ private:
     void AppendMacro(int button);
     void BrowseProgram();
     void BrowseDirectory();
+    void TakeFromHistory();
 };

@@ -9,12 +9,16 @@
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
 #include "tests/ui/dialogs/ZQDialogDriver.h"
+#include "tests/ui/dialogs/ZQNestedDialog.h"
 #include "ui/dialogs/CExecHistoryDlg.h"
+#include "ui/dialogs/CExecPromptDlg.h"
+#include "ui/dialogs/CRegistAppDlg.h"
 #include "ui/framework/CRevListCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabBar>
 
 #include <string>
@@ -187,6 +191,46 @@ TEST_F(HistoryDialogsTest, ExecutionHistoryChoosesAndClears)
         Click(clear, IDCANCEL);
     });
     EXPECT_EQ(clear.DoModal(), IDCANCEL);
+}
+
+TEST_F(HistoryDialogsTest, TheRunDialogsTakeTheLineChosenInTheExecutionHistory)
+{
+    ZQHistoryExec commands;
+    commands.Load();
+    commands.AddItem("make", "T:\\src");
+    commands.AddItem("\"T:\\my tool.sh\" -x a", "T:\\home");
+    // The newest line is selected when the history opens; OK takes it.
+    const auto takeNewest = [] {
+        WhenDialogShows(CExecHistoryDlg::kTemplateId, [](QWidget& history) {
+            QMetaObject::invokeMethod(Child<QPushButton>(history, IDOK), "click", Qt::QueuedConnection);
+        });
+    };
+
+    CExecPromptDlg prompt;
+    prompt.history = &commands;
+    WhenShown(prompt, [&] {
+        takeNewest();
+        Click(prompt, CExecPromptDlg::kHistoryButton);
+        Click(prompt, IDOK);
+    });
+    EXPECT_EQ(prompt.DoModal(), IDOK);
+    EXPECT_EQ(prompt.commandLine, "\"T:\\my tool.sh\" -x a");
+    EXPECT_EQ(prompt.workDirectory, "T:\\home");
+
+    // The registration splits the line into its program and its options.
+    CRegistAppDlg regist;
+    regist.title = "kept";
+    regist.history = &commands;
+    WhenShown(regist, [&] {
+        takeNewest();
+        Click(regist, CRegistAppDlg::kHistory);
+        Click(regist, IDOK);
+    });
+    EXPECT_EQ(regist.DoModal(), IDOK);
+    EXPECT_EQ(regist.program, "\"T:\\my tool.sh\"");
+    EXPECT_EQ(regist.options, "-x a");
+    EXPECT_EQ(regist.directory, "T:\\home");
+    EXPECT_EQ(regist.title, "kept");
 }
 
 }  // namespace
