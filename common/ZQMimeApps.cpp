@@ -1,5 +1,6 @@
 #include "common/ZQMimeApps.h"
 
+#include "common/ZQFindHandle.h"
 #include "common/text/ZQCaseFold.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"
@@ -101,8 +102,8 @@ ZQMimeApps::ZQMimeApps(const std::vector<std::string>& configFolders, const std:
 void ZQMimeApps::ReadApplications(const ZQPath& folder, const std::string& prefix, int depth)
 {
     plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(ZQPath::Join(folder, "*"), &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
+    const ZQFindHandle find(ZQPath::Join(folder, "*"), data);
+    if (!find.IsValid())
         return;
     std::vector<std::string> subfolders;
     do {
@@ -123,8 +124,7 @@ void ZQMimeApps::ReadApplications(const ZQPath& folder, const std::string& prefi
             m_entries.emplace(id, std::move(entry));
             m_order.push_back(id);
         }
-    } while (plat::FindNextFile(find, &data));
-    plat::FindClose(find);
+    } while (find.Next(data));
     if (depth >= kMaxDepth)
         return;
     std::sort(subfolders.begin(), subfolders.end());

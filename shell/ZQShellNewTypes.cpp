@@ -1,6 +1,7 @@
 #include "shell/ZQShellNewTypes.h"
 
 #include "common/ZQFileUtil.h"
+#include "common/ZQFindHandle.h"
 #include "platform/FileApi.h"
 #include "platform/FindApi.h"
 #include "platform/LastError.h"
@@ -71,8 +72,8 @@ void ZQShellNewTypes::Load(const ZQPath& folder)
     if (folder.IsEmpty())
         return;
     plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(ZQPath::Join(folder, "*"), &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
+    const ZQFindHandle find(ZQPath::Join(folder, "*"), data);
+    if (!find.IsValid())
         return;
     do {
         const ZQPath name(std::string(data.cFileName));
@@ -87,8 +88,7 @@ void ZQShellNewTypes::Load(const ZQPath& folder)
         const auto at = std::upper_bound(m_types.begin(), m_types.end(), type.description,
                                          [](const std::string& d, const ZQShellNewType& t) { return d < t.description; });
         m_types.insert(at, std::move(type));
-    } while (plat::FindNextFile(find, &data));
-    plat::FindClose(find);
+    } while (find.Next(data));
 }
 
 ZQShellNewTypes& ShellNewTypes()

@@ -2,6 +2,7 @@
 
 #include "common/ZQDriveInfo.h"
 #include "common/ZQFileUtil.h"
+#include "common/ZQFindHandle.h"
 #include "common/ZQSizeText.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
@@ -67,14 +68,13 @@ ZQDialogTemplate MakeTemplate()
 bool ListDirectory(const ZQPath& directory, const std::function<void(const plat::WIN32_FIND_DATA&)>& entry)
 {
     plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(ZQPath::Join(directory, "*.*"), &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
+    const ZQFindHandle find(ZQPath::Join(directory, "*.*"), data);
+    if (!find.IsValid())
         return false;
     do {
         if (data.cFileName != "." && data.cFileName != "..")
             entry(data);
-    } while (plat::FindNextFile(find, &data));
-    plat::FindClose(find);
+    } while (find.Next(data));
     return true;
 }
 
