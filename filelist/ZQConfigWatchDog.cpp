@@ -1,7 +1,6 @@
 #include "filelist/ZQConfigWatchDog.h"
 
 #include "common/ZQUiService.h"
-#include "filelist/detail/ZQChangeHandle.h"
 
 #include <memory>
 #include <utility>
@@ -15,7 +14,10 @@ ZQConfigWatchDog::~ZQConfigWatchDog() = default;
 
 bool ZQConfigWatchDog::Start()
 {
+    if (IsRunning())
+        return false;
     m_stop.Reset();
+    m_change = std::make_unique<zqfilelist::detail::ZQChangeHandle>(m_folder, true, kFilter);
     return ZQWorkThread::Start();
 }
 
@@ -27,7 +29,7 @@ bool ZQConfigWatchDog::RequestStop()
 
 bool ZQConfigWatchDog::Run()
 {
-    const zqfilelist::detail::ZQChangeHandle change(m_folder, true, kFilter);
+    const zqfilelist::detail::ZQChangeHandle& change = *m_change;
     if (!change.IsArmed())
         return false;
     while (!StopRequested() && m_stop.WaitForChange(change.Get())) {

@@ -11,11 +11,13 @@
 // after loading the options and replaces it when they are reloaded.
 
 #include "common/ZQUiVisitor.h"
+#include "filelist/detail/ZQChangeHandle.h"
 #include "filelist/detail/ZQStopEvent.h"
 #include "workers/ZQWorkThread.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 /// Asks for the settings files to be reloaded; false when there is nobody
@@ -32,6 +34,8 @@ public:
     ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload);
     ~ZQConfigWatchDog() override;
 
+    /// Arms the watch before the thread starts, so that no change made
+    /// once Start has returned is missed; false while it still runs.
     bool Start() override;
     /// Signals the stop event, which also ends a pause at once; true.
     bool RequestStop() override;
@@ -43,6 +47,7 @@ private:
     const std::string m_folder;
     const ZQConfigReload m_reload;
     zqfilelist::detail::ZQStopEvent m_stop;
+    std::unique_ptr<zqfilelist::detail::ZQChangeHandle> m_change;
 };
 
 /// Runs the reload on the user-interface thread.

@@ -110,9 +110,13 @@ TEST_F(ZqyChangeInPlaceTest, AttributesATimeStampAndACopyToATypedPath)
     s.Key("ctrl+a");
     s.Type(s.Host("elsewhere"));
     s.Key("Return");
-    ASSERT_TRUE(s.WaitFor([&] { return s.Exists("elsewhere/b.txt"); }, "b.txt copied"));
+    // The copy is listed under its name while it is written; its times
+    // come last.
+    const auto copied = [&] {
+        return s.Exists("elsewhere/b.txt") && YearWritten(s.Host("elsewhere/b.txt")) == 2001;
+    };
+    ASSERT_TRUE(s.WaitFor(copied, "b.txt copied with its time"));
     EXPECT_FALSE(s.Exists("elsewhere/a.txt"));
-    EXPECT_EQ(YearWritten(s.Host("elsewhere/b.txt")), 2001);
 }
 
 }  // namespace
