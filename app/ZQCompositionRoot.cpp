@@ -12,8 +12,8 @@
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
-#include "operations/ZQCommandStarterServices.h"
 #include "korvel/Component.h"
+#include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQOperationBodies.h"
 #include "operations/ZQOptionQuestion.h"
 #include "ui/ZQCommandViewStarters.h"
@@ -65,7 +65,8 @@ void ZQCompositionRoot::Connect()
     Install<ZQAppArchiverCheck>("SetArchiverCheck", SetArchiverCheck);
 
     // File commands: their bodies on the command threads, the name-clash
-    // questions they ask, and the drops the views hand to them.
+    // and option questions they ask, the dialogs that start them, and the
+    // drops the views hand to them.
     Install<ZQOperationBodies>("SetFileOperatorBodies", SetFileOperatorBodies);
     Install<ZQQtNameClashQuestion>("SetNameClashQuestion", SetNameClashQuestion);
     Install<ZQQtOptionQuestion>("SetOptionQuestion", SetOptionQuestion);
