@@ -214,3 +214,13 @@ std::string MakePrivateCopy(const std::string& library)
     }
     return copy;
 }
+
+int ZQArchiver::GetBackGroundMode()
+{
+    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
+}
+
+int ZQArchiver::SetBackGroundMode(int mode)
+{
+    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
+}

@@ -76,6 +76,11 @@ public:
     /// A wrapper of the same kind, not loaded.
     virtual std::unique_ptr<ZQArchiver> NewInstance() const = 0;
 
+    /// Bound for the library's sake by the wrappers whose library has them;
+    /// nothing in the program calls them. 0 where unbound.
+    int GetBackGroundMode();
+    int SetBackGroundMode(int mode);
+
     /// Turns every "\n" of the output into "\r\n", cutting what would no
     /// longer fit before the final NUL. False without an output buffer.
     bool FixLineEnds();
@@ -117,6 +122,8 @@ protected:
     ArchiverFindFirstProc m_findFirst = nullptr;
     ArchiverFindNextProc m_findNext = nullptr;
     ArchiverGetAttributeProc m_getAttribute = nullptr;
+    ArchiverGetBackGroundModeProc m_getBackGroundMode = nullptr;
+    ArchiverSetBackGroundModeProc m_setBackGroundMode = nullptr;
 
     std::uint32_t m_complete = 0;
 

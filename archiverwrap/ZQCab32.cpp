@@ -50,13 +50,3 @@ std::unique_ptr<ZQArchiver> ZQCab32::NewInstance() const
 {
     return std::make_unique<ZQCab32>();
 }
-
-int ZQCab32::GetBackGroundMode()
-{
-    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
-}
-
-int ZQCab32::SetBackGroundMode(int mode)
-{
-    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
-}

@@ -12,17 +12,11 @@ public:
     bool IsArchiveFile(const std::string& file) override;
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
-    /// Bound for the library's sake; nothing in the program calls them.
-    int GetBackGroundMode();
-    int SetBackGroundMode(int mode);
-
 protected:
     std::string GetPrefix() const override { return "Tar"; }
     void BindEntries() override;
 
 private:
-    ArchiverGetBackGroundModeProc m_getBackGroundMode = nullptr;
-    ArchiverSetBackGroundModeProc m_setBackGroundMode = nullptr;
     ArchiverGetDosWordProc m_getDate = nullptr;
     ArchiverGetDosWordProc m_getTime = nullptr;
 };

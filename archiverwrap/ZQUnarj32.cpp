@@ -23,13 +23,3 @@ std::unique_ptr<ZQArchiver> ZQUnarj32::NewInstance() const
 {
     return std::make_unique<ZQUnarj32>();
 }
-
-int ZQUnarj32::GetBackGroundMode()
-{
-    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
-}
-
-int ZQUnarj32::SetBackGroundMode(int mode)
-{
-    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
-}

@@ -61,16 +61,6 @@ std::unique_ptr<ZQArchiver> ZQUnlha32::NewInstance() const
     return std::make_unique<ZQUnlha32>();
 }
 
-int ZQUnlha32::GetBackGroundMode()
-{
-    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
-}
-
-int ZQUnlha32::SetBackGroundMode(int mode)
-{
-    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
-}
-
 int ZQUnlha32::SetEnumMembersProc(ArchiverEnumMembersCallback callback)
 {
     return m_setEnumMembersProc != nullptr ? m_setEnumMembersProc(callback) : 0;

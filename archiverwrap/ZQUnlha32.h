@@ -13,9 +13,6 @@ public:
     bool IsArchiveFile(const std::string& file) override;
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
-    /// Bound for the library's sake; nothing in the program calls them.
-    int GetBackGroundMode();
-    int SetBackGroundMode(int mode);
     /// The name-clash callback asked before each member an extraction
     /// writes; 0 when the library has no such entry.
     int SetEnumMembersProc(ArchiverEnumMembersCallback callback);
@@ -29,8 +26,6 @@ protected:
     void BindEntries() override;
 
 private:
-    ArchiverGetBackGroundModeProc m_getBackGroundMode = nullptr;
-    ArchiverSetBackGroundModeProc m_setBackGroundMode = nullptr;
     ArchiverClearOwnerWindowProc m_clearOwnerWindow = nullptr;
     ArchiverGetTimeExProc m_getCreateTimeEx = nullptr;
     ArchiverGetTimeExProc m_getAccessTimeEx = nullptr;

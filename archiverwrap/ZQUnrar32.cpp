@@ -23,13 +23,3 @@ std::unique_ptr<ZQArchiver> ZQUnrar32::NewInstance() const
 {
     return std::make_unique<ZQUnrar32>();
 }
-
-int ZQUnrar32::GetBackGroundMode()
-{
-    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
-}
-
-int ZQUnrar32::SetBackGroundMode(int mode)
-{
-    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
-}
