@@ -76,6 +76,11 @@ ZQAppServicesParts ZQAppServicesParts::Core()
     return parts;
 }
 
+const ZQAppServicesParts& ZQAppServices::GetParts()
+{
+    return g_parts;
+}
+
 void ZQAppServices::SetParts(ZQAppServicesParts parts)
 {
     g_parts = std::move(parts);

@@ -51,6 +51,8 @@ class ZQAppServices {
 public:
     /// Replaces the parts; takes effect for the next instance.
     static void SetParts(ZQAppServicesParts parts);
+    /// The parts the next instance takes.
+    static const ZQAppServicesParts& GetParts();
     /// The instance; made and initialised on first use; null once Shutdown
     /// has run.
     static ZQAppServices* GetInstance();

@@ -80,6 +80,8 @@ void ZQCompositionRoot::InstallServicesParts()
     parts.chooseExecHistory = &ZQAppViewServices::ChooseExecHistory;
     ZQAppServices::SetParts(std::move(parts));
     m_undo.push_back([] { ZQAppServices::SetParts(ZQAppServicesParts::Core()); });
+    m_hooks.push_back({"ZQAppServicesParts::chooseExecHistory",
+                       [] { return static_cast<bool>(ZQAppServices::GetParts().chooseExecHistory); }});
 }
 
 void ZQCompositionRoot::StartServices(bool archivers)
