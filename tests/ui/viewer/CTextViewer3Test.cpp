@@ -111,9 +111,10 @@ protected:
         QTest::keyClick(m_viewer.GetTextArea(), key, modifiers);
     }
 
+    /// Generous: a large file under ThreadSanitizer on a busy machine.
     bool WaitUntilPrepared()
     {
-        return QTest::qWaitFor([this] { return m_viewer.GetModel().IsDone(); }, 10000);
+        return QTest::qWaitFor([this] { return m_viewer.GetModel().IsDone(); }, 60000);
     }
 
     ZQTextPoint Cursor() const { return m_viewer.GetCursor().GetPosition(); }
