@@ -2,9 +2,14 @@
 
 #include "common/ZQWinConstants.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
-ZQScriptedUiService::ZQScriptedUiService() : m_previous(SetUiService(this)) {}
+ZQScriptedUiService::ZQScriptedUiService()
+    : m_uiThread(std::this_thread::get_id()), m_previous(SetUiService(this))
+{
+}
 
 ZQScriptedUiService::~ZQScriptedUiService()
 {
@@ -71,8 +76,17 @@ int ZQScriptedUiService::PostedCount() const
     return static_cast<int>(m_posted.size());
 }
 
+bool ZQScriptedUiService::OnUiThread() const
+{
+    return std::this_thread::get_id() == m_uiThread;
+}
+
 int ZQScriptedUiService::RunPosted()
 {
+    if (!OnUiThread()) {
+        std::fputs("ZQScriptedUiService::RunPosted called off the user-interface thread\n", stderr);
+        std::abort();
+    }
     int ran = 0;
     for (;;) {
         std::unique_ptr<ZQUiVisitor> next;
@@ -168,5 +182,6 @@ void ZQScriptedUiService::ProcessPendingEvents()
         std::lock_guard guard(m_lock);
         ++m_pendingEventCalls;
     }
-    RunPosted();
+    if (OnUiThread())
+        RunPosted();
 }

@@ -3,6 +3,10 @@
 // recorded, modal runs take queued results (or run the callable in place),
 // posted work waits until the test runs it. Installs itself for its lifetime
 // and puts back what was installed before. Thread-safe.
+//
+// The thread that constructs it plays the user-interface thread: as in the
+// running program, posted work runs only there, so a worker that pumps while
+// it waits (ZQWorkThread::StopAndWaitPumping) never runs a visitor itself.
 
 #include "common/ZQUiService.h"
 
@@ -10,6 +14,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class ZQScriptedUiService final : public ZQUiService {
@@ -42,13 +47,14 @@ public:
     std::vector<std::string> StatusTexts() const;
     std::vector<unsigned int> Beeps() const;
     int ProgressRefreshes() const;
-    /// ProcessPendingEvents counts its calls and runs the posted work, as
-    /// the user-interface thread would while it pumps.
+    /// ProcessPendingEvents counts its calls and, on the user-interface
+    /// thread only, runs the posted work, as that thread would while it pumps.
     int PendingEventCalls() const;
     int PostedCount() const;
 
     /// Runs the posted work in order of posting (also what it posts
-    /// meanwhile) and returns how many ran.
+    /// meanwhile) and returns how many ran. Only the user-interface thread
+    /// may call it; anywhere else it is a fault of the test and aborts.
     int RunPosted();
 
     BoxAnswer MessageBox(const std::string& text, const std::string& caption, unsigned int type) override;
@@ -62,7 +68,10 @@ public:
     void ProcessPendingEvents() override;
 
 private:
+    bool OnUiThread() const;
+
     mutable std::mutex m_lock;
+    const std::thread::id m_uiThread;
     ZQUiService* m_previous = nullptr;
     std::deque<BoxAnswer> m_answers;
     std::deque<int> m_modalResults;
