@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -98,7 +99,7 @@ bool ZQProxyPeer::WaitUntilUp() const
 {
     return WaitUntil([&] {
         const std::vector<std::string> lines = LogLines();
-        return lines.size() >= 2 && lines[1] == "up";
+        return std::find(lines.begin(), lines.end(), "up") != lines.end();
     });
 }
 
@@ -106,8 +107,10 @@ std::vector<std::string> ZQProxyPeer::WaitForMessages(std::size_t count) const
 {
     std::vector<std::string> messages;
     WaitUntil([&] {
-        const std::vector<std::string> lines = LogLines();
-        messages.assign(lines.begin() + std::min<std::size_t>(lines.size(), 2), lines.end());
+        // The endpoint serves from its first moment, so a message may come
+        // before the peer notes that it is up.
+        messages = LogLines();
+        std::erase_if(messages, [](const std::string& line) { return line == "up" || line.starts_with("pid "); });
         return messages.size() >= count;
     });
     return messages;
