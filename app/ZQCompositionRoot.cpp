@@ -1,5 +1,6 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAppArchiverAccess.h"
 #include "app/ZQAppArchiverCheck.h"
 #include "app/ZQAppFactoryServices.h"
 #include "app/ZQAppOperatorServices.h"
@@ -58,11 +59,13 @@ void ZQCompositionRoot::Connect()
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program,
-    // and what folder creation learns of the archiver libraries.
+    // what folder creation learns of the archiver libraries, and how
+    // folders and the archive commands reach them.
     Install<ZQQtMimeTypeSource>("SetMimeTypeSource", SetMimeTypeSource);
     Install<ZQAppFactoryServices>("SetFolderFactoryServices", SetFolderFactoryServices);
     Install<ZQAppOperatorServices>("SetFileOperatorServices", SetFileOperatorServices);
     Install<ZQAppArchiverCheck>("SetArchiverCheck", SetArchiverCheck);
+    Install<ZQAppArchiverAccess>("SetArchiverAccess", SetArchiverAccess);
 
     // File commands: their bodies on the command threads, the name-clash
     // and option questions they ask, the dialogs that start them, and the
