@@ -135,10 +135,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
     static const std::vector<PendingHook> pending = {
         // The archive folders.
         {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ"},
-        {"ZQFileOperatorBodies::CompressMarked", "圧縮"},
-        {"ZQFileOperatorBodies::ConvertIsh", "ISH変換"},
-        {"ZQFileOperatorBodies::ExtractMarked", "解凍"},
-        {"ZQFileOperatorBodies::SelfExtracting", "自己解凍書庫の作成"},
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
