@@ -183,7 +183,7 @@ TEST_F(ZQArchiveEngineTest, CreationStopsWithoutALibraryAClonePassableNamesOrALi
     EXPECT_EQ(Compress(Request("T:\\out\\a\"b.lzh", 5)), 7);
     EXPECT_EQ(Report(), "T:\\out\\a\"b.lzh ... 名前に「\"」か改行が含まれているため書庫に渡せません\r\n");
 
-    plat::InjectFault("CreateFile", plat::ERROR_ACCESS_DENIED, "ZQR");
+    plat::InjectFault("ReplaceFileContents", plat::ERROR_DISK_FULL, "ZQR");
     EXPECT_EQ(Compress(Request("T:\\out\\x.lzh", 5)), 7);
     plat::ClearFaults();
     EXPECT_EQ(m_ui.Boxes().back().text, "テンポラリファイルを作成できません");
