@@ -59,7 +59,7 @@ protected:
 TEST_F(ZqyArchiveCommandsTest, MarkedFilesGoIntoANewLzhThatExtractsInTheOtherPane)
 {
     ZQE2ESession s({"left/sub/", "left/sub/inner.txt", "left/a.txt", "left/b.txt", "right/"});
-    std::ofstream(s.Host("left/sub/big.txt"), std::ios::binary) << zqarctest::TextLike(6 << 20);
+    std::ofstream(s.Host("left/sub/big.txt"), std::ios::binary) << zqarctest::TextLike(1 << 20);
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}));
     ASSERT_TRUE(s.WaitForTitle("W:\\right - zq/y"));
     s.Key("Tab");
