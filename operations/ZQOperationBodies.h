@@ -3,9 +3,9 @@
 // deleting and recycling the targets of a snapshot, giving them new
 // attributes, time stamps and names, writing a directory's shown order
 // back onto the disk, and bringing pasted or dropped paths into a folder
-// as copies, moves or shortcuts. The application
-// installs one object with SetFileOperatorBodies at start-up; every body it
-// does not override keeps its default. The bodies run on the command
+// as copies, moves or shortcuts. The composition root installs one object
+// (FileOperatorBodiesHook) at start-up; the archive bodies keep their
+// stand-ins until the archive folders are built. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi(),
 // NameClashQuestion() and OptionQuestion().
 

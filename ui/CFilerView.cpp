@@ -1,5 +1,6 @@
 #include "ui/CFilerView.h"
 
+#include "common/ZQHook.h"
 #include "common/ZQInputState.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
@@ -378,7 +379,7 @@ bool CFilerView::OnCommand(int id)
 
 void CFilerView::SayNotBuiltYet(const std::string& what)
 {
-    Say(what + "は未実装です");
+    Say(NotBuiltYetText(what));
 }
 
 void CFilerView::Say(const std::string& text)

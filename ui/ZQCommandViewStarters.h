@@ -2,8 +2,8 @@
 // The file views' drags and drops handed to the command starters: the
 // files dropped on a pane are copied, moved or linked on a command thread
 // of their own while the panes stay usable, and a drag takes its snapshot
-// through a command slot as every command does. Install it with
-// SetViewStarters while the views live. User-interface thread only.
+// through a command slot as every command does. Install it
+// (ViewStartersHook) while the views live. User-interface thread only.
 
 #include "ui/ZQViewStarters.h"
 

@@ -2,7 +2,7 @@
 // The MIME types of file names for the icon readers, from the system's
 // shared MIME database through QMimeDatabase, which may be asked from any
 // thread. Names are matched by their glob patterns only: no file is opened.
-// The application installs one (SetMimeTypeSource) before any icon reader
+// The application installs one (MimeTypeSourceHook) before any icon reader
 // runs.
 
 #include "filelist/ZQMimeTypeSource.h"

@@ -1,58 +1,54 @@
 #include "ui/ZQViewServices.h"
 
-#include "common/ZQUiService.h"
-
 namespace {
-
-ZQViewServices g_defaults;
-ZQViewServices* g_installed = nullptr;
 
 bool NotBuilt(const char* what)
 {
-    ZQUi().SetStatusText(std::string(what) + "は未実装です");
+    SayNotBuiltYet(what);
     return false;
 }
 
+ZQViewServicesStandIn g_standIn;
+ZQHook<ZQViewServices> g_hook("ZQViewServices", g_standIn);
+
 }  // namespace
 
-ZQJumpDir* ZQViewServices::GetJumpDir()
+ZQJumpDir* ZQViewServicesStandIn::GetJumpDir()
 {
     return nullptr;
 }
 
-ZQHistoryDir* ZQViewServices::GetHistoryDir()
+ZQHistoryDir* ZQViewServicesStandIn::GetHistoryDir()
 {
     return nullptr;
 }
 
-ZQHistoryExec* ZQViewServices::GetHistoryExec()
+ZQHistoryExec* ZQViewServicesStandIn::GetHistoryExec()
 {
     return nullptr;
 }
 
-ZQArchiverWrappers* ZQViewServices::GetArchiverWrappers()
+ZQArchiverWrappers* ZQViewServicesStandIn::GetArchiverWrappers()
 {
     return nullptr;
 }
 
-bool ZQViewServices::LaunchFileSearch(int)
+bool ZQViewServicesStandIn::LaunchFileSearch(int)
 {
     return NotBuilt("ファイル検索(vexfind)");
 }
 
-bool ZQViewServices::ShowExecHistory()
+bool ZQViewServicesStandIn::ShowExecHistory()
 {
     return NotBuilt("実行ヒストリ");
 }
 
 ZQViewServices& ViewServices()
 {
-    return g_installed ? *g_installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQViewServices* SetViewServices(ZQViewServices* services)
+ZQHook<ZQViewServices>& ViewServicesHook()
 {
-    ZQViewServices* previous = g_installed;
-    g_installed = services;
-    return previous;
+    return g_hook;
 }

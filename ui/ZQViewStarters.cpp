@@ -6,12 +6,7 @@
 
 #include <QWidget>
 
-#include <utility>
-
 namespace {
-
-ZQViewStarters g_defaults;
-ZQViewStarters* g_installed = nullptr;
 
 ZQFileOperator* CurrentList(int pane)
 {
@@ -19,9 +14,12 @@ ZQFileOperator* CurrentList(int pane)
     return factory ? factory->GetCurrentList(pane) : nullptr;
 }
 
+ZQViewStartersStandIn g_standIn;
+ZQHook<ZQViewStarters> g_hook("ZQViewStarters", g_standIn);
+
 }  // namespace
 
-bool ZQViewStarters::IssueDrag(QWidget& source, int pane)
+bool ZQViewStartersStandIn::IssueDrag(QWidget& source, int pane)
 {
     const ZQFileOperator* list = CurrentList(pane);
     if (!list || list->GetListedCount() == 0)
@@ -31,7 +29,7 @@ bool ZQViewStarters::IssueDrag(QWidget& source, int pane)
                                 ZQFileOperator::kDropEffectLink) == ZQFileOperator::kDone;
 }
 
-bool ZQViewStarters::IssueDropData(int pane, const ZQDropRequest& drop)
+bool ZQViewStartersStandIn::IssueDropData(int pane, const ZQDropRequest& drop)
 {
     ZQFileOperator* list = CurrentList(pane);
     if (!list || drop.paths.empty())
@@ -42,10 +40,10 @@ bool ZQViewStarters::IssueDropData(int pane, const ZQDropRequest& drop)
 
 ZQViewStarters& ViewStarters()
 {
-    return g_installed ? *g_installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQViewStarters* SetViewStarters(ZQViewStarters* starters)
+ZQHook<ZQViewStarters>& ViewStartersHook()
 {
-    return std::exchange(g_installed, starters);
+    return g_hook;
 }

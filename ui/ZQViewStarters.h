@@ -3,11 +3,13 @@
 // the command starters, which give them to a command slot. The view turns
 // a drop's data into plain values first, so nothing here reads the drop.
 //
-// Until the command starters are installed (SetViewStarters), a drag
-// offers the targets of the pane's current list directly, and a drop is
-// handed to that list's paste operation on the item's target folder.
+// Until the composition root installs the command starters
+// (ViewStartersHook), a drag offers the targets of the pane's current list
+// directly, and a drop is handed to that list's paste operation on the
+// item's target folder.
 // User-interface thread only.
 
+#include "common/ZQHook.h"
 #include "platform/WinTypes.h"
 
 #include <string>
@@ -38,14 +40,20 @@ public:
 
     /// Drags the targets of `pane`'s current list out of `source`; false
     /// when there is nothing to drag.
-    virtual bool IssueDrag(QWidget& source, int pane);
+    virtual bool IssueDrag(QWidget& source, int pane) = 0;
     /// Hands the drop on `pane` over; false when it could not be.
-    virtual bool IssueDropData(int pane, const ZQDropRequest& drop);
+    virtual bool IssueDropData(int pane, const ZQDropRequest& drop) = 0;
 };
 
-/// The installed starters, or the defaults.
+/// What answers while nothing is installed, as the header says; tests
+/// derive their fakes from it.
+class ZQViewStartersStandIn : public ZQViewStarters {
+public:
+    bool IssueDrag(QWidget& source, int pane) override;
+    bool IssueDropData(int pane, const ZQDropRequest& drop) override;
+};
+
+/// The installed starters, or the stand-in.
 ZQViewStarters& ViewStarters();
 
-/// Installs `starters` (null: the defaults) and returns what was installed
-/// before (null: the defaults). The caller keeps ownership.
-ZQViewStarters* SetViewStarters(ZQViewStarters* starters);
+ZQHook<ZQViewStarters>& ViewStartersHook();

@@ -7,13 +7,13 @@
 #include <utility>
 
 ZQScriptedUiService::ZQScriptedUiService()
-    : m_uiThread(std::this_thread::get_id()), m_previous(SetUiService(this))
+    : m_uiThread(std::this_thread::get_id()), m_previous(UiServiceHook().Install(this))
 {
 }
 
 ZQScriptedUiService::~ZQScriptedUiService()
 {
-    SetUiService(m_previous);
+    UiServiceHook().Install(m_previous);
 }
 
 void ZQScriptedUiService::QueueAnswer(int id, unsigned int keys)

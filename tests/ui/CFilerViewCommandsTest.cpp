@@ -98,21 +98,21 @@ TEST_F(CFilerViewCommandsTest, ADropIsHandedToACommandSlot)
 {
     InstallFiles(2);
     ZQCommandViewStarters starters;
-    ZQViewStarters* previous = SetViewStarters(&starters);
+    ZQViewStarters* previous = ViewStartersHook().Install(&starters);
     ZQDropRequest drop;
     drop.paths = {"U:\\x"};
     drop.effect = 1;
     EXPECT_TRUE(ViewStarters().IssueDropData(0, drop));
     EXPECT_EQ(ZQCommandThread::Get(0)->GetName(), "ドロップ");
     EXPECT_FALSE(ViewStarters().IssueDropData(0, ZQDropRequest()));
-    SetViewStarters(previous);
+    ViewStartersHook().Install(previous);
 }
 
 /// The clipboard as the running program connects it.
-class ClipboardServices final : public ZQFileOperatorServices {
+class ClipboardServices final : public ZQFileOperatorServicesStandIn {
 public:
-    ClipboardServices() : m_previous(SetFileOperatorServices(this)) {}
-    ~ClipboardServices() override { SetFileOperatorServices(m_previous); }
+    ClipboardServices() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~ClipboardServices() override { FileOperatorServicesHook().Install(m_previous); }
 
     int PutFilesOnClipboard(std::unique_ptr<ZQFileList> files, bool cut) override
     {
@@ -131,7 +131,7 @@ TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
 {
     ClipboardServices services;
     ZQOperationBodies bodies;
-    ZQFileOperatorBodies* previousBodies = SetFileOperatorBodies(&bodies);
+    ZQFileOperatorBodies* previousBodies = FileOperatorBodiesHook().Install(&bodies);
     m_other.Add("x/a b.txt", "alpha");
     m_other.Add("x/日本語.txt", "nihongo");
     InstallFiles(2);
@@ -153,7 +153,7 @@ TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
     EXPECT_EQ(m_tree.Read("日本語.txt"), "nihongo");
     EXPECT_TRUE(m_other.Exists("x/a b.txt")) << "copied, not moved";
     QGuiApplication::clipboard()->clear();
-    SetFileOperatorBodies(previousBodies);
+    FileOperatorBodiesHook().Install(previousBodies);
 }
 
 TEST_F(CFilerViewCommandsTest, ANewFileItemMakesAFileFromItsTemplate)

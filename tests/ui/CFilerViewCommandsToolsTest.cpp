@@ -22,10 +22,10 @@ namespace {
 using namespace std::chrono_literals;
 
 // Records the commands run over the marked files.
-class RunRecorder final : public ZQFileOperatorServices {
+class RunRecorder final : public ZQFileOperatorServicesStandIn {
 public:
-    RunRecorder() : m_previous(SetFileOperatorServices(this)) {}
-    ~RunRecorder() override { SetFileOperatorServices(m_previous); }
+    RunRecorder() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~RunRecorder() override { FileOperatorServicesHook().Install(m_previous); }
     RunRecorder(const RunRecorder&) = delete;
     RunRecorder& operator=(const RunRecorder&) = delete;
 

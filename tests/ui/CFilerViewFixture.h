@@ -55,10 +55,10 @@ private:
 };
 
 /// Records the drags and drops handed over; drops answer `dropResult`.
-class ZQRecordingStarters final : public ZQViewStarters {
+class ZQRecordingStarters final : public ZQViewStartersStandIn {
 public:
-    ZQRecordingStarters() : m_previous(SetViewStarters(this)) {}
-    ~ZQRecordingStarters() override { SetViewStarters(m_previous); }
+    ZQRecordingStarters() : m_previous(ViewStartersHook().Install(this)) {}
+    ~ZQRecordingStarters() override { ViewStartersHook().Install(m_previous); }
     ZQRecordingStarters(const ZQRecordingStarters&) = delete;
     ZQRecordingStarters& operator=(const ZQRecordingStarters&) = delete;
 
@@ -84,10 +84,10 @@ private:
 };
 
 /// Records the context menus asked for, as "kind path".
-class ZQMenuRecorder final : public ZQFileOperatorServices {
+class ZQMenuRecorder final : public ZQFileOperatorServicesStandIn {
 public:
-    ZQMenuRecorder() : m_previous(SetFileOperatorServices(this)) {}
-    ~ZQMenuRecorder() override { SetFileOperatorServices(m_previous); }
+    ZQMenuRecorder() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~ZQMenuRecorder() override { FileOperatorServicesHook().Install(m_previous); }
     ZQMenuRecorder(const ZQMenuRecorder&) = delete;
     ZQMenuRecorder& operator=(const ZQMenuRecorder&) = delete;
 

@@ -27,7 +27,7 @@
 namespace {
 
 // The services' lists, kept in the test's settings folder.
-class ZQFakeViewServices final : public ZQViewServices {
+class ZQFakeViewServices final : public ZQViewServicesStandIn {
 public:
     ZQJumpDir jumpDir;
     ZQHistoryExec historyExec;
@@ -52,11 +52,11 @@ protected:
                  "<item key=\"C2\" title=\"\" dest=\"T:日本語フォルダ\"/></page>"
                  "<page no=\"2\"><item key=\"C3\" title=\"二頁\" dest=\"T:\\\"/></page></jump>");
         services.jumpDir.Load();
-        m_previous = SetViewServices(&services);
+        m_previous = ViewServicesHook().Install(&services);
     }
     ~CFilerViewJumpTest() override
     {
-        SetViewServices(m_previous);
+        ViewServicesHook().Install(m_previous);
         ZQOptions::ConfigDir.Set(m_oldConfigDir);
     }
 

@@ -4,6 +4,7 @@
 // user-interface service as the event queue, folder-factory services and a
 // host that record what the window asks of them.
 
+#include "filelist/ZQHistoryDir.h"
 #include "workers/ZQThreadList.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFolderFactoryServices.h"
@@ -55,7 +56,7 @@ public:
 class ZQFrameFactoryServices final : public ZQFolderFactoryServices {
 public:
     ZQHistoryDir history;
-    ZQHistoryDir& GetHistoryDir() override { return history; }
+    ZQHistoryDir* GetHistoryDir() override { return &history; }
     bool AnyCommandBusy() override { return false; }
     std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override { return {}; }
     bool NotifyDirectoryChanged(int, const std::string&) override { return false; }
@@ -68,7 +69,7 @@ protected:
 
     CMainFrameTest()
     {
-        SetUiService(&service);
+        UiServiceHook().Install(&service);
         ZQFolderFactory::AllowNewInstance();
         DIBManager::AllowNewInstance();
     }
@@ -77,14 +78,14 @@ protected:
     {
         service.SetMainWindow(nullptr);
         frame.reset();
-        SetFolderFactoryServices(nullptr);
-        SetUiService(nullptr);
+        FolderFactoryServicesHook().Install(nullptr);
+        UiServiceHook().Install(nullptr);
     }
 
     /// Makes and shows the window; the factory exists from here on.
     CMainFrame& MakeFrame()
     {
-        SetFolderFactoryServices(&factoryServices);
+        FolderFactoryServicesHook().Install(&factoryServices);
         frame = std::make_unique<CMainFrame>(&host);
         service.SetMainWindow(frame.get());
         frame->show();

@@ -268,16 +268,16 @@ TEST_F(CMainFrameTest, PasteIsEnabledWhileTheClipboardOffersFiles)
 
 // The archiver wrappers the services object would hold: UNLHA32 and
 // TAR32 loaded from the stand-in libraries, UNZIP32 made but not loaded.
-class FakeArchiverServices final : public ZQViewServices, public ZQArchiverWrappers {
+class FakeArchiverServices final : public ZQViewServicesStandIn, public ZQArchiverWrappers {
 public:
     FakeArchiverServices()
     {
         const ZQPath fakes = plat::FromHost(std::string(ZQY_FAKE_ARCHIVERS) + "/full");
         m_unlha = CreateUnlha32(fakes);
         m_tar = CreateTar32(fakes);
-        m_previous = SetViewServices(this);
+        m_previous = ViewServicesHook().Install(this);
     }
-    ~FakeArchiverServices() override { SetViewServices(m_previous); }
+    ~FakeArchiverServices() override { ViewServicesHook().Install(m_previous); }
 
     ZQArchiverWrappers* GetArchiverWrappers() override { return this; }
     ZQArchiver* Find(plat::DWORD library) override

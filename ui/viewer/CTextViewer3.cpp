@@ -180,7 +180,7 @@ int CTextViewer3::ViewFile(const std::string& path)
     UpdateCaption();
     UpdateScrollBar();
 
-    m_events = ZQTextViewerState::GetEventSink();
+    m_events = &TextViewerEvents();
     m_cursor.SetEvents(m_events);
     ZQTextViewerState::SetCurrentLineText({});
     RefreshCurrentLine();

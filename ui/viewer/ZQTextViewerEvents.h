@@ -2,8 +2,11 @@
 // What the built-in text viewer tells automation clients while it shows a
 // file: that it opened or closed, the character the cursor passed over,
 // and that the cursor ran into an edge of the text. Automation implements
-// it and installs it with ZQTextViewerState::SetEventSink; the viewer calls
-// it on the user-interface thread.
+// it and the composition root installs it (TextViewerEventsHook); until
+// then the events go nowhere. The viewer calls it on the user-interface
+// thread; replace it only while the viewer is closed.
+
+#include "common/ZQHook.h"
 
 #include <string>
 
@@ -27,3 +30,8 @@ public:
     /// One of ZQEdgeType.
     virtual void OnCursorReachedEdge(long edge) = 0;
 };
+
+/// The installed sink, or the stand-in that drops every event.
+ZQTextViewerEvents& TextViewerEvents();
+
+ZQHook<ZQTextViewerEvents>& TextViewerEventsHook();

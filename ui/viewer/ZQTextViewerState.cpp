@@ -6,7 +6,6 @@
 namespace {
 
 std::atomic<bool> g_open{false};
-std::atomic<ZQTextViewerEvents*> g_sink{nullptr};
 
 std::mutex& CurrentLineLock()
 {
@@ -42,14 +41,4 @@ void ZQTextViewerState::SetCurrentLineText(const std::string& text)
 {
     std::lock_guard<std::mutex> lock(CurrentLineLock());
     CurrentLine() = text;
-}
-
-ZQTextViewerEvents* ZQTextViewerState::SetEventSink(ZQTextViewerEvents* sink)
-{
-    return g_sink.exchange(sink);
-}
-
-ZQTextViewerEvents* ZQTextViewerState::GetEventSink()
-{
-    return g_sink;
 }
