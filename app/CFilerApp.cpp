@@ -15,9 +15,9 @@
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
-#include "ui/CMainFrame.h"
-#include "ui/ZQClipboard.h"
-#include "ui/ZQConfigClient.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/shell/ZQClipboard.h"
+#include "ui/commands/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>

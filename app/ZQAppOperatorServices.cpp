@@ -10,10 +10,10 @@
 #include "filelist/ZQMoveCursorVisitor.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQVisitorPost.h"
-#include "ui/ZQClipboard.h"
-#include "ui/ZQContextMenu.h"
-#include "ui/ZQDragData.h"
-#include "ui/ZQShellContextMenu.h"
+#include "ui/shell/ZQClipboard.h"
+#include "ui/views/ZQContextMenu.h"
+#include "ui/shell/ZQDragData.h"
+#include "ui/shell/ZQShellContextMenu.h"
 #include "workers/ZQLaunchHelpers.h"
 
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
-#include "ui/CFilerView.h"
+#include "ui/views/CFilerView.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QApplication>

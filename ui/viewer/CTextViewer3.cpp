@@ -10,8 +10,8 @@
 #include "platform/Profile.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/viewer/COptionTextViewer3.h"
-#include "ui/viewer/ZQTextViewerEvents.h"
-#include "ui/viewer/ZQTextViewerState.h"
+#include "viewermodel/ZQTextViewerEvents.h"
+#include "viewermodel/ZQTextViewerState.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

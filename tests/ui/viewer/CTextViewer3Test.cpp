@@ -12,8 +12,8 @@
 #include "tests/support/ZQTempTree.h"
 #include "tests/ui/viewer/ZQViewerDriver.h"
 #include "ui/viewer/ZQBuiltInViewer.h"
-#include "ui/viewer/ZQTextViewerEvents.h"
-#include "ui/viewer/ZQTextViewerState.h"
+#include "viewermodel/ZQTextViewerEvents.h"
+#include "viewermodel/ZQTextViewerState.h"
 
 #include <gtest/gtest.h>
 
