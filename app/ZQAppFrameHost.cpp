@@ -1,9 +1,12 @@
 #include "app/ZQAppFrameHost.h"
 
 #include "app/CFilerDoc.h"
-#include "options/ZQOptions.h"
-#include "common/ZQHook.h"
+#include "app/ZQAboutReport.h"
+#include "app/ZQAppServices.h"
+#include "common/ZQVersion.h"
 #include "operations/ZQCommandThread.h"
+#include "options/ZQOptions.h"
+#include "ui/dialogs/CAboutDlg.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ bool ZQAppFrameHost::OnAppCommand(int id)
 {
     if (id != kAboutCommand)
         return false;
-    SayNotBuiltYet("バージョン情報");
+    CAboutDlg about(FormatAboutTitle(kProgramVersion), BuildAboutReport(ZQAppServices::GetArchivers().get()));
+    about.DoModal();
     return true;
 }
 

@@ -147,11 +147,9 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
          InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::NotifyDirectoryChanged)},
         {"ZQFolderFactoryServices::SuppressDirectoryNotify", "アドインへの通知",
          InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::SuppressDirectoryNotify)},
-        // The sibling programs, the drive information and the About box.
+        // The sibling programs.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
         {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
-        {"CFilerView::OnDisplayCommand", "ドライブ情報"},
-        {"ZQAppFrameHost::OnAppCommand", "バージョン情報"},
     };
     return pending;
 }

@@ -42,8 +42,8 @@ public:
         /// whose stand-in body the installed implementation inherits) or
         /// "ZQAppServices::LaunchFileSearch" (a stand-in its piece replaces).
         const char* hook;
-        /// What the stand-in says is missing ("ドライブ情報" in
-        /// "ドライブ情報は未実装です").
+        /// What the stand-in says is missing ("ファイルトレイ" in
+        /// "ファイルトレイは未実装です").
         const char* missing;
         /// For a member: InheritsStandIn of the installed implementation's
         /// member, false once the piece is built and the entry must go.

@@ -10,6 +10,7 @@
 #include "operations/ZQCommandStarters.h"
 #include "common/commands/ZQCommandIds.h"
 #include "ui/dialogs/CSortOptionDlg.h"
+#include "ui/dialogs/ZQDriveInformation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +75,8 @@ bool CFilerView::OnDisplayCommand(int id)
             AskDisplayMask(*list);
         return true;
     case kCmdDriveInformation:
-        SayNotBuiltYet("ドライブ情報");
+        if (ZQFileOperator* list = CheckedList())
+            ShowDriveInformation(list->GetRealPath().GetText());
         return true;
     case kCmdRefresh:
         if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())

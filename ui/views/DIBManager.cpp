@@ -28,19 +28,3 @@ void DIBManager::AllowNewInstance()
 {
     g_destroyed = false;
 }
-
-std::shared_ptr<const DIBSection> DIBManager::Find(const std::string& key) const
-{
-    const auto found = m_entries.find(key);
-    return found == m_entries.end() ? nullptr : found->second;
-}
-
-void DIBManager::Insert(const std::string& key, std::shared_ptr<const DIBSection> picture)
-{
-    m_entries[key] = std::move(picture);
-}
-
-void DIBManager::Purge()
-{
-    std::erase_if(m_entries, [](const auto& entry) { return entry.second.use_count() == 1; });
-}

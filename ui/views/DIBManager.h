@@ -6,9 +6,9 @@
 // and when a view changes its wallpaper). Destroyed with the main window;
 // afterwards GetInstance answers null. User-interface thread only.
 
+#include "common/ZQObjectShare.h"
 #include "ui/views/DIBSection.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -23,15 +23,18 @@ public:
     static void AllowNewInstance();
 
     /// The picture stored under `key`; empty when there is none.
-    std::shared_ptr<const DIBSection> Find(const std::string& key) const;
+    std::shared_ptr<const DIBSection> Find(const std::string& key) const { return m_pictures.Find(key); }
     /// Stores `picture` under `key`, replacing an entry there.
-    void Insert(const std::string& key, std::shared_ptr<const DIBSection> picture);
+    void Insert(const std::string& key, std::shared_ptr<const DIBSection> picture)
+    {
+        m_pictures.Insert(key, std::move(picture));
+    }
     /// Drops every entry that nothing but the cache holds.
-    void Purge();
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    void Purge() { m_pictures.Purge(); }
+    int GetCount() const { return static_cast<int>(m_pictures.GetCount()); }
 
 private:
     DIBManager() = default;
 
-    std::map<std::string, std::shared_ptr<const DIBSection>> m_entries;
+    ZQObjectShare<DIBSection> m_pictures;
 };

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -117,7 +118,6 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
         {kCmdRegisteredApp0 + 2, "登録アプリ2番は登録されていません"},
         {kCmdExecHistory, "実行ヒストリは未実装です"},
         {kCmdFileSearch, "ファイル検索(vexfind)は未実装です"},
-        {kCmdDriveInformation, "ドライブ情報は未実装です"},
         {kCmdPrint, "印刷はできません"},
         {kCmdConnectNetworkDrive,
          "ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます"},
@@ -129,6 +129,30 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
         EXPECT_TRUE(frame->OnCommand(id));
         EXPECT_EQ(Status(), text);
     }
+}
+
+TEST_F(CMainFrameCommandsTest, TheDriveReportShowsThePanesDrive)
+{
+    MakeFrame();
+    ASSERT_TRUE(ShowFolder(0, "T:\\"));
+    std::string caption;
+    std::string report;
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle().toStdString();
+        if (auto* edit = dialog->findChild<QPlainTextEdit*>())
+            report = edit->toPlainText().toStdString();
+        dialog->reject();
+    });
+    reader.start(5);
+    EXPECT_TRUE(frame->OnCommand(kCmdDriveInformation));
+    EXPECT_EQ(caption, "ドライブ情報");
+    EXPECT_TRUE(report.starts_with("★ドライブ情報★")) << report;
+    EXPECT_NE(report.find("T:\\"), std::string::npos) << report;
+    EXPECT_NE(report.find("全体の容量"), std::string::npos) << report;
 }
 
 TEST_F(CMainFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelpPageIsNamed)
