@@ -1,15 +1,11 @@
 #include "app/ZQAppFrameHost.h"
 
 #include "app/CFilerDoc.h"
+#include "common/commands/ZQCommandIds.h"
 #include "options/ZQOptions.h"
 #include "common/ZQHook.h"
 #include "operations/ZQCommandThread.h"
-
-namespace {
-
-constexpr int kAboutCommand = 57664;
-
-}  // namespace
+#include "ui/commands/ZQCommandDispatcher.h"
 
 int ZQAppFrameHost::TranslateAccelerator(const ZQKeyCode& key)
 {
@@ -35,12 +31,14 @@ void ZQAppFrameHost::ReloadOptions()
     ::LoadOptions();
 }
 
-bool ZQAppFrameHost::OnAppCommand(int id)
+void ZQAppFrameHost::RegisterCommands(ZQCommandDispatcher& commands)
 {
-    if (id != kAboutCommand)
-        return false;
+    commands.Register(ZQCommandDispatcher::kApplication, kCmdAbout, [](int) { ShowAbout(); });
+}
+
+void ZQAppFrameHost::ShowAbout()
+{
     SayNotBuiltYet("バージョン情報");
-    return true;
 }
 
 bool ZQAppFrameHost::AnyCommandBusy()

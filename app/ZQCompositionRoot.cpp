@@ -21,7 +21,7 @@
 #include "operations/ZQOptionQuestion.h"
 #include "ui/commands/ZQCommandViewStarters.h"
 #include "ui/shell/ZQQtMimeTypeSource.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/views/ZQViewStarters.h"
 #include "ui/dialogs/ZQQtNameClashQuestion.h"
 #include "ui/dialogs/ZQQtOptionQuestion.h"
@@ -155,8 +155,8 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         // The sibling programs, the drive information and the About box.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
         {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
-        {"CFilerView::OnDisplayCommand", "ドライブ情報"},
-        {"ZQAppFrameHost::OnAppCommand", "バージョン情報"},
+        {"ZQPaneCommands::OnDisplayCommand", "ドライブ情報"},
+        {"ZQAppFrameHost::ShowAbout", "バージョン情報"},
     };
     return pending;
 }

@@ -34,7 +34,7 @@ void KeyOnControl(QWidget& window, int id, Qt::Key key)
     QTest::keyClick(control, key);
 }
 
-class CFilerViewCommandsFolderTest : public CFilerViewFixture {
+class ZQPaneCommandsFolderTest : public CFilerViewFixture {
 protected:
     ZQPane& Tabs() const { return *factory->GetPane(0); }
     bool Shows(int pane, const char* path)
@@ -46,60 +46,60 @@ protected:
     }
 };
 
-TEST_F(CFilerViewCommandsFolderTest, ALockedTabIsNotClosedAndSaysSo)
+TEST_F(ZQPaneCommandsFolderTest, ALockedTabIsNotClosedAndSaysSo)
 {
     InstallFiles(2);
     MakeView();
     CaptionLog captions;
     factory->TabCaptionChanged.Connect(&captions, &CaptionLog::OnCaption);
-    EXPECT_TRUE(view->OnCommand(kCmdNewTab));
+    EXPECT_TRUE(RunCommand(kCmdNewTab));
     ASSERT_EQ(Tabs().GetTabCount(), 2);
     const int current = Tabs().GetCurrentIndex();
 
-    EXPECT_TRUE(view->OnCommand(kCmdToggleTabLock));
+    EXPECT_TRUE(RunCommand(kCmdToggleTabLock));
     EXPECT_TRUE(Tabs().GetCurrentTab()->IsLocked());
     EXPECT_EQ(captions.changes, (std::vector<std::pair<int, int>>{{0, current}}));
-    EXPECT_TRUE(view->OnCommand(kCmdCloseTab));
+    EXPECT_TRUE(RunCommand(kCmdCloseTab));
     EXPECT_EQ(Tabs().GetTabCount(), 2);
     EXPECT_EQ(log.status, std::vector<std::string>{"ロックされたタブは閉じることができません"});
 
-    view->OnCommand(kCmdToggleTabLock);
+    RunCommand(kCmdToggleTabLock);
     EXPECT_FALSE(Tabs().GetCurrentTab()->IsLocked());
-    view->OnCommand(kCmdCloseTab);
+    RunCommand(kCmdCloseTab);
     EXPECT_EQ(Tabs().GetTabCount(), 1);
     // The last tab stays.
-    view->OnCommand(kCmdCloseTab);
+    RunCommand(kCmdCloseTab);
     EXPECT_EQ(Tabs().GetTabCount(), 1);
 }
 
-TEST_F(CFilerViewCommandsFolderTest, DriveRootParentAndAlignCommandsChangeTheRightPane)
+TEST_F(ZQPaneCommandsFolderTest, DriveRootParentAndAlignCommandsChangeTheRightPane)
 {
     m_other.Add("x/y/");
     ShowFiles({});
     MakeView();
     // A drive's remembered folder, here its root.
-    EXPECT_TRUE(view->OnCommand(kCmdDriveA + ('U' - 'A')));
+    EXPECT_TRUE(RunCommand(kCmdDriveA + ('U' - 'A')));
     ASSERT_TRUE(Shows(0, "U:\\"));
     // Pane 1 takes pane 0's folder.
-    EXPECT_TRUE(view->OnCommand(kCmdAlignToFirstPane));
+    EXPECT_TRUE(RunCommand(kCmdAlignToFirstPane));
     ASSERT_TRUE(Shows(1, "U:\\"));
     // Into x\y by the cursor item's folder, then up and to the root.
     ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("U:\\x\\y"), "", true));
     ASSERT_TRUE(Shows(0, "U:\\x\\y"));
-    EXPECT_TRUE(view->OnCommand(kCmdParentDirectory));
+    EXPECT_TRUE(RunCommand(kCmdParentDirectory));
     ASSERT_TRUE(Shows(0, "U:\\x"));
     EXPECT_EQ(List().GetCursorName().GetText(), "y");
-    EXPECT_TRUE(view->OnCommand(kCmdCursorFolderInOther));
+    EXPECT_TRUE(RunCommand(kCmdCursorFolderInOther));
     ASSERT_TRUE(Shows(1, "U:\\x"));
     EXPECT_EQ(factory->GetCurrentList(1)->GetCursorName().GetText(), "y");
-    EXPECT_TRUE(view->OnCommand(kCmdRootDirectory));
+    EXPECT_TRUE(RunCommand(kCmdRootDirectory));
     ASSERT_TRUE(Shows(0, "U:\\"));
     // Pane 0 takes pane 1's folder.
-    EXPECT_TRUE(view->OnCommand(kCmdAlignToSecondPane));
+    EXPECT_TRUE(RunCommand(kCmdAlignToSecondPane));
     ASSERT_TRUE(Shows(0, "U:\\x"));
 }
 
-TEST_F(CFilerViewCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadThePaneWhereChosen)
+TEST_F(ZQPaneCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadThePaneWhereChosen)
 {
     ShowFiles({});
     MakeView();
@@ -113,27 +113,27 @@ TEST_F(CFilerViewCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadTheP
                 tree->setCurrentItem(*it);
         QTest::mouseClick(ControlOf<QWidget>(window, 1), Qt::LeftButton);
     });
-    EXPECT_TRUE(view->OnCommand(kCmdTreeSelect));
+    EXPECT_TRUE(RunCommand(kCmdTreeSelect));
     EXPECT_EQ(title, "カレント・ディレクトリ選択");
     ASSERT_TRUE(Shows(0, "T:\\settings"));
     // The drives: U, whose remembered folder is x.
     ZQCurrentDir::Init();
     ASSERT_TRUE(ZQCurrentDir::SetDriveDir('U' - 'A', "U:\\x"));
     WhenModalShows([](QWidget& window) { KeyOnControl(window, 1008, Qt::Key_U); });
-    EXPECT_TRUE(view->OnCommand(kCmdChangeDrive));
+    EXPECT_TRUE(RunCommand(kCmdChangeDrive));
     ASSERT_TRUE(Shows(0, "U:\\x"));
     ZQCurrentDir::Init();
     // The system folders: D, the settings folder.
     WhenModalShows([](QWidget& window) { KeyOnControl(window, 1295, Qt::Key_D); });
-    EXPECT_TRUE(view->OnCommand(kCmdSystemFolder));
+    EXPECT_TRUE(RunCommand(kCmdSystemFolder));
     ASSERT_TRUE(Shows(0, "T:\\settings"));
 }
 
-TEST_F(CFilerViewCommandsFolderTest, DirectInputAsksTheFrameForThisPanesPathBox)
+TEST_F(ZQPaneCommandsFolderTest, DirectInputAsksTheFrameForThisPanesPathBox)
 {
     InstallFiles(1);
     MakeView();
-    EXPECT_TRUE(view->OnCommand(kCmdDirectInput));
+    EXPECT_TRUE(RunCommand(kCmdDirectInput));
     EXPECT_EQ(log.commands, std::vector<int>{kCmdFocusDriveBar0});
 }
 

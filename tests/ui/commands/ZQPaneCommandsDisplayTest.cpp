@@ -20,7 +20,7 @@ namespace {
 constexpr int kTimeBits = ZQRender::kCreationTime | ZQRender::kAccessTime | ZQRender::kWriteTime;
 constexpr int kNameBits = ZQRender::kShortName | ZQRender::kLongName;
 
-class CFilerViewCommandsDisplayTest : public CFilerViewFixture {
+class ZQPaneCommandsDisplayTest : public CFilerViewFixture {
 protected:
     const FileInfoColumns& Record() const { return view->GetDisplayRecord(); }
 
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(CFilerViewCommandsDisplayTest, ColumnChoicesStepAndCycle)
+TEST_F(ZQPaneCommandsDisplayTest, ColumnChoicesStepAndCycle)
 {
     InstallFiles(3);
     MakeView();
@@ -51,7 +51,7 @@ TEST_F(CFilerViewCommandsDisplayTest, ColumnChoicesStepAndCycle)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        EXPECT_TRUE(view->OnCommand(row.id));
+        EXPECT_TRUE(RunCommand(row.id));
         EXPECT_EQ(Record().FileSize, row.size);
         EXPECT_EQ(Record().FileInfo & row.with, row.with);
         EXPECT_EQ(Record().FileInfo & row.without, 0);
@@ -63,34 +63,34 @@ TEST_F(CFilerViewCommandsDisplayTest, ColumnChoicesStepAndCycle)
     const int names = Record().FileInfo & kNameBits;
     std::vector<int> seen;
     for (int i = 0; i < 4; ++i) {
-        view->OnCommand(kCmdCycleNameColumns);
+        RunCommand(kCmdCycleNameColumns);
         seen.push_back(Record().FileInfo & kNameBits);
     }
     EXPECT_EQ(seen.back(), names);
     EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), (std::set<int>{0, 2, 4, 6}));
 
     // The time columns count in three bits, the last-write time lowest.
-    view->OnCommand(kCmdShowShortSize);
+    RunCommand(kCmdShowShortSize);
     const int others = Record().FileInfo & ~kTimeBits;
     std::vector<int> times;
     for (int i = 0; i < 8; ++i) {
-        view->OnCommand(kCmdCycleTimeColumns);
+        RunCommand(kCmdCycleTimeColumns);
         times.push_back(Record().FileInfo & kTimeBits);
         EXPECT_EQ(Record().FileInfo & ~kTimeBits, others);
     }
     EXPECT_EQ(times, (std::vector<int>{0x80, 0x40, 0xC0, 0x20, 0xA0, 0x60, 0xE0, 0x00}));
 
     // Sizes: long, short, none, long.
-    view->OnCommand(kCmdShowAllColumns);
+    RunCommand(kCmdShowAllColumns);
     std::vector<int> sizes;
     for (int i = 0; i < 3; ++i) {
-        view->OnCommand(kCmdCycleSizeMode);
+        RunCommand(kCmdCycleSizeMode);
         sizes.push_back(Record().FileSize);
     }
     EXPECT_EQ(sizes, (std::vector<int>{1, 2, 0}));
 }
 
-TEST_F(CFilerViewCommandsDisplayTest, WidthsStopAtTheirBoundsAndSaySo)
+TEST_F(ZQPaneCommandsDisplayTest, WidthsStopAtTheirBoundsAndSaySo)
 {
     InstallFiles(3);
     MakeView();
@@ -110,16 +110,16 @@ TEST_F(CFilerViewCommandsDisplayTest, WidthsStopAtTheirBoundsAndSaySo)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         for (int i = 0; i < row.times; ++i)
-            EXPECT_TRUE(view->OnCommand(row.id));
+            EXPECT_TRUE(RunCommand(row.id));
         EXPECT_EQ(Record().*row.width, row.bound);
         // At the bound it still says where it stands.
         log.status.clear();
-        view->OnCommand(row.id);
+        RunCommand(row.id);
         EXPECT_EQ(log.status, std::vector<std::string>{row.text});
     }
 }
 
-TEST_F(CFilerViewCommandsDisplayTest, SortByKeySortsOnceAndKeepsTheCursorOnItsName)
+TEST_F(ZQPaneCommandsDisplayTest, SortByKeySortsOnceAndKeepsTheCursorOnItsName)
 {
     ShowFiles({{"a.txt", 30}, {"b.log", 10}, {"c.dat", 20}});
     MakeView();
@@ -136,17 +136,17 @@ TEST_F(CFilerViewCommandsDisplayTest, SortByKeySortsOnceAndKeepsTheCursorOnItsNa
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
-        EXPECT_TRUE(view->OnCommand(row.id));
+        EXPECT_TRUE(RunCommand(row.id));
         EXPECT_EQ(Names(), row.order);
         EXPECT_EQ(List().GetCursorName().GetText(), "c.dat");
     }
     EXPECT_EQ(ZQSortOption::ForPath(ZQPath()).GetKey(), storedKey) << "nothing is stored";
     // The drive's own order is kept as it was.
-    view->OnCommand(kCmdNoSort);
+    RunCommand(kCmdNoSort);
     EXPECT_EQ(ZQSortOption::ForPath(ZQPath("T:\\")).GetKey(), ZQSortOption::kDefaultKey);
 }
 
-TEST_F(CFilerViewCommandsDisplayTest, TheTemporarySortIsChosenInItsDialogAndKept)
+TEST_F(ZQPaneCommandsDisplayTest, TheTemporarySortIsChosenInItsDialogAndKept)
 {
     ShowFiles({{"a.txt", 30}, {"b.log", 10}, {"c.dat", 20}});
     MakeView();
@@ -158,17 +158,17 @@ TEST_F(CFilerViewCommandsDisplayTest, TheTemporarySortIsChosenInItsDialogAndKept
         ControlOf<QAbstractButton>(dialog, IDOK)->click();
     });
 
-    EXPECT_TRUE(view->OnCommand(kCmdTemporarySort));
+    EXPECT_TRUE(RunCommand(kCmdTemporarySort));
 
     EXPECT_EQ(Names(), (std::vector<std::string>{"settings", "c.dat", "b.log", "a.txt"}));
     EXPECT_EQ(List().GetCursorName().GetText(), "b.log");
     EXPECT_TRUE(ZQSortOption::ForPath(ZQPath()).IsReverse());
     // Sorting by a key starts from the setting kept.
-    EXPECT_TRUE(view->OnCommand(kCmdSortBySize));
+    EXPECT_TRUE(RunCommand(kCmdSortBySize));
     EXPECT_EQ(Names(), (std::vector<std::string>{"settings", "a.txt", "c.dat", "b.log"}));
 }
 
-TEST_F(CFilerViewCommandsDisplayTest, TheDisplayMaskShowsOnlyWhatMatchesAndABlankShowsAll)
+TEST_F(ZQPaneCommandsDisplayTest, TheDisplayMaskShowsOnlyWhatMatchesAndABlankShowsAll)
 {
     ShowFiles({{"a.txt", 1}, {"b.log", 1}, {"c.txt", 1}});
     MakeView();
@@ -177,7 +177,7 @@ TEST_F(CFilerViewCommandsDisplayTest, TheDisplayMaskShowsOnlyWhatMatchesAndABlan
         ControlOf<QComboBox>(dialog, 1479)->setEditText(QStringLiteral("*.txt"));
         ControlOf<QPushButton>(dialog, IDOK)->click();
     });
-    EXPECT_TRUE(view->OnCommand(kCmdDisplayMask));
+    EXPECT_TRUE(RunCommand(kCmdDisplayMask));
     EXPECT_EQ(List().GetMask(), "*.txt");
     EXPECT_EQ(Names(), (std::vector<std::string>{"settings", "a.txt", "c.txt"}));
 
@@ -185,7 +185,7 @@ TEST_F(CFilerViewCommandsDisplayTest, TheDisplayMaskShowsOnlyWhatMatchesAndABlan
         ControlOf<QComboBox>(dialog, 1479)->setEditText(QStringLiteral(""));
         ControlOf<QPushButton>(dialog, IDOK)->click();
     });
-    view->OnCommand(kCmdDisplayMask);
+    RunCommand(kCmdDisplayMask);
     EXPECT_EQ(List().GetMask(), "*.*");
     EXPECT_EQ(Names().size(), 4u);
 }

@@ -1,4 +1,6 @@
-// CFilerView: opening files, the file commands, the clipboard and menus.
+// ZQPaneCommands: opening files, the file commands, the clipboard and menus.
+
+#include "ui/commands/ZQPaneCommands.h"
 
 #include "ui/views/CFilerView.h"
 
@@ -12,7 +14,7 @@
 #include "shell/ZQShellNewTypes.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQCommandTable.h"
-#include "ui/views/ZQContextMenu.h"
+#include "ui/commands/ZQContextMenu.h"
 #include "ui/shell/ZQShellContextMenu.h"
 #include "ui/dialogs/CFileInfoToClipBoardDlg.h"
 
@@ -47,22 +49,44 @@ void PutText(const std::string& text)
 
 }  // namespace
 
-bool CFilerView::OnFileCommand(int id)
+void ZQPaneCommands::RegisterFileCommands()
 {
-    const int pane = GetPane();
+    for (int file : {kCmdViewFile, kCmdEditFile, kCmdOpenWithOther, kCmdEnterKey, kCmdCopy, kCmdCopyToOther, kCmdMove,
+                     kCmdMoveToOther, kCmdDelete, kCmdRecycle, kCmdRename, kCmdAttributes, kCmdTimestamp,
+                     kCmdCompress, kCmdCompressToOther, kCmdExtract, kCmdExtractToOther, kCmdExtractToFolder,
+                     kCmdExtractToFolderInOther, kCmdMakeDirectory, kCmdCreateShortcuts, kCmdCreateShortcutsInOther,
+                     kCmdSelfExtracting, kCmdIshConvert, kCmdViewWithTextViewer, kCmdEditWithTextEditor,
+                     kCmdNewFile, kCmdNewFileTray})
+        Register(file, [this](int id) { OnFileCommand(id); });
+    Register(kCmdSendToFirst, kCmdSendToLast, [this](int id) {
+        ZQCommandStarters::IssueSendTo(m_pane, id - kCmdSendToFirst);
+        m_view.Redraw();
+    });
+    for (int edit : {kCmdClipboardCut, kCmdClipboardCopy, kCmdPaste, kCmdCopyNames, kCmdCopyFileInfo})
+        Register(edit, [this](int id) { OnEditCommand(id); });
+    for (int popup : {kCmdContextMenu, kCmdShellContextMenu, kCmdProperties, kCmdSendToMenu, kCmdNewMenu})
+        Register(popup, [this](int id) { OnPopupCommand(id); });
+    Register(kCmdNewFileFirst, kCmdNewFileLast, [this](int id) { CreateNewFile(id); });
+    for (int print : {kCmdPrint, kCmdPrintPreview})
+        Register(print, [this](int) { Say("印刷はできません"); });
+}
+
+void ZQPaneCommands::OnFileCommand(int id)
+{
+    const int pane = m_pane;
     switch (id) {
     case kCmdViewFile:
         OpenCursorItem(false, false);
-        return true;
+        return;
     case kCmdEditFile:
         OpenCursorItem(true, false);
-        return true;
+        return;
     case kCmdOpenWithOther:
         OpenCursorItem(false, true);
-        return true;
+        return;
     case kCmdEnterKey:
         OpenCursorItem(IsShiftDown(), IsCtrlDown());
-        return true;
+        return;
     case kCmdCopy:
     case kCmdCopyToOther:
         ZQCommandStarters::IssueCopy(pane, id == kCmdCopyToOther);
@@ -114,7 +138,7 @@ bool CFilerView::OnFileCommand(int id)
     case kCmdEditWithTextEditor:
     case kCmdNewFile:
     case kCmdNewFileTray:
-        if (ZQFileOperator* list = CheckedList()) {
+        if (ZQFileOperator* list = m_view.CheckedList()) {
             if (id == kCmdViewWithTextViewer)
                 list->ViewWithTextViewer();
             else if (id == kCmdEditWithTextEditor)
@@ -124,56 +148,50 @@ bool CFilerView::OnFileCommand(int id)
             else
                 list->NewFileTray();
         }
-        return true;
+        return;
     default:
-        if (ZQCommandTable::IsSendToItem(id)) {
-            ZQCommandStarters::IssueSendTo(pane, id - kCmdSendToFirst);
-            break;
-        }
-        return false;
+        break;
     }
     // The targets now carry their lock marks.
-    Redraw();
-    return true;
+    m_view.Redraw();
 }
 
-void CFilerView::OpenCursorItem(bool shift, bool ctrl)
+void ZQPaneCommands::OpenCursorItem(bool shift, bool ctrl)
 {
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-        factory->OpenCursorItem(GetPane(), shift, ctrl);
+    m_factory.OpenCursorItem(m_pane, shift, ctrl);
 }
 
-bool CFilerView::OnEditCommand(int id)
+void ZQPaneCommands::OnEditCommand(int id)
 {
-    const int pane = GetPane();
+    const int pane = m_pane;
     switch (id) {
     case kCmdClipboardCut:
     case kCmdClipboardCopy:
         ZQCommandStarters::IssueClipboardCopy(pane, id == kCmdClipboardCut);
-        Redraw();
-        return true;
+        m_view.Redraw();
+        return;
     case kCmdPaste:
         ZQCommandStarters::IssuePaste(pane);
-        Redraw();
-        return true;
+        m_view.Redraw();
+        return;
     case kCmdCopyNames:
-        if (ZQFileOperator* list = CheckedList())
+        if (ZQFileOperator* list = m_view.CheckedList())
             CopyNames(*list);
-        return true;
+        return;
     case kCmdCopyFileInfo:
-        if (ZQFileOperator* list = CheckedList()) {
+        if (ZQFileOperator* list = m_view.CheckedList()) {
             CFileInfoToClipBoardDlg dialog;
             dialog.list = list;
             dialog.pane = pane;
             dialog.DoModal();
         }
-        return true;
+        return;
     default:
-        return false;
+        break;
     }
 }
 
-void CFilerView::CopyNames(ZQFileOperator& list)
+void ZQPaneCommands::CopyNames(ZQFileOperator& list)
 {
     if (list.GetListedCount() == 0)
         return;
@@ -190,49 +208,36 @@ void CFilerView::CopyNames(ZQFileOperator& list)
         PutText(PathsText(list));
         return;
     }
-    if (answer != IDYES || !m_renderer)
+    if (answer != IDYES || !m_view.GetRenderer())
         return;
     std::string text = list.GetRealPath().GetText() + kNewLine;
     for (int i = 0; i < list.GetCount(); ++i) {
         if (!list.ItemAt(i)->IsMarked())
             continue;
         std::string line;
-        m_renderer->RenderLine(i, line, false);
+        m_view.GetRenderer()->RenderLine(i, line, false);
         text += line + kNewLine;
     }
     PutText(text);
 }
 
-bool CFilerView::OnPopupCommand(int id)
+void ZQPaneCommands::CreateNewFile(int id)
 {
-    switch (id) {
-    case kCmdContextMenu:
-    case kCmdShellContextMenu:
-    case kCmdProperties:
-    case kCmdSendToMenu:
-    case kCmdNewMenu:
-        break;
-    case kCmdPrint:
-    case kCmdPrintPreview:
-        Say("印刷はできません");
-        return true;
-    default:
-        if (ZQCommandTable::IsNewFileItem(id)) {
-            if (ZQFileOperator* list = CheckedList()) {
-                if (!CreateShellNewFile(id - kCmdNewFileFirst, list->GetRealPath()))
-                    Say("新規作成できませんでした");
-            }
-            return true;
-        }
-        return false;
+    if (ZQFileOperator* list = m_view.CheckedList()) {
+        if (!CreateShellNewFile(id - kCmdNewFileFirst, list->GetRealPath()))
+            Say("新規作成できませんでした");
     }
-    ZQFileOperator* list = CheckedList();
+}
+
+void ZQPaneCommands::OnPopupCommand(int id)
+{
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
-        return true;
+        return;
     switch (id) {
     case kCmdContextMenu: {
         const QPoint point = CursorMenuPoint(*list);
-        list->ShowItemMenu(static_cast<QWidget*>(this), list->GetCursor(), point.x(), point.y());
+        list->ShowItemMenu(static_cast<QWidget*>(&m_view), list->GetCursor(), point.x(), point.y());
         break;
     }
     case kCmdShellContextMenu:
@@ -241,38 +246,38 @@ bool CFilerView::OnPopupCommand(int id)
     case kCmdSendToMenu:
         if (list->GetListedCount() > 0) {
             const QPoint point = CursorMenuPoint(*list);
-            TrackPopupMenu(*ZQContextMenu::MakeSendToMenu(this), point.x(), point.y(), this);
+            TrackPopupMenu(*ZQContextMenu::MakeSendToMenu(&m_view), point.x(), point.y(), &m_view);
         }
         break;
     case kCmdNewMenu: {
-        ComputeGrid();
-        const QPoint point = mapToGlobal(QPoint(m_grid.CharWidth(), m_grid.CharHeight() / 2));
-        TrackPopupMenu(*ZQContextMenu::MakeNewMenu(this), point.x(), point.y(), this);
+        m_view.ComputeGrid();
+        const ZQViewGrid& grid = m_view.GetGrid();
+        const QPoint point = m_view.mapToGlobal(QPoint(grid.CharWidth(), grid.CharHeight() / 2));
+        TrackPopupMenu(*ZQContextMenu::MakeNewMenu(&m_view), point.x(), point.y(), &m_view);
         break;
     }
     default:
-        list->ShowProperties(!IsActive());
+        list->ShowProperties(!m_view.IsActive());
         break;
     }
-    return true;
 }
 
-QPoint CFilerView::CursorMenuPoint(const ZQFileOperator& list)
+QPoint ZQPaneCommands::CursorMenuPoint(const ZQFileOperator& list)
 {
-    ComputeGrid();
-    const QPoint corner = m_grid.ItemRect(list.GetCursor()).topLeft();
-    return mapToGlobal(corner + QPoint(m_grid.CharWidth(), m_grid.CharHeight() / 2));
+    m_view.ComputeGrid();
+    const QPoint corner = m_view.GetGrid().ItemRect(list.GetCursor()).topLeft();
+    return m_view.mapToGlobal(corner + QPoint(m_view.GetGrid().CharWidth(), m_view.GetGrid().CharHeight() / 2));
 }
 
-void CFilerView::ShowShellContextMenu(ZQFileOperator& list)
+void ZQPaneCommands::ShowShellContextMenu(ZQFileOperator& list)
 {
     const ZQFileItem* item = list.ItemAt(list.GetCursor());
     if (list.GetListedCount() == 0 || !item)
         return;
     const QPoint point = CursorMenuPoint(list);
     ZQShellContextMenu shell(ZQPath::Join(list.GetRealPath(), item->GetNameText()));
-    shell.SetPane(GetPane());
-    QMenu menu(this);
+    shell.SetPane(m_pane);
+    QMenu menu(&m_view);
     if (shell.QueryMenu(menu))
-        shell.Track(menu, point.x(), point.y(), this);
+        shell.Track(menu, point.x(), point.y(), &m_view);
 }

@@ -18,13 +18,13 @@
 
 namespace {
 
-class CFilerViewCommandsCursorTest : public CFilerViewFixture {
+class ZQPaneCommandsCursorTest : public CFilerViewFixture {
 protected:
     /// Runs `id` with the cursor on `start`; the cursor after.
     int Run(int id, int start)
     {
         List().SetCursor(start);
-        EXPECT_TRUE(view->OnCommand(id));
+        EXPECT_TRUE(RunCommand(id));
         return List().GetCursor();
     }
 
@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(CFilerViewCommandsCursorTest, PageAndMarkMovesWithAndWithoutCursorLoop)
+TEST_F(ZQPaneCommandsCursorTest, PageAndMarkMovesWithAndWithoutCursorLoop)
 {
     InstallFiles(25);
     MakeView(300, 120);
@@ -88,7 +88,7 @@ TEST_F(CFilerViewCommandsCursorTest, PageAndMarkMovesWithAndWithoutCursorLoop)
     EXPECT_EQ(Run(kCmdPageEnd, page + 1), std::min(2 * page - 1, 24));
 }
 
-TEST_F(CFilerViewCommandsCursorTest, MarkAllTakesDirectoriesWhenShiftAndTheOptionDiffer)
+TEST_F(ZQPaneCommandsCursorTest, MarkAllTakesDirectoriesWhenShiftAndTheOptionDiffer)
 {
     InstallFiles(3);
     auto folder = List().NewItem();
@@ -106,31 +106,31 @@ TEST_F(CFilerViewCommandsCursorTest, MarkAllTakesDirectoriesWhenShiftAndTheOptio
         ZQOptionScope<bool> option(ZQOptions::MarkFileDir, row.option);
         ui.SetAsyncKeys(row.shift ? MK_SHIFT : 0);
         List().ClearMarks();
-        view->OnCommand(kCmdMarkAll);
+        RunCommand(kCmdMarkAll);
         const std::set<int> all = row.directory ? std::set<int>{0, 1, 2, 3} : std::set<int>{0, 1, 2};
         EXPECT_EQ(Marks(), all);
         // With marks it clears them.
-        view->OnCommand(kCmdMarkAll);
+        RunCommand(kCmdMarkAll);
         EXPECT_TRUE(Marks().empty());
         List().MarkItem(*List().ItemAt(0));
-        view->OnCommand(kCmdInvertMarks);
+        RunCommand(kCmdInvertMarks);
         const std::set<int> inverted = row.directory ? std::set<int>{1, 2, 3} : std::set<int>{1, 2};
         EXPECT_EQ(Marks(), inverted);
     }
     ui.SetAsyncKeys(0);
 }
 
-TEST_F(CFilerViewCommandsCursorTest, WildcardMarkingTakesABlankAsEverythingAndKeepsTheHistory)
+TEST_F(ZQPaneCommandsCursorTest, WildcardMarkingTakesABlankAsEverythingAndKeepsTheHistory)
 {
     InstallFiles(12);
     MakeView();
     AnswerInput(QStringLiteral("   "));
-    EXPECT_TRUE(view->OnCommand(kCmdMarkByWildcard));
+    EXPECT_TRUE(RunCommand(kCmdMarkByWildcard));
     EXPECT_EQ(Marks().size(), 12u);
 
     List().ClearMarks();
     AnswerInput(QStringLiteral(" *1.txt "));
-    view->OnCommand(kCmdMarkByWildcard);
+    RunCommand(kCmdMarkByWildcard);
     EXPECT_EQ(Marks(), (std::set<int>{1, 11}));
     EXPECT_EQ(plat::GetProfileString("MaskPat", "  0"), "*1.txt");
     EXPECT_EQ(plat::GetProfileString("MaskPat", "  1"), "*.*");
@@ -138,16 +138,16 @@ TEST_F(CFilerViewCommandsCursorTest, WildcardMarkingTakesABlankAsEverythingAndKe
     // Cancel marks nothing.
     List().ClearMarks();
     WhenModalShows([](QWidget& dialog) { ControlOf<QPushButton>(dialog, IDCANCEL)->click(); });
-    view->OnCommand(kCmdMarkByWildcard);
+    RunCommand(kCmdMarkByWildcard);
     EXPECT_TRUE(Marks().empty());
 }
 
-TEST_F(CFilerViewCommandsCursorTest, PaneMovesWrapUnlessTheTreeProgramRuns)
+TEST_F(ZQPaneCommandsCursorTest, PaneMovesWrapUnlessTheTreeProgramRuns)
 {
     InstallFiles(2);
     MakeView();
-    view->OnCommand(kCmdPreviousPane);
-    view->OnCommand(kCmdNextPane);
+    RunCommand(kCmdPreviousPane);
+    RunCommand(kCmdNextPane);
     EXPECT_EQ(log.activations, (std::vector<int>{1, 1}));
 
     // Beyond the last pane lies the tree program's window while it runs.
@@ -155,11 +155,11 @@ TEST_F(CFilerViewCommandsCursorTest, PaneMovesWrapUnlessTheTreeProgramRuns)
         ZQFakeWindow tree(ZQTreeProxy::kWindowClassName, ZQTreeProxy::kMutexName);
         ASSERT_TRUE(tree.IsUp());
         log.activations.clear();
-        view->OnCommand(kCmdPreviousPane);
+        RunCommand(kCmdPreviousPane);
         EXPECT_TRUE(log.activations.empty());
         EXPECT_EQ(tree.WaitFor(1), std::vector<std::string>{"Activate"});
     }
-    view->OnCommand(kCmdPreviousPane);
+    RunCommand(kCmdPreviousPane);
     EXPECT_EQ(log.activations, std::vector<int>{1});
 }
 

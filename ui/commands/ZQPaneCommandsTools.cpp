@@ -1,4 +1,6 @@
-// CFilerView: running programs, the tools and the view's settings commands.
+// ZQPaneCommands: running programs, the tools and the view's settings commands.
+
+#include "ui/commands/ZQPaneCommands.h"
 
 #include "ui/views/CFilerView.h"
 
@@ -17,7 +19,7 @@
 #include "common/commands/ZQCommandIds.h"
 #include "options/ZQRegistryExt.h"
 #include "platform/FileApi.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/CExecAppDlg.h"
 #include "ui/dialogs/COptionExtDlg.h"
 #include "ui/dialogs/CDefaultSortDlg.h"
@@ -44,36 +46,28 @@ int LabelLimit(const std::string& family)
 
 }  // namespace
 
-bool CFilerView::OnRunCommand(int id)
+void ZQPaneCommands::RegisterRunCommands()
 {
-    switch (id) {
-    case kCmdRunRegisteredApp:
-        if (CheckedList())
+    Register(kCmdRunRegisteredApp, [this](int) {
+        if (m_view.CheckedList())
             ChooseRegisteredApp();
-        return true;
-    case kCmdExecHistory:
-        ViewServices().ShowExecHistory();
-        return true;
-    case kCmdRunByFileName:
-        if (ZQFileOperator* list = CheckedList())
-            list->ExecuteTargets();
-        return true;
-    case kCmdDosPrompt:
-        if (const ZQFileOperator* list = CheckedList())
-            OpenCommandPrompt(*list);
-        return true;
-    default:
-        break;
-    }
-    if (id >= kCmdRegisteredApp0 && id <= kCmdRegisteredApp9) {
-        if (const ZQFileOperator* list = CheckedList())
+    });
+    Register(kCmdRegisteredApp0, kCmdRegisteredApp9, [this](int id) {
+        if (const ZQFileOperator* list = m_view.CheckedList())
             RunRegisteredApp(id - kCmdRegisteredApp0, *list);
-        return true;
-    }
-    return false;
+    });
+    Register(kCmdExecHistory, [](int) { ViewServices().ShowExecHistory(); });
+    Register(kCmdRunByFileName, [this](int) {
+        if (ZQFileOperator* list = m_view.CheckedList())
+            list->ExecuteTargets();
+    });
+    Register(kCmdDosPrompt, [this](int) {
+        if (const ZQFileOperator* list = m_view.CheckedList())
+            OpenCommandPrompt(*list);
+    });
 }
 
-void CFilerView::OpenCommandPrompt(const ZQFileOperator& list)
+void ZQPaneCommands::OpenCommandPrompt(const ZQFileOperator& list)
 {
     EnvVars environment;
     PrepareEnvironment(environment);
@@ -90,17 +84,17 @@ void CFilerView::OpenCommandPrompt(const ZQFileOperator& list)
         plat::CloseHandle(info.hProcess);
 }
 
-void CFilerView::ChooseRegisteredApp()
+void ZQPaneCommands::ChooseRegisteredApp()
 {
     CExecAppDlg dialog;
     dialog.history = ViewServices().GetHistoryExec();
     if (dialog.DoModal() != IDOK)
         return;
     FileOperatorServices().RunCommandOverMarked(dialog.resultProgram, dialog.resultOptions, dialog.resultDirectory,
-                                                GetPane());
+                                                m_pane);
 }
 
-void CFilerView::RunRegisteredApp(int number, const ZQFileOperator& list)
+void ZQPaneCommands::RunRegisteredApp(int number, const ZQFileOperator& list)
 {
     const std::string suffix = std::to_string(number);
     const std::string program = plat::GetProfileString(kExecuteSection, "App" + suffix);
@@ -112,40 +106,33 @@ void CFilerView::RunRegisteredApp(int number, const ZQFileOperator& list)
     if (directory.empty())
         directory = list.GetRealPath().GetText();
     const std::string options = plat::GetProfileString(kExecuteSection, "Opt" + suffix);
-    FileOperatorServices().RunCommandOverMarked(program, options, directory, GetPane());
+    FileOperatorServices().RunCommandOverMarked(program, options, directory, m_pane);
 }
 
-bool CFilerView::OnToolCommand(int id)
+void ZQPaneCommands::RegisterToolCommands()
 {
-    switch (id) {
-    case kCmdFileSearch:
-        ViewServices().LaunchFileSearch(GetPane());
-        return true;
-    case kCmdConnectNetworkDrive:
+    Register(kCmdFileSearch, [this](int) { ViewServices().LaunchFileSearch(m_pane); });
+    Register(kCmdConnectNetworkDrive, [this](int) {
         Say("ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます");
-        return true;
-    case kCmdDisconnectNetworkDrive:
-        Say("ネットワークドライブの切断はここではできません。共有のマウントはデスクトップで解除してください");
-        return true;
-    case kCmdDriveSortSettings: {
+    });
+    Register(kCmdDisconnectNetworkDrive,
+             [this](int) { Say("ネットワークドライブの切断はここではできません。共有のマウントはデスクトップで解除してください"); });
+    Register(kCmdDriveSortSettings, [this](int) {
         CDefaultSortDlg dialog;
-        if (const ZQFileOperator* list = GetList())
+        if (const ZQFileOperator* list = m_view.GetList())
             dialog.currentDirectory = list->GetPath();
         dialog.DoModal();
-        return true;
-    }
-    case kCmdTreeProgramToggle:
-    case kCmdTreeProgramActivate:
-    case kCmdDirectorySize:
-    case kCmdVolumeLabel:
-    case kCmdExtensionSettings:
-        break;
-    default:
-        return false;
-    }
-    const ZQFileOperator* list = CheckedList();
+    });
+    for (int tool : {kCmdTreeProgramToggle, kCmdTreeProgramActivate, kCmdDirectorySize, kCmdVolumeLabel,
+                     kCmdExtensionSettings})
+        Register(tool, [this](int id) { OnToolCommand(id); });
+}
+
+void ZQPaneCommands::OnToolCommand(int id)
+{
+    const ZQFileOperator* list = m_view.CheckedList();
     if (!list)
-        return true;
+        return;
     switch (id) {
     case kCmdTreeProgramToggle:
     case kCmdTreeProgramActivate:
@@ -161,10 +148,9 @@ bool CFilerView::OnToolCommand(int id)
         ExtensionSettings(*list);
         break;
     }
-    return true;
 }
 
-void CFilerView::TreeProgram(bool toggle, const ZQFileOperator& list)
+void ZQPaneCommands::TreeProgram(bool toggle, const ZQFileOperator& list)
 {
     const ZQTreeProxy tree;
     if (tree.IsRunning()) {
@@ -182,7 +168,7 @@ void CFilerView::TreeProgram(bool toggle, const ZQFileOperator& list)
     tree.SendDirectory(list.GetRealPath());
 }
 
-void CFilerView::ShowDirectorySize(const ZQFileOperator& list)
+void ZQPaneCommands::ShowDirectorySize(const ZQFileOperator& list)
 {
     ZQDirectorySize sum;
     std::string last;
@@ -215,7 +201,7 @@ void CFilerView::ShowDirectorySize(const ZQFileOperator& list)
     report.DoModal();
 }
 
-void CFilerView::ChangeVolumeLabel(const ZQFileOperator& list)
+void ZQPaneCommands::ChangeVolumeLabel(const ZQFileOperator& list)
 {
     const std::string root = list.GetPath().GetRoot();
     const int limit = LabelLimit(plat::FileSystemFamily(root));
@@ -239,11 +225,10 @@ void CFilerView::ChangeVolumeLabel(const ZQFileOperator& list)
                           "ボリュームラベルの変更", MB_OK | MB_ICONERROR);
         return;
     }
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-        factory->UpdateCurrentTab(GetPane());
+    m_factory.UpdateCurrentTab(m_pane);
 }
 
-void CFilerView::ExtensionSettings(const ZQFileOperator& list)
+void ZQPaneCommands::ExtensionSettings(const ZQFileOperator& list)
 {
     const ZQFileItem* item = list.IsListedIndex(list.GetCursor()) ? list.ItemAt(list.GetCursor()) : nullptr;
     const std::string extension = item ? item->GetName().GetExtension() : std::string();

@@ -1,4 +1,4 @@
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 
 namespace {
 

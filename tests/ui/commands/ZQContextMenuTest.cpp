@@ -1,4 +1,4 @@
-#include "ui/views/ZQContextMenu.h"
+#include "ui/commands/ZQContextMenu.h"
 
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQFakeProgram.h"

@@ -1,4 +1,4 @@
-#include "ui/views/ZQContextMenu.h"
+#include "ui/commands/ZQContextMenu.h"
 
 #include "filelist/ZQFolderFactory.h"
 #include "shell/ZQShellNewTypes.h"

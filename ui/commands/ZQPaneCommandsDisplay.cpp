@@ -1,5 +1,7 @@
-// CFilerView: the display commands (mask, columns, widths, refresh) and
+// ZQPaneCommands: the display commands (mask, columns, widths, refresh) and
 // the sorting commands.
+
+#include "ui/commands/ZQPaneCommands.h"
 
 #include "ui/views/CFilerView.h"
 
@@ -43,53 +45,54 @@ int NextTimeColumns(int fileInfo)
     return next;
 }
 
-int SortKeyOf(int id)
-{
-    switch (id) {
-    case kCmdSortByName:
-        return ZQSortOption::kByName;
-    case kCmdSortByExtension:
-        return ZQSortOption::kByExtension;
-    case kCmdSortByWriteTime:
-        return ZQSortOption::kByWriteTime;
-    case kCmdSortBySize:
-        return ZQSortOption::kBySize;
-    case kCmdSortByCreationTime:
-        return ZQSortOption::kByCreationTime;
-    case kCmdSortByAccessTime:
-        return ZQSortOption::kByAccessTime;
-    default:
-        return -1;
-    }
-}
-
 }  // namespace
 
-bool CFilerView::OnDisplayCommand(int id)
+void ZQPaneCommands::RegisterDisplayCommands()
 {
-    FileInfoColumns& record = m_record;
+    for (int display : {kCmdDisplayMask, kCmdDriveInformation, kCmdRefresh, kCmdNameWidthDown, kCmdNameWidthUp,
+                        kCmdExtWidthDown, kCmdExtWidthUp, kCmdShowAllColumns, kCmdShowShortSizeAndTime,
+                        kCmdShowShortSize, kCmdShowNameOnly, kCmdCycleNameColumns, kCmdCycleSizeMode,
+                        kCmdCycleTimeColumns})
+        Register(display, [this](int id) { OnDisplayCommand(id); });
+    Register(kCmdSortByName, [this](int) { SortByKey(ZQSortOption::kByName); });
+    Register(kCmdSortByExtension, [this](int) { SortByKey(ZQSortOption::kByExtension); });
+    Register(kCmdSortByWriteTime, [this](int) { SortByKey(ZQSortOption::kByWriteTime); });
+    Register(kCmdSortBySize, [this](int) { SortByKey(ZQSortOption::kBySize); });
+    Register(kCmdSortByCreationTime, [this](int) { SortByKey(ZQSortOption::kByCreationTime); });
+    Register(kCmdSortByAccessTime, [this](int) { SortByKey(ZQSortOption::kByAccessTime); });
+    for (int sort : {kCmdTemporarySort, kCmdSortWrite, kCmdPushToStack, kCmdPopFromStack, kCmdNoSort})
+        Register(sort, [this](int id) { OnSortCommand(id); });
+}
+
+void ZQPaneCommands::OnDisplayCommand(int id)
+{
     switch (id) {
     case kCmdDisplayMask:
-        if (ZQFileOperator* list = CheckedList())
+        if (ZQFileOperator* list = m_view.CheckedList())
             AskDisplayMask(*list);
-        return true;
+        return;
     case kCmdDriveInformation:
+        // The drive information window comes with a later piece.
         SayNotBuiltYet("ドライブ情報");
-        return true;
+        return;
     case kCmdRefresh:
-        if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-            factory->RefreshCurrentTab(GetPane());
-        return true;
+        m_factory.RefreshCurrentTab(m_pane);
+        return;
+    default:
+        break;
+    }
+    FileInfoColumns record = m_view.GetDisplayRecord();
+    switch (id) {
     case kCmdNameWidthDown:
     case kCmdNameWidthUp:
-        StepWidth(record.LongNameMax, id == kCmdNameWidthUp ? 1 : -1, FileInfoColumns::kLongNameMin,
+        StepWidth(record, record.LongNameMax, id == kCmdNameWidthUp ? 1 : -1, FileInfoColumns::kLongNameMin,
                   FileInfoColumns::kLongNameMax, "ファイル名長さ:%d文字");
-        return true;
+        return;
     case kCmdExtWidthDown:
     case kCmdExtWidthUp:
-        StepWidth(record.ExtNameMax, id == kCmdExtWidthUp ? 1 : -1, FileInfoColumns::kExtNameMin,
+        StepWidth(record, record.ExtNameMax, id == kCmdExtWidthUp ? 1 : -1, FileInfoColumns::kExtNameMin,
                   FileInfoColumns::kExtNameMax, "拡張子長さ:%d文字");
-        return true;
+        return;
     case kCmdShowAllColumns:
         record.FileSize = ZQRender::kSizeLong;
         record.FileInfo |= kWriteTimeAndAttributes;
@@ -118,111 +121,80 @@ bool CFilerView::OnDisplayCommand(int id)
         record.FileInfo = NextTimeColumns(record.FileInfo);
         break;
     default:
-        return false;
+        break;
     }
-    ApplyDisplayRecord();
-    return true;
+    m_view.SetDisplayRecord(record);
 }
 
-void CFilerView::StepWidth(int& width, int step, int least, int most, const char* format)
+void ZQPaneCommands::StepWidth(FileInfoColumns& record, int& width, int step, int least, int most,
+                               const char* format)
 {
     width = std::clamp(width + step, least, most);
     char text[64];
     std::snprintf(text, sizeof text, format, width);
     Say(text);
-    ApplyDisplayRecord();
+    m_view.SetDisplayRecord(record);
 }
 
-void CFilerView::SetDisplayRecord(const FileInfoColumns& record)
-{
-    m_record = record;
-    ApplyDisplayRecord();
-}
-
-void CFilerView::SetHorizontalScroll(bool horizontal)
-{
-    m_horizontalScroll = horizontal;
-    PlaceScrollBar();
-    Redraw();
-}
-
-void CFilerView::ApplyDisplayRecord()
-{
-    RenewRenderer();
-    Redraw();
-}
-
-void CFilerView::AskDisplayMask(ZQFileOperator& list)
+void ZQPaneCommands::AskDisplayMask(ZQFileOperator& list)
 {
     const std::uint64_t serial = list.GetSerial();
     std::string mask = list.GetMask();
     const bool ok = AskWildcard("ファイルマスクの指定",
                                 "表示マスクを、ワイルドカードで指定してください\n（;で複数指定が可能）", mask);
-    ZQFileOperator* shown = GetList();
+    ZQFileOperator* shown = m_view.GetList();
     if (ok && shown && shown->GetSerial() == serial) {
         shown->SetMask(mask);
-        if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-            factory->UpdateCurrentTab(GetPane());
+        m_factory.UpdateCurrentTab(m_pane);
     }
-    Redraw();
+    m_view.Redraw();
 }
 
-bool CFilerView::OnSortCommand(int id)
+void ZQPaneCommands::OnSortCommand(int id)
 {
-    if (const int key = SortKeyOf(id); key >= 0) {
-        SortByKey(key);
-        return true;
-    }
-    ZQFileOperator* list = nullptr;
     switch (id) {
     case kCmdTemporarySort:
         TemporarySort();
-        return true;
+        return;
     case kCmdSortWrite:
-        ZQCommandStarters::IssueSortWrite(GetPane());
-        Redraw();
-        return true;
-    case kCmdPushToStack:
-    case kCmdPopFromStack:
-    case kCmdNoSort:
-        list = CheckedList();
-        break;
+        ZQCommandStarters::IssueSortWrite(m_pane);
+        m_view.Redraw();
+        return;
     default:
-        return false;
+        break;
     }
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
-        return true;
+        return;
     if (id == kCmdPushToStack)
         list->PushToStack(-1);
     else if (id == kCmdPopFromStack)
         list->PopFromStack(-1);
     else
         SortNone(*list);
-    Redraw();
-    return true;
+    m_view.Redraw();
 }
 
-void CFilerView::SortByKey(int key)
+void ZQPaneCommands::SortByKey(int key)
 {
-    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    if (!factory || !HasItems())
+    if (!m_view.HasItems())
         return;
     // A copy of the temporary setting: nothing is stored.
     ZQSortOption option = ZQSortOption::ForPath(ZQPath());
     option.SetKey(key);
-    factory->UpdateCurrentTab(GetPane());
-    ZQFileOperator* list = CheckedList();
+    m_factory.UpdateCurrentTab(m_pane);
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
         return;
     const ZQPath cursorName = list->GetCursorName();
     list->Sort(option);
     list->SetCursor(list->IndexOfName(cursorName));
-    Redraw();
+    m_view.Redraw();
 }
 
-void CFilerView::TemporarySort()
+void ZQPaneCommands::TemporarySort()
 {
-    const ZQFileOperator* shown = CheckedList();
+    const ZQFileOperator* shown = m_view.CheckedList();
     if (!shown || shown->GetCount() <= 1)
         return;
     CSortOptionDlg dialog;
@@ -230,9 +202,8 @@ void CFilerView::TemporarySort()
     dialog.sortOption = ZQSortOption::ForPath(ZQPath());
     if (dialog.DoModal() != IDOK)
         return;
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-        factory->UpdateCurrentTab(GetPane());
-    ZQFileOperator* list = CheckedList();
+    m_factory.UpdateCurrentTab(m_pane);
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
         return;
     const ZQPath cursorName = list->GetCursorName();
@@ -241,10 +212,10 @@ void CFilerView::TemporarySort()
     stored.SetPath(ZQPath());
     stored.Save();
     list->SetCursor(list->IndexOfName(cursorName));
-    Redraw();
+    m_view.Redraw();
 }
 
-void CFilerView::SortNone(ZQFileOperator& list)
+void ZQPaneCommands::SortNone(ZQFileOperator& list)
 {
     // The drive's default is set to the disk order only while the listing
     // is merged again, so that it comes in the order it is read.
@@ -252,8 +223,7 @@ void CFilerView::SortNone(ZQFileOperator& list)
     const int key = option.GetKey();
     option.SetKey(ZQSortOption::kDiskOrder);
     option.Save();
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
-        factory->UpdateCurrentTab(GetPane());
+    m_factory.UpdateCurrentTab(m_pane);
     option.SetKey(key);
     option.Save();
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-class CFilerViewCommandsTest : public CFilerViewFixture {
+class ZQPaneCommandsTest : public CFilerViewFixture {
 protected:
     void SetUp() override
     {
@@ -39,49 +39,49 @@ protected:
     }
 };
 
-TEST_F(CFilerViewCommandsTest, FileCommandsStartOnTheViewsPaneAndMarkTheTargets)
+TEST_F(ZQPaneCommandsTest, FileCommandsStartOnTheViewsPaneAndMarkTheTargets)
 {
     InstallFiles(4);
     MakeView();
     // The commands wait for the folder, so their marks stay to be seen.
     ASSERT_TRUE(ZQDirectoryLocks::Instance().Acquire(ZQPath("T:\\"), ZQDirectoryLocks::kExclusive));
     List().MarkItem(*List().ItemAt(1));
-    EXPECT_TRUE(view->OnCommand(kCmdDelete));
+    EXPECT_TRUE(RunCommand(kCmdDelete));
     EXPECT_TRUE(List().ItemAt(1)->IsWriteLocked());
     List().SetCursor(2);
-    EXPECT_TRUE(view->OnCommand(kCmdRecycle));
+    EXPECT_TRUE(RunCommand(kCmdRecycle));
     EXPECT_TRUE(List().ItemAt(2)->IsWriteLocked());
     EXPECT_TRUE(ZQCommandThread::AnyCommandBusy());
 
     // Both slots are busy now.
     List().SetCursor(3);
-    EXPECT_TRUE(view->OnCommand(kCmdCopyToOther));
+    EXPECT_TRUE(RunCommand(kCmdCopyToOther));
     EXPECT_EQ(ui.StatusTexts().back(), "全てのスレッドが実行中です");
     EXPECT_FALSE(List().ItemAt(3)->IsReadLocked());
 
     // The frame's own commands are not the view's.
-    EXPECT_FALSE(view->OnCommand(kCmdThreadCancel));
+    EXPECT_FALSE(RunCommand(kCmdThreadCancel));
 }
 
-TEST_F(CFilerViewCommandsTest, FileNamesGoToTheClipboardAsPathsOrAsTheViewShowsThem)
+TEST_F(ZQPaneCommandsTest, FileNamesGoToTheClipboardAsPathsOrAsTheViewShowsThem)
 {
     InstallFiles(4);
     MakeView();
     auto clipboard = [] { return QGuiApplication::clipboard()->text().toStdString(); };
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     List().SetCursor(2);
-    EXPECT_TRUE(view->OnCommand(kCmdCopyNames));
+    EXPECT_TRUE(RunCommand(kCmdCopyNames));
     EXPECT_EQ(clipboard(), "T:\\file02.txt") << "one path, no line end";
 
     SetMarks({1, 3});
     ui.QueueAnswer(IDNO);
-    view->OnCommand(kCmdCopyNames);
+    RunCommand(kCmdCopyNames);
     EXPECT_EQ(clipboard(), "T:\\file01.txt\r\nT:\\file03.txt\r\n");
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].caption, "クリップボードへ転送する内容");
 
     ui.QueueAnswer(IDYES);
-    view->OnCommand(kCmdCopyNames);
+    RunCommand(kCmdCopyNames);
     std::string line;
     view->GetRenderer()->RenderLine(1, line, false);
     const std::string shown = clipboard();
@@ -90,11 +90,11 @@ TEST_F(CFilerViewCommandsTest, FileNamesGoToTheClipboardAsPathsOrAsTheViewShowsT
 
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     ui.QueueAnswer(IDCANCEL);
-    view->OnCommand(kCmdCopyNames);
+    RunCommand(kCmdCopyNames);
     EXPECT_EQ(clipboard(), "kept");
 }
 
-TEST_F(CFilerViewCommandsTest, ADropIsHandedToACommandSlot)
+TEST_F(ZQPaneCommandsTest, ADropIsHandedToACommandSlot)
 {
     InstallFiles(2);
     ZQCommandViewStarters starters;
@@ -127,7 +127,7 @@ private:
     ZQFileOperatorServices* m_previous;
 };
 
-TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
+TEST_F(ZQPaneCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
 {
     ClipboardServices services;
     ZQOperationBodies bodies;
@@ -137,7 +137,7 @@ TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
     InstallFiles(2);
     MakeView();
     QGuiApplication::clipboard()->setText(QStringLiteral("text only"));
-    EXPECT_TRUE(view->OnCommand(kCmdPaste));
+    EXPECT_TRUE(RunCommand(kCmdPaste));
     EXPECT_TRUE(Serve([] { return !ZQCommandThread::AnyCommandBusy(); }));
     EXPECT_EQ(ZQCommandThread::Get(0)->GetState(), ZQCommandThread::kFailed) << "text is no file to paste";
 
@@ -146,7 +146,7 @@ TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
     ASSERT_TRUE(copied->Read(ZQPath("U:\\x")));
     copied->MarkAll(true);
     ASSERT_EQ(ZQClipboard::PutFiles(std::move(copied), false), 4);
-    EXPECT_TRUE(view->OnCommand(kCmdPaste));
+    EXPECT_TRUE(RunCommand(kCmdPaste));
     EXPECT_EQ(ZQCommandThread::Get(0)->GetName(), "貼り付け");
     EXPECT_TRUE(Serve([] { return !ZQCommandThread::AnyCommandBusy(); }));
     EXPECT_EQ(m_tree.Read("a b.txt"), "alpha");
@@ -156,16 +156,16 @@ TEST_F(CFilerViewCommandsTest, CopiedFilesArePastedIntoTheViewsFolder)
     FileOperatorBodiesHook().Install(previousBodies);
 }
 
-TEST_F(CFilerViewCommandsTest, ANewFileItemMakesAFileFromItsTemplate)
+TEST_F(ZQPaneCommandsTest, ANewFileItemMakesAFileFromItsTemplate)
 {
     ZQPrivateHome home;
     std::ofstream(home.Home() + "/Templates/メモ.txt") << "template\n";
     LoadShellNewTypes();
     InstallFiles(2);
     MakeView();
-    EXPECT_TRUE(view->OnCommand(kCmdNewFileFirst));
+    EXPECT_TRUE(RunCommand(kCmdNewFileFirst));
     EXPECT_EQ(m_tree.Read("新規メモ.txt"), "template\n");
-    EXPECT_TRUE(view->OnCommand(kCmdNewFileFirst + 1));
+    EXPECT_TRUE(RunCommand(kCmdNewFileFirst + 1));
     ASSERT_FALSE(log.status.empty());
     EXPECT_EQ(log.status.back(), "新規作成できませんでした");
 }

@@ -11,7 +11,7 @@
 #include "options/ZQOptions.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQMainMenu.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,9 +41,9 @@ private:
     ZQHistoryDir& m_history;
 };
 
-class CFilerViewJumpTest : public CMainFrameTest {
+class ZQPaneCommandsJumpTest : public CMainFrameTest {
 protected:
-    CFilerViewJumpTest()
+    ZQPaneCommandsJumpTest()
     {
         m_oldConfigDir = ZQOptions::ConfigDir.Get();
         ZQOptions::ConfigDir.Set(ZQPath("T:\\settings"));
@@ -54,7 +54,7 @@ protected:
         services.jumpDir.Load();
         m_previous = ViewServicesHook().Install(&services);
     }
-    ~CFilerViewJumpTest() override
+    ~ZQPaneCommandsJumpTest() override
     {
         ViewServicesHook().Install(m_previous);
         ZQOptions::ConfigDir.Set(m_oldConfigDir);
@@ -90,7 +90,7 @@ private:
     ZQViewServices* m_previous = nullptr;
 };
 
-TEST_F(CFilerViewJumpTest, JumpKeysGoToTheFirstPagesFolders)
+TEST_F(ZQPaneCommandsJumpTest, JumpKeysGoToTheFirstPagesFolders)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));
@@ -119,7 +119,7 @@ TEST_F(CFilerViewJumpTest, JumpKeysGoToTheFirstPagesFolders)
     EXPECT_EQ(frame->ToolTipText(kCmdJumpDirectory1 + 1), "ディレクトリ未登録") << "no title";
 }
 
-TEST_F(CFilerViewJumpTest, TheDialogsChangeThePanesFolder)
+TEST_F(ZQPaneCommandsJumpTest, TheDialogsChangeThePanesFolder)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));

@@ -1,4 +1,6 @@
-// CFilerView: the cursor and mark commands.
+// ZQPaneCommands: the cursor and mark commands.
+
+#include "ui/commands/ZQPaneCommands.h"
 
 #include "ui/views/CFilerView.h"
 
@@ -30,50 +32,41 @@ std::string Trim(const std::string& text)
 
 }  // namespace
 
-bool CFilerView::OnCursorCommand(int id)
+void ZQPaneCommands::RegisterCursorCommands()
 {
-    switch (id) {
-    case kCmdNextPane:
-    case kCmdPreviousPane:
-        MoveToPane(id == kCmdNextPane);
-        return true;
-    case kCmdCursorUp:
-    case kCmdCursorDown:
-    case kCmdCursorLeft:
-    case kCmdCursorRight:
-    case kCmdPageUp:
-    case kCmdPageDown:
-    case kCmdListTop:
-    case kCmdPageTop:
-    case kCmdListEnd:
-    case kCmdPageEnd:
-    case kCmdIncrementalSearch:
-        break;
-    default:
-        return false;
-    }
-    ZQFileOperator* list = CheckedList();
+    Register(kCmdNextPane, [this](int) { MoveToPane(true); });
+    Register(kCmdPreviousPane, [this](int) { MoveToPane(false); });
+    for (int move : {kCmdCursorUp, kCmdCursorDown, kCmdCursorLeft, kCmdCursorRight, kCmdPageUp, kCmdPageDown,
+                     kCmdListTop, kCmdPageTop, kCmdListEnd, kCmdPageEnd, kCmdIncrementalSearch})
+        Register(move, [this](int id) { OnCursorCommand(id); });
+    for (int mark : {kCmdToggleMark, kCmdMarkAll, kCmdInvertMarks, kCmdMarkByWildcard})
+        Register(mark, [this](int id) { OnMarkCommand(id); });
+}
+
+void ZQPaneCommands::OnCursorCommand(int id)
+{
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
-        return true;
-    ComputeGrid();
+        return;
+    m_view.ComputeGrid();
     const int cursor = list->GetCursor();
     const int last = list->GetListedCount() - 1;
     switch (id) {
     case kCmdCursorUp:
         list->CursorUp();
-        MoveCursor(cursor, list->GetCursor());
+        m_view.MoveCursor(cursor, list->GetCursor());
         break;
     case kCmdCursorDown:
         list->CursorDown();
-        MoveCursor(cursor, list->GetCursor());
+        m_view.MoveCursor(cursor, list->GetCursor());
         break;
     case kCmdCursorLeft:
-        list->CursorBack(m_grid.Rows());
-        MoveCursor(cursor, list->GetCursor());
+        list->CursorBack(m_view.GetGrid().Rows());
+        m_view.MoveCursor(cursor, list->GetCursor());
         break;
     case kCmdCursorRight:
-        list->CursorForward(m_grid.Rows());
-        MoveCursor(cursor, list->GetCursor());
+        list->CursorForward(m_view.GetGrid().Rows());
+        m_view.MoveCursor(cursor, list->GetCursor());
         break;
     case kCmdPageUp:
         PageUp(*list);
@@ -82,16 +75,16 @@ bool CFilerView::OnCursorCommand(int id)
         PageDown(*list);
         break;
     case kCmdListTop:
-        MoveCursor(cursor, 0);
+        m_view.MoveCursor(cursor, 0);
         break;
     case kCmdPageTop:
-        MoveCursor(cursor, m_grid.First());
+        m_view.MoveCursor(cursor, m_view.GetGrid().First());
         break;
     case kCmdListEnd:
-        MoveCursor(cursor, last);
+        m_view.MoveCursor(cursor, last);
         break;
     case kCmdPageEnd:
-        MoveCursor(cursor, m_grid.LastOfPage());
+        m_view.MoveCursor(cursor, m_view.GetGrid().LastOfPage());
         break;
     case kCmdIncrementalSearch:
         IncrementalSearch(*list);
@@ -99,34 +92,33 @@ bool CFilerView::OnCursorCommand(int id)
     default:
         break;
     }
-    return true;
 }
 
-void CFilerView::PageUp(ZQFileOperator& list)
+void ZQPaneCommands::PageUp(ZQFileOperator& list)
 {
     const int cursor = list.GetCursor();
-    int target = cursor - m_grid.ItemsPerPage();
+    int target = cursor - m_view.GetGrid().ItemsPerPage();
     if (target < 0)
         target = ZQOptions::CursorLoop && cursor == 0 ? list.GetListedCount() - 1 : 0;
-    MoveCursor(cursor, target);
+    m_view.MoveCursor(cursor, target);
 }
 
-void CFilerView::PageDown(ZQFileOperator& list)
+void ZQPaneCommands::PageDown(ZQFileOperator& list)
 {
     const int cursor = list.GetCursor();
     const int last = list.GetListedCount() - 1;
-    const int target = cursor + m_grid.ItemsPerPage();
+    const int target = cursor + m_view.GetGrid().ItemsPerPage();
     if (ZQOptions::CursorLoop)
         // Beyond the end the list's own rule gives item 0, once the cursor
         // has stood on the last item.
-        MoveCursor(cursor, cursor < last && target > last ? last : target);
+        m_view.MoveCursor(cursor, cursor < last && target > last ? last : target);
     else
-        MoveCursor(cursor, target <= last ? target : last);
+        m_view.MoveCursor(cursor, target <= last ? target : last);
 }
 
-void CFilerView::MoveToPane(bool next)
+void ZQPaneCommands::MoveToPane(bool next)
 {
-    int target = GetPane() + (next ? 1 : -1);
+    int target = m_pane + (next ? 1 : -1);
     if (target < 0 || target > 1) {
         // Beyond the last pane lies the tree program's window, while it runs.
         const ZQTreeProxy tree;
@@ -134,35 +126,26 @@ void CFilerView::MoveToPane(bool next)
             return;
         target = (target + 2) % 2;
     }
-    ActivatePaneRequested.Emit(target);
+    m_view.ActivatePaneRequested.Emit(target);
 }
 
-void CFilerView::IncrementalSearch(ZQFileOperator& list)
+void ZQPaneCommands::IncrementalSearch(ZQFileOperator& list)
 {
     CIncrimentalSearchDlg dialog;
-    dialog.view = this;
-    dialog.below = GetPane() == 0 ? 1 : 0;
+    dialog.view = &m_view;
+    dialog.below = m_pane == 0 ? 1 : 0;
     dialog.list = &list;
-    dialog.pane = GetPane();
-    dialog.repaint = [this] { Redraw(); };
+    dialog.pane = m_pane;
+    dialog.repaint = [this] { m_view.Redraw(); };
     dialog.DoModal();
-    Redraw();
+    m_view.Redraw();
 }
 
-bool CFilerView::OnMarkCommand(int id)
+void ZQPaneCommands::OnMarkCommand(int id)
 {
-    switch (id) {
-    case kCmdToggleMark:
-    case kCmdMarkAll:
-    case kCmdInvertMarks:
-    case kCmdMarkByWildcard:
-        break;
-    default:
-        return false;
-    }
-    ZQFileOperator* list = CheckedList();
+    ZQFileOperator* list = m_view.CheckedList();
     if (!list)
-        return true;
+        return;
     switch (id) {
     case kCmdToggleMark:
         ToggleMarkAndNext(*list);
@@ -176,33 +159,32 @@ bool CFilerView::OnMarkCommand(int id)
         std::string pattern = kAllFiles;
         if (AskWildcard("ファイル選択", "ワイルドカードと一致するファイルにマーク", pattern)) {
             // The pane may show another listing once the dialog is closed.
-            if (ZQFileOperator* shown = GetList(); shown && shown->GetSerial() == serial)
+            if (ZQFileOperator* shown = m_view.GetList(); shown && shown->GetSerial() == serial)
                 shown->MarkByWildcard(pattern);
         }
-        Redraw();
+        m_view.Redraw();
         break;
     }
     default:
         break;
     }
-    return true;
 }
 
-void CFilerView::ToggleMarkAndNext(ZQFileOperator& list)
+void ZQPaneCommands::ToggleMarkAndNext(ZQFileOperator& list)
 {
     const int cursor = list.GetCursor();
     if (list.IsValidIndex(cursor)) {
         list.ToggleMarkIndex(cursor);
-        RefreshItem(cursor);
+        m_view.RefreshItem(cursor);
     }
     const int last = list.GetListedCount() - 1;
     int next = cursor + 1;
     if (next > last)
         next = ZQOptions::CursorLoop ? 0 : last;
-    MoveCursor(cursor, next);
+    m_view.MoveCursor(cursor, next);
 }
 
-void CFilerView::MarkAllOrNone(ZQFileOperator& list, bool invert)
+void ZQPaneCommands::MarkAllOrNone(ZQFileOperator& list, bool invert)
 {
     // Shift turns the option round: directories join in when exactly one
     // of the two asks for them.
@@ -213,10 +195,10 @@ void CFilerView::MarkAllOrNone(ZQFileOperator& list, bool invert)
         list.MarkAll(withDirectories);
     else
         list.ClearMarks();
-    Redraw();
+    m_view.Redraw();
 }
 
-bool CFilerView::AskWildcard(const std::string& caption, const std::string& prompt, std::string& text)
+bool ZQPaneCommands::AskWildcard(const std::string& caption, const std::string& prompt, std::string& text)
 {
     ZQHistoryList history;
     history.Resize(kMaskHistorySize);

@@ -50,9 +50,9 @@ private:
 const std::set<int> kNoHandler = {kCmdNothing,       kCmdMarkedRefresh, kCmdCommandThreadEnded, kCmdDriveList,
                                   kCmdNewSubmenu,    kCmdSendToSubmenu, kCmdShellContextSubmenu};
 
-class CMainFrameCommandsTest : public CMainFrameTest {
+class ZQFrameCommandsTest : public CMainFrameTest {
 protected:
-    CMainFrameCommandsTest()
+    ZQFrameCommandsTest()
     {
         // The drive commands open every drive's root: C: is a folder of
         // the test's own, so nothing reaches the host's root.
@@ -60,7 +60,7 @@ protected:
             m_oldTerminal = old;
         ::setenv("TERMINAL", "zqy-fake-terminal", 1);
     }
-    ~CMainFrameCommandsTest() override
+    ~ZQFrameCommandsTest() override
     {
         if (m_oldTerminal.empty())
             ::unsetenv("TERMINAL");
@@ -79,7 +79,7 @@ private:
     std::string m_oldTerminal;
 };
 
-TEST_F(CMainFrameCommandsTest, EveryCommandReachesAHandlerOrSaysWhyNot)
+TEST_F(ZQFrameCommandsTest, EveryCommandReachesAHandlerOrSaysWhyNot)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));
@@ -105,7 +105,7 @@ TEST_F(CMainFrameCommandsTest, EveryCommandReachesAHandlerOrSaysWhyNot)
     ZQCommandThread::DestroyAll();
 }
 
-TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
+TEST_F(ZQFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));
@@ -131,7 +131,7 @@ TEST_F(CMainFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
     }
 }
 
-TEST_F(CMainFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelpPageIsNamed)
+TEST_F(ZQFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelpPageIsNamed)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));
@@ -158,7 +158,7 @@ TEST_F(CMainFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelp
     EXPECT_TRUE(Status().ends_with("\\HLP\\index.htm")) << Status();
 }
 
-TEST_F(CMainFrameCommandsTest, TheSplitBarMovesByKeyboardAndEscapePutsItBack)
+TEST_F(ZQFrameCommandsTest, TheSplitBarMovesByKeyboardAndEscapePutsItBack)
 {
     MakeFrame();
     const int start = frame->GetSettings().viewPercent;

@@ -63,25 +63,25 @@ private:
     std::string m_old;
 };
 
-class CFilerViewCommandsToolsTest : public CFilerViewFixture {};
+class ZQPaneCommandsToolsTest : public CFilerViewFixture {};
 
-TEST_F(CFilerViewCommandsToolsTest, TheCommandPromptOpensTheTerminalInTheFolder)
+TEST_F(ZQPaneCommandsToolsTest, TheCommandPromptOpensTheTerminalInTheFolder)
 {
     InstallFiles(1);
     MakeView();
     ZQFakeProgram fake("zqy-fake-terminal");
     {
         ScopedTerminal terminal("zqy-fake-terminal");
-        EXPECT_TRUE(view->OnCommand(kCmdDosPrompt));
+        EXPECT_TRUE(RunCommand(kCmdDosPrompt));
         ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
         EXPECT_EQ(fake.WorkingDirectory(), std::filesystem::canonical(m_tree.Root()).string());
     }
     ScopedTerminal missing("zqy-no-such-terminal");
-    view->OnCommand(kCmdDosPrompt);
+    RunCommand(kCmdDosPrompt);
     EXPECT_EQ(log.status, std::vector<std::string>{"端末エミュレータ(zqy-no-such-terminal)を起動できません"});
 }
 
-TEST_F(CFilerViewCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndItsCode)
+TEST_F(ZQPaneCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndItsCode)
 {
     InstallFiles(1);
     MakeView();
@@ -89,14 +89,14 @@ TEST_F(CFilerViewCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorA
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ボリュームラベルの変更"));
         ControlOf<QPushButton>(dialog, IDOK)->click();
     });
-    EXPECT_TRUE(view->OnCommand(kCmdVolumeLabel));
+    EXPECT_TRUE(RunCommand(kCmdVolumeLabel));
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "要求はサポートされていません。\nエラーコード：50");
     EXPECT_EQ(ui.Boxes()[0].caption, "ボリュームラベルの変更");
     EXPECT_EQ(ui.Boxes()[0].type, MB_OK | MB_ICONERROR);
 }
 
-TEST_F(CFilerViewCommandsToolsTest, ACdVolumeTakesNoLabel)
+TEST_F(ZQPaneCommandsToolsTest, ACdVolumeTakesNoLabel)
 {
     ZQTempTree cd;
     ZQScopedDrives drives({{'T', m_tree.Root()}, {'W', cd.Root() + ":CDFS"}});
@@ -106,12 +106,12 @@ TEST_F(CFilerViewCommandsToolsTest, ACdVolumeTakesNoLabel)
     list->SetRead(true);
     ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
     MakeView();
-    EXPECT_TRUE(view->OnCommand(kCmdVolumeLabel));
+    EXPECT_TRUE(RunCommand(kCmdVolumeLabel));
     EXPECT_EQ(log.status, std::vector<std::string>{"このドライブのボリュームラベルは変更できません"});
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(CFilerViewCommandsToolsTest, TheFolderSizeReportSumsTheTargets)
+TEST_F(ZQPaneCommandsToolsTest, TheFolderSizeReportSumsTheTargets)
 {
     m_tree.Add("settings/a.bin", std::string(1000, 'a'));
     m_tree.Add("settings/deeper/b.bin", std::string(2345, 'b'));
@@ -123,14 +123,14 @@ TEST_F(CFilerViewCommandsToolsTest, TheFolderSizeReportSumsTheTargets)
         report = ControlOf<QPlainTextEdit>(dialog, 1271)->toPlainText().toStdString();
         ControlOf<QPushButton>(dialog, IDOK)->click();
     });
-    EXPECT_TRUE(view->OnCommand(kCmdDirectorySize));
+    EXPECT_TRUE(RunCommand(kCmdDirectorySize));
     EXPECT_NE(report.find("T:\\settings\n"), std::string::npos) << report;
     EXPECT_NE(report.find("単純な合計         " + FormatSizeGrouped(3345) + " Bytes"), std::string::npos) << report;
     EXPECT_NE(report.find("ディスク上の容量   "), std::string::npos);
     EXPECT_NE(report.find("１クラスタのサイズ "), std::string::npos);
 }
 
-TEST_F(CFilerViewCommandsToolsTest, RegisteredApplicationsRunInTheirFolderOrThePanes)
+TEST_F(ZQPaneCommandsToolsTest, RegisteredApplicationsRunInTheirFolderOrThePanes)
 {
     InstallFiles(1);
     MakeView();
@@ -139,9 +139,9 @@ TEST_F(CFilerViewCommandsToolsTest, RegisteredApplicationsRunInTheirFolderOrTheP
     plat::WriteProfileString("Execute", "Opt1", "-x $F");
     plat::WriteProfileString("Execute", "App2", "other");
     plat::WriteProfileString("Execute", "Dir2", "U:\\x");
-    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 1));
-    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 2));
-    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 3));
+    EXPECT_TRUE(RunCommand(kCmdRegisteredApp0 + 1));
+    EXPECT_TRUE(RunCommand(kCmdRegisteredApp0 + 2));
+    EXPECT_TRUE(RunCommand(kCmdRegisteredApp0 + 3));
     EXPECT_EQ(recorder.runs, (std::vector<std::string>{"prog|-x $F|T:\\|0", "other||U:\\x|0"}));
     EXPECT_EQ(log.status, std::vector<std::string>{"登録アプリ3番は登録されていません"});
 }
