@@ -1,5 +1,6 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAppArchiverAccess.h"
 #include "app/ZQAppArchiverCheck.h"
 #include "app/ZQAppCommandStarterServices.h"
 #include "app/ZQAppFactoryServices.h"
@@ -65,11 +66,13 @@ void ZQCompositionRoot::Connect()
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program,
-    // and what folder creation learns of the archiver libraries.
+    // what folder creation learns of the archiver libraries, and how
+    // folders and the archive commands reach them.
     Install<ZQQtMimeTypeSource>(MimeTypeSourceHook());
     Install<ZQAppFactoryServices>(FolderFactoryServicesHook());
     Install<ZQAppOperatorServices>(FileOperatorServicesHook(), m_launcher);
     Install<ZQAppArchiverCheck>(ArchiverCheckHook());
+    Install<ZQAppArchiverAccess>(ArchiverAccessHook());
 
     // File commands: their bodies on the command threads, the name-clash
     // and option questions they ask, the dialogs that start them with the
@@ -135,14 +138,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         {"ZQExecFileTray::Run", "ファイルトレイ"},
         {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ",
          InheritsStandIn<ZQIdleHost>(&ZQAppIdleHost::PurgeArchiveFolders)},
-        {"ZQFileOperatorBodies::CompressMarked", "圧縮",
-         InheritsStandIn<ZQFileOperatorBodies>(&ZQOperationBodies::CompressMarked)},
-        {"ZQFileOperatorBodies::ConvertIsh", "ISH変換",
-         InheritsStandIn<ZQFileOperatorBodies>(&ZQOperationBodies::ConvertIsh)},
-        {"ZQFileOperatorBodies::ExtractMarked", "解凍",
-         InheritsStandIn<ZQFileOperatorBodies>(&ZQOperationBodies::ExtractMarked)},
-        {"ZQFileOperatorBodies::SelfExtracting", "自己解凍書庫の作成",
-         InheritsStandIn<ZQFileOperatorBodies>(&ZQOperationBodies::SelfExtracting)},
         // The automation objects and the add-in notifier.
         {"ZQCommandNotifierFactory", "アドインへの通知"},
         {"ZQTextViewerEvents", "アドインへの通知"},
