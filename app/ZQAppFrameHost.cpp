@@ -1,6 +1,6 @@
 #include "app/ZQAppFrameHost.h"
 
-#include "app/CFilerDoc.h"
+#include "app/core/CFilerDoc.h"
 #include "common/commands/ZQCommandIds.h"
 #include "options/ZQOptions.h"
 #include "common/ZQHook.h"

@@ -1,6 +1,6 @@
 #include "app/ZQAppOperatorServices.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "app/ZQLauncher.h"
 #include "filelist/ZQCommandOverMarked.h"
 #include "filelist/ZQFolderFactory.h"

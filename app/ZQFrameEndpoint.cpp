@@ -1,6 +1,6 @@
 #include "app/ZQFrameEndpoint.h"
 
-#include "app/ZQSingleInstance.h"
+#include "app/core/ZQSingleInstance.h"
 #include "common/ZQUiService.h"
 #include "platform/SyncApi.h"
 #include "ui/mainframe/ZQCommonDialogs.h"

@@ -1,4 +1,4 @@
-#include "app/ZQExecFileTray.h"
+#include "app/core/ZQExecFileTray.h"
 
 #include "options/ZQOptions.h"
 #include "common/ZQUiService.h"

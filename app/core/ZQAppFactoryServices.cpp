@@ -1,6 +1,6 @@
-#include "app/ZQAppFactoryServices.h"
+#include "app/core/ZQAppFactoryServices.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCommandThread.h"
 

@@ -1,6 +1,6 @@
-#include "app/ZQIdleSteps.h"
+#include "app/core/ZQIdleSteps.h"
 
-#include "app/ZQIdleHost.h"
+#include "app/core/ZQIdleHost.h"
 
 #include <initializer_list>
 

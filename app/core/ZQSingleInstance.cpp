@@ -1,4 +1,4 @@
-#include "app/ZQSingleInstance.h"
+#include "app/core/ZQSingleInstance.h"
 
 #include "platform/SyncApi.h"
 

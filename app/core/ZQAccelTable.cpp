@@ -1,4 +1,4 @@
-#include "app/ZQAccelTable.h"
+#include "app/core/ZQAccelTable.h"
 
 plat::WORD ZQAccelTable::Translate(plat::WORD key, plat::BYTE modifiers) const
 {

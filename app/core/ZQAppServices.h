@@ -14,7 +14,7 @@
 // the automation objects. User-interface thread only, but for
 // GetArchivers.
 
-#include "app/ZQArchiverSet.h"
+#include "app/core/ZQArchiverSet.h"
 #include "archiverwrap/ZQArchiverFactory.h"
 #include "filelist/ZQConfigWatchDog.h"
 #include "filelist/ZQHistoryDir.h"

@@ -1,4 +1,4 @@
-#include "app/ZQServiceFile.h"
+#include "app/core/ZQServiceFile.h"
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"

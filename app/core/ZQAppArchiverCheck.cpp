@@ -1,6 +1,6 @@
-#include "app/ZQAppArchiverCheck.h"
+#include "app/core/ZQAppArchiverCheck.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ZQCommandLine.h"
+#include "app/core/ZQCommandLine.h"
 
 #include "common/ZQTypedPath.h"
 #include "common/text/ZQCaseFold.h"

@@ -1,7 +1,7 @@
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 
-#include "app/ZQAppArchiverCheck.h"
-#include "app/ZQAppFactoryServices.h"
+#include "app/core/ZQAppArchiverCheck.h"
+#include "app/core/ZQAppFactoryServices.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"

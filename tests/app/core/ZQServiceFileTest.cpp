@@ -1,4 +1,4 @@
-#include "app/ZQServiceFile.h"
+#include "app/core/ZQServiceFile.h"
 
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"

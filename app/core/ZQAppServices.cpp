@@ -1,4 +1,4 @@
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"

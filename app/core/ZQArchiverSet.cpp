@@ -1,4 +1,4 @@
-#include "app/ZQArchiverSet.h"
+#include "app/core/ZQArchiverSet.h"
 
 #include "archiverwrap/ZQArchiverFactory.h"
 #include "options/ZQOptions.h"

@@ -1,4 +1,4 @@
-#include "app/CFilerDoc.h"
+#include "app/core/CFilerDoc.h"
 
 #include "common/KeyBind.h"
 #include "options/ZQOptions.h"

@@ -1,7 +1,7 @@
-#include "app/ZQStartupFolders.h"
+#include "app/core/ZQStartupFolders.h"
 
-#include "app/ZQCommandLine.h"
-#include "app/ZQStartupPanes.h"
+#include "app/core/ZQCommandLine.h"
+#include "app/core/ZQStartupPanes.h"
 
 ZQStartupFolders ZQStartupFolders::FromCommandLine(const ZQCommandLine& line, int currentPane, bool useCurrentDir,
                                                    const std::string& currentDir)

@@ -4,7 +4,7 @@
 // the main frame translates every keystroke with. User-interface thread
 // only.
 
-#include "app/ZQAccelTable.h"
+#include "app/core/ZQAccelTable.h"
 
 #include <memory>
 #include <string>

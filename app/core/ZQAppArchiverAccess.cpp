@@ -1,6 +1,6 @@
-#include "app/ZQAppArchiverAccess.h"
+#include "app/core/ZQAppArchiverAccess.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 
 // The two enumerations name the same wrappers in the same order.
 static_assert(static_cast<int>(ZQArchiverAccess::kUnlha32) == ZQArchiverSet::kUnlha32);

@@ -1,4 +1,4 @@
-#include "app/ZQCommandLine.h"
+#include "app/core/ZQCommandLine.h"
 
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
