@@ -6,15 +6,15 @@
 // One per process, made in main after the Qt application; user-interface
 // thread only.
 
-#include "app/CFilerDoc.h"
+#include "app/core/CFilerDoc.h"
 #include "app/ZQAppFrameHost.h"
 #include "app/ZQAppIdleHost.h"
 #include "app/ZQAutomationBus.h"
-#include "app/ZQCommandLine.h"
+#include "app/core/ZQCommandLine.h"
 #include "app/ZQCompositionRoot.h"
 #include "app/ZQFrameEndpoint.h"
-#include "app/ZQIdleSteps.h"
-#include "app/ZQSingleInstance.h"
+#include "app/core/ZQIdleSteps.h"
+#include "app/core/ZQSingleInstance.h"
 
 #include <memory>
 #include <string>

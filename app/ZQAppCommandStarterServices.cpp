@@ -1,6 +1,6 @@
 #include "app/ZQAppCommandStarterServices.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 
 bool ZQAppCommandStarterServices::RecordDestination(const ZQPath& directory)
 {

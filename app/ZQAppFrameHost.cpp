@@ -1,18 +1,15 @@
 #include "app/ZQAppFrameHost.h"
 
-#include "app/CFilerDoc.h"
-#include "app/ZQAboutReport.h"
-#include "app/ZQAppServices.h"
+#include "app/core/CFilerDoc.h"
+#include "app/core/ZQAboutReport.h"
+#include "app/core/ZQAppServices.h"
+#include "common/ZQHook.h"
 #include "common/ZQVersion.h"
+#include "common/commands/ZQCommandIds.h"
 #include "operations/ZQCommandThread.h"
 #include "options/ZQOptions.h"
+#include "ui/commands/ZQCommandDispatcher.h"
 #include "ui/dialogs/CAboutDlg.h"
-
-namespace {
-
-constexpr int kAboutCommand = 57664;
-
-}  // namespace
 
 int ZQAppFrameHost::TranslateAccelerator(const ZQKeyCode& key)
 {
@@ -38,13 +35,15 @@ void ZQAppFrameHost::ReloadOptions()
     ::LoadOptions();
 }
 
-bool ZQAppFrameHost::OnAppCommand(int id)
+void ZQAppFrameHost::RegisterCommands(ZQCommandDispatcher& commands)
 {
-    if (id != kAboutCommand)
-        return false;
+    commands.Register(ZQCommandDispatcher::kApplication, kCmdAbout, [](int) { ShowAbout(); });
+}
+
+void ZQAppFrameHost::ShowAbout()
+{
     CAboutDlg about(FormatAboutTitle(kProgramVersion), BuildAboutReport(ZQAppServices::GetArchivers().get()));
     about.DoModal();
-    return true;
 }
 
 bool ZQAppFrameHost::AnyCommandBusy()

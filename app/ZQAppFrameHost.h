@@ -20,11 +20,15 @@ public:
     void ReloadKeyTable() override;
     void SaveOptions() override;
     void ReloadOptions() override;
-    bool OnAppCommand(int id) override;
+    /// The About box.
+    void RegisterCommands(ZQCommandDispatcher& commands) override;
     bool AnyCommandBusy() override;
     void ShutdownServices() override;
 
 private:
+    /// "バージョン情報": the About box comes with a later piece.
+    static void ShowAbout();
+
     CFilerDoc& m_doc;
     std::function<void()> m_shutdown;
 };

@@ -1,6 +1,6 @@
 #include "app/ZQAppIdleHost.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "ui/views/CFilerView.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/views/DIBManager.h"

@@ -4,7 +4,7 @@
 // Archive folders keep the stand-in step of ZQIdleHost until they are
 // built. User-interface thread only.
 
-#include "app/ZQIdleHost.h"
+#include "app/core/ZQIdleHost.h"
 
 class CMainFrame;
 

@@ -1,6 +1,6 @@
 #include "app/ZQAppOperatorServices.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "app/ZQLauncher.h"
 #include "filelist/ZQCommandOverMarked.h"
 #include "filelist/ZQFolderFactory.h"
@@ -11,7 +11,7 @@
 #include "filelist/ZQPane.h"
 #include "filelist/ZQVisitorPost.h"
 #include "ui/shell/ZQClipboard.h"
-#include "ui/views/ZQContextMenu.h"
+#include "ui/commands/ZQContextMenu.h"
 #include "ui/shell/ZQDragData.h"
 #include "ui/shell/ZQShellContextMenu.h"
 #include "workers/ZQLaunchHelpers.h"

@@ -2,7 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQJumpDir.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/CHistoryDirDlg2.h"
 #include "ui/dialogs/CJumpDirDlg.h"
 

@@ -1,6 +1,6 @@
 #include "app/ZQAppViewServices.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "common/ZQWinConstants.h"
 #include "ui/dialogs/CExecHistoryDlg.h"
 

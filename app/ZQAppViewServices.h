@@ -4,7 +4,7 @@
 // asked of it once it has shut down. Also the execution-history dialog the
 // services object's command shows. User-interface thread only.
 
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/COptionDllDlg.h"
 
 #include <string>

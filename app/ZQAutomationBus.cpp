@@ -1,6 +1,6 @@
 #include "app/ZQAutomationBus.h"
 
-#include "app/ZQServiceFile.h"
+#include "app/core/ZQServiceFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #include "app/ZQIdleDriver.h"
 
-#include "app/ZQIdleSteps.h"
+#include "app/core/ZQIdleSteps.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>

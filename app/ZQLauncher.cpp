@@ -8,7 +8,7 @@
 #include "platform/ChangeApi.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/CEasyViewDlg.h"
 #include "ui/dialogs/CExecPromptDlg.h"
 #include "ui/dialogs/COpenOtherAppDlg.h"

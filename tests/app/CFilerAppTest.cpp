@@ -4,7 +4,7 @@
 
 #include "app/CFilerApp.h"
 
-#include "app/ZQAppServices.h"
+#include "app/core/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
 #include "app/ZQSingleInstance.h"
 #include "common/ZQHook.h"

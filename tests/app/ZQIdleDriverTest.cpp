@@ -1,7 +1,7 @@
 #include "app/ZQIdleDriver.h"
 
-#include "app/ZQIdleHost.h"
-#include "app/ZQIdleSteps.h"
+#include "app/core/ZQIdleHost.h"
+#include "app/core/ZQIdleSteps.h"
 #include "tests/app/ZQTestApplication.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Runs the built zqy program as users and other programs do.
 
-#include "app/ZQServiceFile.h"
-#include "app/ZQSingleInstance.h"
+#include "app/core/ZQServiceFile.h"
+#include "app/core/ZQSingleInstance.h"
 #include "common/ZQQuillProxy.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"

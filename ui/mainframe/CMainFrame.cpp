@@ -7,7 +7,9 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQTab.h"
+#include "ui/commands/ZQPaneCommands.h"
 #include "ui/mainframe/CDiskInfoDlgBar.h"
+#include "ui/mainframe/ZQFrameCommands.h"
 #include "ui/views/CFilerView.h"
 #include "ui/views/CInfoView.h"
 #include "ui/mainframe/CMainFrameVisitor.h"
@@ -21,6 +23,7 @@
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
 #include "ui/framework/ZQThreadHandOver.h"
+#include "workers/ZQThreadList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -36,7 +39,7 @@ constexpr int kDefaultHeight = 720;
 
 }  // namespace
 
-CMainFrame::CMainFrame(ZQFrameHost* host) : m_host(host)
+CMainFrame::CMainFrame(ZQFrameHost* host) : m_host(host), m_commands([this] { return m_activePane; })
 {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(QStringLiteral(" - zq/y"));
@@ -51,6 +54,9 @@ CMainFrame::CMainFrame(ZQFrameHost* host) : m_host(host)
     CreateReBar();
     LoadBarState();
     RestorePlacement();
+    m_frameCommands = std::make_unique<ZQFrameCommands>(*this, m_host, m_commands);
+    if (m_host)
+        m_host->RegisterCommands(m_commands);
     qApp->installEventFilter(this);
     const int first = ZQOptions::ExpandPane && m_settings.viewPercent < 5000 ? 1 : 0;
     SetActiveView(first);
@@ -84,8 +90,11 @@ void CMainFrame::CreateClient()
     setCentralWidget(m_mainSplitter);
     // The strips start empty: the panes' tabs reach them as the factory
     // restores them.
-    if (ZQFolderFactory* factory = ZQFolderFactory::GetInstance())
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetInstance()) {
         ConnectSignals(*factory);
+        for (int pane = 0; pane < 2; ++pane)
+            m_paneCommands[pane] = std::make_unique<ZQPaneCommands>(*m_views[pane], *factory, m_commands);
+    }
 }
 
 void CMainFrame::CreateViews()
@@ -119,6 +128,7 @@ void CMainFrame::CreateViews()
         m_infoViews[pane]->AttachFilerView(m_views[pane]);
         m_infoViews[pane]->SetViewRectsSource([view = m_views[pane]] { return view->GetViewRects(); });
         m_infoViews[pane]->ActivatePaneRequested.Connect(this, &CMainFrame::OnActivateRequest);
+        m_infoViews[pane]->PaneCommandIssued.Connect(this, &CMainFrame::OnInfoViewCommand);
         m_infoViews[pane]->StatusText.Connect(this, &CMainFrame::OnViewStatusText);
         m_infoViews[pane]->OnInitialUpdate();
     }
@@ -503,6 +513,9 @@ void CMainFrame::DestroyWindow()
     // changes; the panes they would redraw are gone by then.
     if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
         DisconnectSignals(*factory);
+    // The panes' commands work on the views and the factory, which go next.
+    for (std::unique_ptr<ZQPaneCommands>& commands : m_paneCommands)
+        commands.reset();
     // The views follow the folder factory and must not outlive it; they
     // save their own settings as they go.
     hide();
@@ -517,4 +530,95 @@ void CMainFrame::DestroyWindow()
     if (m_host)
         m_host->ShutdownServices();
     ZQFolderFactory::Shutdown();
+}
+
+bool CMainFrame::OnCommand(int id)
+{
+    const bool handled = m_commands.Execute(id);
+    if (handled)
+        UpdateCommandUI();
+    return handled;
+}
+
+void CMainFrame::OnInfoViewCommand(int pane, int id)
+{
+    if (m_commands.ExecuteOnPane(pane, id))
+        UpdateCommandUI();
+}
+
+void CMainFrame::BeginSplitBarMove()
+{
+    m_splitBarMoving = true;
+    m_splitBarStart = m_settings.viewPercent;
+    SetStatusText("矢印キーでスプリットバーを移動し、Enterで確定、Escで取り消します");
+}
+
+void CMainFrame::OnSplitBarMoveKey(int key)
+{
+    constexpr int kStep = 100;
+    const bool along = m_stacked ? key == Qt::Key_Up || key == Qt::Key_Down : key == Qt::Key_Left || key == Qt::Key_Right;
+    if (along) {
+        const bool up = key == Qt::Key_Down || key == Qt::Key_Right;
+        m_settings.viewPercent = std::clamp(m_settings.viewPercent + (up ? kStep : -kStep), 0, 10000);
+        ApplyFileSplit(0);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        m_settings.viewPercent = m_splitBarStart;
+        ApplyFileSplit(0);
+    } else if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+        return;
+    }
+    m_splitBarMoving = false;
+    SetStatusText({});
+}
+
+void CMainFrame::OnEnlargeWindow()
+{
+    if (isMaximized())
+        return;
+    if (isMinimized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void CMainFrame::OnShrinkWindow()
+{
+    if (isMaximized())
+        showNormal();
+    else if (!isMinimized())
+        showMinimized();
+}
+
+void CMainFrame::OnRedrawAll()
+{
+    for (int pane = 0; pane < 2; ++pane) {
+        if (m_views[pane])
+            m_views[pane]->update();
+    }
+    RefreshPane(0);
+    RefreshPane(1);
+}
+
+bool CMainFrame::AnyCommandBusy() const
+{
+    return m_host && m_host->AnyCommandBusy();
+}
+
+std::string CMainFrame::ClosingBlocker() const
+{
+    const bool command = AnyCommandBusy();
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->ForgetEndedChangers();
+    ZQThreadList* threads = ZQThreadList::Get();
+    const bool workers = threads && threads->AnyRunning();
+    if (!command && !workers)
+        return {};
+    std::string text = "終了していない処理があります";
+    if (command)
+        text += "(命令)";
+    if (workers)
+        text += "(" + threads->RunningNames() + ")";
+    return text;
 }

@@ -6,19 +6,23 @@
 // keeps in the registry store with the window's placement and the eight
 // display colours. It follows the folder factory's signals with the tab
 // strips and drive bars, runs the requests other threads send the main
-// window (visitors, pane activation, command progress), routes commands to
-// the active view, itself and the application, refuses to close while work
-// runs, and takes the process's services down in order when destroyed.
+// window (visitors, pane activation, command progress), hands every command
+// id from its menus, tool bars and keys to its dispatcher, which runs it
+// with the active pane's commands, the frame's (ZQFrameCommands) or the
+// application's, refuses to close while work runs, and takes the process's
+// services down in order when destroyed.
 //
 // Made once by the application, which owns it and the host it is given.
 // User-interface thread only.
 
 #include "common/sigslot.h"
+#include "ui/commands/ZQCommandDispatcher.h"
 #include "ui/mainframe/ZQMainFrameSettings.h"
 
 #include <QMainWindow>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,7 +39,9 @@ class QMenu;
 class QTimer;
 class QToolBar;
 class ZQFolderFactory;
+class ZQFrameCommands;
 class ZQFrameHost;
+class ZQPaneCommands;
 struct ZQMenuItem;
 
 class CMainFrame final : public QMainWindow, public sigslot::has_slots {
@@ -71,12 +77,12 @@ public:
     /// The text of the status bar's message pane.
     void SetStatusText(const std::string& text);
 
-    /// Runs a command as a menu item does: the frame, then the application.
-    /// True when someone handled it.
+    /// Runs a command as a menu item does, through the dispatcher. True
+    /// when someone handled it.
     bool OnCommand(int id);
-
-    /// Opens the help page of a help context (none for the frame's own).
-    void WinHelp(unsigned int context);
+    /// The one dispatcher of the window's commands, where the application
+    /// and the automation objects register and run theirs too.
+    ZQCommandDispatcher& GetCommands() { return m_commands; }
 
     /// Runs the destruction sequence: saves the window's settings, then
     /// shuts down the bitmap cache, the application's services and the
@@ -108,6 +114,23 @@ public:
     static std::string FormatStatusDate(int month, int day);
     static std::string FormatStatusTime(int hour, int minute);
 
+    // What the frame's commands ask of the window (ZQFrameCommands).
+
+    /// Shows or hides a tool bar or the status bar.
+    void ToggleBar(QWidget* bar);
+    /// The screen settings sheet; the views take what it changed.
+    void OnScreenSettings();
+    void OnThreadProgress();
+    void OnSplitBarMoved();
+    /// The keyboard move of the file split bar: the arrows along the bar
+    /// move it, Enter keeps it, Escape puts it back; other keys do nothing
+    /// meanwhile.
+    void BeginSplitBarMove();
+    void StepViewPercent(bool up);
+    void OnEnlargeWindow();
+    void OnShrinkWindow();
+    void OnRedrawAll();
+
     /// Emitted after the screen settings closed, whatever their answer.
     sigslot::signal0 ScreenSettingsChanged;
 
@@ -137,10 +160,8 @@ private:
     void SaveBarState() const;
     void SizeReBarBands();
     void OnReBarLayoutChanged();
-    void OnThreadProgress();
     void OnThreadBarReturnFocus();
     void OnDriveBarFocus(bool focus);
-    void ToggleBar(QWidget* bar);
 
     // Menu and tool tips (CMainFrameMenu.cpp).
     void CreateMenu();
@@ -152,26 +173,12 @@ private:
     void PrepareExecutePopup(QMenu* popup);
     void PrepareGeneratedPopup(QMenu* popup, int firstId, int lastId, bool dropFirst);
 
-    // Commands (CMainFrameCommands.cpp).
-    bool OnFrameCommand(int id);
-    void OnScreenSettings();
+    // Screen settings (CMainFrameScreenSettings.cpp).
     /// Gives the views the frame's colours.
     void ApplyColors();
-    void OnConfigCommand(int id);
-    void OnEnvironmentFile();
-    void OnCancelThreads();
-    void OnExit(bool ask);
-    void OnEnlargeWindow();
-    void OnShrinkWindow();
-    void OnRedrawAll();
-    /// The keyboard move of the file split bar: the arrows along the bar
-    /// move it, Enter keeps it, Escape puts it back; other keys do nothing
-    /// meanwhile.
-    void BeginSplitBarMove();
+
+    // The split bar's keyboard move and closing (CMainFrame.cpp).
     void OnSplitBarMoveKey(int key);
-    void OpenInBackground(const std::string& target);
-    /// A help page of the program's folder, or what is missing.
-    void OpenHelpPage(const std::string& page);
     bool AnyCommandBusy() const;
     std::string ClosingBlocker() const;
 
@@ -180,8 +187,6 @@ private:
     void RenameTab(int pane, int tab);
     void ApplyInfoSplit();
     void ApplyFileSplit(int leastSecond);
-    void OnSplitBarMoved();
-    void StepViewPercent(bool up);
     void SetActiveView(int pane);
     void SaveSettings();
 
@@ -198,6 +203,8 @@ private:
     void OnTabChosen1(int tab);
     void OnActivateRequest(int pane);
     void OnViewCommand(int id);
+    /// A command an information view issued for its own pane.
+    void OnInfoViewCommand(int pane, int id);
     void OnViewStatusText(const char* text);
 
     ZQFrameHost* m_host;
@@ -225,4 +232,9 @@ private:
     CTabSplitter* m_tabSplitters[2] = {nullptr, nullptr};
     CFilerView* m_views[2] = {nullptr, nullptr};
     CInfoView* m_infoViews[2] = {nullptr, nullptr};
+
+    // The dispatcher outlives the controllers that register with it.
+    ZQCommandDispatcher m_commands;
+    std::unique_ptr<ZQPaneCommands> m_paneCommands[2];
+    std::unique_ptr<ZQFrameCommands> m_frameCommands;
 };

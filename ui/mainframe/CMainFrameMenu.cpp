@@ -16,9 +16,9 @@
 #include "common/commands/ZQCommandIds.h"
 #include "ui/shell/ZQClipboard.h"
 #include "common/commands/ZQCommandTable.h"
-#include "ui/views/ZQContextMenu.h"
+#include "ui/commands/ZQContextMenu.h"
 #include "common/commands/ZQMainMenu.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/COptionDllDlg.h"
 
 #include <QAction>

@@ -7,6 +7,8 @@
 
 #include "ui/framework/ZQKeyMap.h"
 
+class ZQCommandDispatcher;
+
 class ZQFrameHost {
 public:
     virtual ~ZQFrameHost() = default;
@@ -19,9 +21,9 @@ public:
     virtual void SaveOptions() = 0;
     /// Reads every option again, after another program changed them.
     virtual void ReloadOptions() = 0;
-    /// A command of the application itself (the About box); false when it
-    /// is not one.
-    virtual bool OnAppCommand(int id) = 0;
+    /// Registers the application's own commands (the About box) with the
+    /// frame's dispatcher, which lives as long as the frame.
+    virtual void RegisterCommands(ZQCommandDispatcher& commands) = 0;
     /// True while a command slot runs a command.
     virtual bool AnyCommandBusy() = 0;
     /// Shuts the application's services down; the window calls it once,

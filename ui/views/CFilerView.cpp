@@ -1,6 +1,5 @@
 #include "ui/views/CFilerView.h"
 
-#include "common/ZQHook.h"
 #include "common/ZQInputState.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
@@ -171,10 +170,15 @@ void CFilerView::MakeRenderer(int tab)
     if (!list)
         return;
     m_renderer = list->NewRenderer();
-    m_renderer->Layout(m_record);
-    m_linesPerItem = std::max(m_renderer->LinesPerItem(), 1);
     m_rendererList = list;
     m_rendererSerial = list->GetSerial();
+    LayOutRenderer();
+}
+
+void CFilerView::LayOutRenderer()
+{
+    m_renderer->Layout(m_record);
+    m_linesPerItem = std::max(m_renderer->LinesPerItem(), 1);
     m_cacheFirst = -1;
 }
 
@@ -184,11 +188,24 @@ void CFilerView::RenewRenderer()
         MakeRenderer(pane->GetCurrentIndex());
 }
 
+void CFilerView::FollowList(int tab)
+{
+    const ZQFileOperator* list = GetList();
+    if (!list || !RendererFits(*list)) {
+        MakeRenderer(tab);
+        return;
+    }
+    // The same folder object, perhaps read again: the columns follow its
+    // longest names.
+    LayOutRenderer();
+}
+
 void CFilerView::OnListInstalled(int pane)
 {
     if (pane != GetPane())
         return;
-    RenewRenderer();
+    if (const ZQPane* shown = Pane())
+        FollowList(shown->GetCurrentIndex());
     Redraw();
 }
 
@@ -196,7 +213,7 @@ void CFilerView::OnTabSelected(int pane, int tab)
 {
     if (pane != GetPane())
         return;
-    MakeRenderer(tab);
+    FollowList(tab);
     Redraw();
 }
 
@@ -210,7 +227,7 @@ void CFilerView::OnTabChanged(int pane, int tab)
     if (pane != GetPane())
         return;
     SetWindowTitleFrom(tab);
-    MakeRenderer(tab);
+    FollowList(tab);
     Redraw();
 }
 
@@ -362,29 +379,23 @@ void CFilerView::Redraw()
     update();
 }
 
-bool CFilerView::OnCommand(int id)
+void CFilerView::SetDisplayRecord(const FileInfoColumns& record)
 {
-    using Handler = bool (CFilerView::*)(int);
-    constexpr Handler kGroups[] = {
-        &CFilerView::OnCursorCommand, &CFilerView::OnMarkCommand,    &CFilerView::OnFileCommand,
-        &CFilerView::OnEditCommand,   &CFilerView::OnPopupCommand,   &CFilerView::OnFolderCommand,
-        &CFilerView::OnTabCommand,    &CFilerView::OnDisplayCommand, &CFilerView::OnSortCommand,
-        &CFilerView::OnRunCommand,    &CFilerView::OnToolCommand,
-    };
-    for (Handler group : kGroups)
-        if ((this->*group)(id))
-            return true;
-    return false;
+    m_record = record;
+    ApplyDisplayRecord();
 }
 
-void CFilerView::SayNotBuiltYet(const std::string& what)
+void CFilerView::ApplyDisplayRecord()
 {
-    Say(NotBuiltYetText(what));
+    RenewRenderer();
+    Redraw();
 }
 
-void CFilerView::Say(const std::string& text)
+void CFilerView::SetHorizontalScroll(bool horizontal)
 {
-    StatusText.Emit(text.c_str());
+    m_horizontalScroll = horizontal;
+    PlaceScrollBar();
+    Redraw();
 }
 
 void CFilerView::RefreshItem(int index)

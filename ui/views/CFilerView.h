@@ -2,23 +2,23 @@
 // The file-list window of one pane: draws the pane's current folder object
 // as a grid of fixed-width text lines laid out column by column with the
 // line renderer of the folder's kind, and turns the mouse, the wheel, the
-// scroll bar and drops into cursor moves, marks, commands, drags and
-// drops. It never changes the file system itself: file commands go to the
-// command starters, drags and drops to ZQViewStarters, everything else to
-// the folder object, the folder factory or, as a command id, up to the
-// frame.
+// scroll bar and drops into cursor moves, marks, command ids, drags and
+// drops. It never changes the file system itself: drags and drops go to
+// ZQViewStarters, everything else to the folder object, the folder factory
+// or, as a command id, up to the frame.
 //
 // The view follows the folder factory's signals and sends its own upward
 // (ActivatePaneRequested, CommandIssued, StatusText); it never knows the
 // frame. Painting draws from a cache of laid-out lines for the page shown,
 // rebuilt only for lines marked stale (a new list, page, renderer, font or
-// item change), and never touches the file system.
+// item change), and never touches the file system. The renderer is made
+// once for each folder object shown, and again only when the display
+// record or the screen settings change; in between it is only laid out
+// again.
 //
-// Keys are not handled here: every key binding reaches the view as a
-// command through the frame's key table, and the view runs it on its own
-// pane (CFilerViewCommands*.cpp). A command whose work belongs to a piece
-// of the program that is not built yet says so in the status bar.
-// User-interface thread only.
+// Keys are not handled here: every key binding reaches the dispatcher as a
+// command through the frame's key table, and the pane's commands
+// (ZQPaneCommands) run it on this view's pane. User-interface thread only.
 
 #include "options/FileInfoColumns.h"
 #include "common/sigslot.h"
@@ -89,20 +89,21 @@ public:
     /// Lays item `index` out afresh and repaints it.
     void RefreshItem(int index);
 
-    /// A command routed to the view, run on this view's pane: cursor and
-    /// mark moves, file commands, folder and tab changes, the clipboard,
-    /// sorting, running programs, tools, display choices and menus. True
-    /// when the view handles `id`; the frame's and the application's own
-    /// commands answer false.
-    bool OnCommand(int id);
-
     /// The pane's current folder object; null when there is none.
     ZQFileOperator* GetList() const;
+    /// The current list, with the renderer made again when the list it
+    /// was made for is no longer the one shown.
+    ZQFileOperator* CheckedList();
+    /// The current list has items to show.
+    bool HasItems() const;
     /// The renderer of that object; null when there is none.
     const ZQRender* GetRenderer() const { return m_renderer.get(); }
     const FileInfoColumns& GetDisplayRecord() const { return m_record; }
     /// Takes a display record: new renderer, redraw.
     void SetDisplayRecord(const FileInfoColumns& record);
+    /// Makes the renderer again for the current list, as a new display
+    /// record or new screen settings ask.
+    void RenewRenderer();
     /// The view shows the cursor as the inverted line (it has the focus).
     bool IsActive() const { return m_active; }
     /// The horizontal scroll bar ("VHSCROLL" 1), else the vertical one.
@@ -186,16 +187,18 @@ private:
     void SaveSettings() const;
     /// A new renderer for the list of `tab` when that is the pane's current tab.
     void MakeRenderer(int tab);
-    void RenewRenderer();
+    /// A renderer for `tab`'s list unless the one there was made for it,
+    /// which is laid out again instead: a folder change announces itself
+    /// more than once, and a folder read again keeps its object.
+    void FollowList(int tab);
+    /// The renderer's columns for the display record and the list's names.
+    void LayOutRenderer();
     void MeasureFont();
     void SetWindowTitleFrom(int tab);
     void PlaceScrollBar();
     void UpdateScrollBar(int oldPages, int oldPage);
     void OnScrollAction(int action);
     void SetActive(bool active);
-    /// The current list, with the renderer made again when the list it
-    /// was made for is no longer the one shown.
-    ZQFileOperator* CheckedList();
     /// The renderer was made for `list` (the same object, not a new one at
     /// its address).
     bool RendererFits(const ZQFileOperator& list) const;
@@ -203,7 +206,6 @@ private:
     void RenewLater();
     /// The view's pane in the folder factory; null when there is none.
     ZQPane* Pane() const;
-    bool HasItems() const;
     void RepaintItem(int index);
 
     // Painting (CFilerViewPaint.cpp).
@@ -230,78 +232,8 @@ private:
     void ClearMarks(ZQFileOperator& list);
     void ClearPending();
 
-    // Commands, by group (CFilerViewCommands*.cpp). Each answers whether
-    // it handled the id.
-    bool OnCursorCommand(int id);
-    bool OnMarkCommand(int id);
-    bool OnFileCommand(int id);
-    bool OnEditCommand(int id);
-    bool OnPopupCommand(int id);
-    bool OnFolderCommand(int id);
-    bool OnTabCommand(int id);
-    bool OnDisplayCommand(int id);
-    bool OnSortCommand(int id);
-    bool OnRunCommand(int id);
-    bool OnToolCommand(int id);
-    /// "<what>は未実装です": the piece that does this is not built yet.
-    void SayNotBuiltYet(const std::string& what);
-    void Say(const std::string& text);
-
-    // Cursor and marks (CFilerViewCommandsCursor.cpp).
-    void PageUp(ZQFileOperator& list);
-    void PageDown(ZQFileOperator& list);
-    void MoveToPane(bool next);
-    void IncrementalSearch(ZQFileOperator& list);
-    void ToggleMarkAndNext(ZQFileOperator& list);
-    void MarkAllOrNone(ZQFileOperator& list, bool invert);
-    /// Asks for a wildcard with the mask history; false for Cancel. The
-    /// answer is trimmed, "*.*" when empty, and added to the history.
-    bool AskWildcard(const std::string& caption, const std::string& prompt, std::string& text);
-
-    // Files, clipboard and menus (CFilerViewCommandsFile.cpp).
-    void OpenCursorItem(bool shift, bool ctrl);
-    void CopyNames(ZQFileOperator& list);
-    /// The cursor item's corner, moved by one character across and half a
-    /// character down, on the screen: where a menu for it opens.
-    QPoint CursorMenuPoint(const ZQFileOperator& list);
-    void ShowShellContextMenu(ZQFileOperator& list);
-
-    // Folders and tabs (CFilerViewCommandsFolder.cpp).
-    void ChangeFolder(int pane, const ZQPath& folder, const std::string& cursorName = {});
-    void GoToCursorFolder(bool otherPane);
-    /// The tree, the system folders and the drives, each leading this
-    /// pane to the folder chosen (a drive: its remembered directory).
-    void ChooseFolderInTree();
-    void ChooseSystemFolder();
-    void ChooseDrive();
-    /// The jump-directory dialog, then its folder in this pane.
-    void ShowJumpDirectories();
-    /// The folder of jump key C1-C9 (`index` 0-8) of the first page.
-    void JumpToDirectory(int index);
-    /// The directory-history dialog, then its folder in this pane.
-    void ShowDirectoryHistory();
-    void CloseTab();
-    void ToggleTabLock();
-
-    // Display and sorting (CFilerViewCommandsDisplay.cpp).
-    void AskDisplayMask(ZQFileOperator& list);
     /// Takes a changed display record: new renderer, redraw.
     void ApplyDisplayRecord();
-    void StepWidth(int& width, int step, int least, int most, const char* format);
-    void SortByKey(int key);
-    /// Asks for a sort setting, sorts the list once with it and keeps it
-    /// as the temporary setting.
-    void TemporarySort();
-    void SortNone(ZQFileOperator& list);
-
-    // Programs and tools (CFilerViewCommandsTools.cpp).
-    void OpenCommandPrompt(const ZQFileOperator& list);
-    void ChooseRegisteredApp();
-    void RunRegisteredApp(int number, const ZQFileOperator& list);
-    void TreeProgram(bool toggle, const ZQFileOperator& list);
-    void ShowDirectorySize(const ZQFileOperator& list);
-    void ChangeVolumeLabel(const ZQFileOperator& list);
-    void ExtensionSettings(const ZQFileOperator& list);
 
     // Drops (CFilerViewDrop.cpp).
     plat::DWORD DropEffectFor(const QDropEvent& event) const;

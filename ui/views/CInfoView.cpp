@@ -372,17 +372,16 @@ void CInfoView::ShowDriveMenu(const QPoint& global)
         OnCommand(chosen);
 }
 
-bool CInfoView::OnCommand(int id)
+void CInfoView::OnCommand(int id)
 {
-    if (id == kCmdProperties) {
-        if (QApplication::mouseButtons() & Qt::LeftButton)
-            return true;
-        if (const ZQFileOperator* list = GetList())
-            FileOperatorServices().ShowProperties(list->GetPath().GetRoot());
-        return true;
+    if (id != kCmdProperties) {
+        PaneCommandIssued.Emit(GetPane(), id);
+        return;
     }
-    auto* view = dynamic_cast<CFilerView*>(m_filerView.data());
-    return view && view->OnCommand(id);
+    if (QApplication::mouseButtons() & Qt::LeftButton)
+        return;
+    if (const ZQFileOperator* list = GetList())
+        FileOperatorServices().ShowProperties(list->GetPath().GetRoot());
 }
 
 bool CInfoView::ReleaseCaptureIfIdle(std::chrono::steady_clock::time_point now, Qt::MouseButtons buttons)

@@ -47,8 +47,8 @@ public:
     plat::DWORD GetInfoColor() const { return m_info; }
     bool IsStacked() const { return m_stacked; }
 
-    /// The pane's file view: commands from the context menu go on to it,
-    /// and its painting makes this view look at the cursor again.
+    /// The pane's file view: its painting makes this view look at the
+    /// cursor again.
     void AttachFilerView(CFilerView* view);
 
     /// Loads the fonts, the display options and the wallpaper.
@@ -71,8 +71,9 @@ public:
     QRect GetWallpaperRect(const ZQViewRects& rects, const QSize& bitmap) const override;
 
     /// A command from the context menu: the drive's properties (not while
-    /// the left button is down), anything else for the pane's file view.
-    bool OnCommand(int id);
+    /// the left button is down), anything else for this view's pane
+    /// (PaneCommandIssued).
+    void OnCommand(int id);
 
     /// When the capture flag is on, the press is older than kCaptureHold
     /// and no button is down, the flag goes off. Whether the hold had passed.
@@ -90,6 +91,8 @@ public:
 
     /// The frame makes this pane the active one.
     sigslot::signal1<int> ActivatePaneRequested;
+    /// A command id for the frame to run on this view's pane: (pane, id).
+    sigslot::signal2<int, int> PaneCommandIssued;
     /// A text for the status bar.
     sigslot::signal1<const char*> StatusText;
 

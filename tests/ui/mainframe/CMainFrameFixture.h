@@ -4,7 +4,9 @@
 // user-interface service as the event queue, folder-factory services and a
 // host that record what the window asks of them.
 
+#include "common/commands/ZQCommandIds.h"
 #include "filelist/ZQHistoryDir.h"
+#include "ui/commands/ZQCommandDispatcher.h"
 #include "workers/ZQThreadList.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFolderFactoryServices.h"
@@ -43,11 +45,10 @@ public:
     void SaveOptions() override { ++saves; }
     void ReloadOptions() override { ++reloads; }
     /// Records every command that reaches the application; the About box
-    /// (57664) is its only one.
-    bool OnAppCommand(int id) override
+    /// is its only one.
+    void RegisterCommands(ZQCommandDispatcher& commands) override
     {
-        appCommands.push_back(id);
-        return id == 57664;
+        commands.Register(ZQCommandDispatcher::kApplication, kCmdAbout, [this](int id) { appCommands.push_back(id); });
     }
     bool AnyCommandBusy() override { return busy; }
     void ShutdownServices() override { ++shutdowns; }

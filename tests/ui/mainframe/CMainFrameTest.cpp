@@ -17,7 +17,7 @@
 #include "ui/mainframe/CThreadInfoDlgBar.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQMainMenu.h"
-#include "ui/views/ZQViewServices.h"
+#include "ui/commands/ZQViewServices.h"
 #include "ui/dialogs/COptionDllDlg.h"
 #include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"

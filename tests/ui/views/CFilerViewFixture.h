@@ -16,6 +16,8 @@
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
+#include "ui/commands/ZQCommandDispatcher.h"
+#include "ui/commands/ZQPaneCommands.h"
 #include "ui/views/CFilerView.h"
 #include "ui/views/ZQViewStarters.h"
 
@@ -120,6 +122,7 @@ protected:
 
     void TearDown() override
     {
+        paneCommands.reset();
         view.reset();
         ZQFolderFactory::Shutdown();
         ZQFolderFactory::AllowNewInstance();
@@ -176,6 +179,7 @@ protected:
         view = std::make_unique<CFilerView>(0);
         view->resize(width, height);
         view->OnInitialUpdate();
+        paneCommands = std::make_unique<ZQPaneCommands>(*view, *factory, dispatcher);
         log.Connect(*view);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -187,6 +191,10 @@ protected:
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(view.get(), &out);
     }
+
+    /// Runs `id` as the frame's dispatcher runs it on pane 0; false when
+    /// the pane's commands do not serve it.
+    bool RunCommand(int id) { return dispatcher.ExecuteOnPane(0, id); }
 
     ZQFileOperator& List() const { return *factory->GetCurrentList(0); }
 
@@ -264,6 +272,9 @@ protected:
     ZQScopedDrives m_drives;
     ZQFolderFactory* factory = nullptr;
     std::unique_ptr<CFilerView> view;
+    ZQCommandDispatcher dispatcher{[] { return 0; }};
+    /// The pane's commands, made with the view.
+    std::unique_ptr<ZQPaneCommands> paneCommands;
     ZQViewLog log;
 
 private:

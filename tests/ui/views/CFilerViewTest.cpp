@@ -500,6 +500,49 @@ TEST_F(CFilerViewTest, FactorySignalsReachTheView)
     EXPECT_EQ(view->windowTitle().toStdString(), "T:\\ - zq/y");
 }
 
+// A folder object that counts the renderers made for it.
+class ZQCountingFiles final : public ZQNTFS_Files {
+public:
+    explicit ZQCountingFiles(int& made) : m_made(made) {}
+    std::unique_ptr<ZQRender> NewRenderer() const override
+    {
+        ++m_made;
+        return ZQNTFS_Files::NewRenderer();
+    }
+
+private:
+    int& m_made;
+};
+
+// A folder change announces itself as a new list and again as a changed
+// tab: one renderer serves both, and the same folder object read again is
+// laid out anew, so that its columns fit the names it holds now.
+TEST_F(CFilerViewTest, AFolderChangeMakesOneRendererAndAReadAgainLaysItOutAnew)
+{
+    int made = 0;
+    auto list = std::make_unique<ZQCountingFiles>(made);
+    list->SetPath(ZQPath("T:\\"));
+    list->SetRealPath(ZQPath("T:\\"));
+    auto item = list->NewItem();
+    item->SetName("a.txt");
+    list->AddItem(std::move(item));
+    list->SetRead(true);
+    ZQFileOperator& shown = *list;
+    ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+    factory->TabChanged.Emit(0, 0);
+    factory->PaneContentsChanged.Emit(0);
+    EXPECT_EQ(made, 1);
+
+    auto longer = shown.NewItem();
+    longer->SetName("abcdefgh.txt");
+    shown.AddItem(std::move(longer));
+    factory->TabChanged.Emit(0, 0);
+    EXPECT_EQ(made, 1);
+    std::string line;
+    view->GetRenderer()->RenderLine(1, line, false);
+    EXPECT_NE(line.find("abcdefgh"), std::string::npos) << line;
+}
+
 // The idle step starts a reader for the icons a listing lacks, but not
 // again and again for a listing whose last reader brought none.
 TEST_F(CFilerViewTest, IconReadersStartForWhatIsMissingOnly)

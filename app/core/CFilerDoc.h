@@ -1,0 +1,39 @@
+#pragma once
+// The file manager's single document. Its only job is the keyboard
+// accelerator table made from the key file (the option KeyFileName), which
+// the main frame translates every keystroke with. User-interface thread
+// only.
+
+#include "app/core/ZQAccelTable.h"
+
+#include <memory>
+#include <string>
+
+class CFilerDoc {
+public:
+    /// Command ids of the two bindings appended to every loaded key file
+    /// (Alt+1, Alt+2).
+    static constexpr plat::WORD kAltOneCommand = 33022;
+    static constexpr plat::WORD kAltTwoCommand = 33023;
+
+    /// Loads the key file; true.
+    bool OnNewDocument();
+    void OnCloseDocument();
+
+    /// The table, or null when no key file could be loaded: the frame then
+    /// falls back to its own table.
+    const ZQAccelTable* GetDefaultAccelerator() const { return m_table.get(); }
+
+    /// Reads the key file named by the option KeyFileName.
+    bool LoadKeyFile();
+    /// Reads the key file at `path` (program grammar): its 6-byte header is
+    /// skipped, every whole 6-byte record after it is taken in order (a
+    /// shorter tail, and a file shorter than the header, add none), and the
+    /// Alt+1 and Alt+2 bindings are appended. False when the file cannot be
+    /// read; the table is then unchanged.
+    bool LoadKeyFile(const std::string& path);
+    void FreeKeyTable();
+
+private:
+    std::unique_ptr<ZQAccelTable> m_table;
+};

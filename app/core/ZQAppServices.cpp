@@ -1,0 +1,281 @@
+#include "app/core/ZQAppServices.h"
+
+#include "common/ZQFileUtil.h"
+#include "common/ZQPath.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFileOperatorServices.h"
+#include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQPane.h"
+#include "korvel/Component.h"
+#include "options/ZQOptions.h"
+#include "workers/ZQThreadList.h"
+#include "workers/ZQWorkThread.h"
+
+#include <mutex>
+
+namespace {
+
+constexpr char kCaption[] = "zq/y";
+constexpr int kNormalPriority = 0;
+
+ZQAppServices* g_instance = nullptr;
+bool g_destroyed = false;
+ZQAppServicesParts g_parts = ZQAppServicesParts::Core();
+
+// The instance's archiver wrappers, as other threads take them.
+std::mutex g_archiversLock;
+std::shared_ptr<ZQArchiverSet> g_archivers;
+
+void PublishArchivers(std::shared_ptr<ZQArchiverSet> archivers)
+{
+    const std::lock_guard<std::mutex> lock(g_archiversLock);
+    g_archivers = std::move(archivers);
+}
+
+// What the settings watch posts: it finds the services when it runs, so a
+// reload posted just before shut-down does nothing afterwards.
+bool ReloadFromWatch()
+{
+    ZQAppServices* services = ZQAppServices::GetExistingInstance();
+    if (!services)
+        return false;
+    services->ReloadLists();
+    return true;
+}
+
+void ReportUnreadable(const std::string& file)
+{
+    ZQUi().MessageBox("設定ファイルを読めませんでした。\n" + korvel::GetLastErrorText() + "\n\n元のファイルは " + file +
+                          ".bak として残し、新しく作り直します。",
+                      kCaption, MB_OK | MB_ICONWARNING);
+}
+
+void ReportUnsaved(const std::string& file)
+{
+    ZQUi().MessageBox("設定ファイルを保存できませんでした。\n" + file + "\n" + korvel::GetLastErrorText(), kCaption,
+                      MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+ZQAppServicesParts ZQAppServicesParts::Core()
+{
+    ZQAppServicesParts parts;
+    parts.loadOptions = [] { LoadOptions(); };
+    parts.saveOptions = [] { ::SaveOptions(); };
+    parts.makeSettingsWatch = [](const std::string& folder, ZQConfigReload reload) -> std::unique_ptr<ZQWorkThread> {
+        return std::make_unique<ZQConfigWatchDog>(folder, std::move(reload));
+    };
+    parts.endThreads = [] {
+        if (ZQThreadList* threads = ZQThreadList::Get())
+            threads->Purge();
+        ZQThreadList::Shutdown();
+    };
+    return parts;
+}
+
+const ZQAppServicesParts& ZQAppServices::GetParts()
+{
+    return g_parts;
+}
+
+void ZQAppServices::SetParts(ZQAppServicesParts parts)
+{
+    g_parts = std::move(parts);
+}
+
+ZQAppServices* ZQAppServices::GetInstance()
+{
+    if (g_destroyed)
+        return nullptr;
+    if (!g_instance) {
+        g_instance = new ZQAppServices;
+        g_instance->Init();
+    }
+    return g_instance;
+}
+
+ZQAppServices* ZQAppServices::GetExistingInstance()
+{
+    return g_destroyed ? nullptr : g_instance;
+}
+
+bool ZQAppServices::Shutdown()
+{
+    ZQAppServices* services = g_instance;
+    g_destroyed = true;
+    if (!services)
+        return false;
+    services->DestroyArchiverDlls();
+    // Nothing may reload or add to the lists while they are saved.
+    services->StopConfigWatchDog();
+    for (ZQPagedIni* list : {static_cast<ZQPagedIni*>(&services->m_jumpDir), static_cast<ZQPagedIni*>(&services->m_historyExec)})
+        if (list->HasDocument() && !list->Save())
+            ReportUnsaved(list->GetFileName());
+    if (!services->m_historyDir.Save() && korvel::CanCreateDocument())
+        ReportUnsaved(ZQHistoryDir::GetFileName());
+    services->SaveOptions();
+    if (services->m_parts.endThreads)
+        services->m_parts.endThreads();
+    delete services;
+    g_instance = nullptr;
+    return true;
+}
+
+void ZQAppServices::AllowNewInstance()
+{
+    g_destroyed = false;
+}
+
+ZQAppServices::ZQAppServices() : m_parts(g_parts) {}
+
+ZQAppServices::~ZQAppServices()
+{
+    DestroyArchiverDlls();
+    StopConfigWatchDog();
+}
+
+bool ZQAppServices::Init()
+{
+    ReloadOptions();
+    LoadList(m_jumpDir);
+    if (!m_historyDir.Load() && korvel::CanCreateDocument())
+        ReportUnreadable(ZQHistoryDir::GetFileName());
+    LoadList(m_historyExec);
+    m_inputHappened = false;
+    return true;
+}
+
+void ZQAppServices::CreateArchiverDlls(const ZQPath& folder)
+{
+    DestroyArchiverDlls();
+    m_archivers = ZQArchiverSet::Create(ZQOptions::ArchiverDllMode, ZQOptions::ArchiverDllLibs, folder);
+    PublishArchivers(m_archivers);
+}
+
+void ZQAppServices::DestroyArchiverDlls()
+{
+    if (!m_archivers)
+        return;
+    PublishArchivers(nullptr);
+    m_archivers.reset();
+}
+
+ZQArchiver* ZQAppServices::GetArchiver(int index) const
+{
+    return m_archivers ? m_archivers->Get(index) : nullptr;
+}
+
+std::shared_ptr<ZQArchiverSet> ZQAppServices::GetArchivers()
+{
+    const std::lock_guard<std::mutex> lock(g_archiversLock);
+    return g_archivers;
+}
+
+void ZQAppServices::LoadList(ZQPagedIni& list)
+{
+    if (!list.Load() && list.HasDocument())
+        ReportUnreadable(list.GetFileName());
+}
+
+void ZQAppServices::ReloadOptions()
+{
+    StopConfigWatchDog();
+    if (m_parts.loadOptions)
+        m_parts.loadOptions();
+    StartConfigWatchDog();
+}
+
+void ZQAppServices::SaveOptions()
+{
+    if (m_parts.saveOptions)
+        m_parts.saveOptions();
+}
+
+void ZQAppServices::ReloadLists()
+{
+    m_jumpDir.ReloadIfChanged();
+    m_historyExec.ReloadIfChanged();
+}
+
+void ZQAppServices::StartConfigWatchDog()
+{
+    StopConfigWatchDog();
+    std::unique_ptr<ZQWorkThread> watch =
+        m_parts.makeSettingsWatch ? m_parts.makeSettingsWatch(ZQOptions::ConfigDir.Get().GetText(), &ReloadFromWatch)
+                                  : nullptr;
+    if (!watch)
+        return;
+    ZQWorkThread* raw = watch.release();
+    m_settingsWatch = raw->GetSelfRef();
+    if (!raw->Start()) {
+        // Never ran: only its own reference holds it now.
+        m_settingsWatch.Reset();
+        delete raw;
+    }
+}
+
+void ZQAppServices::StopConfigWatchDog()
+{
+    ZQWorkThreadRef watch = std::move(m_settingsWatch);
+    if (!watch)
+        return;
+    watch->SetPriority(kNormalPriority);
+    watch->StopAndWait();
+}
+
+bool ZQAppServices::IsConfigWatchDogRunning() const
+{
+    const ZQWorkThreadRef watch = m_settingsWatch;
+    return watch && watch->IsRunning();
+}
+
+bool ZQAppServices::OnIdle()
+{
+    // The add-in notifier's idle event is signalled here once add-ins can
+    // be notified.
+    m_inputHappened = false;
+    return false;
+}
+
+bool ZQAppServices::RecordLineCursor(int pane, const ZQPath& folder, const std::string& name)
+{
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    ZQPane* target = factory ? factory->GetPane(pane) : nullptr;
+    return target && m_historyDir.SetLineCursor(pane, target->GetCurrentIndex(), folder, name);
+}
+
+bool ZQAppServices::RecordDestination(const ZQPath& directory)
+{
+    m_historyDir.GetStream().AddFront(directory, std::string());
+    return true;
+}
+
+void ZQAppServices::AddExecHistory(const std::string& command, const std::string& directory)
+{
+    m_historyExec.AddItem(command, directory);
+}
+
+bool ZQAppServices::LaunchFileSearch(int pane)
+{
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    if (ZQFileOperator* list = factory ? factory->GetCurrentList(pane) : nullptr)
+        RecordLineCursor(pane, list->GetPath(), list->GetCursorName().GetText());
+    SayNotBuiltYet("ファイル検索(vexfind)");
+    return false;
+}
+
+bool ZQAppServices::ShowExecHistory(const ExecHistoryChooser& choose)
+{
+    std::string command;
+    std::string directory;
+    if (!choose(m_historyExec, command, directory))
+        return false;
+    m_historyExec.AddItem(command, directory);
+    std::string program;
+    std::string arguments;
+    SplitCommandLine(command, program, arguments);
+    return FileOperatorServices().LaunchCommandLine(program, arguments, directory);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The process-wide services of the file manager that are not windows: the
+// jump directories, the directory and execution histories, the settings
+// watch and the archiver wrappers, with the commands that start other
+// programs from them. It loads
+// the options and the lists at start-up, reloads the lists when the
+// settings watch sees their files change, and at shut-down stops its
+// threads and then saves everything.
+//
+// One instance, made on first use (GetInstance) during start-up and ended
+// by Shutdown when the main window is destroyed; after that it is never
+// made again, and every caller takes null as the end of the services.
+// The add-in notifier and the program's own command object join it with
+// the automation objects. User-interface thread only, but for
+// GetArchivers.
+
+#include "app/core/ZQArchiverSet.h"
+#include "archiverwrap/ZQArchiverFactory.h"
+#include "filelist/ZQConfigWatchDog.h"
+#include "filelist/ZQHistoryDir.h"
+#include "filelist/ZQHistoryExec.h"
+#include "filelist/ZQJumpDir.h"
+#include "workers/ZQWorkThreadRef.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class ZQPath;
+class ZQWorkThread;
+
+/// What the services call outside their own lists; the program takes
+/// Core(), tests install fakes.
+struct ZQAppServicesParts {
+    std::function<void()> loadOptions;
+    std::function<void()> saveOptions;
+    /// A new, unstarted settings watch on `folder` that posts `reload`.
+    std::function<std::unique_ptr<ZQWorkThread>(const std::string& folder, ZQConfigReload reload)> makeSettingsWatch;
+    /// Purges the thread registry and shuts it down.
+    std::function<void()> endThreads;
+
+    /// The options, the settings watch and the thread registry of the
+    /// program.
+    static ZQAppServicesParts Core();
+};
+
+class ZQAppServices {
+public:
+    /// The execution-history dialog on `history`: true, with the chosen
+    /// command line and folder, on OK.
+    using ExecHistoryChooser =
+        std::function<bool(ZQHistoryExec& history, std::string& command, std::string& directory)>;
+
+    /// Replaces the parts; takes effect for the next instance.
+    static void SetParts(ZQAppServicesParts parts);
+    /// The parts the next instance takes.
+    static const ZQAppServicesParts& GetParts();
+    /// The instance; made and initialised on first use; null once Shutdown
+    /// has run.
+    static ZQAppServices* GetInstance();
+    /// The instance when it exists; never makes one; null during and after
+    /// Shutdown.
+    static ZQAppServices* GetExistingInstance();
+    /// Lets go of the archiver wrappers, stops the settings watch, saves
+    /// and drops the lists, saves the options, ends the thread registry
+    /// and deletes the instance. False
+    /// when there was none (none is made for it).
+    static bool Shutdown();
+    /// Lets GetInstance make an instance again. For tests.
+    static void AllowNewInstance();
+
+    ~ZQAppServices();
+    ZQAppServices(const ZQAppServices&) = delete;
+    ZQAppServices& operator=(const ZQAppServices&) = delete;
+
+    /// Loads the options (starting the settings watch) and the three lists.
+    bool Init();
+    /// Stops the settings watch, loads the options, starts the watch again
+    /// on the (possibly new) settings folder.
+    void ReloadOptions();
+    void SaveOptions();
+    /// Reads the jump directories and the execution history again where
+    /// their files changed.
+    void ReloadLists();
+    void StartConfigWatchDog();
+    void StopConfigWatchDog();
+    bool IsConfigWatchDogRunning() const;
+    /// Notes a key or mouse button released; idle time clears it.
+    void SetInputHappened() { m_inputHappened = true; }
+    /// The idle step; always false (it ends the idle period).
+    bool OnIdle();
+
+    /// The seven archiver wrappers by the "ArchiverDLL" option, their
+    /// libraries from `folder`. Start-up leaves this out with "/NODLL".
+    void CreateArchiverDlls(const ZQPath& folder = GetArchiverFolder());
+    /// Lets go of the wrappers; they are deleted, in their order, once no
+    /// other thread holds them.
+    void DestroyArchiverDlls();
+    /// Wrapper `index` (ZQArchiverSet::Index); null when none were made.
+    ZQArchiver* GetArchiver(int index) const;
+    /// The wrappers as any thread takes them; null when none exist.
+    static std::shared_ptr<ZQArchiverSet> GetArchivers();
+
+    ZQJumpDir& GetJumpDir() { return m_jumpDir; }
+    ZQHistoryDir& GetHistoryDir() { return m_historyDir; }
+    ZQHistoryExec& GetHistoryExec() { return m_historyExec; }
+
+    // What commands and the folder objects record.
+
+    /// On the pane's current tab's line: the cursor name `name` for
+    /// `folder` (ZQHistoryDir::SetLineCursor).
+    bool RecordLineCursor(int pane, const ZQPath& folder, const std::string& name);
+    /// Puts `directory` first among the destinations.
+    bool RecordDestination(const ZQPath& directory);
+    void AddExecHistory(const std::string& command, const std::string& directory);
+
+    // Commands.
+
+    /// "ファイル検索": records the pane's folder and cursor; the search
+    /// program itself says it is not there yet.
+    bool LaunchFileSearch(int pane);
+    /// "実行ヒストリ": the dialog `choose`; on OK the chosen line goes first
+    /// in the history and runs in its folder. False on Cancel.
+    bool ShowExecHistory(const ExecHistoryChooser& choose);
+
+private:
+    ZQAppServices();
+    /// Loads the list; a file that could not be read is reported.
+    void LoadList(ZQPagedIni& list);
+
+    ZQJumpDir m_jumpDir;
+    ZQHistoryDir m_historyDir;
+    ZQHistoryExec m_historyExec;
+    bool m_inputHappened = false;
+    ZQWorkThreadRef m_settingsWatch;
+    std::shared_ptr<ZQArchiverSet> m_archivers;
+    ZQAppServicesParts m_parts;
+};

@@ -1,0 +1,66 @@
+#include "app/core/ZQServiceFile.h"
+
+#include "common/ZQFileUtil.h"
+#include "common/ZQPath.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/ShellFolders.h"
+#include "platform/VolumeApi.h"
+
+#include <algorithm>
+
+namespace {
+
+// The bus splits the Exec line as a shell would, without running one:
+// single quotes keep everything but a single quote, which is closed,
+// escaped and reopened.
+std::string ShellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string ZQServiceFile::GetPath()
+{
+    const std::string data = plat::GetSpecialFolderPath(plat::CSIDL_LOCAL_APPDATA);
+    if (data.empty())
+        return {};
+    return ZQPath::Join(ZQPath::Join(ZQPath::Join(data, "dbus-1"), "services"), std::string(kServiceName) + ".service");
+}
+
+std::string ZQServiceFile::Contents(const std::string& program)
+{
+    // A line break or other control character would end the Exec line.
+    auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (program.empty() || std::any_of(program.begin(), program.end(), control))
+        return {};
+    return std::string("[D-BUS Service]\nName=") + kServiceName + "\nExec=" + ShellQuoted(program) + "\n";
+}
+
+bool ZQServiceFile::Register(const std::string& program)
+{
+    std::string path = GetPath();
+    std::string contents = Contents(program);
+    if (path.empty() || contents.empty())
+        return false;
+    return CreateDirectoryTree(ZQPath(path).GetParent()) && plat::ReplaceFileContents(path, contents);
+}
+
+bool ZQServiceFile::Unregister()
+{
+    std::string path = GetPath();
+    if (path.empty())
+        return false;
+    if (plat::DeleteFile(path))
+        return true;
+    plat::DWORD error = plat::GetLastError();
+    return error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND;
+}

@@ -1,0 +1,85 @@
+#include "app/core/ZQServiceFile.h"
+
+#include "platform/VolumeApi.h"
+#include "tests/support/ZQScopedDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZQServiceFileTest : public ::testing::Test {
+protected:
+    fs::path ServiceFile() const { return fs::path(m_home.Home()) / ".local/share/dbus-1/services/vmr.zqy.Quillzap.service"; }
+
+    std::string Read(const fs::path& path) const
+    {
+        std::ifstream in(path);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ZQPrivateHome m_home;
+};
+
+TEST(ZQServiceFileContentsTest, QuotesTheProgramForTheExecLine)
+{
+    struct Row {
+        std::string program;
+        std::string exec;  // empty: refused
+    };
+    const Row rows[] = {
+        {"/usr/bin/zqy", "'/usr/bin/zqy'"},
+        {"/opt/zq y/it's/zqy", "'/opt/zq y/it'\\''s/zqy'"},
+        {"/opt/$HOME;rm -rf ~/`x`", "'/opt/$HOME;rm -rf ~/`x`'"},
+        {"/opt/line\nExec=/bin/evil", ""},
+        {"/opt/tab\tname", ""},
+        {"", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.program);
+        std::string expected =
+            row.exec.empty() ? std::string() : "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec=" + row.exec + "\n";
+        EXPECT_EQ(ZQServiceFile::Contents(row.program), expected);
+    }
+}
+
+TEST_F(ZQServiceFileTest, RegisterWritesTheFileWithItsFoldersAndUnregisterRemovesIt)
+{
+    ASSERT_FALSE(fs::exists(ServiceFile().parent_path()));
+    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+
+    ASSERT_TRUE(ZQServiceFile::Register("/usr/bin/zqy"));
+    EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/bin/zqy'\n");
+    ASSERT_TRUE(ZQServiceFile::Register("/usr/local/bin/zqy"));
+    EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/local/bin/zqy'\n");
+
+    EXPECT_TRUE(ZQServiceFile::Unregister());
+    EXPECT_FALSE(fs::exists(ServiceFile()));
+    EXPECT_TRUE(ZQServiceFile::Unregister());
+}
+
+TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothing)
+{
+    EXPECT_FALSE(ZQServiceFile::Register("/opt/a\nb"));
+    EXPECT_FALSE(fs::exists(ServiceFile()));
+}
+
+TEST_F(ZQServiceFileTest, DataHomeDefaultsToTheHomeFolder)
+{
+    std::string saved = std::getenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+}  // namespace

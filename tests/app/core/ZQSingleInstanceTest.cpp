@@ -1,0 +1,72 @@
+#include "app/core/ZQSingleInstance.h"
+
+#include "common/ZQQuillProxy.h"
+#include "tests/support/ZQFakeWindow.h"
+#include "tests/support/ZQScopedDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ZQSingleInstanceTest : public ::testing::Test {
+protected:
+    ZQPrivateHome m_home;
+};
+
+TEST_F(ZQSingleInstanceTest, SecondInstanceRaisesTheFirstAndEnds)
+{
+    ZQSingleInstance first;
+    ASSERT_TRUE(first.Check(true));
+    EXPECT_TRUE(first.HoldsMutex());
+    ZQFakeWindow window(ZQQuillProxy::kWindowClassName);
+    ASSERT_TRUE(window.IsUp());
+
+    ZQSingleInstance second;
+    EXPECT_FALSE(second.Check(true));
+    EXPECT_FALSE(second.HoldsMutex());
+    // A start with a folder hands it over, in its own characters.
+    ZQSingleInstance third;
+    EXPECT_FALSE(third.Check(true, "C:\\日本語 フォルダ"));
+    const std::string handed = std::string(ZQProcessProxy::kDirectoryMessage) + "C:\\日本語 フォルダ";
+    EXPECT_EQ(window.WaitFor(5), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage,
+                                                           ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage, handed}));
+}
+
+TEST_F(ZQSingleInstanceTest, WithTheOptionOffBothRunAndALaterOneDefers)
+{
+    ZQSingleInstance first;
+    ASSERT_TRUE(first.Check(false));
+    ZQSingleInstance second;
+    EXPECT_TRUE(second.Check(false));
+    EXPECT_TRUE(second.HoldsMutex());
+
+    // An instance started with the option off still counts as running.
+    ZQSingleInstance third;
+    EXPECT_FALSE(third.Check(true));
+}
+
+TEST_F(ZQSingleInstanceTest, DefersAlsoToAnInstanceWithoutAWindowYet)
+{
+    ZQSingleInstance first;
+    ASSERT_TRUE(first.Check(true));
+    ZQSingleInstance second;
+    EXPECT_FALSE(second.Check(true));
+}
+
+TEST_F(ZQSingleInstanceTest, AnInstanceThatEndedLeavesNothingBehind)
+{
+    {
+        ZQSingleInstance first;
+        ASSERT_TRUE(first.Check(true));
+    }
+    ZQSingleInstance next;
+    EXPECT_TRUE(next.Check(true));
+    EXPECT_TRUE(next.HoldsMutex());
+}
+
+}  // namespace
