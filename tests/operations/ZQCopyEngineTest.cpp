@@ -298,6 +298,8 @@ TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
         const std::string report = Report();
         EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2),
                   row.report + std::string("\r\n1 個の項目を処理できませんでした"));
+        // The thread-information bar shows the reason beside "異常終了".
+        EXPECT_EQ(m_slot->GetCurrentItem(), row.report + std::string("\r\nd...").size());
         EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"sub"});
         EXPECT_TRUE(Names(m_tmp.Host("src/d/sub")).empty());
     }
