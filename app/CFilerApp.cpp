@@ -14,12 +14,16 @@
 #include "filelist/ZQFolderFactory.h"
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
+#include "platform/ConsoleApi.h"
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/Registry.h"
 #include "ui/CMainFrame.h"
 #include "ui/ZQClipboard.h"
 #include "ui/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -70,6 +74,21 @@ void Notice(const std::string& text)
     std::fprintf(stderr, "zqy: %s\n", text.c_str());
 }
 
+// The settings store is checked before anything reads it, so that what
+// stood in its way is set aside now and the settings read next are the
+// ones that will be saved.
+void CheckSettingsStore()
+{
+    const plat::RegStoreState state = plat::RegCheckStore();
+    std::string text;
+    if (!state.keptAside.empty())
+        text = "設定を読めませんでした。\n元の内容は " + state.keptAside + " として残し、読めなかった設定は初期値に戻します。";
+    if (state.error != plat::ERROR_SUCCESS)
+        text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + plat::FormatMessage(state.error);
+    if (!text.empty())
+        ZQUi().MessageBox(text, "zq/y", MB_OK | MB_ICONWARNING);
+}
+
 }  // namespace
 
 CFilerApp::CFilerApp(const std::vector<std::string>& arguments) : m_commandLine(arguments) {}
@@ -81,6 +100,11 @@ CFilerApp::~CFilerApp()
 
 bool CFilerApp::InitInstance()
 {
+    // From another thread: the request waits in the event queue for the
+    // user-interface thread.
+    plat::SetConsoleCtrlHandler(
+        [this](plat::DWORD) { QMetaObject::invokeMethod(qApp, [this] { RequestEnd(); }, Qt::QueuedConnection); },
+        plat::TRUE);
     m_root.Connect();
     try {
         return RunStartup();
@@ -93,6 +117,7 @@ bool CFilerApp::InitInstance()
 
 bool CFilerApp::RunStartup()
 {
+    CheckSettingsStore();
     ReadSingleInstanceOption();
     if (!m_instance.Check(ZQOptions::Forbid2ndInst))
         return false;
@@ -168,10 +193,20 @@ void CFilerApp::CreateMainWindow()
     m_frame->show();
 }
 
+void CFilerApp::RequestEnd()
+{
+    m_endRequested = true;
+    QCoreApplication::exit(0);
+}
+
 void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
+    // Ended from outside, nobody is there to answer: the commands' questions
+    // are answered Cancel without a window.
+    if (m_endRequested)
+        m_root.GetUiService().SetMainWindow(nullptr);
     // Running commands are cancelled and waited for while the window can
     // still answer their questions.
     ZQCommandThread::DestroyAll();
@@ -200,5 +235,6 @@ int CFilerApp::ExitInstance()
         ZQCurrentDir::SaveAll();
     m_bus.Revoke();
     m_root.Disconnect();
+    plat::SetConsoleCtrlHandler({}, plat::FALSE);
     return m_exitCode;
 }

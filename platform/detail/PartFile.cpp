@@ -127,7 +127,7 @@ DWORD PartFile::Create(unsigned mode)
     const std::string_view folder = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1);
     const std::string folderPath = folder.empty() ? std::string(".") : std::string(folder);
     m_partPath = std::string(folder) + PartName(base);
-    if (CanLinkUnnamed()) {
+    if (CanLinkUnnamed() && !Faulted("CreateUnnamedFile", m_to.name)) {
         m_fd = RetryEintr([&] {
             return ::openat(m_to.folder, folderPath.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
         });

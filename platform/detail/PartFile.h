@@ -9,7 +9,8 @@
 // is the hidden part name of the target (PartName). Its writer holds an
 // exclusive flock on it for as long as it lives, so that a part file
 // nobody holds is known to be a dead writer's leftover: the next write of
-// the same name removes it. Not for use outside platform/.
+// the same name removes it. A test makes a volume refuse unnamed files with
+// InjectFault("CreateUnnamedFile", ...). Not for use outside platform/.
 
 #include "platform/WinTypes.h"
 #include "platform/detail/FileInfo.h"

@@ -7,7 +7,8 @@
 // again when it differs. A Write runs under an exclusive flock of the lock
 // file beside it ("hkcu.reg.lock"), so that two processes never lose each
 // other's changes, and saves the whole tree atomically. A file that could
-// not be read whole is copied to "<file>.bak" before the first save over it.
+// not be read whole (lines not understood, or nothing at all) is copied to
+// "<file>.bak" before the first save over it.
 // The callbacks run under the store's mutex and must not call the store.
 // Not for use outside platform/.
 
@@ -42,6 +43,9 @@ public:
     /// ERROR_SUCCESS and says it changed something, saves the tree. A failed
     /// save gives its error and drops the change.
     LONG Write(const std::function<LONG(RegKey& root, bool* changed)>& write);
+
+    /// The contract of RegCheckStore; `keptAside` gets the host path.
+    LONG Check(std::string* keptAside);
 
 private:
     struct Stamp {
