@@ -27,8 +27,10 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -76,8 +78,8 @@ void Notice(const std::string& text)
 
 // The settings store is checked before anything reads it, so that what
 // stood in its way is set aside now and the settings read next are the
-// ones that will be saved.
-void CheckSettingsStore()
+// ones that will be saved. Answers what the user is to be told.
+std::string CheckSettingsStore()
 {
     const plat::RegStoreState state = plat::RegCheckStore();
     std::string text;
@@ -85,8 +87,7 @@ void CheckSettingsStore()
         text = "設定を読めませんでした。\n元の内容は " + state.keptAside + " として残し、読めなかった設定は初期値に戻します。";
     if (state.error != plat::ERROR_SUCCESS)
         text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + plat::FormatMessage(state.error);
-    if (!text.empty())
-        ZQUi().MessageBox(text, "zq/y", MB_OK | MB_ICONWARNING);
+    return text;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ bool CFilerApp::InitInstance()
 
 bool CFilerApp::RunStartup()
 {
-    CheckSettingsStore();
+    m_storeNotice = CheckSettingsStore();
     ReadSingleInstanceOption();
     if (!m_instance.Check(ZQOptions::Forbid2ndInst))
         return false;
@@ -139,6 +140,7 @@ bool CFilerApp::RunStartup()
         Notice(missing);
         ZQUi().SetStatusText(missing);
     }
+    ShowStartNotices();
     if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !IsShiftDown())
         RunAutoexecTray();
     m_idleDriver = std::make_unique<ZQIdleDriver>(m_idleSteps);
@@ -197,6 +199,17 @@ void CFilerApp::RequestEnd()
 {
     m_endRequested = true;
     QCoreApplication::exit(0);
+}
+
+// What start-up found wrong with the settings is told once the window is
+// up, in front of it.
+void CFilerApp::ShowStartNotices()
+{
+    QTimer::singleShot(0, m_frame.get(), [this, store = std::exchange(m_storeNotice, {})] {
+        if (!store.empty())
+            ZQUi().MessageBox(store, "zq/y", MB_OK | MB_ICONWARNING);
+        m_doc.ShowNotice();
+    });
 }
 
 void CFilerApp::DestroyMainWindow()

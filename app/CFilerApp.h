@@ -61,6 +61,7 @@ private:
     bool RegisterComServer();
     bool CheckInstallation();
     void CreateMainWindow();
+    void ShowStartNotices();
     void DestroyMainWindow();
 
     ZQCompositionRoot m_root;
@@ -74,6 +75,7 @@ private:
     ZQAppFrameHost m_frameHost{m_doc};
     ZQFrameEndpoint m_endpoint;
     std::unique_ptr<CMainFrame> m_frame;
+    std::string m_storeNotice;
     bool m_currentDirsLoaded = false;
     bool m_endRequested = false;
     int m_exitCode = 0;

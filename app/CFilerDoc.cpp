@@ -7,6 +7,7 @@
 #include "platform/FileApi.h"
 #include "platform/FileReplace.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,18 +15,19 @@ namespace {
 // A file that is no key file would leave every key dead. It is kept aside
 // as "<file>.bak" and the shipped default takes its place, so the user is
 // told once: the next start reads the default. The default is used in any
-// case, even when the broken file cannot be moved.
-bool ReplaceBrokenKeyFile(const std::string& path, const std::string& shipped, std::vector<ZQAccel>* records)
+// case, even when the broken file cannot be moved. `notice` gets what the
+// user is told.
+bool ReplaceBrokenKeyFile(const std::string& path, const std::string& shipped, std::vector<ZQAccel>* records,
+                          std::string* notice)
 {
     const std::string aside = path + ".bak";
     const bool keptAside = plat::MoveFileEx(path, aside, plat::MOVEFILE_REPLACE_EXISTING) != plat::FALSE;
     if (keptAside && plat::CopyFile(shipped, path, plat::TRUE))
         plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_NORMAL);
     const bool defaults = KeyBind::ReadRecords(shipped, records) == KeyBind::FileState::kRead;
-    std::string text = "キー定義ファイルが壊れているため読めませんでした。\n" + path + "\n\n";
-    text += keptAside ? "元のファイルは " + aside + " として残しました。\n" : std::string();
-    text += defaults ? "標準のキー定義を使います。" : "標準のキー定義も見つかりません。";
-    ZQUi().MessageBox(text, "キー定義ファイル", MB_OK | MB_ICONWARNING);
+    *notice = "キー定義ファイルが壊れているため読めませんでした。\n" + path + "\n\n";
+    *notice += keptAside ? "元のファイルは " + aside + " として残しました。\n" : std::string();
+    *notice += defaults ? "標準のキー定義を使います。" : "標準のキー定義も見つかりません。";
     return defaults;
 }
 
@@ -59,7 +61,7 @@ bool CFilerDoc::LoadKeyFile(const std::string& path, const std::string& shipped)
     case KeyBind::FileState::kMissing:
         return false;
     case KeyBind::FileState::kBroken:
-        if (!ReplaceBrokenKeyFile(path, shipped, &records))
+        if (!ReplaceBrokenKeyFile(path, shipped, &records, &m_notice))
             return false;
         break;
     case KeyBind::FileState::kRead:
@@ -74,4 +76,10 @@ bool CFilerDoc::LoadKeyFile(const std::string& path, const std::string& shipped)
 void CFilerDoc::FreeKeyTable()
 {
     m_table.reset();
+}
+
+void CFilerDoc::ShowNotice()
+{
+    if (!m_notice.empty())
+        ZQUi().MessageBox(std::exchange(m_notice, {}), kNoticeCaption, MB_OK | MB_ICONWARNING);
 }

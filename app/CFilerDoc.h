@@ -32,12 +32,19 @@ public:
     /// when the file cannot be read; the table is then unchanged. A file
     /// that does not begin with the header "zq000" is broken: it is moved
     /// to "<path>.bak", the shipped default key file is copied in its place
-    /// and read instead, and a message box says so.
+    /// and read instead, and the notice says so.
     bool LoadKeyFile(const std::string& path);
     /// The same with `shipped` as the default key file.
     bool LoadKeyFile(const std::string& path, const std::string& shipped);
+    /// What a load had to tell the user, until it is shown; empty when
+    /// nothing.
+    const std::string& GetNotice() const { return m_notice; }
+    /// Shows the notice in a message box (caption kNoticeCaption), once.
+    void ShowNotice();
+    static constexpr char kNoticeCaption[] = "キー定義ファイル";
     void FreeKeyTable();
 
 private:
     std::unique_ptr<ZQAccelTable> m_table;
+    std::string m_notice;
 };

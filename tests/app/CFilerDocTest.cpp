@@ -80,12 +80,15 @@ TEST_F(CFilerDocTest, ABrokenKeyFileIsSetAsideForTheDefaultAndTheUserToldOnce)
         EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), defaults);
         EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), broken);
         EXPECT_EQ(m_tree.Read("zQ_def.key"), m_tree.Read("shipped.key"));
+        EXPECT_NE(m_doc.GetNotice().find(path + ".bak"), std::string::npos) << m_doc.GetNotice();
+        m_doc.ShowNotice();
+        m_doc.ShowNotice();
         ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
         EXPECT_EQ(ui.Boxes().back().caption, "キー定義ファイル");
         EXPECT_NE(ui.Boxes().back().text.find(path + ".bak"), std::string::npos) << ui.Boxes().back().text;
         // The next start reads the default without a word.
         ASSERT_TRUE(m_doc.LoadKeyFile(path, shipped));
-        EXPECT_EQ(ui.Boxes().size(), boxesBefore + 1);
+        EXPECT_EQ(m_doc.GetNotice(), "");
     }
     // Without a default to fall back on, the broken file still goes aside
     // and the table stays as it was.
@@ -93,7 +96,7 @@ TEST_F(CFilerDocTest, ABrokenKeyFileIsSetAsideForTheDefaultAndTheUserToldOnce)
     EXPECT_FALSE(m_doc.LoadKeyFile(path, plat::FromHost(m_tree.Host("none.key"))));
     EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), defaults);
     EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), "garbage!");
-    EXPECT_NE(ui.Boxes().back().text.find("標準のキー定義も見つかりません"), std::string::npos);
+    EXPECT_NE(m_doc.GetNotice().find("標準のキー定義も見つかりません"), std::string::npos);
 }
 
 TEST_F(CFilerDocTest, AUserBindingBeatsTheAppendedAltBindings)
