@@ -216,12 +216,11 @@ void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
-    // Ended from outside, nobody is there to answer: the commands' questions
-    // are answered Cancel without a window.
+    // Running commands are cancelled and waited for. The window still
+    // answers their questions, unless the program was ended from outside:
+    // nobody is there to answer then, and every question gets Cancel.
     if (m_endRequested)
         m_root.GetUiService().SetMainWindow(nullptr);
-    // Running commands are cancelled and waited for while the window can
-    // still answer their questions.
     ZQCommandThread::DestroyAll();
     // The window's destruction shuts the services and the folder factory
     // down in their order; the thread registry waits for every thread.

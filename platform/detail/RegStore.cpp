@@ -133,6 +133,17 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
 {
     std::lock_guard lock(m_mutex);
     const std::string path = m_locate();
+    return UnderFileLock(path, [&] {
+        bool changed = false;
+        const LONG result = write(m_root, &changed);
+        if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
+            return result;
+        return Save(path);
+    });
+}
+
+LONG RegStore::UnderFileLock(const std::string& path, const std::function<LONG()>& work)
+{
     if (const int error = MakeFolders(FolderOf(path)))
         return FromErrno(error);
     FileLock fileLock(path + ".lock");
@@ -140,11 +151,7 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
         return FromErrno(fileLock.Error());
     if (const LONG error = Refresh(path))
         return error;
-    bool changed = false;
-    const LONG result = write(m_root, &changed);
-    if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
-        return result;
-    return Save(path);
+    return work();
 }
 
 LONG RegStore::Check(std::string* keptAside)
@@ -159,22 +166,17 @@ LONG RegStore::Check(std::string* keptAside)
             return FromErrno(error);
         m_loaded = false;
     }
-    if (const int error = MakeFolders(FolderOf(path)))
-        return FromErrno(error);
-    FileLock fileLock(path + ".lock");
-    if (fileLock.Error() != 0)
-        return FromErrno(fileLock.Error());
-    if (const LONG error = Refresh(path))
-        return error;
-    if (m_damaged && m_stamp.exists) {
-        if (const LONG error = Save(path))
-            return error;
-        *keptAside = path + ".bak";
-    }
-    const std::string written = m_stamp.exists ? path : FolderOf(path);
-    if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
-        return FromErrno(errno);
-    return ERROR_SUCCESS;
+    return UnderFileLock(path, [&] {
+        if (m_damaged && m_stamp.exists) {
+            if (const LONG error = Save(path))
+                return error;
+            *keptAside = path + ".bak";
+        }
+        const std::string written = m_stamp.exists ? path : FolderOf(path);
+        if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
+            return FromErrno(errno);
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }
 
 int RegStore::StampOf(const std::string& path, Stamp* stamp)

@@ -56,6 +56,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    /// Makes the file's folder, takes the file lock and reads the file
+    /// again when it changed; then runs `work` under the lock.
+    LONG UnderFileLock(const std::string& path, const std::function<LONG()>& work);
     LONG Refresh(const std::string& path);
     LONG Save(const std::string& path);
     static int StampOf(const std::string& path, Stamp* stamp);

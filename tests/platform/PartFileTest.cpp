@@ -25,15 +25,6 @@ namespace {
 using namespace plat;
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const std::string& hostFolder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(hostFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::atomic<bool> g_endRequested{false};
 
 // Runs in a child process: copies `from` to `to` and sends itself `signal`
@@ -112,13 +103,13 @@ TEST_F(PartFileTest, AKilledOrEndedCopyNeverLeavesAPartialFileUnderTheRealName)
             expected.push_back(".f.bin.zqy-part");
         if (row.overwrite)
             expected.push_back("f.bin");
-        EXPECT_EQ(Names(m_tree.Host("dst")), expected);
+        EXPECT_EQ(m_tree.Names("dst"), expected);
         // The next copy onto the name takes the leftover away.
         if (!row.unnamed)
             InjectFault("CreateUnnamedFile", ERROR_NOT_SUPPORTED);
         EXPECT_TRUE(CopyFile("T:\\big.bin", "T:\\dst\\f.bin", FALSE));
         ClearFaults();
-        EXPECT_EQ(Names(m_tree.Host("dst")), std::vector<std::string>{"f.bin"});
+        EXPECT_EQ(m_tree.Names("dst"), std::vector<std::string>{"f.bin"});
         EXPECT_TRUE(m_tree.Read("dst/f.bin") == big);
     }
 }
@@ -140,7 +131,7 @@ TEST_F(PartFileTest, NamesUpToTheLimitAreOverwrittenWhetherOrNotTheVolumeTakesUn
             EXPECT_TRUE(CopyFile("T:\\new.txt", "T:\\dst\\" + NameFromHost(name), FALSE)) << GetLastError();
             ClearFaults();
             EXPECT_EQ(m_tree.Read("dst/" + name), "new");
-            EXPECT_EQ(Names(m_tree.Host("dst")), std::vector<std::string>{name});
+            EXPECT_EQ(m_tree.Names("dst"), std::vector<std::string>{name});
         }
     }
 }
@@ -158,9 +149,9 @@ TEST_F(PartFileTest, APartFileOfALiveWriterIsLeftAlone)
         ASSERT_EQ(running.Create(0644), ERROR_SUCCESS);
         EXPECT_FALSE(CopyFile("T:\\a.txt", "T:\\dst\\f.txt", FALSE));
         EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
-        EXPECT_EQ(Names(m_tree.Host("dst")), std::vector<std::string>{".f.txt.zqy-part"});
+        EXPECT_EQ(m_tree.Names("dst"), std::vector<std::string>{".f.txt.zqy-part"});
     }
-    EXPECT_TRUE(Names(m_tree.Host("dst")).empty()) << "an unpublished part file goes with its writer";
+    EXPECT_TRUE(m_tree.Names("dst").empty()) << "an unpublished part file goes with its writer";
     EXPECT_TRUE(CopyFile("T:\\a.txt", "T:\\dst\\f.txt", FALSE));
     ::close(folder);
 }
