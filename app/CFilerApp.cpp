@@ -14,17 +14,23 @@
 #include "filelist/ZQFolderFactory.h"
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
+#include "platform/ConsoleApi.h"
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/Registry.h"
+#include "ui/commands/ZQConfigClient.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/shell/ZQClipboard.h"
-#include "ui/commands/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -70,6 +76,20 @@ void Notice(const std::string& text)
     std::fprintf(stderr, "zqy: %s\n", text.c_str());
 }
 
+// The settings store is checked before anything reads it, so that what
+// stood in its way is set aside now and the settings read next are the
+// ones that will be saved. Answers what the user is to be told.
+std::string CheckSettingsStore()
+{
+    const plat::RegStoreState state = plat::RegCheckStore();
+    std::string text;
+    if (!state.keptAside.empty())
+        text = "設定を読めませんでした。\n元の内容は " + state.keptAside + " として残し、読めなかった設定は初期値に戻します。";
+    if (state.error != plat::ERROR_SUCCESS)
+        text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + plat::FormatMessage(state.error);
+    return text;
+}
+
 }  // namespace
 
 CFilerApp::CFilerApp(const std::vector<std::string>& arguments) : m_commandLine(arguments) {}
@@ -81,6 +101,11 @@ CFilerApp::~CFilerApp()
 
 bool CFilerApp::InitInstance()
 {
+    // From another thread: the request waits in the event queue for the
+    // user-interface thread.
+    plat::SetConsoleCtrlHandler(
+        [this](plat::DWORD) { QMetaObject::invokeMethod(qApp, [this] { RequestEnd(); }, Qt::QueuedConnection); },
+        plat::TRUE);
     m_root.Connect();
     try {
         return RunStartup();
@@ -93,6 +118,7 @@ bool CFilerApp::InitInstance()
 
 bool CFilerApp::RunStartup()
 {
+    m_storeNotice = CheckSettingsStore();
     ReadSingleInstanceOption();
     if (!m_instance.Check(ZQOptions::Forbid2ndInst, ZQSingleInstance::FolderToHandOver(m_commandLine)))
         return false;
@@ -114,6 +140,7 @@ bool CFilerApp::RunStartup()
         Notice(missing);
         ZQUi().SetStatusText(missing);
     }
+    ShowStartNotices();
     if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !IsShiftDown())
         RunAutoexecTray();
     m_idleDriver = std::make_unique<ZQIdleDriver>(m_idleSteps);
@@ -167,12 +194,32 @@ void CFilerApp::CreateMainWindow()
     m_frame->show();
 }
 
+void CFilerApp::RequestEnd()
+{
+    m_endRequested = true;
+    QCoreApplication::exit(0);
+}
+
+// What start-up found wrong with the settings is told once the window is
+// up, in front of it.
+void CFilerApp::ShowStartNotices()
+{
+    QTimer::singleShot(0, m_frame.get(), [this, store = std::exchange(m_storeNotice, {})] {
+        if (!store.empty())
+            ZQUi().MessageBox(store, "zq/y", MB_OK | MB_ICONWARNING);
+        m_doc.ShowNotice();
+    });
+}
+
 void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
-    // Running commands are cancelled and waited for while the window can
-    // still answer their questions.
+    // Running commands are cancelled and waited for. The window still
+    // answers their questions, unless the program was ended from outside:
+    // nobody is there to answer then, and every question gets Cancel.
+    if (m_endRequested)
+        m_root.GetUiService().SetMainWindow(nullptr);
     ZQCommandThread::DestroyAll();
     // The window's destruction shuts the services and the folder factory
     // down in their order; the thread registry waits for every thread.
@@ -198,5 +245,6 @@ int CFilerApp::ExitInstance()
         ZQCurrentDir::SaveAll();
     m_bus.Revoke();
     m_root.Disconnect();
+    plat::SetConsoleCtrlHandler({}, plat::FALSE);
     return m_exitCode;
 }

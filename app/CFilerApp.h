@@ -37,6 +37,13 @@ public:
     bool InitInstance();
     /// Takes the program down; the process's exit code.
     int ExitInstance();
+    /// Asked from outside (SIGTERM, SIGINT, SIGHUP) to end: the event loop
+    /// ends, and every dialog's with it, without the exit question; once
+    /// set, the event loop is not to be entered. ExitInstance then cancels
+    /// the running commands, answering their questions with Cancel, and
+    /// saves and removes what the program's own exit does.
+    bool IsEndRequested() const { return m_endRequested; }
+    void RequestEnd();
 
     const CFilerDoc& GetDocument() const { return m_doc; }
     const ZQCompositionRoot& GetCompositionRoot() const { return m_root; }
@@ -54,6 +61,7 @@ private:
     bool RegisterComServer();
     bool CheckInstallation();
     void CreateMainWindow();
+    void ShowStartNotices();
     void DestroyMainWindow();
 
     ZQCompositionRoot m_root;
@@ -67,6 +75,8 @@ private:
     ZQAppFrameHost m_frameHost{m_doc};
     ZQFrameEndpoint m_endpoint;
     std::unique_ptr<CMainFrame> m_frame;
+    std::string m_storeNotice;
     bool m_currentDirsLoaded = false;
+    bool m_endRequested = false;
     int m_exitCode = 0;
 };

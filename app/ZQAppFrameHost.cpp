@@ -23,6 +23,7 @@ void ZQAppFrameHost::ReloadKeyTable()
 {
     m_doc.FreeKeyTable();
     m_doc.LoadKeyFile();
+    m_doc.ShowNotice();
 }
 
 void ZQAppFrameHost::SaveOptions()

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     // Qt has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     CFilerApp app(arguments);
-    if (app.InitInstance())
+    if (app.InitInstance() && !app.IsEndRequested())
         QApplication::exec();
     return app.ExitInstance();
 }

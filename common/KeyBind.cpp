@@ -142,12 +142,16 @@ std::string KeyBind::FormatFile(std::span<const ZQAccel> records)
     return out;
 }
 
-std::optional<std::vector<ZQAccel>> KeyBind::ReadRecords(const std::string& path)
+KeyBind::FileState KeyBind::ReadRecords(const std::string& path, std::vector<ZQAccel>* records)
 {
+    records->clear();
     std::string bytes;
     if (!plat::ReadFileContents(path, &bytes))
-        return std::nullopt;
-    return ParseRecords(bytes);
+        return FileState::kMissing;
+    if (bytes.size() < kHeaderSize || HeaderText(bytes) != kHeader)
+        return FileState::kBroken;
+    *records = ParseRecords(bytes);
+    return FileState::kRead;
 }
 
 std::span<const KeyBindKey> KeyBind::BaseKeys()

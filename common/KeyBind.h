@@ -14,7 +14,6 @@
 #include "platform/WinTypes.h"
 
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,9 +97,13 @@ public:
     static std::string HeaderText(std::string_view bytes);
     /// The bytes of a key file holding `records`, padding bytes 0.
     static std::string FormatFile(std::span<const ZQAccel> records);
-    /// Reads the records of the key file at `path` as ParseRecords does;
-    /// none when the file cannot be read.
-    static std::optional<std::vector<ZQAccel>> ReadRecords(const std::string& path);
+    /// What reading a key file found.
+    enum class FileState { kRead, kMissing, kBroken };
+    /// Reads the records of the key file at `path` into `records` as
+    /// ParseRecords does. kMissing when the file cannot be read; kBroken
+    /// when it does not begin with the header "zq000" (empty, cut short or
+    /// garbled: no table can be trusted from it) and `records` stays empty.
+    static FileState ReadRecords(const std::string& path, std::vector<ZQAccel>* records);
 
     // Key names.
 

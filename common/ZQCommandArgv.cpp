@@ -88,8 +88,14 @@ std::string HostArgument(const std::string& word)
 {
     const bool drivePath = word.size() >= 2 && IsAsciiLetter(word[0]) && word[1] == ':';
     const bool uncPath = word.starts_with("\\\\");
-    if (!drivePath && !uncPath)
+    // A drive alone ("C:") is what a command asked for by its drive letter
+    // gets, never a folder.
+    if (drivePath && word.size() == 2)
         return word;
+    // A bare name (a file in the working directory) may hold characters
+    // the program's grammar carries in another form.
+    if (!drivePath && !uncPath)
+        return plat::NameToHost(word);
     std::string host = plat::ToHost(word);
     return host.empty() ? word : host;
 }

@@ -20,9 +20,12 @@
 std::vector<std::string> SplitCommandWords(const std::string& line);
 
 /// `word` as a launched program gets it: a path in the program's grammar
-/// (a drive letter and colon, or "\\server") as its host path, anything
-/// else unchanged. A path that has no host path stays as it is.
-/// "C:\tmp\a.txt" ⇒ "/tmp/a.txt"; "-n" ⇒ "-n".
+/// (a drive letter and colon, or "\\server") as its host path; a drive
+/// letter and colon alone as it stands; anything else with the characters
+/// of host names that the grammar carries in another form turned back. A
+/// path that has no host path stays as it is.
+/// "C:\tmp\a.txt" ⇒ "/tmp/a.txt"; "C:" ⇒ "C:"; "-n" ⇒ "-n";
+/// "p<U+F03A>q.txt" ⇒ "p:q.txt".
 std::string HostArgument(const std::string& word);
 
 /// The argv that starts `line`: its words, each through HostArgument.

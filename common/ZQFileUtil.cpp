@@ -154,7 +154,7 @@ bool RenameViaTempName(const std::string& oldPath, const std::string& newPath)
     return RenameThroughIntermediate(oldPath, newPath);
 }
 
-bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique)
+bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled)
 {
     const std::string extension = path.GetExtension();
     std::string rest = path.GetText();
@@ -162,18 +162,24 @@ bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique)
         rest.resize(rest.size() - extension.size() - 1);
     rest = WithoutNumberSuffix(rest);
 
-    ZQPath candidate(WithExtension(rest, extension));
-    if (!candidate.Exists()) {
+    for (int n = 1; n <= kUniqueNumberMax; ++n) {
+        if (cancelled && cancelled()) {
+            plat::SetLastError(plat::ERROR_CANCELLED);
+            return false;
+        }
+        const std::string number = n == 1 ? std::string() : "(" + std::to_string(n) + ")";
+        const ZQPath candidate(WithExtension(rest + number, extension));
+        if (candidate.Exists())
+            continue;
+        // A longer number makes the name no shorter: nothing further fits.
+        if (candidate.GetLastError() == plat::ERROR_FILENAME_EXCED_RANGE) {
+            plat::SetLastError(plat::ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
         unique = candidate;
         return true;
     }
-    for (int n = 2; n <= kUniqueNumberMax; ++n) {
-        candidate = WithExtension(rest + "(" + std::to_string(n) + ")", extension);
-        if (!candidate.Exists()) {
-            unique = candidate;
-            return true;
-        }
-    }
+    plat::SetLastError(plat::ERROR_FILE_EXISTS);
     return false;
 }
 

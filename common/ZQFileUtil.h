@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// Renames a file once. A change of letter case only goes through an
@@ -18,8 +19,12 @@ bool RenameViaTempName(const std::string& oldPath, const std::string& newPath);
 /// The first free name of the form name.ext, name(2).ext, name(3).ext, ...
 /// A "(n)" already at the end of the name is replaced, unless it is the
 /// whole name: "x(2).txt" => "x.txt" or "x(3).txt"; "(2).txt" => "(2).txt"
-/// or "(2)(2).txt". False when every number up to 999998 is taken.
-bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique);
+/// or "(2)(2).txt". `cancelled`, when given, is asked before each try.
+/// False when no name was found, with the last error saying why:
+/// ERROR_FILENAME_EXCED_RANGE when the name has become too long for the
+/// file system, ERROR_CANCELLED when `cancelled` said so, ERROR_FILE_EXISTS
+/// when every number up to 999998 is taken.
+bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled = {});
 
 /// Creates every missing level of `path`; the first component (a root, or
 /// a relative path's first name) is taken as it stands. True when every

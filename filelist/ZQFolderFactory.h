@@ -181,7 +181,9 @@ public:
     /// not be written.
     bool SaveTabInfo();
     /// Applies the tab state file's locks to the tabs there are; true when
-    /// the file is missing or was read.
+    /// the file is missing or was read. A file that cannot be read is told
+    /// to the user once (it is kept aside at the next save) and leaves the
+    /// tabs unlocked.
     bool LoadTabInfo();
 
     // Folder creation (ZQFolderFactoryCreate.cpp). Any thread.
@@ -259,4 +261,6 @@ private:
     std::string m_lastNotifiedPath;
     /// The path changers started, so that shut-down can wait for them.
     std::vector<ZQWorkThreadRef> m_changers;
+    /// The user has been told that the tab state file cannot be read.
+    bool m_tabInfoUnreadableTold = false;
 };

@@ -2,10 +2,14 @@
 // folders and histories of the tabs are kept by the directory history.
 #include "filelist/ZQFolderFactory.h"
 
+#include "common/ZQSettingsNotice.h"
 #include "filelist/ZQTab.h"
 #include "filelist/detail/ZQSettingsFile.h"
+#include "korvel/Component.h"
 #include "korvel/Document.h"
 #include "platform/FileApi.h"
+
+#include <utility>
 
 using korvel::Step;
 
@@ -37,8 +41,14 @@ bool ZQFolderFactory::LoadTabInfo()
     if (path.empty() || plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES)
         return true;
     std::unique_ptr<korvel::Document> document = korvel::Document::Create();
-    if (!document || document->Load(path) != korvel::LoadResult::Loaded)
+    if (!document)
         return false;
+    if (document->Load(path) != korvel::LoadResult::Loaded) {
+        // Both panes read it at start; one word is enough.
+        if (!std::exchange(m_tabInfoUnreadableTold, true))
+            ReportUnreadableSettings(path, korvel::GetLastErrorText());
+        return false;
+    }
     for (int pane = 0; pane < 2; ++pane) {
         const korvel::Element paneNode =
             document->SelectNode(korvel::Path(Step("tabinfo")) / Step("pane").Attr("no", std::to_string(pane)));

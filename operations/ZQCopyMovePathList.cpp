@@ -1,6 +1,5 @@
 #include "operations/ZQCopyMovePathList.h"
 
-#include "common/ZQFileUtil.h"
 #include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
@@ -87,18 +86,18 @@ int PathListBody::Path(const ZQPath& source)
     ZQPath target(m_destination, name);
     m_slot.SetCurrentItem(name + " → " + target.GetFileName());
     m_slot.Report(source.GetText() + "...");
-    if (target.IsSameDirText(source) || IsSameEntry(source, target)) {
+    if (IsSameEntry(source, target)) {
         if (m_move) {
             m_slot.Report(std::string("移動元・先が同じ場所です") + kEnd);
             return kSkip;
         }
         // A copy into the folder it came from is made beside it.
-        ZQPath unique;
-        if (!MakeUniqueFileName(target, unique)) {
-            m_slot.Report(std::string("これ以上自動で名前を付けられません") + kEnd);
-            return kFail;
+        std::string why;
+        const int renamed = AutoRename(target, m_slot.CancelPoll(), why);
+        if (renamed != kDone) {
+            m_slot.Report(why + kEnd);
+            return renamed;
         }
-        target = unique;
     }
     const plat::DWORD attributes = AttributesOf(source);
     if (m_move && attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_SYSTEM)) {
@@ -190,12 +189,12 @@ int PathListBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& target)
         return kDone;
     case 2:
         if (m_dirQuestion.applyToAll) {
-            ZQPath unique;
-            if (!MakeUniqueFileName(target, unique)) {
-                m_slot.Report(std::string("これ以上自動で名前を付けられません") + kEnd);
-                return kFail;
+            std::string why;
+            const int renamed = AutoRename(target, m_slot.CancelPoll(), why);
+            if (renamed != kDone) {
+                m_slot.Report(why + kEnd);
+                return renamed;
             }
-            target = unique;
             m_slot.Report("自動リネーム → ");
         } else {
             ZQPath renamed;
@@ -225,7 +224,7 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
     // The clash's words are reported once it is known whether the file
     // was written.
     std::string outcome;
-    const int clash = ResolveNameClash(source, m_fileQuestion, m_verb, target, outcome);
+    const int clash = ResolveNameClash(source, m_fileQuestion, m_verb, m_slot.CancelPoll(), target, outcome);
     if (clash != kDone) {
         m_slot.Report(outcome);
         if (clash == kSkip)

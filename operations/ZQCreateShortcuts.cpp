@@ -1,10 +1,10 @@
 #include "operations/ZQCreateShortcuts.h"
 
-#include "common/ZQFileUtil.h"
 #include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
+#include "operations/ZQNameClash.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "shell/ZQShellLink.h"
 
@@ -26,9 +26,15 @@ int CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& p
         if (!link.HasExtension("LNK"))
             link += ".lnk";
         const ZQPath workingDirectory = path.IsDirectory() || path.IsRoot() ? path : path.GetParent();
-        if (link.Exists() && !MakeUniqueFileName(ZQPath(link), link)) {
-            ThreadMessageBox("ショートカットの作成に失敗しました", {}, MB_OK);
-            return ZQFileOperator::kFailed;
+        std::string why;
+        if (link.Exists()) {
+            const int renamed = AutoRename(link, slot.CancelPoll(), why);
+            if (renamed == ZQFileOperator::kCancelled)
+                return renamed;
+            if (renamed != ZQFileOperator::kDone) {
+                ThreadMessageBox("ショートカットの作成に失敗しました\n" + why, {}, MB_OK);
+                return renamed;
+            }
         }
         slot.SetCurrentItem(path.GetFileName() + " → " + link.GetFileName());
         ZQShellLink shortcut;

@@ -25,18 +25,14 @@ std::string TakenText(bool directory)
            "をスキップ　[キャンセル]全て中止";
 }
 
-int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, ZQPath& destination,
-                std::string& outcome)
+int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, const ZQCancelPoll& cancelled,
+                ZQPath& destination, std::string& outcome)
 {
     if (question.applyToAll) {
-        ZQPath unique;
-        if (!MakeUniqueFileName(destination, unique)) {
-            outcome = "これ以上自動で名前を付けられません";
-            return kFailed;
-        }
-        destination = unique;
-        outcome = "自動リネーム → " + destination.GetFileName();
-        return kDone;
+        const int renamed = AutoRename(destination, cancelled, outcome);
+        if (renamed == kDone)
+            outcome = "自動リネーム → " + destination.GetFileName();
+        return renamed;
     }
     ZQPath renamed;
     switch (AskNewName(destination.GetParent(), destination.GetFileName(), "同名のファイルが存在します/" + verb,
@@ -56,8 +52,26 @@ int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, ZQP
 
 }  // namespace
 
+int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why)
+{
+    ZQPath unique;
+    if (MakeUniqueFileName(destination, unique, cancelled)) {
+        destination = unique;
+        return kDone;
+    }
+    const plat::DWORD error = plat::GetLastError();
+    if (error == plat::ERROR_CANCELLED) {
+        why = "キャンセル";
+        return kCancelled;
+    }
+    why = "これ以上自動で名前を付けられません";
+    if (error == plat::ERROR_FILENAME_EXCED_RANGE)
+        why += "(" + plat::FormatMessage(error) + ")";
+    return kFailed;
+}
+
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     ZQPath& destination, std::string& outcome)
+                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome)
 {
     outcome.clear();
     if (!EntryExists(destination)) {
@@ -80,7 +94,7 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
         outcome = "無条件に上書き";
         return kDone;
     case 2:
-        return RenameClash(question, verb, destination, outcome);
+        return RenameClash(question, verb, cancelled, destination, outcome);
     default:
         outcome = "スキップ";
         return kSkipped;

@@ -6,7 +6,19 @@
 #include "common/ZQPath.h"
 #include "workers/ZQNameClashQuestion.h"
 
+#include <functional>
 #include <string>
+
+/// Asked during a long search for a free name: true once the command is
+/// cancelled.
+using ZQCancelPoll = std::function<bool()>;
+
+/// Changes `destination` to its first free numbered name
+/// (MakeUniqueFileName), polling `cancelled` while it looks: 4; 5 with
+/// "キャンセル" in `why`; 7 with "これ以上自動で名前を付けられません" in `why`,
+/// followed by the system's words in parentheses when the name has become
+/// too long for the file system.
+int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why);
 
 /// Decides about writing `source` to `destination` (results as
 /// ZQFileOperator::Result). Nothing there: 4 with the verb as outcome.
@@ -17,9 +29,10 @@
 /// and "自動リネーム → " or "リネーム → " and the new name; 6 "スキップ";
 /// 5 "キャンセル"; 7 when no automatic name is left) or skip (6,
 /// "スキップ"). The words go to `outcome`: a caller reports an outcome of 4
-/// only once the file was written, since the step may yet fail.
+/// only once the file was written, since the step may yet fail. An
+/// automatic name is looked for as AutoRename does.
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     ZQPath& destination, std::string& outcome);
+                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome);
 
 /// What AskNewName answers besides the dialog's and the box's own answers.
 constexpr int kNewNameChosen = 6;

@@ -138,8 +138,7 @@ ZQPath LoadKeyFileName(const ZQPath& configDir)
     if (keyFile.Exists())
         return keyFile;
     keyFile = ZQPath(configDir, kKeyFile);
-    const ZQPath shipped(GetModuleDir(), kShippedKeyFile);
-    if (plat::CopyFile(shipped, keyFile, plat::TRUE))
+    if (plat::CopyFile(GetShippedKeyFile(), keyFile, plat::TRUE))
         plat::SetFileAttributes(keyFile, plat::FILE_ATTRIBUTE_NORMAL);
     return keyFile;
 }
@@ -258,6 +257,11 @@ void SaveOptions()
     plat::WriteProfileInt(kOptions, "VFolder", static_cast<int>(ZQOptions::VFolder & ZQOptions::kVFolderAll));
     for (const Text& text : Texts())
         plat::WriteProfileString(text.section, text.name, text.value.Get());
+}
+
+ZQPath GetShippedKeyFile()
+{
+    return ZQPath(GetModuleDir(), kShippedKeyFile);
 }
 
 void WriteExePath()

@@ -139,6 +139,9 @@ void ReadSingleInstanceOption();
 /// that is already there.
 void LoadOptions();
 
+/// The default key file the program ships: program directory\zq_def.key.
+ZQPath GetShippedKeyFile();
+
 /// Writes every option back (not "ExePath"); "LastVer" gets the program's
 /// version. Store failures are not reported.
 void SaveOptions();

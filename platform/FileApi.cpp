@@ -41,20 +41,6 @@ int LstatAt(detail::HostEntry entry, struct statx* st)
     return ::statx(entry.folder, entry.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, st) == 0 ? 0 : errno;
 }
 
-// rename that never replaces; file systems without RENAME_NOREPLACE get a
-// check right before the rename instead.
-int RenameNoReplace(detail::HostEntry from, detail::HostEntry to)
-{
-    if (::renameat2(from.folder, from.name, to.folder, to.name, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    struct statx st {};
-    if (LstatAt(to, &st) == 0)
-        return EEXIST;
-    return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? 0 : errno;
-}
-
 BOOL MoveLinkAcrossVolumes(detail::HostEntry from, detail::HostEntry to)
 {
     std::vector<char> target(PATH_MAX + 1);
@@ -111,9 +97,23 @@ BOOL MoveOntoTaken(detail::HostEntry from, detail::HostEntry to)
 
 namespace detail {
 
+// File systems without RENAME_NOREPLACE get a check right before the
+// rename instead.
+int RenameNoReplace(HostEntry from, HostEntry to)
+{
+    if (::renameat2(from.folder, from.name, to.folder, to.name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    struct statx st {};
+    if (LstatAt(to, &st) == 0)
+        return EEXIST;
+    return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? 0 : errno;
+}
+
 BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress)
 {
-    switch (const int error = RenameNoReplace(from, to)) {
+    switch (const int error = detail::RenameNoReplace(from, to)) {
     case 0:
         return TRUE;
     case EXDEV:

@@ -1,7 +1,8 @@
-// Copying regular files. A new destination is created exclusively under
-// its own name and removed again when the copy fails or is cancelled; an
-// existing one is replaced only by a complete copy written beside it and
-// renamed over it, so a failed copy keeps the old contents.
+// Copying regular files. The copy is written as a part file (unnamed, or
+// under a hidden name beside the destination) and takes the destination's
+// name only when complete: a failed, cancelled or killed copy never leaves
+// a partial file under that name, and an existing file keeps its old
+// contents until the new ones are whole.
 
 #include "platform/FileApi.h"
 
@@ -9,6 +10,7 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
+#include "platform/detail/PartFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -159,8 +161,9 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
 }
 
 // Times, permission bits and the attribute store of the source. A volume
-// that keeps no extended attributes takes the file without them.
-DWORD CopyMetadata(int in, int out, const struct statx& source, bool created)
+// that keeps no extended attributes takes the file without them. The copy
+// is always a new file; `modeSet`: it was created with the source's bits.
+DWORD CopyMetadata(int in, int out, const struct statx& source, bool modeSet)
 {
     const detail::StoredAttributes stored = detail::ReadStoredAttributes(in, source);
     if (stored.bits != 0) {
@@ -168,11 +171,11 @@ DWORD CopyMetadata(int in, int out, const struct statx& source, bool created)
         if (error != 0 && error != ENOTSUP)
             return detail::ErrorFromErrno(error);
     }
-    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored), created);
+    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored), true);
     if (error != 0 && error != ENOTSUP)
         return detail::ErrorFromErrno(error);
     const mode_t mode = source.stx_mode & 0777;
-    if ((!created || (mode & ProcessUmask()) != 0) && ::fchmod(out, mode) != 0)
+    if ((!modeSet || (mode & ProcessUmask()) != 0) && ::fchmod(out, mode) != 0)
         return detail::ErrorFromErrno(errno);
     const struct timespec times[2] = {{source.stx_atime.tv_sec, source.stx_atime.tv_nsec},
                                       {source.stx_mtime.tv_sec, source.stx_mtime.tv_nsec}};
@@ -181,10 +184,10 @@ DWORD CopyMetadata(int in, int out, const struct statx& source, bool created)
     return ERROR_SUCCESS;
 }
 
-DWORD Fill(int in, int out, const struct statx& source, bool created, const CopyProgress& progress)
+DWORD Fill(int in, int out, const struct statx& source, bool modeSet, const CopyProgress& progress)
 {
     const DWORD result = CopyData(in, out, source, progress);
-    return result == ERROR_SUCCESS ? CopyMetadata(in, out, source, created) : result;
+    return result == ERROR_SUCCESS ? CopyMetadata(in, out, source, modeSet) : result;
 }
 
 // Opens the source for reading; only a regular file is taken. One that the
@@ -210,37 +213,24 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
     return fd;
 }
 
-// The checks on an existing destination before it is replaced.
-DWORD CheckExisting(detail::HostEntry to, const struct statx& source)
+// What would refuse the copy at its end refuses it before any data is
+// copied: a destination there already without leave to replace it, the
+// source itself, a folder, a read-only file (callers clear it first, as
+// on Windows).
+DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool failIfExists)
 {
     struct statx st {};
     if (::statx(to.folder, to.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_INO, &st) != 0)
-        return detail::ErrorFromErrno(errno);
+        return errno == ENOENT ? ERROR_SUCCESS : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno);
+    if (failIfExists)
+        return ERROR_FILE_EXISTS;
     const bool sameEntry = st.stx_ino == source.stx_ino && st.stx_dev_major == source.stx_dev_major &&
                            st.stx_dev_minor == source.stx_dev_minor;
     if (sameEntry || S_ISDIR(st.stx_mode))
         return ERROR_ACCESS_DENIED;
-    // A read-only file is not overwritten, as on Windows: callers clear it first.
     if (S_ISREG(st.stx_mode) && (st.stx_mode & S_IWUSR) == 0)
         return ERROR_ACCESS_DENIED;
     return ERROR_SUCCESS;
-}
-
-// Writes the copy beside the existing destination and renames it over it.
-DWORD Replace(int in, detail::HostEntry to, const struct statx& source, const CopyProgress& progress)
-{
-    if (const DWORD refused = CheckExisting(to, source))
-        return refused;
-    std::string temp;
-    const ScopedFd output(detail::CreateTempAt(to.folder, to.name, 0600, &temp));
-    if (output.Get() < 0)
-        return errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno);
-    DWORD result = Fill(in, output.Get(), source, false, progress);
-    if (result == ERROR_SUCCESS && ::renameat(to.folder, temp.c_str(), to.folder, to.name) != 0)
-        result = detail::ErrorFromErrno(errno);
-    if (result != ERROR_SUCCESS)
-        ::unlinkat(to.folder, temp.c_str(), 0);
-    return result;
 }
 
 }  // namespace
@@ -257,27 +247,15 @@ BOOL CopyFileAt(HostEntry from, HostEntry to, bool failIfExists, const CopyProgr
         return from.folder == AT_FDCWD ? FailOnPath(-in, from.name) : FailErrno(-in);
     }
     const ScopedFd input(in);
-    const int created = RetryEintr([&] {
-        return ::openat(to.folder, to.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
-                        static_cast<mode_t>(source.stx_mode & 0777));
-    });
-    if (created < 0) {
-        const int error = errno;
-        if (error == ENOENT)
-            return Fail(ERROR_PATH_NOT_FOUND);
-        if (error != EEXIST)
-            return FailErrno(error);
-        if (failIfExists)
-            return Fail(ERROR_FILE_EXISTS);
-        const DWORD replaced = Replace(in, to, source, progress);
-        return replaced == ERROR_SUCCESS ? TRUE : Fail(replaced);
-    }
-    const DWORD result = Fill(in, created, source, true, progress);
-    ::close(created);
+    if (const DWORD refused = CheckDestination(to, source, failIfExists))
+        return Fail(refused);
+    PartFile part(to);
+    DWORD result = part.Create(source.stx_mode & 0777);
     if (result == ERROR_SUCCESS)
-        return TRUE;
-    ::unlinkat(to.folder, to.name, 0);
-    return Fail(result);
+        result = Fill(in, part.Fd(), source, part.ModeSet(), progress);
+    if (result == ERROR_SUCCESS)
+        result = part.Publish(!failIfExists);
+    return result == ERROR_SUCCESS ? TRUE : Fail(result);
 }
 
 }  // namespace detail

@@ -224,7 +224,7 @@ private:
         int error = -1;
     };
 
-    bool Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
+    int Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
     static void Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data);
     BOOL NextFromListing(WIN32_FIND_DATA* data);
     bool ListAll();
@@ -245,18 +245,22 @@ private:
     std::size_t m_nextEntry = 0;
 };
 
-bool FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
+// Fills `data` for the entry and answers 0; or answers ENOENT when it is
+// not there (gone since it was listed) or ENAMETOOLONG when the folder's
+// file system cannot hold a name that long, and fills nothing. An entry
+// that is there but cannot be looked at is reported with plain attributes.
+int FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
 {
     detail::EntryInfo info;
     const int error = detail::ReadEntryInfo(::dirfd(m_folder), hostName, m_hostFolder, &info);
-    if (error == ENOENT)
-        return false;  // gone since it was listed
+    if (error == ENOENT || error == ENAMETOOLONG)
+        return error;
     if (error != 0) {
         info = detail::EntryInfo{};
         info.attributes = FILE_ATTRIBUTE_NORMAL;
     }
     Fill(info, std::move(programName), data);
-    return true;
+    return 0;
 }
 
 void FindHandle::Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data)
@@ -275,15 +279,22 @@ BOOL FindHandle::Next(WIN32_FIND_DATA* data)
 {
     while (m_dotsLeft > 0) {
         const char* dots = m_dotsLeft-- == 2 ? "." : "..";
-        if (m_pattern.Matches(dots) && Report(dots, dots, data))
+        if (m_pattern.Matches(dots) && Report(dots, dots, data) == 0)
             return TRUE;
     }
     if (m_exactFirst) {
         m_exactFirst = false;
         const std::string hostName = NameToHost(m_spec);
-        if (hostName != "." && hostName != ".." && Report(hostName.c_str(), NameFromHost(hostName), data)) {
-            m_exactFound = true;
-            return TRUE;
+        if (hostName != "." && hostName != "..") {
+            const int error = Report(hostName.c_str(), NameFromHost(hostName), data);
+            if (error == 0) {
+                m_exactFound = true;
+                return TRUE;
+            }
+            // No spelling of a name this long can be in the folder: its
+            // letters' case changes nothing of its length.
+            if (error == ENAMETOOLONG)
+                return detail::Fail(ERROR_FILENAME_EXCED_RANGE);
         }
     }
     if (m_exactFound)

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/VolumeApi.h"
 #include "platform/detail/RegKey.h"
 #include "platform/detail/RegStore.h"
 
@@ -241,6 +242,19 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::st
             *data = value.data;
         return kSuccess;
     });
+}
+
+RegStoreState RegCheckStore()
+{
+    RegStoreState state;
+    std::string aside;
+    state.error = RegStore::ForUser().Check(&aside);
+    if (!aside.empty()) {
+        state.keptAside = FromHost(aside);
+        if (state.keptAside.empty())
+            state.keptAside = aside;
+    }
+    return state;
 }
 
 std::string RegDwordBytes(DWORD value)

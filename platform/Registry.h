@@ -82,6 +82,25 @@ LONG RegEnumKeyEx(HKEY key, DWORD index, std::string* name);
 /// ERROR_NO_MORE_ITEMS past the last. `type` and `data` may be null.
 LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::string* data);
 
+/// What RegCheckStore found.
+struct RegStoreState {
+    /// ERROR_SUCCESS, or why changes still cannot be saved.
+    LONG error = ERROR_SUCCESS;
+    /// Where the store's unreadable contents, or what stood in its place,
+    /// are kept now (program grammar); empty when nothing was set aside.
+    std::string keptAside;
+};
+
+/// Makes sure the store can take changes before a program relies on it.
+/// Something that is no file in the store file's place (a folder) is
+/// moved to the first free name of "hkcu.reg.bak", "hkcu.reg.bak2", ...;
+/// a file that could not be read whole (lines not understood, or nothing
+/// at all) is copied to "hkcu.reg.bak" and saved again with what could be
+/// read. Values the store no longer holds read as missing, so their
+/// readers take their defaults. Last, the file (or its folder, while there
+/// is no file) must be writable.
+RegStoreState RegCheckStore();
+
 /// The four data bytes of a REG_DWORD value.
 std::string RegDwordBytes(DWORD value);
 /// The number in the first four data bytes of any value, low byte first;

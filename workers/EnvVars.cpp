@@ -99,29 +99,36 @@ void EnvVars::ApplyLine(const std::string& line, const EnvVars& process)
         return;
     const std::string value = ExpandLikeTheSystem(Expand(Trim(line.substr(equals + 1))), process);
     if (value.empty()) {
-        m_map.erase(name);
+        const auto [first, last] = Find(name);
+        m_map.erase(first, last);
         return;
     }
-    // A name already there keeps the spelling it was first set with.
-    auto found = m_map.find(name);
-    if (found != m_map.end())
-        found->second = value;
-    else
-        m_map.emplace(name, value);
+    Set(name, value);
+}
+
+std::pair<EnvVars::Map::iterator, EnvVars::Map::iterator> EnvVars::Find(const std::string& name)
+{
+    const auto exact = m_map.find(name);
+    if (exact != m_map.end())
+        return {exact, std::next(exact)};
+    return m_map.equal_range(Folded{name});
 }
 
 std::string EnvVars::Get(const std::string& name) const
 {
     auto found = m_map.find(name);
-    return found == m_map.end() ? std::string() : found->second;
+    if (found == m_map.end())
+        found = m_map.lower_bound(Folded{name});
+    return found == m_map.end() || !ZQCaseFold::Equal(found->first, name) ? std::string() : found->second;
 }
 
 void EnvVars::Set(const std::string& name, const std::string& value)
 {
-    auto found = m_map.find(name);
-    if (found != m_map.end())
-        found->second = value;
-    else
+    // A name already there keeps the spelling it was first set with.
+    const auto [first, last] = Find(name);
+    for (auto variable = first; variable != last; ++variable)
+        variable->second = value;
+    if (first == last)
         m_map.emplace(name, value);
     FreeBlock();
 }

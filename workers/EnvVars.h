@@ -1,10 +1,16 @@
 #pragma once
 // The environment a launched program gets: this process's environment,
-// changed by the lines of the user's environment-variable file. Names
-// compare ignoring ASCII case (PATH and Path are one variable) and keep
-// the spelling they were first set with. The block is the environment in
-// the form process creation takes, built on demand and dropped by any
-// change. Not shared between threads: each launch makes its own.
+// changed by the lines of the user's environment-variable file.
+//
+// Names are case-sensitive here, so inherited variables whose names differ
+// only in case (http_proxy and HTTP_PROXY) stay two variables with their
+// own values. A name the file or a caller gives finds the variable of
+// exactly that name first; when there is none, it stands for every
+// variable whose name differs from it only in ASCII case (a line for path
+// changes the inherited PATH), and a new variable keeps the spelling it
+// was given. The block is the environment in the form process creation
+// takes, built on demand and dropped by any change. Not shared between
+// threads: each launch makes its own.
 
 #include "common/text/ZQCaseFold.h"
 
@@ -12,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class EnvVars {
@@ -33,8 +40,10 @@ public:
     /// nothing. UTF-8, or CP932 when the file is not valid UTF-8.
     bool LoadFile(const std::string& path);
 
-    /// The value; "" for a name not in the map.
+    /// The value of the variable `name` finds (the first of several that
+    /// differ only in case); "" when it finds none.
     std::string Get(const std::string& name) const;
+    /// Sets the variables `name` finds, or adds it.
     void Set(const std::string& name, const std::string& value);
 
     /// "%NAME%" replaced by the value of NAME wherever it occurs, "%%" by
@@ -47,12 +56,29 @@ public:
     void FreeBlock();
 
 private:
-    struct NameLess {
-        bool operator()(std::string_view a, std::string_view b) const { return ZQCaseFold::Less(a, b); }
+    /// A name to look up ignoring case.
+    struct Folded {
+        std::string_view name;
     };
+    /// Names ignoring case, and those that differ only in case side by
+    /// side in byte order.
+    struct NameLess {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const
+        {
+            const int folded = ZQCaseFold::Compare(a, b);
+            return folded != 0 ? folded < 0 : a < b;
+        }
+        bool operator()(Folded a, std::string_view b) const { return ZQCaseFold::Less(a.name, b); }
+        bool operator()(std::string_view a, Folded b) const { return ZQCaseFold::Less(a, b.name); }
+    };
+    using Map = std::map<std::string, std::string, NameLess>;
 
+    /// The variables `name` finds: the one of exactly that name, else all
+    /// that differ from it only in case (none: an empty range).
+    std::pair<Map::iterator, Map::iterator> Find(const std::string& name);
     void ApplyLine(const std::string& line, const EnvVars& process);
 
-    std::map<std::string, std::string, NameLess> m_map;
+    Map m_map;
     std::optional<std::vector<std::string>> m_block;
 };

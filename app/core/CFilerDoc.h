@@ -26,14 +26,25 @@ public:
 
     /// Reads the key file named by the option KeyFileName.
     bool LoadKeyFile();
-    /// Reads the key file at `path` (program grammar): its 6-byte header is
-    /// skipped, every whole 6-byte record after it is taken in order (a
-    /// shorter tail, and a file shorter than the header, add none), and the
-    /// Alt+1 and Alt+2 bindings are appended. False when the file cannot be
-    /// read; the table is then unchanged.
+    /// Reads the key file at `path` (program grammar): after its 6-byte
+    /// header every whole 6-byte record is taken in order (a shorter tail
+    /// adds none), and the Alt+1 and Alt+2 bindings are appended. False
+    /// when the file cannot be read; the table is then unchanged. A file
+    /// that does not begin with the header "zq000" is broken: it is moved
+    /// to "<path>.bak", the shipped default key file is copied in its place
+    /// and read instead, and the notice says so.
     bool LoadKeyFile(const std::string& path);
+    /// The same with `shipped` as the default key file.
+    bool LoadKeyFile(const std::string& path, const std::string& shipped);
+    /// What a load had to tell the user, until it is shown; empty when
+    /// nothing.
+    const std::string& GetNotice() const { return m_notice; }
+    /// Shows the notice in a message box (caption kNoticeCaption), once.
+    void ShowNotice();
+    static constexpr char kNoticeCaption[] = "キー定義ファイル";
     void FreeKeyTable();
 
 private:
     std::unique_ptr<ZQAccelTable> m_table;
+    std::string m_notice;
 };

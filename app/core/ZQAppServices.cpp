@@ -2,6 +2,7 @@
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"
+#include "common/ZQSettingsNotice.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
@@ -47,9 +48,7 @@ bool ReloadFromWatch()
 
 void ReportUnreadable(const std::string& file)
 {
-    ZQUi().MessageBox("設定ファイルを読めませんでした。\n" + korvel::GetLastErrorText() + "\n\n元のファイルは " + file +
-                          ".bak として残し、新しく作り直します。",
-                      kCaption, MB_OK | MB_ICONWARNING);
+    ReportUnreadableSettings(file, korvel::GetLastErrorText());
 }
 
 void ReportUnsaved(const std::string& file)

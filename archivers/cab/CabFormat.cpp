@@ -17,7 +17,7 @@ int CabFormat::List(const std::string& file, std::vector<Member>* members)
 {
     CabReader reader(file);
     if (!reader.HasCabinets())
-        return kArchiverErrorNotArchive;
+        return reader.IsDamaged() ? kArchiverErrorRead : kArchiverErrorNotArchive;
     for (std::size_t i = 0; i < reader.Count(); ++i)
         members->push_back(reader.MemberAt(i));
     return kArchiverOk;
@@ -30,6 +30,10 @@ int CabFormat::Run(const std::vector<std::string>& words, Session& session)
         return kArchiverErrorCommand;
     CabReader reader(line.archive);
     if (!reader.HasCabinets()) {
+        if (reader.IsDamaged()) {
+            session.Line(line.archive + " ... 書庫が壊れています");
+            return kArchiverErrorRead;
+        }
         session.Line(line.archive + " ... CAB 書庫ではありません");
         return kArchiverErrorNotArchive;
     }

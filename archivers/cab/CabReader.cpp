@@ -127,6 +127,19 @@ int ErrorFor(int mspackError)
     }
 }
 
+// Whether the file at `host` begins as a cabinet does ("MSCF" and four
+// zero bytes).
+bool StartsAsCabinet(const std::string& host)
+{
+    std::FILE* file = std::fopen(host.c_str(), "rbe");
+    if (file == nullptr)
+        return false;
+    char start[8] = {};
+    const bool read = std::fread(start, 1, sizeof start, file) == sizeof start;
+    std::fclose(file);
+    return read && std::memcmp(start, "MSCF\0\0\0\0", sizeof start) == 0;
+}
+
 // CAB times are local calendar fields.
 plat::FILETIME TimeOf(const struct mscabd_file& file)
 {
@@ -158,6 +171,7 @@ CabReader::CabReader(const std::string& path) : m_system(std::make_unique<CabSys
         for (struct mscabd_file* file = cabinet->files; file != nullptr; file = file->next)
             m_files.push_back(file);
     }
+    m_damaged = m_cabinets == nullptr && StartsAsCabinet(m_host);
 }
 
 CabReader::~CabReader()

@@ -27,6 +27,9 @@ public:
     CabReader& operator=(const CabReader&) = delete;
 
     bool HasCabinets() const { return !m_files.empty() || m_cabinets != nullptr; }
+    /// The file begins as a cabinet, but no cabinet could be read from it
+    /// (cut short, or with impossible sizes).
+    bool IsDamaged() const { return m_damaged; }
     std::size_t Count() const { return m_files.size(); }
     Member MemberAt(std::size_t index) const;
     /// Decodes member `index` into `sink`.
@@ -38,6 +41,7 @@ private:
     struct mscab_decompressor* m_decompressor = nullptr;
     struct mscabd_cabinet* m_cabinets = nullptr;
     std::vector<struct mscabd_file*> m_files;
+    bool m_damaged = false;
 };
 
 }  // namespace zqarc

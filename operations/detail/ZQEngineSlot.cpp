@@ -109,9 +109,23 @@ ZQStepEnd ZQEngineSlot::RunStep(const std::string& caption, const std::function<
     }
 }
 
-std::string ZQEngineSlot::FailureSummary() const
+void ZQEngineSlot::ReportFailure(const std::string& line)
 {
-    return "\r\n" + std::to_string(m_failures) + " 個の項目を処理できませんでした";
+    Report(line);
+    ++m_failures;
+    std::lock_guard<std::mutex> hold(m_failureLock);
+    if (m_firstFailure.empty())
+        m_firstFailure = line.substr(0, line.find_last_not_of("\r\n") + 1);
+}
+
+int ZQEngineSlot::EndWithFailures(int result)
+{
+    Report("\r\n" + std::to_string(m_failures) + " 個の項目を処理できませんでした");
+    {
+        std::lock_guard<std::mutex> hold(m_failureLock);
+        SetCurrentItem(m_firstFailure);
+    }
+    return result == ZQFileOperator::kDone ? ZQFileOperator::kFailed : result;
 }
 
 std::string ZQEngineSlot::FailureText(const std::string& verb, plat::DWORD code)

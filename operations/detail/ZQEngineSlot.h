@@ -47,6 +47,11 @@ public:
     /// cancelled or the user has aborted it.
     bool WaitWhilePausedThenCancelled() const;
     bool IsCancelRequested() const;
+    /// IsCancelRequested as a callable, for a long search to poll.
+    std::function<bool()> CancelPoll() const
+    {
+        return [this] { return IsCancelRequested(); };
+    }
     void RequestCancel() const;
     /// State 3 (running).
     void SetRunning() const;
@@ -78,13 +83,17 @@ public:
     /// The code of the failure the user aborted at.
     plat::DWORD GetAbortCode() const { return m_abortCode; }
 
-    /// Counts one item that failed or was left where the user did not ask
-    /// for it; whoever calls it has reported why.
-    void CountFailure() { ++m_failures; }
+    /// Reports `line` (why an item failed or was left where the user did
+    /// not ask for it) and counts the item. The first such line is kept
+    /// for the end of the command.
+    void ReportFailure(const std::string& line);
     int GetFailureCount() const { return m_failures; }
-    /// The closing words of a command in which items failed:
-    /// "\r\n3 個の項目を処理できませんでした".
-    std::string FailureSummary() const;
+    /// The end of a command in which items failed: the closing words
+    /// ("\r\n3 個の項目を処理できませんでした") go to the report, and the first
+    /// failure's line becomes the current item, so that the
+    /// thread-information bar says why next to "異常終了". Answers 7 for a
+    /// command that would have ended with 4, else `result`.
+    int EndWithFailures(int result);
 
     /// "コピー失敗(アクセスが拒否されました。)": what a report line says of a
     /// step that failed with `code`.
@@ -96,6 +105,8 @@ private:
     std::atomic<bool> m_aborted{false};
     std::atomic<plat::DWORD> m_abortCode{0};
     std::atomic<int> m_failures{0};
+    std::mutex m_failureLock;
+    std::string m_firstFailure;  // under m_failureLock
 };
 
 }  // namespace zqoperations::detail

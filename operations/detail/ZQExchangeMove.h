@@ -7,10 +7,12 @@
 
 namespace zqoperations::detail {
 
-/// Moves `destination` aside to a free name ending in "~", moves `source`
-/// into its place and deletes the old file; when the move fails (or is
-/// cancelled through `progress`), the old file comes back. An existing "~"
-/// file is never replaced. False with the move's error as last error.
+/// Moves `destination` aside to a free name ending in "~" (a short
+/// temporary name in its folder when the name cannot grow that much),
+/// moves `source` into its place and deletes the old file; when the move
+/// fails (or is cancelled through `progress`), the old file comes back. An
+/// existing "~" file is never replaced. False with the move's error as
+/// last error.
 bool ExchangeMove(const ZQPath& source, const ZQPath& destination, const plat::CopyProgress& progress);
 
 }  // namespace zqoperations::detail

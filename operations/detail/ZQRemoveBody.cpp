@@ -68,11 +68,7 @@ int ZQRemoveBody::Run()
         if (itemResult == kDone)
             FollowCursor(index);
     }
-    if (m_slot.GetFailureCount() > 0) {
-        m_slot.Report(m_slot.FailureSummary());
-        return result == kDone ? kFailed : result;
-    }
-    return result;
+    return m_slot.GetFailureCount() > 0 ? m_slot.EndWithFailures(result) : result;
 }
 
 void ZQRemoveBody::SetPercent() const
@@ -98,8 +94,7 @@ void ZQRemoveBody::FollowCursor(int index)
 // An item the command will not remove: its line says why, and it counts.
 int ZQRemoveBody::Refused(const std::string& text)
 {
-    m_slot.Report(text);
-    m_slot.CountFailure();
+    m_slot.ReportFailure(text);
     return kSkipped;
 }
 

@@ -1,6 +1,5 @@
 #include "operations/detail/ZQTransferBody.h"
 
-#include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
@@ -108,11 +107,7 @@ int ZQTransferBody::Run()
             break;
         }
     }
-    if (m_slot.GetFailureCount() > 0) {
-        m_slot.Report(m_slot.FailureSummary());
-        return result == kDone ? kFailed : result;
-    }
-    return result;
+    return m_slot.GetFailureCount() > 0 ? m_slot.EndWithFailures(result) : result;
 }
 
 void ZQTransferBody::SetPercent(std::uint64_t withinItem) const
@@ -153,8 +148,7 @@ void ZQTransferBody::FollowCursor(int index)
 // An item the command will not do: its line says why, and it counts.
 int ZQTransferBody::Refused(const std::string& text)
 {
-    m_slot.Report(text);
-    m_slot.CountFailure();
+    m_slot.ReportFailure(text);
     return kSkipped;
 }
 
@@ -186,7 +180,7 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
 int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index)
 {
     std::string outcome;
-    const int clash = ResolveNameClash(source, m_fileQuestion, m_wording.verb, destination, outcome);
+    const int clash = ResolveNameClash(source, m_fileQuestion, m_wording.verb, m_slot.CancelPoll(), destination, outcome);
     if (clash != kDone) {
         m_slot.Report(outcome);
         return clash;
@@ -293,12 +287,12 @@ int ZQTransferBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& destinati
         return kDone;
     case 2:
         if (m_dirQuestion.applyToAll) {
-            ZQPath unique;
-            if (!MakeUniqueFileName(destination, unique)) {
-                m_slot.Report("これ以上自動で名前を付けられません");
-                return kFailed;
+            std::string why;
+            const int renamed = AutoRename(destination, m_slot.CancelPoll(), why);
+            if (renamed != kDone) {
+                m_slot.Report(why);
+                return renamed;
             }
-            destination = unique;
             m_slot.Report("自動リネーム → ");
         } else {
             ZQPath renamed;

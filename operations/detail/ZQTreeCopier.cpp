@@ -1,7 +1,6 @@
 #include "operations/detail/ZQTreeCopier.h"
 
 #include "common/ZQFileTime.h"
-#include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQNameClash.h"
@@ -119,8 +118,7 @@ int ZQTreeCopier::Failed(const std::string& verb, plat::DWORD error, const ZQPat
 
 int ZQTreeCopier::Left(const std::string& reason, const ZQPath& path)
 {
-    m_slot.Report(reason + path.GetText() + "\r\n");
-    m_slot.CountFailure();
+    m_slot.ReportFailure(reason + path.GetText() + "\r\n");
     return kSkipped;
 }
 
@@ -287,11 +285,10 @@ int ZQTreeCopier::AnswerFolderClash(const ZQPath& from, ZQPath& to)
 int ZQTreeCopier::RenameTarget(ZQPath& to, bool applyToAll, const char* caption)
 {
     if (applyToAll) {
-        ZQPath unique;
-        if (!MakeUniqueFileName(to, unique))
-            return Left("これ以上自動で名前を付けられません:", to);
-        to = unique;
-        return kDone;
+        const ZQPath wanted = to;
+        std::string why;
+        const int renamed = AutoRename(to, m_slot.CancelPoll(), why);
+        return renamed == kFailed ? Left(why + ":", wanted) : renamed;
     }
     ZQPath renamed;
     switch (AskNewName(to.GetParent(), to.GetFileName(), caption, renamed)) {

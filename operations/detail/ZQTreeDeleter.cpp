@@ -193,8 +193,7 @@ void DeleteRun::Process(Node& node)
 
 void DeleteRun::LeaveWithReason(Node& node, const std::string& reason, const std::string& what)
 {
-    m_slot.Report(reason + what + "\r\n");
-    m_slot.CountFailure();
+    m_slot.ReportFailure(reason + what + "\r\n");
     node.left = true;
 }
 
@@ -322,8 +321,7 @@ int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder)
     if (slot.IsAborted())
         return kFailed;
     if (result == kFailed && slot.GetFailureCount() == failuresBefore) {
-        slot.Report(ZQEngineSlot::FailureText("削除", deleter.TopError()) + ":" + folder.GetText() + "\r\n");
-        slot.CountFailure();
+        slot.ReportFailure(ZQEngineSlot::FailureText("削除", deleter.TopError()) + ":" + folder.GetText() + "\r\n");
     }
     return kDone;
 }

@@ -92,6 +92,10 @@ struct HostEntry {
     const char* name;
 };
 
+/// Renames `from` to `to` unless something is there already (EEXIST).
+/// Returns 0 or errno.
+int RenameNoReplace(HostEntry from, HostEntry to);
+
 /// The contract of CopyFileEx on host entries. The source is followed when
 /// it is a link to a regular file, unless `listedAsFile`: the caller's
 /// listing showed a plain file there, so it is opened at once, never

@@ -1,6 +1,7 @@
 #include "platform/detail/HostIo.h"
 
 #include "platform/detail/Errors.h"
+#include "platform/detail/PartFile.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +45,7 @@ std::string TempName(const std::string& hostPath)
                   static_cast<unsigned long long>(tick));
     const auto slash = hostPath.rfind('/');
     const std::string base = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-    return FolderOf(hostPath) + "/." + base + suffix;
+    return FolderOf(hostPath) + "/" + HiddenNameWith(base, suffix);
 }
 
 int WriteAll(int fd, const std::string& contents)
@@ -84,15 +85,10 @@ void SyncFolder(const std::string& folder)
 
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath)
 {
-    return CreateTempAt(AT_FDCWD, hostPath, mode, tempPath);
-}
-
-int CreateTempAt(int folderFd, const std::string& name, unsigned mode, std::string* tempName)
-{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = TempName(name);
+        *tempPath = TempName(hostPath);
         const int fd = RetryEintr([&] {
-            return ::openat(folderFd, tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+            return ::open(tempPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
         });
         if (fd >= 0 || errno != EEXIST)
             return fd;

@@ -15,15 +15,11 @@ namespace plat::detail {
 /// failure leaves the old file as it was and no temporary file behind.
 int WriteFileAtomically(const std::string& hostPath, const std::string& contents);
 
-/// Creates a new file with a unique hidden name in the folder of
-/// `hostPath` (exclusively; `mode` less the umask), for a caller that
-/// renames it into place later. Returns the descriptor with the name in
-/// `tempPath`, or -1 with errno set.
+/// Creates a new file with a unique hidden name, no longer than a name
+/// may be, in the folder of `hostPath` (exclusively; `mode` less the
+/// umask), for a caller that renames it into place later. Returns the
+/// descriptor with the name in `tempPath`, or -1 with errno set.
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath);
-/// The same for `name` taken relative to the folder open as `folderFd`
-/// (AT_FDCWD: relative to the current directory); `tempName` is relative
-/// to the folder too.
-int CreateTempAt(int folderFd, const std::string& name, unsigned mode, std::string* tempName);
 
 /// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
 int ReadWholeFile(const std::string& hostPath, std::string* out);

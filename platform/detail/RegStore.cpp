@@ -1,6 +1,7 @@
 #include "platform/detail/RegStore.h"
 
 #include "platform/detail/Errors.h"
+#include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
 #include "platform/detail/RegFile.h"
 
@@ -88,6 +89,19 @@ LONG FromErrno(int error)
     return static_cast<LONG>(ErrorFromErrno(error));
 }
 
+// Moves what stands at `path` to the first free name of "<path>.bak",
+// "<path>.bak2", ... Returns 0 or errno.
+int MoveAside(const std::string& path, std::string* aside)
+{
+    for (int number = 1; number < 100; ++number) {
+        *aside = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
+        const int error = RenameNoReplace({AT_FDCWD, path.c_str()}, {AT_FDCWD, aside->c_str()});
+        if (error != EEXIST)
+            return error;
+    }
+    return EEXIST;
+}
+
 }  // namespace
 
 RegStore::RegStore(std::function<std::string()> locate) : m_locate(std::move(locate)) {}
@@ -119,6 +133,17 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
 {
     std::lock_guard lock(m_mutex);
     const std::string path = m_locate();
+    return UnderFileLock(path, [&] {
+        bool changed = false;
+        const LONG result = write(m_root, &changed);
+        if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
+            return result;
+        return Save(path);
+    });
+}
+
+LONG RegStore::UnderFileLock(const std::string& path, const std::function<LONG()>& work)
+{
     if (const int error = MakeFolders(FolderOf(path)))
         return FromErrno(error);
     FileLock fileLock(path + ".lock");
@@ -126,11 +151,32 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
         return FromErrno(fileLock.Error());
     if (const LONG error = Refresh(path))
         return error;
-    bool changed = false;
-    const LONG result = write(m_root, &changed);
-    if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
-        return result;
-    return Save(path);
+    return work();
+}
+
+LONG RegStore::Check(std::string* keptAside)
+{
+    std::lock_guard lock(m_mutex);
+    keptAside->clear();
+    const std::string path = m_locate();
+    // Nothing could ever be saved over a folder in the file's place.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (const int error = MoveAside(path, keptAside))
+            return FromErrno(error);
+        m_loaded = false;
+    }
+    return UnderFileLock(path, [&] {
+        if (m_damaged && m_stamp.exists) {
+            if (const LONG error = Save(path))
+                return error;
+            *keptAside = path + ".bak";
+        }
+        const std::string written = m_stamp.exists ? path : FolderOf(path);
+        if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
+            return FromErrno(errno);
+        return static_cast<LONG>(ERROR_SUCCESS);
+    });
 }
 
 int RegStore::StampOf(const std::string& path, Stamp* stamp)
@@ -168,7 +214,8 @@ LONG RegStore::Refresh(const std::string& path)
     }
     RegFileContents contents = ParseRegFile(text);
     m_root = std::move(contents.root);
-    m_damaged = contents.damaged;
+    // The file is only ever replaced whole, so an empty one was cut short.
+    m_damaged = contents.damaged || (now.exists && text.empty());
     m_damagedText = m_damaged ? std::move(text) : std::string();
     m_stamp = std::move(now);
     m_loaded = true;

@@ -7,7 +7,8 @@
 // again when it differs. A Write runs under an exclusive flock of the lock
 // file beside it ("hkcu.reg.lock"), so that two processes never lose each
 // other's changes, and saves the whole tree atomically. A file that could
-// not be read whole is copied to "<file>.bak" before the first save over it.
+// not be read whole (lines not understood, or nothing at all) is copied to
+// "<file>.bak" before the first save over it.
 // The callbacks run under the store's mutex and must not call the store.
 // Not for use outside platform/.
 
@@ -43,6 +44,9 @@ public:
     /// save gives its error and drops the change.
     LONG Write(const std::function<LONG(RegKey& root, bool* changed)>& write);
 
+    /// The contract of RegCheckStore; `keptAside` gets the host path.
+    LONG Check(std::string* keptAside);
+
 private:
     struct Stamp {
         std::string path;
@@ -52,6 +56,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    /// Makes the file's folder, takes the file lock and reads the file
+    /// again when it changed; then runs `work` under the lock.
+    LONG UnderFileLock(const std::string& path, const std::function<LONG()>& work);
     LONG Refresh(const std::string& path);
     LONG Save(const std::string& path);
     static int StampOf(const std::string& path, Stamp* stamp);

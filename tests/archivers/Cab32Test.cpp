@@ -156,3 +156,35 @@ TEST_F(Cab32Test, HostileAndDamagedCabinetsNeverWriteOutside)
     m_tree.Add("cut.cab", m_tree.Read("good.cab").substr(0, 30));
     EXPECT_FALSE(m_cab.Check(Path("cut.cab")));
 }
+
+namespace {
+
+TEST_F(Cab32Test, ADamagedCabinetIsSaidToBeDamagedAndAnythingElseIsNoCabinet)
+{
+    const std::string good = StoredCab({{"a.txt", "alpha"}, {"b.txt", "bravo"}});
+    std::string hugeSize = good;
+    hugeSize.replace(8, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+    struct Row {
+        const char* name;
+        std::string bytes;
+        const char* says;
+        int code;
+    };
+    const Row rows[] = {
+        {"cut in the header.cab", good.substr(0, 20), " ... 書庫が壊れています", kArchiverErrorRead},
+        {"cut in the entries.cab", good.substr(0, 50), " ... 書庫が壊れています", kArchiverErrorRead},
+        {"huge size.cab", hugeSize, " ... 書庫が壊れています", kArchiverErrorRead},
+        {"text.cab", "just some text, long enough to hold a header", " ... CAB 書庫ではありません",
+         kArchiverErrorNotArchive},
+        {"empty.cab", "", " ... CAB 書庫ではありません", kArchiverErrorNotArchive},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_tree.Add(row.name, row.bytes);
+        const ArchiverModule::Result result = m_cab.Run("-x -i \"" + Path(row.name) + "\" " + Folder("out"));
+        EXPECT_EQ(result.code, row.code);
+        EXPECT_NE(result.output.find(Path(row.name) + row.says), std::string::npos) << result.output;
+    }
+}
+
+}  // namespace

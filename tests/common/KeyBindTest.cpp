@@ -168,7 +168,35 @@ TEST_F(KeyBindTest, RecordsAreTheWholeOnesAfterTheHeader)
     EXPECT_EQ(parsed[0], (ZQAccel{0x09, 0x0170, 0x80F2}));
     EXPECT_EQ(KeyBind::FormatFile(parsed), kHeader + two);
     EXPECT_EQ(KeyBind::HeaderText(kHeader), "zq000");
-    EXPECT_FALSE(KeyBind::ReadRecords(Path("none.key")).has_value());
+}
+
+// A file that does not begin with the header is no key file: the file
+// manager sets it aside instead of taking its bytes for bindings.
+TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsRecords)
+{
+    const std::string one = Record(0x09, 'Q', 57665);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        KeyBind::FileState state;
+        std::size_t count;
+    };
+    const Row rows[] = {
+        {"empty", "", KeyBind::FileState::kBroken, 0},
+        {"cut in the header", "zq0", KeyBind::FileState::kBroken, 0},
+        {"garbage", "\x7f" "ELF\x02\x01\x01" + one, KeyBind::FileState::kBroken, 0},
+        {"another version", std::string("zq999\0", 6) + one, KeyBind::FileState::kBroken, 0},
+        {"the header alone", kHeader, KeyBind::FileState::kRead, 0},
+        {"a record", kHeader + one, KeyBind::FileState::kRead, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<ZQAccel> records{ZQAccel{}};
+        EXPECT_EQ(KeyBind::ReadRecords(File("k.key", row.bytes), &records), row.state);
+        EXPECT_EQ(records.size(), row.count);
+    }
+    std::vector<ZQAccel> records;
+    EXPECT_EQ(KeyBind::ReadRecords(Path("none.key"), &records), KeyBind::FileState::kMissing);
 }
 
 }  // namespace

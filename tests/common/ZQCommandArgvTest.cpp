@@ -52,6 +52,10 @@ TEST(ZQCommandArgvTest, PathsInTheProgramsGrammarBecomeHostPathsAndNothingElseCh
     EXPECT_EQ(CommandLineToArgv("T:\\bin\\ed -n \"T:\\a b.txt\" /D=T:\\x Q:\\unmapped rel\\x"),
               (Words{tree.Host("bin/ed"), "-n", tree.Host("a b.txt"), "/D=T:\\x", "Q:\\unmapped", "rel\\x"}));
     EXPECT_EQ(HostArgument("-n"), "-n");
+    // A drive alone stays a drive; a bare name is the host's name.
+    EXPECT_EQ(HostArgument("T:"), "T:");
+    EXPECT_EQ(HostArgument("p\xEF\x80\xBAq.txt"), "p:q.txt");
+    EXPECT_EQ(HostArgument("T:\\p\xEF\x80\xBAq.txt"), tree.Host("p:q.txt"));
     EXPECT_TRUE(CommandLineToArgv("  ").empty());
     EXPECT_TRUE(CommandLineToArgv("\"\" x").empty());
 }

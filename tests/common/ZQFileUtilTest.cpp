@@ -72,6 +72,48 @@ TEST(ZQFileUtilTest, MakeUniqueFileNameFindsTheFirstFreeNumber)
     }
 }
 
+// A name that cannot grow by a number stops the search at once, with the
+// reason, instead of trying every number; a cancel stops it too.
+TEST(ZQFileUtilTest, MakeUniqueFileNameStopsWhenTheNameCannotGrowOrIsCancelled)
+{
+    struct Row {
+        const char* what;
+        std::string stem;              // "<stem>.txt" exists
+        std::vector<std::string> taken;  // numbers taken besides
+        const char* unique;            // the free name's number, or null when none can be made
+        int tries;                     // how often the search may ask for a cancel, at most
+    };
+    const Row rows[] = {
+        {"252 bytes: (2) fits", std::string(248, 'n'), {}, "(2)", 2},
+        {"253 bytes: (2) does not fit", std::string(249, 'n'), {}, nullptr, 2},
+        {"255 bytes: nothing longer fits", std::string(251, 'n'), {}, nullptr, 2},
+        {"(9) fits, (10) does not", std::string(248, 'n'), {"(2)", "(3)", "(4)", "(5)", "(6)", "(7)", "(8)", "(9)"},
+         nullptr, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        DriveT drive({row.stem + ".txt"});
+        for (const std::string& number : row.taken)
+            drive.Tree().Add(row.stem + number + ".txt");
+        int tries = 0;
+        ZQPath unique;
+        const bool made = MakeUniqueFileName(ZQPath("T:\\" + row.stem + ".txt"), unique, [&] { return ++tries > 1000; });
+        ASSERT_EQ(made, row.unique != nullptr);
+        if (made)
+            EXPECT_EQ(unique.GetText(), "T:\\" + row.stem + row.unique + ".txt");
+        else
+            EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILENAME_EXCED_RANGE);
+        EXPECT_LE(tries, row.tries);
+    }
+    // A cancel is seen before the next try.
+    DriveT drive({"x.txt", "x(2).txt", "x(3).txt", "x(4).txt"});
+    int asked = 0;
+    ZQPath unique;
+    EXPECT_FALSE(MakeUniqueFileName(ZQPath("T:\\x.txt"), unique, [&] { return ++asked == 3; }));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_CANCELLED);
+    EXPECT_EQ(asked, 3);
+}
+
 TEST(ZQFileUtilTest, CreateDirectoryTreeMakesEveryLevelOrFails)
 {
     struct Row {

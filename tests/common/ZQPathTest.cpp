@@ -490,6 +490,53 @@ TEST_F(ZQPathDisk, KindTestsAndTheirErrors)
     }
 }
 
+// A name longer than the file system takes cannot be there: every test
+// says so with ERROR_FILENAME_EXCED_RANGE, whatever form it has. The limit
+// is the host name's bytes, so a name of invalid bytes (each three bytes in
+// the program's form, one on the host) can exist far beyond 255 here.
+TEST_F(ZQPathDisk, NamesTooLongForTheFileSystemAreNotThere)
+{
+    const auto japanese = [](int characters) {
+        std::string text;
+        for (int i = 0; i < characters; ++i)
+            text += "\xE3\x81\x82";  // あ
+        return text;
+    };
+    m_tree.Add(std::string(255, 'e'));
+    m_tree.Add(japanese(85));                   // 255 bytes
+    m_tree.Add(std::string(250, '\xFF'));       // 750 bytes in the program's form
+    struct Row {
+        const char* what;
+        std::string name;  // on the host
+        bool exists;
+    };
+    const Row rows[] = {
+        {"255 bytes", std::string(255, 'e'), true},
+        {"256 bytes", std::string(256, 'e'), false},
+        {"300 bytes", std::string(300, 'e'), false},
+        {"Japanese, 255 bytes", japanese(85), true},
+        {"Japanese, 258 bytes", japanese(86), false},
+        {"invalid bytes, 250", std::string(250, '\xFF'), true},
+        {"invalid bytes, 256", std::string(256, '\xFF'), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const ZQPath path("T:\\" + plat::NameFromHost(row.name));
+        plat::SetLastError(0);
+        EXPECT_EQ(path.Exists(), row.exists);
+        EXPECT_EQ(path.IsFile(), row.exists);
+        EXPECT_FALSE(path.IsDirectory());
+        const plat::DWORD attributes = plat::GetFileAttributes(path.GetText());
+        EXPECT_EQ(attributes != plat::INVALID_FILE_ATTRIBUTES, row.exists);
+        if (!row.exists) {
+            EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILENAME_EXCED_RANGE);
+            EXPECT_FALSE(path.Exists());
+            EXPECT_EQ(path.GetLastError(), plat::ERROR_FILENAME_EXCED_RANGE);
+            EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILENAME_EXCED_RANGE);
+        }
+    }
+}
+
 TEST_F(ZQPathDisk, RootsExistWhenTheirDriveDoes)
 {
     EXPECT_TRUE(ZQPath("T:\\").Exists());

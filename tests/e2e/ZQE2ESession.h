@@ -145,6 +145,8 @@ public:
 
     /// The program's exit status once it ended within the deadline.
     std::optional<int> WaitForExit();
+    /// The running program's process id, for what `kill` and /proc show.
+    int ProgramId() const { return m_program; }
 
 private:
     bool StartServer();

@@ -8,6 +8,7 @@
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/filelist/ZQTestFileList.h"
 #include "tests/support/ZQFakeProgram.h"
+#include "workers/ZQLaunchHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,21 @@ TEST_F(ZQCommandTemplateTest, MacrosInsertTheCursorTheTargetsTheFoldersAndTheDri
         SCOPED_TRACE(row.commandTemplate);
         EXPECT_EQ(Expand(row.commandTemplate), row.arguments);
     }
+}
+
+// What a started program receives: host names, and the drive as a letter
+// and a colon.
+TEST_F(ZQCommandTemplateTest, AStartedProgramGetsHostNamesAndTheDrive)
+{
+    const std::string colonName = "p\xEF\x80\xBAq.txt";  // the host's "p:q.txt"
+    tree.Add("d/p:q.txt");
+    AddTestItem(list, colonName);
+    PutCursorOn(colonName);
+    ZQFakeProgram fake("zqy-recorder");
+    ASSERT_TRUE(LaunchCommandLine("zqy-recorder", Expand("$C $fC $D $aD"), "T:\\d"));
+    std::optional<std::vector<std::string>> got = fake.WaitForArguments(10s);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(*got, (std::vector<std::string>{"p:q.txt", tree.Host("d/p:q.txt"), "T:", ":"}));
 }
 
 TEST_F(ZQCommandTemplateTest, TargetsAreTheMarksOrTheCursorAndNamesAreQuotedWhenNeeded)

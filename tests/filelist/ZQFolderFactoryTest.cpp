@@ -476,11 +476,26 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
     EXPECT_TRUE(factory->LoadTabInfo());
     EXPECT_TRUE(factory->GetPane(1)->GetTab(1)->IsLocked());
 
-    // A damaged file is kept aside before it is written over.
-    tree.Add("settings/tab_info.xml", "<tabinfo><pane");
-    EXPECT_FALSE(factory->LoadTabInfo());
-    ASSERT_TRUE(factory->SaveTabInfo());
-    EXPECT_EQ(tree.Read("settings/tab_info.xml.bak"), "<tabinfo><pane");
+    // A broken file leaves the tabs unlocked, is told once (both panes read
+    // it at start) and is kept aside before it is written over.
+    for (const std::string broken : {"<tabinfo><pane", "", "\x89PNG\r\n\x1a\ngarbage\x01"}) {
+        SCOPED_TRACE(broken.size());
+        factory->GetPane(1)->GetTab(1)->SetLocked(false);
+        tree.Add("settings/tab_info.xml", broken);
+        const std::size_t boxesBefore = ui.Boxes().size();
+        EXPECT_FALSE(factory->LoadTabInfo());
+        EXPECT_FALSE(factory->LoadTabInfo());
+        EXPECT_FALSE(factory->GetPane(1)->GetTab(1)->IsLocked());
+        ASSERT_TRUE(factory->SaveTabInfo());
+        EXPECT_EQ(tree.Read("settings/tab_info.xml.bak"), broken);
+        EXPECT_TRUE(factory->LoadTabInfo());
+        ASSERT_LE(ui.Boxes().size(), boxesBefore + 1);
+        if (boxesBefore == 0) {
+            ASSERT_EQ(ui.Boxes().size(), 1u);
+            EXPECT_NE(ui.Boxes()[0].text.find("tab_info.xml.bak として残し"), std::string::npos) << ui.Boxes()[0].text;
+        }
+    }
+    EXPECT_EQ(ui.Boxes().size(), 1u) << "once for the program's run";
 }
 
 TEST_F(ZQFolderFactoryTest, ShutdownSavesAndEndsTheInstance)

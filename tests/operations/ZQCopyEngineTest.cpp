@@ -105,6 +105,35 @@ TEST_F(ZQCopyEngineTest, EveryFileClashChoiceWithAndWithoutApplyToAll)
     }
 }
 
+// Names at the file system's limit: an overwrite works, and an automatic
+// name that cannot grow says why at once rather than trying every number.
+TEST_F(ZQCopyEngineTest, LongNamesAreOverwrittenAndAnAutomaticNameThatCannotGrowSaysWhy)
+{
+    const std::string name = std::string(249, 'L') + ".txt";  // 253 bytes: "(2)" does not fit
+    m_tmp.Add("src/" + name, "new");
+    m_tmp.Add("dst/" + name, "old");
+    m_tmp.Add("src/a.txt", "new a");
+    m_tmp.Add("dst/a.txt", "old a");
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+    EXPECT_EQ(Copy("T:\\src", {name}, "T:\\dst"), 4);
+    EXPECT_EQ(m_tmp.Read("dst/" + name), "new");
+
+    m_tmp.Add("dst/" + name, "old");
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(2, 1));
+    EXPECT_EQ(Copy("T:\\src", {name}, "T:\\dst"), 7);
+    EXPECT_NE(Report().find(name + "...これ以上自動で名前を付けられません(ファイル名または拡張子が長すぎます。)"),
+              std::string::npos)
+        << Report();
+    EXPECT_EQ(Names(m_tmp.Host("dst")), (std::vector<std::string>{name, "a.txt"}));
+    EXPECT_EQ(m_tmp.Read("dst/" + name), "old");
+
+    // A cancel stops the search for a name.
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(2, 1, [this] { m_slot->RequestCancel(); }));
+    EXPECT_EQ(Copy("T:\\src", {"a.txt"}, "T:\\dst"), 5);
+    EXPECT_NE(Report().find("a.txt...キャンセル"), std::string::npos) << Report();
+    EXPECT_EQ(Names(m_tmp.Host("dst")), (std::vector<std::string>{name, "a.txt"}));
+}
+
 TEST_F(ZQCopyEngineTest, ARenameTypedByTheUserAndTheUsersCancel)
 {
     m_tmp.Add("src/x.txt", "new x");
@@ -298,6 +327,8 @@ TEST_F(ZQCopyEngineTest, AFolderIsNeverCopiedOrMovedIntoItsOwnSubtree)
         const std::string report = Report();
         EXPECT_EQ(report.substr(report.find("\r\n\r\n") + 2),
                   row.report + std::string("\r\n1 個の項目を処理できませんでした"));
+        // The thread-information bar shows the reason beside "異常終了".
+        EXPECT_EQ(m_slot->GetCurrentItem(), row.report + std::string("\r\nd...").size());
         EXPECT_EQ(Names(m_tmp.Host("src/d")), std::vector<std::string>{"sub"});
         EXPECT_TRUE(Names(m_tmp.Host("src/d/sub")).empty());
     }

@@ -78,18 +78,18 @@ TEST_F(ZQNameClashTest, ResolveNameClashAnswersWithItsOutcome)
     std::string outcome;
     ZQSameFileQuestion question;
     ZQPath destination("T:\\dst\\b.txt");
-    EXPECT_EQ(ResolveNameClash("T:\\src\\b.txt", question, "移動", destination, outcome), 4);
+    EXPECT_EQ(ResolveNameClash("T:\\src\\b.txt", question, "移動", {}, destination, outcome), 4);
     EXPECT_EQ(outcome, "移動");
     EXPECT_TRUE(m_questions.FileQuestions().empty()) << "a free name asks nothing, other cases are other names";
 
     destination = "T:\\dst\\a.txt";
     m_questions.QueueFile(ZQScriptedNameClash::Cancelled());
-    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, outcome), 5);
+    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", {}, destination, outcome), 5);
     EXPECT_EQ(outcome, "");
 
     m_questions.QueueFile(ZQScriptedNameClash::Choice(2));
     m_questions.QueueName(ZQScriptedNameClash::Cancelled());
-    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", destination, outcome), 6);
+    EXPECT_EQ(ResolveNameClash("T:\\src\\a.txt", question, "移動", {}, destination, outcome), 6);
     EXPECT_EQ(outcome, "スキップ");
     EXPECT_EQ(m_questions.NameQuestions().back().caption, "同名のファイルが存在します/移動");
 }

@@ -147,6 +147,21 @@ TEST_F(ZQPathListBodiesTest, ADirectoryIsNeverMovedIntoItself)
     EXPECT_NE(Report().find("移動先が移動元の中にあるため移動できません"), std::string::npos);
 }
 
+TEST_F(ZQPathListBodiesTest, FoldersWhoseNamesDifferInCaseAreTwoPlaces)
+{
+    m_tmp.Add("case/f.txt", "lower");
+    m_tmp.Add("CASE/");
+    m_tmp.Add("case/g.txt", "copied");
+    EXPECT_EQ(CopyMovePathList("T:\\CASE", kMove, {"T:\\case\\f.txt"}, Snapshot("T:\\CASE", {})), 4);
+    EXPECT_EQ(Report(), "T:\\case\\f.txt...移動\r\n");
+    EXPECT_EQ(CopyMovePathList("T:\\CASE", kCopy, {"T:\\case\\g.txt"}, Snapshot("T:\\CASE", {})), 4);
+    EXPECT_EQ(Report(), "T:\\case\\g.txt...コピー\r\n");
+    EXPECT_FALSE(m_tmp.Exists("case/f.txt"));
+    EXPECT_EQ(m_tmp.Read("CASE/f.txt"), "lower");
+    EXPECT_EQ(m_tmp.Read("CASE/g.txt"), "copied");
+    EXPECT_FALSE(m_tmp.Exists("CASE/g(2).txt")) << "a copy is made beside its source only in its own folder";
+}
+
 TEST_F(ZQPathListBodiesTest, AFileThatCannotBeCopiedEndsTheCommand)
 {
     m_tmp.Add("src/a.txt", "alpha");

@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/VolumeApi.h"
 #include "platform/detail/RegFile.h"
 #include "platform/detail/RegStore.h"
 #include "tests/support/ZQScopedDrives.h"
@@ -411,6 +412,58 @@ TEST_F(RegistryTest, ASaveThatFailsKeepsTheFileAndDropsTheChange)
     std::string data;
     EXPECT_EQ(RegQueryValueEx(key.Get(), "a", nullptr, &data), kOk);
     EXPECT_EQ(data, "1");
+}
+
+// What the program checks at start: a store that could never be saved, or
+// could not be read, is set aside and the settings start from what is left.
+TEST_F(RegistryTest, TheCheckSetsAsideWhatCannotBeReadOrSavedOver)
+{
+    const std::string good = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\n";
+    struct Row {
+        const char* what;
+        std::string contents;
+        bool folder;
+        const char* aside;  // the name it is kept under, "" for none
+        const char* asideHolds;
+    };
+    const Row rows[] = {
+        {"a good file stays", good, false, "", ""},
+        {"a folder in its place", "", true, "hkcu.reg.bak", ""},
+        {"a garbled file", "\x7f" "ELF garbage\n\x01\x02", false, "hkcu.reg.bak", "\x7f" "ELF garbage\n\x01\x02"},
+        {"an empty file", "", false, "hkcu.reg.bak", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(fs::path(StorePath()).parent_path());
+        if (row.folder)
+            fs::create_directories(StorePath() + "/inside");
+        else
+            WriteInPlace(StorePath(), row.contents);
+        const RegStoreState state = RegCheckStore();
+        EXPECT_EQ(state.error, kOk);
+        if (*row.aside == '\0') {
+            EXPECT_EQ(state.keptAside, "");
+            EXPECT_EQ(ReadText(StorePath()), good);
+            continue;
+        }
+        const std::string aside = (fs::path(StorePath()).parent_path() / row.aside).string();
+        EXPECT_EQ(ToHost(state.keptAside), aside);
+        if (row.folder)
+            EXPECT_TRUE(fs::exists(aside + "/inside"));
+        else
+            EXPECT_EQ(ReadText(aside), row.asideHolds);
+        // The store takes changes again, and the next check finds nothing.
+        Key key("K");
+        EXPECT_EQ(RegSetValueEx(key.Get(), "b", REG_SZ, "2"), kOk);
+        EXPECT_EQ(RegCheckStore().keptAside, "");
+    }
+    // A folder in the way of the first name is passed over, never replaced.
+    fs::remove_all(fs::path(StorePath()).parent_path());
+    fs::create_directories(StorePath() + ".bak/older");
+    fs::create_directories(StorePath() + "/newer");
+    EXPECT_EQ(ToHost(RegCheckStore().keptAside), StorePath() + ".bak2");
+    EXPECT_TRUE(fs::exists(StorePath() + ".bak/older"));
+    EXPECT_TRUE(fs::exists(StorePath() + ".bak2/newer"));
 }
 
 LONG SetIn(RegStore& store, const std::string& keyPath, const std::string& name, const std::string& data)

@@ -1,5 +1,6 @@
 #include "tests/support/ZQTempTree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -59,4 +60,13 @@ bool ZQTempTree::Exists(const std::string& relative) const
 {
     std::error_code error;
     return fs::symlink_status(Host(relative), error).type() != fs::file_type::not_found;
+}
+
+std::vector<std::string> ZQTempTree::Names(const std::string& relative) const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Host(relative)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 class ZQTempTree {
 public:
@@ -22,6 +23,8 @@ public:
     void Add(const std::string& relative, const std::string& contents = {});
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
+    /// The names in the folder `relative`, sorted.
+    std::vector<std::string> Names(const std::string& relative) const;
 
 private:
     std::string m_root;

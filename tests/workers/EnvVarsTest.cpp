@@ -77,6 +77,37 @@ TEST_F(EnvVarsTest, ANameKeepsItsSpellingAndTheBlockListsEachVariableOnce)
     EXPECT_EQ(std::count(variables.GetBlock().begin(), variables.GetBlock().end(), "ZQY_NEW=C"), 1);
 }
 
+TEST_F(EnvVarsTest, InheritedNamesThatDifferInCaseStayApart)
+{
+    ::setenv("zqy_proxy", "A", 1);
+    ::setenv("ZQY_PROXY", "B", 1);
+    struct Row {
+        const char* what;
+        std::string file;
+        std::vector<std::string> entries;  // the block's entries for the two names, in its order
+    };
+    const Row rows[] = {
+        {"both are inherited as they are", "", {"ZQY_PROXY=B", "zqy_proxy=A"}},
+        {"a line of exactly one name changes that one", "zqy_proxy=C\n", {"ZQY_PROXY=B", "zqy_proxy=C"}},
+        {"a line of another spelling changes both", "Zqy_Proxy=D\n", {"ZQY_PROXY=D", "zqy_proxy=D"}},
+        {"an exact empty line removes that one", "ZQY_PROXY=\n", {"zqy_proxy=A"}},
+        {"an empty line of another spelling removes both", "Zqy_Proxy=\n", {}},
+        {"a value refers to the one of its exact name", "ZQY_PROXY=%zqy_proxy%%ZQY_PROXY%\n", {"ZQY_PROXY=AB", "zqy_proxy=A"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EnvVars variables = Apply(row.file);
+        std::vector<std::string> entries;
+        for (const std::string& entry : variables.GetBlock()) {
+            if (entry.starts_with("ZQY_PROXY=") || entry.starts_with("zqy_proxy=") || entry.starts_with("Zqy_Proxy="))
+                entries.push_back(entry);
+        }
+        EXPECT_EQ(entries, row.entries);
+    }
+    ::unsetenv("zqy_proxy");
+    ::unsetenv("ZQY_PROXY");
+}
+
 TEST_F(EnvVarsTest, AMissingOrUnreadableFileChangesNothing)
 {
     EnvVars variables;

@@ -83,6 +83,21 @@ TEST_F(ZQLaunchProcessTest, AVariableTheFileRemovesIsNotPassedOn)
               0);
 }
 
+TEST_F(ZQLaunchProcessTest, VariablesWhoseNamesDifferInCaseReachTheProgramApart)
+{
+    ZQFakeProgram fake("zqy-recorder");
+    ::setenv("zqy_proxy", "A", 1);
+    ::setenv("ZQY_PROXY", "B", 1);
+    WriteEnvFile("");
+    ASSERT_TRUE(LaunchArgv({"zqy-recorder"}, "", nullptr));
+    ::unsetenv("zqy_proxy");
+    ::unsetenv("ZQY_PROXY");
+    ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
+    const std::vector<std::string> environment = fake.Environment();
+    EXPECT_EQ(std::count(environment.begin(), environment.end(), "zqy_proxy=A"), 1);
+    EXPECT_EQ(std::count(environment.begin(), environment.end(), "ZQY_PROXY=B"), 1);
+}
+
 TEST_F(ZQLaunchProcessTest, TheStandardTextProgramThatIsNotHereOpensTheFileWithTheDesktop)
 {
     ZQFakeProgram opener("xdg-open");

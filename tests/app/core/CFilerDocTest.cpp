@@ -3,6 +3,7 @@
 #include "common/KeyBind.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
+#include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
@@ -48,14 +49,10 @@ TEST_F(CFilerDocTest, ReadsWholeRecordsAfterTheHeaderAndAppendsTheAltBindings)
         std::vector<ZQAccel> expected;
     };
     const Row rows[] = {
-        {"", {kAltOne, kAltTwo}},
-        {kHeader.substr(0, 5), {kAltOne, kAltTwo}},
         {kHeader, {kAltOne, kAltTwo}},
         {kHeader + records.substr(0, 5), {kAltOne, kAltTwo}},
         {kHeader + records, {first, second, kAltOne, kAltTwo}},
         {kHeader + records + std::string("\x01\x00", 2), {first, second, kAltOne, kAltTwo}},
-        // The header is not checked.
-        {std::string("zq999\0", 6) + records.substr(0, 6), {first, kAltOne, kAltTwo}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes.size());
@@ -63,6 +60,43 @@ TEST_F(CFilerDocTest, ReadsWholeRecordsAfterTheHeaderAndAppendsTheAltBindings)
         ASSERT_NE(m_doc.GetDefaultAccelerator(), nullptr);
         EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), row.expected);
     }
+}
+
+// A file that is no key file would leave every key dead: it goes aside, the
+// shipped default takes its place, and the user reads why, once.
+TEST_F(CFilerDocTest, ABrokenKeyFileIsSetAsideForTheDefaultAndTheUserToldOnce)
+{
+    ZQScriptedUiService ui;
+    m_tree.Add("shipped.key", kHeader + Record(FVIRTKEY | FCONTROL, 'Q', 57665));
+    const std::string shipped = plat::FromHost(m_tree.Host("shipped.key"));
+    const std::vector<ZQAccel> defaults = {{FVIRTKEY | FCONTROL, 'Q', 57665}, kAltOne, kAltTwo};
+    const std::string rows[] = {"", "zq0", "\x89PNG\r\n\x1a\n garbage garbage", std::string("zq999\0", 6) + "xxxxxx"};
+    for (const std::string& broken : rows) {
+        SCOPED_TRACE(broken.size());
+        const std::string path = KeyFile(broken);
+        const std::size_t boxesBefore = ui.Boxes().size();
+        ASSERT_TRUE(m_doc.LoadKeyFile(path, shipped));
+        ASSERT_NE(m_doc.GetDefaultAccelerator(), nullptr);
+        EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), defaults);
+        EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), broken);
+        EXPECT_EQ(m_tree.Read("zQ_def.key"), m_tree.Read("shipped.key"));
+        EXPECT_NE(m_doc.GetNotice().find(path + ".bak"), std::string::npos) << m_doc.GetNotice();
+        m_doc.ShowNotice();
+        m_doc.ShowNotice();
+        ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+        EXPECT_EQ(ui.Boxes().back().caption, "キー定義ファイル");
+        EXPECT_NE(ui.Boxes().back().text.find(path + ".bak"), std::string::npos) << ui.Boxes().back().text;
+        // The next start reads the default without a word.
+        ASSERT_TRUE(m_doc.LoadKeyFile(path, shipped));
+        EXPECT_EQ(m_doc.GetNotice(), "");
+    }
+    // Without a default to fall back on, the broken file still goes aside
+    // and the table stays as it was.
+    const std::string path = KeyFile("garbage!");
+    EXPECT_FALSE(m_doc.LoadKeyFile(path, plat::FromHost(m_tree.Host("none.key"))));
+    EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), defaults);
+    EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), "garbage!");
+    EXPECT_NE(m_doc.GetNotice().find("標準のキー定義も見つかりません"), std::string::npos);
 }
 
 TEST_F(CFilerDocTest, AUserBindingBeatsTheAppendedAltBindings)
