@@ -3,11 +3,12 @@
 #include "app/ZQExecFileTray.h"
 #include "app/ZQLauncher.h"
 #include "app/ZQIdleDriver.h"
-#include "app/ZQServiceFile.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
+#include "automation/ZQAutomationNames.h"
 #include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
+#include "common/ZQServiceFile.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
@@ -124,10 +125,10 @@ bool CFilerApp::RegisterComServer()
 {
     switch (m_commandLine.GetRegistration()) {
     case ZQCommandLine::Registration::Register:
-        m_exitCode = ZQServiceFile::Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::Unregister:
-        m_exitCode = ZQServiceFile::Unregister() ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Unregister() ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::None:
         break;

@@ -1,7 +1,8 @@
 // Runs the built zqy program as users and other programs do.
 
-#include "app/ZQServiceFile.h"
 #include "app/ZQSingleInstance.h"
+#include "automation/ZQAutomationNames.h"
+#include "common/ZQServiceFile.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"
 #include "tests/support/ZQFakeWindow.h"
@@ -155,7 +156,7 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), ZQServiceFile::Contents(fs::canonical(ZQY_PROGRAM).string()));
+    EXPECT_EQ(text.str(), ZQServiceFile(ZQAutomationNames::kService).Contents(fs::canonical(ZQY_PROGRAM).string()));
 
     Zqy notLast({"-RegServer", "/NODLL"});
     ASSERT_TRUE(WaitForMainWindow(notLast));
