@@ -1,11 +1,11 @@
 #include "app/CFilerApp.h"
 
 #include "app/ZQExecFileTray.h"
-#include "app/ZQLauncher.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
 #include "automation/ZQAutomationNames.h"
+#include "common/ZQHook.h"
 #include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
 #include "common/ZQServiceFile.h"
@@ -16,9 +16,9 @@
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
-#include "ui/CMainFrame.h"
-#include "ui/ZQClipboard.h"
-#include "ui/ZQConfigClient.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/shell/ZQClipboard.h"
+#include "ui/commands/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>
@@ -154,14 +154,13 @@ std::string CFilerApp::MissingInstallation()
 {
     if (ConfigServiceActivatable())
         return {};
-    return "インストールの確認: 設定プログラム(vexset)は未実装です";
+    return "インストールの確認: " + NotBuiltYetText("設定プログラム(vexset)");
 }
 
 void CFilerApp::CreateMainWindow()
 {
     m_frame = std::make_unique<CMainFrame>(&m_frameHost);
-    m_root.GetUiService().SetMainWindow(m_frame.get());
-    ZQLauncher::SetMainWindow(m_frame.get());
+    m_root.SetMainWindow(m_frame.get());
     m_idleHost.SetFrame(m_frame.get());
     // Another instance, running because the option allows it, may answer
     // the main window's messages already; this window then gets none.
@@ -181,8 +180,7 @@ void CFilerApp::DestroyMainWindow()
     m_frame->DestroyWindow();
     m_idleHost.SetFrame(nullptr);
     m_endpoint.Close();
-    m_root.GetUiService().SetMainWindow(nullptr);
-    ZQLauncher::SetMainWindow(nullptr);
+    m_root.SetMainWindow(nullptr);
     m_frame.reset();
     m_doc.OnCloseDocument();
 }
