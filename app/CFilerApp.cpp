@@ -135,7 +135,7 @@ bool CFilerApp::RegisterComServer()
     }
     // Without the bus the program still runs, only without automation;
     // another instance owning the name leaves this one without it too.
-    m_bus.Register(Notice);
+    m_root.StartAutomation(Notice);
     return true;
 }
 
@@ -197,7 +197,7 @@ int CFilerApp::ExitInstance()
     // what the running instance remembers with an empty table.
     if (m_currentDirsLoaded)
         ZQCurrentDir::SaveAll();
-    m_bus.Revoke();
+    m_root.StopAutomation();
     m_root.Disconnect();
     return m_exitCode;
 }

@@ -15,6 +15,18 @@ QString Text(const std::string& text)
 
 ZQAutomationEvents::ZQAutomationEvents(const QDBusConnection& connection) : m_connection(connection) {}
 
+void ZQAutomationEvents::Connect(const QDBusConnection& connection)
+{
+    const std::lock_guard lock(m_lock);
+    m_connection = connection;
+}
+
+void ZQAutomationEvents::Disconnect()
+{
+    const std::lock_guard lock(m_lock);
+    m_connection.reset();
+}
+
 void ZQAutomationEvents::ForceFire_GotEvent(const std::string& title, const std::string& status,
                                             const std::string& info)
 {
@@ -77,5 +89,9 @@ void ZQAutomationEvents::Send(const char* path, const char* interface, const cha
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(path), QString::fromLatin1(interface),
                                                      QString::fromLatin1(name));
     signal.setArguments(arguments);
-    m_connection.send(signal);
+    // Sent under the lock, so that a Disconnect returns after every signal
+    // that got the connection, and signals keep their order.
+    const std::lock_guard lock(m_lock);
+    if (m_connection)
+        m_connection->send(signal);
 }
