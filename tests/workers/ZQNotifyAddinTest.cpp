@@ -1,7 +1,7 @@
 #include "workers/ZQNotifyAddin.h"
 
 #include "platform/ChangeApi.h"
-#include "workers/ZQAddinEvents.h"
+#include "tests/support/ZQRecordingAddinEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,67 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Turn = ZQNotifyAddin::Turn;
 using Lines = std::vector<std::string>;
-
-// Writes down every event as a line; a test may hold the first event back
-// until it lets it go, to keep the thread busy with it.
-class RecordingEvents final : public ZQAddinEvents {
-public:
-    void ForceFire_OnIdle() override { Record("idle"); }
-    void ForceFire_OnKeyPressed(int shift, int key) override
-    {
-        Record("key " + std::to_string(shift) + " " + std::to_string(key));
-    }
-    void ForceFire_OnWindowSizeChanged(int type) override { Record("size " + std::to_string(type)); }
-    void ForceFire_OnEnterKeyPressed(int shift, const std::string& path) override
-    {
-        Record("enter " + std::to_string(shift) + " " + path);
-    }
-    void ForceFire_OnDirectoryChanged(const std::string& directory, int pane) override
-    {
-        Record("dir " + std::to_string(pane) + " " + directory);
-    }
-    void ForceFire_OnZQExit() override { Record("exit"); }
-
-    Lines Taken()
-    {
-        std::lock_guard hold(m_lock);
-        return std::exchange(m_lines, {});
-    }
-    /// Waits until `count` lines have come; false when they did not come
-    /// within a limit no passing run gets near.
-    bool WaitFor(std::size_t count)
-    {
-        std::unique_lock lock(m_lock);
-        return m_changed.wait_for(lock, 30s, [&] { return m_lines.size() >= count; });
-    }
-    void HoldFirst()
-    {
-        std::lock_guard hold(m_lock);
-        m_holding = true;
-    }
-    void Release()
-    {
-        {
-            std::lock_guard hold(m_lock);
-            m_holding = false;
-        }
-        m_changed.notify_all();
-    }
-
-private:
-    void Record(std::string line)
-    {
-        std::unique_lock lock(m_lock);
-        m_lines.push_back(std::move(line));
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return !m_holding; });
-    }
-
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    Lines m_lines;
-    bool m_holding = false;
-};
 
 class ZQNotifyAddinTest : public testing::Test {
 protected:
@@ -97,7 +36,7 @@ protected:
     /// A notifier whose thread the test starts; the reference owns it.
     ZQWorkThreadRef MakeStartable() { return (new ZQNotifyAddin(m_events))->GetSelfRef(); }
 
-    std::shared_ptr<RecordingEvents> m_events = std::make_shared<RecordingEvents>();
+    std::shared_ptr<ZQRecordingAddinEvents> m_events = std::make_shared<ZQRecordingAddinEvents>();
     // Its thread never starts: the test turns the loop itself.
     ZQNotifyAddin m_notifier{m_events};
 };
