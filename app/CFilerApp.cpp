@@ -2,12 +2,13 @@
 
 #include "app/core/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
-#include "app/core/ZQServiceFile.h"
 #include "app/core/ZQStartupFolders.h"
 #include "app/core/ZQStartupPanes.h"
+#include "automation/ZQAutomationNames.h"
 #include "common/ZQHook.h"
 #include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
+#include "common/ZQServiceFile.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
@@ -151,17 +152,17 @@ bool CFilerApp::RegisterComServer()
 {
     switch (m_commandLine.GetRegistration()) {
     case ZQCommandLine::Registration::Register:
-        m_exitCode = ZQServiceFile::Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::Unregister:
-        m_exitCode = ZQServiceFile::Unregister() ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Unregister() ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::None:
         break;
     }
     // Without the bus the program still runs, only without automation;
     // another instance owning the name leaves this one without it too.
-    m_bus.Register(Notice);
+    m_root.StartAutomation(Notice);
     return true;
 }
 
@@ -243,7 +244,7 @@ int CFilerApp::ExitInstance()
     // what the running instance remembers with an empty table.
     if (m_currentDirsLoaded)
         ZQCurrentDir::SaveAll();
-    m_bus.Revoke();
+    m_root.StopAutomation();
     m_root.Disconnect();
     plat::SetConsoleCtrlHandler({}, plat::FALSE);
     return m_exitCode;

@@ -9,7 +9,6 @@
 #include "app/core/CFilerDoc.h"
 #include "app/ZQAppFrameHost.h"
 #include "app/ZQAppIdleHost.h"
-#include "app/ZQAutomationBus.h"
 #include "app/core/ZQCommandLine.h"
 #include "app/ZQCompositionRoot.h"
 #include "app/ZQFrameEndpoint.h"
@@ -67,7 +66,6 @@ private:
     ZQCompositionRoot m_root;
     ZQCommandLine m_commandLine;
     ZQSingleInstance m_instance;
-    ZQAutomationBus m_bus;
     ZQAppIdleHost m_idleHost;
     ZQIdleSteps m_idleSteps{m_idleHost};
     std::unique_ptr<ZQIdleDriver> m_idleDriver;

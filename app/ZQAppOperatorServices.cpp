@@ -15,6 +15,7 @@
 #include "ui/shell/ZQDragData.h"
 #include "ui/shell/ZQShellContextMenu.h"
 #include "workers/ZQLaunchHelpers.h"
+#include "workers/ZQNotifyAddin.h"
 
 #include <QWidget>
 
@@ -131,6 +132,12 @@ bool ZQAppOperatorServices::RunCommandOverMarked(const std::string& program, con
 bool ZQAppOperatorServices::RunBatchInPrompt(const std::string& command, const std::string& directory)
 {
     return m_launcher.RunBatchInPrompt(command, directory);
+}
+
+bool ZQAppOperatorServices::NotifyEnterKey(int flags, const std::string& path)
+{
+    ZQNotifyAddin* notifier = ZQAppServices::ExistingAddinNotifier();
+    return notifier && notifier->NotifyEnterKey(flags, path);
 }
 
 bool ZQAppOperatorServices::ExecPrompt(const std::string& title, std::string& command, std::string& directory)

@@ -3,9 +3,8 @@
 // directory history keeps the cursor of each folder a pane left, a name
 // made by a command gets the cursor once the pane shows it; context menus,
 // the clipboard, drags and the properties dialog; files open in their
-// viewers, editors and programs. The add-ins' Enter-key event keeps its
-// stand-in until the add-in notifier is built (ZQCompositionRoot lists
-// it). User-interface thread only.
+// viewers, editors and programs; a file handed to the add-ins goes to the
+// add-in notifier. User-interface thread only.
 
 #include "filelist/ZQFileOperatorServices.h"
 
@@ -61,6 +60,7 @@ public:
     bool RunCommandOverMarked(const std::string& program, const std::string& arguments, const std::string& directory,
                               int pane) override;
     bool RunBatchInPrompt(const std::string& command, const std::string& directory) override;
+    bool NotifyEnterKey(int flags, const std::string& path) override;
     bool ExecPrompt(const std::string& title, std::string& command, std::string& directory) override;
     int ChooseOtherApplication(const std::string& extension, int& selection) override;
 

@@ -1,7 +1,9 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAddinInputFilter.h"
 #include "app/core/ZQAppArchiverAccess.h"
 #include "app/core/ZQAppArchiverCheck.h"
+#include "app/ZQAppAutomationHost.h"
 #include "app/ZQAppCommandStarterServices.h"
 #include "app/core/ZQAppFactoryServices.h"
 #include "app/ZQAppIdleHost.h"
@@ -9,6 +11,11 @@
 #include "app/ZQAppSelectDirServices.h"
 #include "app/core/ZQAppServices.h"
 #include "app/ZQAppViewServices.h"
+#include "automation/ZQAutomationEvents.h"
+#include "automation/ZQAutomationNames.h"
+#include "automation/ZQAutomationObjects.h"
+#include "automation/ZQBusCommandNotifier.h"
+#include "automation/ZQBusTextViewerEvents.h"
 #include "common/ZQUiService.h"
 #include "common/text/ZQCodec.h"
 #include "filelist/ZQArchiverCheck.h"
@@ -29,6 +36,9 @@
 #include "ui/dialogs/ZQSelectDirServices.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/framework/ZQQtUiService.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "viewermodel/ZQTextViewerEvents.h"
+#include "workers/ZQCommandNotifier.h"
 #include "workers/ZQNameClashQuestion.h"
 
 #include <QMainWindow>
@@ -36,10 +46,18 @@
 #include <algorithm>
 #include <cstring>
 
-ZQCompositionRoot::ZQCompositionRoot() : m_ui(std::make_unique<ZQQtUiService>()) {}
+ZQCompositionRoot::ZQCompositionRoot()
+    : m_ui(std::make_unique<ZQQtUiService>()),
+      m_events(std::make_shared<ZQAutomationEvents>()),
+      m_automationHost(std::make_unique<ZQAppAutomationHost>()),
+      m_automation(std::make_unique<ZQAutomationObjects>(*m_automationHost, *m_events)),
+      m_bus(ZQAutomationNames::kService)
+{
+}
 
 ZQCompositionRoot::~ZQCompositionRoot()
 {
+    StopAutomation();
     Disconnect();
 }
 
@@ -82,6 +100,11 @@ void ZQCompositionRoot::Connect()
     Install<ZQQtOptionQuestion>(OptionQuestionHook());
     Install<ZQAppCommandStarterServices>(CommandStarterServicesHook());
     Install<ZQCommandViewStarters>(ViewStartersHook());
+
+    // Automation clients: the commands' progress and the text viewer's
+    // events leave as signals of the automation objects.
+    Install<ZQBusCommandNotifierFactory>(CommandNotifierFactoryHook(), m_events);
+    Install<ZQBusTextViewerEvents>(TextViewerEventsHook(), m_events);
 }
 
 void ZQCompositionRoot::Disconnect()
@@ -94,16 +117,39 @@ void ZQCompositionRoot::Disconnect()
     m_connected = false;
 }
 
-void ZQCompositionRoot::SetMainWindow(QMainWindow* window)
+void ZQCompositionRoot::SetMainWindow(CMainFrame* window)
 {
     m_ui->SetMainWindow(window);
     m_launcher.SetMainWindow(window);
+    m_automationHost->SetFrame(window);
+    m_addinInput = window ? std::make_unique<ZQAddinInputFilter>(*window) : nullptr;
+}
+
+bool ZQCompositionRoot::StartAutomation(const std::function<void(const std::string&)>& notice)
+{
+    // Another instance owning the name leaves this one without it; its
+    // objects then stay unreachable under this connection's unique name.
+    return m_bus.Register(notice, [this](const QDBusConnection& connection) {
+        m_automation->Register(connection);
+        m_events->Connect(connection);
+    });
+}
+
+void ZQCompositionRoot::StopAutomation()
+{
+    m_bus.Revoke();
+    m_events->Disconnect();
+    m_automation->Unregister();
 }
 
 void ZQCompositionRoot::StartServices(bool archivers)
 {
     ZQAppServices* services = ZQAppServices::GetInstance();
-    if (services && archivers)
+    if (!services)
+        return;
+    // The add-ins hear of the program's events from the start.
+    services->StartAddinNotifier(m_events);
+    if (archivers)
         services->CreateArchiverDlls();
 }
 
@@ -138,15 +184,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         {"ZQExecFileTray::Run", "ファイルトレイ"},
         {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ",
          InheritsStandIn<ZQIdleHost>(&ZQAppIdleHost::PurgeArchiveFolders)},
-        // The automation objects and the add-in notifier.
-        {"ZQCommandNotifierFactory", "アドインへの通知"},
-        {"ZQTextViewerEvents", "アドインへの通知"},
-        {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知",
-         InheritsStandIn<ZQFileOperatorServices>(&ZQAppOperatorServices::NotifyEnterKey)},
-        {"ZQFolderFactoryServices::NotifyDirectoryChanged", "アドインへの通知",
-         InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::NotifyDirectoryChanged)},
-        {"ZQFolderFactoryServices::SuppressDirectoryNotify", "アドインへの通知",
-         InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::SuppressDirectoryNotify)},
         // The sibling programs.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
         {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},

@@ -11,7 +11,9 @@
 // window (the launcher of viewers and dialogs), and starts and stops the
 // services object (ZQAppServices) that several of them read: start-up
 // makes it before the main window, and the window's destruction stops it
-// before the folder factory goes.
+// before the folder factory goes. It owns the automation objects too, with
+// the events sender that the command threads, the text viewer and the
+// add-in notifier share, and the program's name on the session bus.
 //
 // A hook, or a member of one, whose work comes with a piece of the program
 // that is not built yet keeps its stand-in, which says so where the user
@@ -22,6 +24,7 @@
 // user-interface thread only.
 
 #include "app/ZQLauncher.h"
+#include "automation/ZQSessionBus.h"
 #include "common/ZQHook.h"
 
 #include <functional>
@@ -29,7 +32,11 @@
 #include <string>
 #include <vector>
 
-class QMainWindow;
+class CMainFrame;
+class ZQAddinInputFilter;
+class ZQAppAutomationHost;
+class ZQAutomationEvents;
+class ZQAutomationObjects;
 class ZQQtUiService;
 
 class ZQCompositionRoot {
@@ -62,8 +69,18 @@ public:
     void Disconnect();
 
     /// The window the user-interface service's boxes and the launcher's
-    /// viewers and dialogs belong to; null while there is none.
-    void SetMainWindow(QMainWindow* window);
+    /// viewers and dialogs belong to, and that automation reads and steers;
+    /// null while there is none.
+    void SetMainWindow(CMainFrame* window);
+
+    /// Puts the automation objects on the session bus and takes the
+    /// program's name there; the events leave on it from now on. Without a
+    /// bus `notice` hears so once and the program runs without automation.
+    /// True when this process owns the name.
+    bool StartAutomation(const std::function<void(const std::string&)>& notice);
+    /// Gives the name back and takes the objects off the bus; the events go
+    /// nowhere from now on.
+    void StopAutomation();
 
     /// Makes the services object, which loads the options, starts the
     /// settings watch and loads the lists; then, with `archivers` (no
@@ -101,4 +118,10 @@ private:
     std::vector<std::shared_ptr<void>> m_implementations;
     std::vector<std::function<void()>> m_undo;
     bool m_connected = false;
+
+    std::shared_ptr<ZQAutomationEvents> m_events;
+    std::unique_ptr<ZQAppAutomationHost> m_automationHost;
+    std::unique_ptr<ZQAutomationObjects> m_automation;
+    std::unique_ptr<ZQAddinInputFilter> m_addinInput;
+    ZQSessionBus m_bus;
 };

@@ -3,6 +3,7 @@
 #include "app/core/ZQAppServices.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCommandThread.h"
+#include "workers/ZQNotifyAddin.h"
 
 ZQHistoryDir* ZQAppFactoryServices::GetHistoryDir()
 {
@@ -18,4 +19,16 @@ bool ZQAppFactoryServices::AnyCommandBusy()
 std::vector<std::unique_ptr<ZQFileOperator>> ZQAppFactoryServices::CopyRunningOperators()
 {
     return ZQCommandThread::CopyRunningOperators();
+}
+
+bool ZQAppFactoryServices::NotifyDirectoryChanged(int pane, const std::string& path)
+{
+    ZQNotifyAddin* notifier = ZQAppServices::ExistingAddinNotifier();
+    return notifier && notifier->NotifyDirectoryChanged(pane, path);
+}
+
+void ZQAppFactoryServices::SuppressDirectoryNotify(bool end)
+{
+    if (ZQNotifyAddin* notifier = ZQAppServices::ExistingAddinNotifier())
+        notifier->SuppressDirectoryNotify(end);
 }

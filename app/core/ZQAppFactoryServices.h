@@ -4,8 +4,8 @@
 // It lives as long as the factory can run path changers, which ask from
 // their own threads, and finds the services object on each call; once the
 // services have shut down, the factory works on a spare, empty history.
-// Add-ins are not told of folder changes until the notifier exists: those
-// members keep the stand-ins of ZQFolderFactoryServices.
+// Folder changes go to the add-ins through the services object's add-in
+// notifier; without it nobody is told.
 
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQHistoryDir.h"
@@ -16,6 +16,8 @@ public:
     ZQHistoryDir* GetHistoryDir() override;
     bool AnyCommandBusy() override;
     std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override;
+    bool NotifyDirectoryChanged(int pane, const std::string& path) override;
+    void SuppressDirectoryNotify(bool end) override;
 
 private:
     ZQHistoryDir m_spare;

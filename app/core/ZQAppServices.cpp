@@ -11,6 +11,7 @@
 #include "filelist/ZQPane.h"
 #include "korvel/Component.h"
 #include "options/ZQOptions.h"
+#include "workers/ZQNotifyAddin.h"
 #include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"
 
@@ -107,6 +108,7 @@ bool ZQAppServices::Shutdown()
     g_destroyed = true;
     if (!services)
         return false;
+    services->StopAddinNotifier();
     services->DestroyArchiverDlls();
     // Nothing may reload or add to the lists while they are saved.
     services->StopConfigWatchDog();
@@ -132,6 +134,7 @@ ZQAppServices::ZQAppServices() : m_parts(g_parts) {}
 
 ZQAppServices::~ZQAppServices()
 {
+    StopAddinNotifier();
     DestroyArchiverDlls();
     StopConfigWatchDog();
 }
@@ -233,10 +236,46 @@ bool ZQAppServices::IsConfigWatchDogRunning() const
 
 bool ZQAppServices::OnIdle()
 {
-    // The add-in notifier's idle event is signalled here once add-ins can
-    // be notified.
+    // One idle event per burst of input.
+    if (m_inputHappened)
+        if (ZQNotifyAddin* notifier = GetAddinNotifier())
+            notifier->NotifyIdle();
     m_inputHappened = false;
     return false;
+}
+
+void ZQAppServices::StartAddinNotifier(std::shared_ptr<ZQAddinEvents> events)
+{
+    if (m_addinNotifier)
+        return;
+    auto* notifier = new ZQNotifyAddin(std::move(events));
+    m_addinNotifier = notifier->GetSelfRef();
+    if (!notifier->Start()) {
+        // Never ran: only its own reference holds it now.
+        m_addinNotifier.Reset();
+        delete notifier;
+    }
+}
+
+ZQNotifyAddin* ZQAppServices::GetAddinNotifier() const
+{
+    return static_cast<ZQNotifyAddin*>(m_addinNotifier.Get());
+}
+
+ZQNotifyAddin* ZQAppServices::ExistingAddinNotifier()
+{
+    ZQAppServices* services = GetExistingInstance();
+    return services ? services->GetAddinNotifier() : nullptr;
+}
+
+void ZQAppServices::StopAddinNotifier()
+{
+    ZQWorkThreadRef notifier = std::move(m_addinNotifier);
+    if (!notifier)
+        return;
+    // Told before the stop, the add-ins still hear of the exit.
+    static_cast<ZQNotifyAddin*>(notifier.Get())->NotifyExit();
+    notifier->StopAndWait();
 }
 
 bool ZQAppServices::RecordLineCursor(int pane, const ZQPath& folder, const std::string& name)

@@ -10,9 +10,8 @@
 // One instance, made on first use (GetInstance) during start-up and ended
 // by Shutdown when the main window is destroyed; after that it is never
 // made again, and every caller takes null as the end of the services.
-// The add-in notifier and the program's own command object join it with
-// the automation objects. User-interface thread only, but for
-// GetArchivers.
+// It also runs the add-in notifier, which the automation objects give
+// their events sender. User-interface thread only, but for GetArchivers.
 
 #include "app/core/ZQArchiverSet.h"
 #include "archiverwrap/ZQArchiverFactory.h"
@@ -26,6 +25,8 @@
 #include <memory>
 #include <string>
 
+class ZQAddinEvents;
+class ZQNotifyAddin;
 class ZQPath;
 class ZQWorkThread;
 
@@ -87,8 +88,17 @@ public:
     bool IsConfigWatchDogRunning() const;
     /// Notes a key or mouse button released; idle time clears it.
     void SetInputHappened() { m_inputHappened = true; }
-    /// The idle step; always false (it ends the idle period).
+    /// The idle step: after input, the add-ins hear that the program is
+    /// idle. Always false (it ends the idle period).
     bool OnIdle();
+
+    /// Starts the add-in notifier on `events`; once. Shutdown tells the
+    /// add-ins that the program ends, then stops it.
+    void StartAddinNotifier(std::shared_ptr<ZQAddinEvents> events);
+    /// Null before StartAddinNotifier or when it could not start.
+    ZQNotifyAddin* GetAddinNotifier() const;
+    /// The running services' notifier; null without either.
+    static ZQNotifyAddin* ExistingAddinNotifier();
 
     /// The seven archiver wrappers by the "ArchiverDLL" option, their
     /// libraries from `folder`. Start-up leaves this out with "/NODLL".
@@ -127,12 +137,14 @@ private:
     ZQAppServices();
     /// Loads the list; a file that could not be read is reported.
     void LoadList(ZQPagedIni& list);
+    void StopAddinNotifier();
 
     ZQJumpDir m_jumpDir;
     ZQHistoryDir m_historyDir;
     ZQHistoryExec m_historyExec;
     bool m_inputHappened = false;
     ZQWorkThreadRef m_settingsWatch;
+    ZQWorkThreadRef m_addinNotifier;
     std::shared_ptr<ZQArchiverSet> m_archivers;
     ZQAppServicesParts m_parts;
 };

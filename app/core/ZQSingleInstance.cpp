@@ -1,6 +1,6 @@
 #include "app/core/ZQSingleInstance.h"
 
-#include "app/ZQCommandLine.h"
+#include "app/core/ZQCommandLine.h"
 #include "common/ZQQuillProxy.h"
 #include "platform/SyncApi.h"
 #include "platform/VolumeApi.h"

@@ -6,7 +6,7 @@
 
 #include "app/core/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
-#include "app/ZQSingleInstance.h"
+#include "app/core/ZQSingleInstance.h"
 #include "common/ZQHook.h"
 #include "common/text/ZQCodec.h"
 #include "filelist/ZQCurrentDir.h"

@@ -1,8 +1,9 @@
 // Runs the built zqy program as users and other programs do.
 
-#include "app/core/ZQServiceFile.h"
 #include "app/core/ZQSingleInstance.h"
+#include "automation/ZQAutomationNames.h"
 #include "common/ZQQuillProxy.h"
+#include "common/ZQServiceFile.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"
 #include "tests/support/ZQFakeWindow.h"
@@ -157,7 +158,7 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), ZQServiceFile::Contents(fs::canonical(ZQY_PROGRAM).string()));
+    EXPECT_EQ(text.str(), ZQServiceFile(ZQAutomationNames::kService).Contents(fs::canonical(ZQY_PROGRAM).string()));
 
     Zqy notLast({"-RegServer", "/NODLL"});
     ASSERT_TRUE(WaitForMainWindow(notLast));

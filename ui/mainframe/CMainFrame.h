@@ -92,6 +92,8 @@ public:
     // The parts, for the application and for tests.
     bool IsStacked() const { return m_stacked; }
     const ZQMainFrameSettings& GetSettings() const { return m_settings; }
+    /// Stores one of the eight colours; the views show it at once.
+    void SetColor(ZQFrameColor which, plat::DWORD color);
     CDiskInfoDlgBar* GetDriveBar(int pane) const { return m_driveBars[pane & 1]; }
     CTabSplitter* GetTabSplitter(int pane) const { return m_tabSplitters[pane & 1]; }
     CThreadInfoDlgBar* GetThreadBar() const { return m_threadBar; }

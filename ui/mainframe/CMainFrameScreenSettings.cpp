@@ -98,6 +98,12 @@ void CMainFrame::OnScreenSettings()
     ScreenSettingsChanged.Emit();
 }
 
+void CMainFrame::SetColor(ZQFrameColor which, plat::DWORD color)
+{
+    m_settings.colors[which] = color;
+    ApplyColors();
+}
+
 void CMainFrame::ApplyColors()
 {
     const auto& colors = m_settings.colors;

@@ -7,7 +7,9 @@
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
+#include "tests/support/ZQRecordingAddinEvents.h"
 #include "tests/support/ZQTempTree.h"
+#include "workers/ZQNotifyAddin.h"
 #include "workers/ZQWorkThread.h"
 
 #include <gtest/gtest.h>
@@ -322,4 +324,31 @@ TEST_F(ZQAppServicesTest, ArchiverWrappersFollowTheOptionAndTheArchiverCheckRead
     EXPECT_FALSE(check.IsLoaded(ZQArchiverCheck::kUnlha32));
     ZQOptions::ArchiverDllMode = oldMode;
     ZQOptions::ArchiverDllLibs = oldLibraries;
+}
+
+TEST_F(ZQAppServicesTest, TheAddinsHearIdleTimeAfterInputFolderChangesAndTheExitAtShutdown)
+{
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    ASSERT_NE(services, nullptr);
+    auto events = std::make_shared<ZQRecordingAddinEvents>();
+    services->StartAddinNotifier(events);
+    ASSERT_NE(services->GetAddinNotifier(), nullptr);
+
+    // Idle time counts once after input, and not without it.
+    services->OnIdle();
+    services->SetInputHappened();
+    services->OnIdle();
+    services->OnIdle();
+    // Folder changes reach the add-ins unless a pane's tabs are being restored.
+    ZQAppFactoryServices factoryServices;
+    factoryServices.SuppressDirectoryNotify(false);
+    EXPECT_FALSE(factoryServices.NotifyDirectoryChanged(0, "T:\\settings"));
+    factoryServices.SuppressDirectoryNotify(true);
+    EXPECT_TRUE(factoryServices.NotifyDirectoryChanged(1, "T:\\other"));
+    ASSERT_TRUE(events->WaitFor(2));
+
+    // The exit is raised before the notifier stops; then nobody listens.
+    ZQAppServices::Shutdown();
+    EXPECT_EQ(events->Taken(), (std::vector<std::string>{"idle", "dir 1 T:\\other", "exit"}));
+    EXPECT_FALSE(factoryServices.NotifyDirectoryChanged(1, "T:\\other"));
 }

@@ -1,4 +1,4 @@
-#include "app/core/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
@@ -13,6 +13,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+ZQServiceFile Zqy()
+{
+    return ZQServiceFile("vmr.zqy.Quillzap");
+}
 
 class ZQServiceFileTest : public ::testing::Test {
 protected:
@@ -47,28 +52,33 @@ TEST(ZQServiceFileContentsTest, QuotesTheProgramForTheExecLine)
         SCOPED_TRACE(row.program);
         std::string expected =
             row.exec.empty() ? std::string() : "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec=" + row.exec + "\n";
-        EXPECT_EQ(ZQServiceFile::Contents(row.program), expected);
+        EXPECT_EQ(Zqy().Contents(row.program), expected);
     }
 }
 
 TEST_F(ZQServiceFileTest, RegisterWritesTheFileWithItsFoldersAndUnregisterRemovesIt)
 {
     ASSERT_FALSE(fs::exists(ServiceFile().parent_path()));
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
 
-    ASSERT_TRUE(ZQServiceFile::Register("/usr/bin/zqy"));
+    // Another program's file stands beside it, untouched.
+    const ZQServiceFile other("vmr.zqy.Vexset");
+    ASSERT_TRUE(other.Register("/usr/bin/vexset"));
+    ASSERT_TRUE(Zqy().Register("/usr/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/bin/zqy'\n");
-    ASSERT_TRUE(ZQServiceFile::Register("/usr/local/bin/zqy"));
+    ASSERT_TRUE(Zqy().Register("/usr/local/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/local/bin/zqy'\n");
 
-    EXPECT_TRUE(ZQServiceFile::Unregister());
+    EXPECT_TRUE(Zqy().Unregister());
     EXPECT_FALSE(fs::exists(ServiceFile()));
-    EXPECT_TRUE(ZQServiceFile::Unregister());
+    EXPECT_TRUE(Zqy().Unregister());
+    EXPECT_EQ(Read(ServiceFile().parent_path() / "vmr.zqy.Vexset.service"),
+              "[D-BUS Service]\nName=vmr.zqy.Vexset\nExec='/usr/bin/vexset'\n");
 }
 
 TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothing)
 {
-    EXPECT_FALSE(ZQServiceFile::Register("/opt/a\nb"));
+    EXPECT_FALSE(Zqy().Register("/opt/a\nb"));
     EXPECT_FALSE(fs::exists(ServiceFile()));
 }
 
@@ -76,9 +86,9 @@ TEST_F(ZQServiceFileTest, DataHomeDefaultsToTheHomeFolder)
 {
     std::string saved = std::getenv("XDG_DATA_HOME");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

@@ -1,0 +1,114 @@
+#include "app/ZQAppAutomationHost.h"
+
+#include "tests/ui/mainframe/CMainFrameFixture.h"
+#include "ui/views/CFilerView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = ZQAutomationHost::State;
+
+class ZQAppAutomationHostTest : public CMainFrameTest {
+protected:
+    /// The window showing T:\ in both panes, the host on it.
+    void SetUpFrame()
+    {
+        MakeFrame();
+        ASSERT_TRUE(ShowFolder(0, "T:\\"));
+        automation.SetFrame(frame.get());
+    }
+    /// Puts the first pane's cursor on `name`.
+    ZQFileItem& CursorOn(const std::string& name)
+    {
+        ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetCurrentList(0);
+        list->SetCursor(list->IndexOfName(name));
+        return *list->ItemAt(list->GetCursor());
+    }
+    State Read()
+    {
+        State state;
+        EXPECT_TRUE(automation.ReadState(state));
+        return state;
+    }
+
+    ZQAppAutomationHost automation;
+};
+
+TEST_F(ZQAppAutomationHostTest, ReadsThePanesAndMarksTheCursorItemUnlessWriteLocked)
+{
+    SetUpFrame();
+    State state;
+    ZQAppAutomationHost withoutWindow;
+    EXPECT_FALSE(withoutWindow.ReadState(state));
+
+    CursorOn("報告書_2024年度.txt");
+    state = Read();
+    EXPECT_EQ(state.currentPane, frame->GetActivePane());
+    EXPECT_EQ(state.panes[0].directory, "T:\\");
+    EXPECT_EQ(state.panes[0].cursorName, "報告書_2024年度.txt");
+    EXPECT_EQ(state.panes[0].cursorPath, "T:\\報告書_2024年度.txt");
+    EXPECT_EQ(state.panes[0].marks, 0u);
+
+    EXPECT_TRUE(automation.SetMark(0, 1));
+    EXPECT_EQ(Read().panes[0].marks, 0x01u);
+    std::vector<std::string> marked;
+    ASSERT_TRUE(automation.CollectMarked(0, marked));
+    EXPECT_EQ(marked, std::vector<std::string>{"T:\\報告書_2024年度.txt"});
+    EXPECT_TRUE(automation.SetMark(0, 0));
+    EXPECT_EQ(Read().panes[0].marks, 0u);
+
+    // Nothing marked: the cursor item is the selection.
+    CursorOn("readme.md");
+    ASSERT_TRUE(automation.CollectMarked(0, marked));
+    EXPECT_EQ(marked, std::vector<std::string>{"T:\\readme.md"});
+
+    // A running command changes this item: it is never marked.
+    CursorOn("ﾃﾞｰﾀ.csv").AddFlags(ZQFileItem::kWriteLocked);
+    EXPECT_TRUE(automation.SetMark(0, 1));
+    EXPECT_EQ(Read().panes[0].marks, 0x10u);
+}
+
+TEST_F(ZQAppAutomationHostTest, PostedChangesRunFromTheEventLoopAndTheViewsAnswer)
+{
+    SetUpFrame();
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+
+    // The folder changes after the call has returned, from the event loop.
+    automation.ChangeDir(0, "T:\\日本語フォルダ", "");
+    EXPECT_EQ(Read().panes[0].directory, "T:\\");
+    EXPECT_TRUE(PumpUntil([&] { return ZQPath(Read().panes[0].directory).IsSameDirText("T:\\日本語フォルダ"); }))
+        << Read().panes[0].directory;
+    automation.ChangeDir(0, "T:\\", "");
+    ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\" && !factory->IsChangingFolder(); }));
+
+    automation.MoveCursor(0, "表計算.xlsx");
+    automation.MoveCursor(0, "ない.txt");
+    EXPECT_TRUE(PumpUntil([&] { return Read().panes[0].cursorName == "表計算.xlsx"; }));
+    Pump();
+    EXPECT_EQ(Read().panes[0].cursorName, "表計算.xlsx") << "a name not listed moves nothing";
+
+    // The cursor line as the view renders it, but with the whole name.
+    CursorOn("とても長い名前のファイルでございます.docx");
+    std::string line;
+    ASSERT_TRUE(automation.GetItemInfoString(0, line));
+    EXPECT_NE(line.find("とても長い名前のファイルでございます"), std::string::npos) << line;
+
+    ZQAutomationHost::Rect rect;
+    EXPECT_FALSE(automation.GetWindowRect(7, rect));
+    ASSERT_TRUE(automation.GetWindowRect(3, rect));
+    EXPECT_LT(rect.left, rect.right);
+    EXPECT_LT(rect.top, rect.bottom);
+    std::int32_t handle = 0;
+    EXPECT_FALSE(automation.GetWindowHandle(5, handle));
+    ASSERT_TRUE(automation.GetWindowHandle(0, handle));
+    EXPECT_NE(handle, 0);
+
+    // A colour put is read back and shown by the views at once.
+    automation.SetColor(kColorVirtual, 0x123456);
+    EXPECT_EQ(automation.GetColor(kColorVirtual), 0x123456u);
+    EXPECT_EQ(frame->GetFilerView(0)->GetColors().virtualBack, 0x123456u);
+    EXPECT_NE(automation.GetColor(kColorBack), 0x123456u);
+}
+
+}  // namespace
