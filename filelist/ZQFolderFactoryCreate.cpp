@@ -8,6 +8,7 @@
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQVFAT_Files.h"
 #include "filelist/ZQVirtualFolderRules.h"
+#include "filelist/virtual/ZQFileTray.h"
 #include "filelist/detail/ZQNotBuiltYet.h"
 #include "platform/VolumeApi.h"
 
@@ -34,8 +35,14 @@ std::unique_ptr<ZQFileOperator> Opened(std::unique_ptr<ZQFileOperator> list, con
     return list;
 }
 
-// Archive folders and file trays open as the placeholder, and the status
-// bar says why.
+std::unique_ptr<ZQFileOperator> NewTray(const ZQPath& path)
+{
+    auto tray = std::make_unique<ZQFileTray>();
+    tray->SetTrayPath(path);
+    return Opened(std::move(tray), path);
+}
+
+// Archive folders open as the placeholder, and the status bar says why.
 std::unique_ptr<ZQFileOperator> StandIn(const ZQPath& path, const std::string& what)
 {
     zqfilelist::detail::SayNotBuiltYet(what);
@@ -101,6 +108,6 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolder(const ZQPath& path
     if (folder.IsSameDirText(path))
         return Opened(NewLocalKind(path), path);
     if (path.HasExtension("FTR") && path.Exists())
-        return StandIn(path, "ファイルトレイ");
+        return NewTray(path);
     return CreateArchiveFolder(path, folder);
 }

@@ -5,6 +5,7 @@
 #include "filelist/ZQNetServerFolders.h"
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQVFAT_Files.h"
+#include "filelist/virtual/ZQFileTray.h"
 #include "tests/filelist/ZQFakeArchivers.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -87,7 +88,6 @@ TEST_F(ZQFolderFactoryCreateTest, ServerGetsTheShareListingWithoutPaths)
 TEST_F(ZQFolderFactoryCreateTest, ArchivesAndTraysGetThePlaceholderAndSaySo)
 {
     const std::string archiveText = "書庫フォルダは未実装です";
-    const std::string trayText = "ファイルトレイは未実装です";
     struct Row {
         const char* path;
         std::type_index kind;
@@ -101,7 +101,8 @@ TEST_F(ZQFolderFactoryCreateTest, ArchivesAndTraysGetThePlaceholderAndSaySo)
         {"T:\\a.jar\\META-INF", typeid(ZQNullFiles), "T:\\a.jar", &archiveText},
         {"T:\\x.tar.gz", typeid(ZQNullFiles), "T:\\x.tar.gz", &archiveText},
         {"T:\\setup.exe", typeid(ZQNullFiles), "T:\\setup.exe", &archiveText},
-        {"T:\\t.ftr", typeid(ZQNullFiles), "T:\\t.ftr", &trayText},
+        // An existing tray file opens as a tray.
+        {"T:\\t.ftr", typeid(ZQFileTray), "T:\\t.ftr", nullptr},
         // Neither a folder nor an archive.
         {"T:\\b.txt", kNone, "", nullptr},
         {"T:\\b.txt\\inner", kNone, "", nullptr},
@@ -126,6 +127,10 @@ TEST_F(ZQFolderFactoryCreateTest, ArchivesAndTraysGetThePlaceholderAndSaySo)
             EXPECT_EQ(texts.back(), *row.status);
         } else {
             EXPECT_EQ(texts.size(), before);
+        }
+        if (const auto* tray = dynamic_cast<const ZQFileTray*>(list.get())) {
+            EXPECT_EQ(tray->GetTrayPath().GetText(), row.path);
+            EXPECT_EQ(tray->GetPath().GetText(), row.path);
         }
     }
 }
