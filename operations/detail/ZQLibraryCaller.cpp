@@ -1,0 +1,70 @@
+#include "operations/detail/ZQLibraryCaller.h"
+
+#include "archiverwrap/ZQArchiver.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQResponseFile.h"
+#include "operations/ZQCommandThread.h"
+
+namespace zqoperations::detail {
+
+namespace {
+
+void SetSlotTitle(const ZQFileOperator& folder, const std::string& name)
+{
+    if (ZQCommandThread* thread = folder.GetCommandThread())
+        thread->SetTitle(name);
+}
+
+}  // namespace
+
+ZQLibraryCaller::ZQLibraryCaller(ZQFileOperator& folder) : m_folder(folder), m_slot(&folder)
+{
+    if (const ZQCommandThread* thread = folder.GetCommandThread())
+        m_name = thread->GetName();
+}
+
+void ZQLibraryCaller::SetCommandName(const std::string& name)
+{
+    m_name = name;
+    SetSlotTitle(m_folder, name);
+}
+
+int ZQLibraryCaller::Call(ZQArchiver& archiver, std::optional<ZQArchiverFamily> family,
+                          const std::string& commandLine, ArchiverWindow window)
+{
+    WaitWhileArchiverRuns(archiver);
+    SetSlotTitle(m_folder, m_name);
+    m_slot.SetRunning();
+    if (!family)
+        return archiver.Command(window, commandLine);
+    ZQArchiverCall call(archiver, *family, &m_folder);
+    return call.Run(window, commandLine);
+}
+
+void ZQLibraryCaller::ReportOutput(ZQArchiver& archiver)
+{
+    archiver.FixLineEnds();
+    m_slot.Report(archiver.GetOutput());
+}
+
+bool ZQLibraryCaller::IsPassable(const std::string& path)
+{
+    if (IsArchiverSafeText(path))
+        return true;
+    m_slot.Report(UnsafeNameLine(path));
+    return false;
+}
+
+std::string QuotedPath(const std::string& path)
+{
+    ZQPath quoted(path);
+    quoted.QuoteIfNeeded();
+    return quoted.GetText();
+}
+
+std::string QuotedFolder(const std::string& directory)
+{
+    return QuotedPath(ZQPath::Join(directory, {}));
+}
+
+}  // namespace zqoperations::detail
