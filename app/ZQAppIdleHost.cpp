@@ -1,6 +1,7 @@
 #include "app/ZQAppIdleHost.h"
 
 #include "app/ZQAppServices.h"
+#include "filelist/ZQFolderFactory.h"
 #include "ui/CFilerView.h"
 #include "ui/CMainFrame.h"
 #include "ui/DIBManager.h"
@@ -20,6 +21,12 @@ void ZQAppIdleHost::PurgeThreads()
 {
     if (ZQThreadList* threads = ZQThreadList::Get())
         threads->Purge();
+}
+
+void ZQAppIdleHost::PurgeArchiveFolders()
+{
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->PurgeArchiveFolders();
 }
 
 void ZQAppIdleHost::PurgeBitmapCache()

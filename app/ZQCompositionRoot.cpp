@@ -133,8 +133,6 @@ void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*),
 const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHooks()
 {
     static const std::vector<PendingHook> pending = {
-        // The archive folders.
-        {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ"},
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},

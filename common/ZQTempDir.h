@@ -9,6 +9,7 @@
 
 #include "common/ZQPath.h"
 
+#include <atomic>
 #include <string>
 
 /// A new, empty file named prefix + number + ".tmp" in `directory`, or, with
@@ -33,7 +34,10 @@ public:
 
     /// The folder; empty when it could not be made.
     const ZQPath& GetPath() const { return m_path; }
+    /// Leaves the folder and what it holds on disk when the object goes.
+    void Keep() { m_keep = true; }
 
 private:
     ZQPath m_path;
+    std::atomic<bool> m_keep{false};
 };
