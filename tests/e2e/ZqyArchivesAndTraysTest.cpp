@@ -1,12 +1,22 @@
-// Folders that are files, tried as a user does in a real window. A file
-// tray is made from the File menu, filled by copying files onto it from the
-// other pane, and after a restart it still lists them, so that they can be
-// copied from it; the start-up tray's program runs at every start.
+// Folders that are files, tried as a user does in a real window. Enter on
+// a ZIP and an LZH archive made here opens them as folders; a member is
+// viewed and copied out, and a file copied into the LZH archive is in it,
+// as the archive itself says once the folder is left. A file tray is made
+// from the File menu, filled by copying files onto it from the other pane,
+// and after a restart it still lists them, so that they can be copied from
+// it; the start-up tray's program runs at every start.
 
 #include "tests/e2e/ZQE2ESession.h"
 
+#include "archivers/ArchiverApi.h"
+#include "platform/ModuleApi.h"
+#include "platform/VolumeApi.h"
+
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,13 +55,32 @@ protected:
         return s.WaitForTitle(title);
     }
 
+    /// Quits, answering the question. A command that has just finished may
+    /// still be winding down; closing then offers the command list instead,
+    /// which is closed and the quitting tried again.
     static bool Quit(ZQE2ESession& s)
     {
-        s.Key("ctrl+q");
-        if (!s.WaitForWindow("終了の確認"))
-            return false;
-        s.Key("alt+y");
-        return s.WaitForExit() == 0;
+        const std::string question = "終了の確認";
+        const std::string commands = "命令のキャンセル";
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            s.Key("ctrl+q");
+            if (!s.WaitFor([&] { return s.TitleStartingWith(question) == question ||
+                                        s.TitleStartingWith(commands) == commands; },
+                           "the question or the command list"))
+                return false;
+            if (s.TitleStartingWith(question) == question) {
+                if (!s.WaitForWindow(question))
+                    return false;
+                s.Key("alt+y");
+                return s.WaitForExit() == 0;
+            }
+            if (!s.WaitForWindow(commands))
+                return false;
+            s.Key("Escape");
+            if (!s.WaitForNoWindow(commands))
+                return false;
+        }
+        return false;
     }
 
     static std::string ReadAll(const std::string& path)
@@ -68,6 +97,75 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
+    /// The members of the archive host file `path` with their contents, as
+    /// libarchive reads them.
+    static std::map<std::string, std::string> Members(const std::string& path)
+    {
+        std::map<std::string, std::string> members;
+        archive* reader = archive_read_new();
+        archive_read_support_format_all(reader);
+        archive_read_support_filter_all(reader);
+        if (archive_read_open_filename(reader, path.c_str(), 65536) == ARCHIVE_OK) {
+            archive_entry* entry = nullptr;
+            while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+                std::string& contents = members[archive_entry_pathname(entry)];
+                char buffer[4096];
+                for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
+                    contents.append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        archive_read_free(reader);
+        return members;
+    }
+
+    /// A ZIP file of `members` (name, contents) written by libarchive.
+    static bool MakeZip(const std::string& path, const std::map<std::string, std::string>& members)
+    {
+        archive* writer = archive_write_new();
+        bool made = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+                    archive_write_open_filename(writer, path.c_str()) == ARCHIVE_OK;
+        for (const auto& [name, contents] : members) {
+            archive_entry* entry = archive_entry_new();
+            archive_entry_set_pathname(entry, name.c_str());
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_perm(entry, 0644);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
+            made = made && archive_write_header(writer, entry) == ARCHIVE_OK &&
+                   archive_write_data(writer, contents.data(), contents.size()) ==
+                       static_cast<la_ssize_t>(contents.size());
+            archive_entry_free(entry);
+        }
+        made = archive_write_close(writer) == ARCHIVE_OK && made;
+        archive_write_free(writer);
+        return made;
+    }
+
+    /// An LZH archive `archive` of the files `names` of the host folder
+    /// `folder`, made by the program's own LZH library.
+    static bool MakeLzh(const std::string& archive, const std::string& folder, const std::string& names)
+    {
+        const plat::HMODULE library = plat::LoadLibrary(plat::FromHost(ZQY_TEST_ARCHIVER_DIR "/UNLHA32.so"));
+        if (library == nullptr)
+            return false;
+        const auto command = reinterpret_cast<ArchiverCommandProc>(plat::GetProcAddress(library, "Unlha"));
+        std::string output(0x10000, '\0');
+        const std::string line = "a -a1d1x1 -n -gm1 \"" + plat::FromHost(archive) + "\" \"" + plat::FromHost(folder) +
+                                 "\\\" " + names;
+        const bool made = command != nullptr &&
+                          command(nullptr, line.c_str(), output.data(), static_cast<std::uint32_t>(output.size())) == 0;
+        plat::FreeLibrary(library);
+        return made;
+    }
+
+    /// Waits for the viewer on `file` and answers its title.
+    static std::string WaitForViewer(ZQE2ESession& s, const std::string& file)
+    {
+        std::string title;
+        if (!s.WaitFor([&] { return !(title = s.TitleStartingWith(file + " - ")).empty(); }, "the viewer on " + file))
+            return {};
+        return s.WaitForWindow(title) ? title : std::string();
+    }
+
     /// The only file of the folder `folder` whose name ends in `suffix`;
     /// "" while there is none.
     static std::string FindFile(const std::string& folder, const std::string& suffix)
@@ -80,6 +178,56 @@ protected:
         return {};
     }
 };
+
+TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutAndAddedToTheLzh)
+{
+    ZQE2ESession s({"arch/", "out/", "src/hello.txt"});
+    ASSERT_TRUE(MakeZip(s.Host("arch/b.zip"), {{"docs/guide.txt", "a guide"}, {"readme.txt", "zip readme"}}));
+    ASSERT_TRUE(MakeLzh(s.Host("arch/a.lzh"), s.Host("src"), "hello.txt"));
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("arch"), "/D2=" + s.Host("out")}));
+    ASSERT_TRUE(ActivatePane(s, Title("arch")));
+
+    // "..", "a.lzh", "b.zip" (by name or by extension): Enter on the ZIP
+    // lists its members.
+    s.Key("End");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle(Title("arch/b.zip")));
+    // "..", "docs", "docs\\guide.txt", "readme.txt": the last one is viewed.
+    s.Key("End");
+    s.Key("v");
+    const std::string viewer = WaitForViewer(s, "readme.txt");
+    ASSERT_FALSE(viewer.empty());
+    const ZQE2EImage shown = s.ShotOf(viewer);
+    s.Save(shown, "member-in-viewer");
+    EXPECT_FALSE(shown.IsUniform());
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("readme.txt - ").empty(); }, "the viewer closed"));
+    ASSERT_TRUE(s.WaitForTitle(Title("arch/b.zip")));
+
+    // C copies it out into the other pane.
+    s.Key("c");
+    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("out/readme.txt")) == "zip readme"; }, "the member copied out"));
+
+    // Back out, into the LZH archive.
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(Title("arch")));
+    s.Key("Home");
+    s.Key("Down");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle(Title("arch/a.lzh")));
+
+    // From the other pane the copied file goes into the archive.
+    ASSERT_TRUE(ActivatePane(s, Title("out")));
+    s.Key("End");
+    s.Key("c");
+    ASSERT_TRUE(s.WaitFor([&] { return Members(s.Host("arch/a.lzh")).count("readme.txt") != 0; }, "the file added"));
+    ASSERT_TRUE(ActivatePane(s, Title("arch/a.lzh")));
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(Title("arch")));
+    const std::map<std::string, std::string> members = Members(s.Host("arch/a.lzh"));
+    EXPECT_EQ(members, (std::map<std::string, std::string>{{"hello.txt", "hello.txt\n"}, {"readme.txt", "zip readme"}}));
+    ASSERT_TRUE(Quit(s));
+}
 
 TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcrossARestart)
 {
