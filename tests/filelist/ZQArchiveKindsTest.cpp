@@ -213,6 +213,14 @@ TEST_F(ZQArchiveKindsTest, ArchiveCommandsRunOnTheExtractedCopiesAndFailWhenTheE
     bodies.result = ZQFileOperator::kCancelled;
     EXPECT_EQ(folder->ExtractTargets("T:\\dest", true, false), ZQFileOperator::kCancelled);
     EXPECT_EQ(bodies.calls, (std::vector<std::string>{"ExtractMarked(T:\\dest|1|0) on 1 targets"}));
+    // Copying out goes the same way, so that a name taken at the
+    // destination is asked about by the ordinary copy.
+    ZQNTFS_Files destination;
+    destination.SetRealPath("T:\\dest");
+    bodies.result = ZQFileOperator::kDone;
+    EXPECT_EQ(folder->CopyTargets(destination), ZQFileOperator::kDone);
+    EXPECT_EQ(bodies.calls.back(), "CopyMarked(T:\\dest) on 1 targets");
+    bodies.result = ZQFileOperator::kCancelled;
 
     // A copy extracted before may hold the user's changes: it is used as it
     // is, never extracted over.
