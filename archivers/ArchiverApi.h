@@ -3,12 +3,14 @@
 // points, their records and their answers. This header is all the two
 // sides share.
 //
-// Every library exports a command entry named by its prefix ("Unlha",
-// "UnZip", "Tar", "Cab", "Unrar", "Unarj") that takes a command line and
-// fills an output buffer, and further entries named prefix + the names
-// below ("UnlhaGetVersion", "TarFindFirst", ...). Entries are plain C
-// functions; texts are UTF-8, paths in the program's grammar (drive
-// letters and backslashes; slashes are accepted too).
+// Every library exports one function, kArchiverGetEntries, that answers
+// its table of entries (ArchiverEntries, below): a command entry that takes
+// a command line and fills an output buffer, and the entries that list an
+// archive and steer the library. The table is the one list of entries: the
+// libraries fill it and the program's wrappers bind from it, so both sides
+// agree on every entry's type. Entries are plain C functions; texts are
+// UTF-8, paths in the program's grammar (drive letters and backslashes;
+// slashes are accepted too).
 //
 // Command lines: switches and the command come first, then the archive,
 // then what depends on the command (a directory ending in a separator,
@@ -138,51 +140,67 @@ using ArchiverEnumMembersCallback = std::int32_t (*)(ArchiverEnumMemberInfo* inf
 using ArchiverRenameCallback = std::int32_t (*)(ArchiverWindow window, const char* oldName, char* newName,
                                                 std::uint32_t newNameSize);
 
-// The entries, by the part of their name after the prefix.
+/// Every entry a library can offer; a library leaves null what it does not
+/// offer. The names are the entries' names without the library's prefix.
+struct ArchiverEntries {
+    /// The command entry (named by the prefix alone): runs a command line;
+    /// the output is written into `output` (at most `outputSize` bytes,
+    /// NUL-terminated, lines ending in "\n").
+    std::int32_t (*command)(ArchiverWindow window, const char* commandLine, char* output, std::uint32_t outputSize);
+    /// ISH32's command entries, "" and "Ex": the command line comes in and
+    /// the output goes out in the same buffer.
+    std::int32_t (*ishCommand)(ArchiverWindow window, char* buffer);
+    std::int32_t (*ishCommandEx)(ArchiverWindow window, char* buffer);
+    /// "GetVersion": the version times 100.
+    std::uint16_t (*getVersion)();
+    /// "GetRunning": non-zero while a command runs.
+    std::int32_t (*getRunning)();
+    /// "CheckArchive": non-zero when the library reads `file` (mode is not used).
+    std::int32_t (*checkArchive)(const char* file, std::int32_t mode);
+    /// "ConfigDialog": the libraries have no settings; the buffer is left as it is.
+    std::int32_t (*configDialog)(ArchiverWindow window, char* buffer, std::int32_t mode);
+    /// "GetBackGroundMode", "SetBackGroundMode": a flag kept for the caller.
+    std::int32_t (*getBackGroundMode)();
+    std::int32_t (*setBackGroundMode)(std::int32_t mode);
+    /// "SetOwnerWindowEx", "KillOwnerWindowEx", "ClearOwnerWindow": install
+    /// and remove the progress callback; answer non-zero on success.
+    std::int32_t (*setOwnerWindowEx)(ArchiverWindow window, ArchiverProgressCallback callback);
+    std::int32_t (*killOwnerWindowEx)(ArchiverWindow window);
+    std::int32_t (*clearOwnerWindow)();
+    /// "OpenArchive": opens a listing (mode is not used); nullptr on failure.
+    ArchiveHandle (*openArchive)(ArchiverWindow window, const char* file, std::uint32_t mode);
+    /// "CloseArchive": 0 on success.
+    std::int32_t (*closeArchive)(ArchiveHandle archive);
+    /// "FindFirst": the first member matching the wildcard `pattern` ('*'
+    /// and '?', ASCII case ignored; "*" and "*.*" match every member).
+    std::int32_t (*findFirst)(ArchiveHandle archive, const char* pattern, ArchiveMemberInfo* info);
+    /// "FindNext": the next member matching the pattern of FindFirst.
+    std::int32_t (*findNext)(ArchiveHandle archive, ArchiveMemberInfo* info);
+    /// "GetAttribute": the FILE_ATTRIBUTE bits of the current member; -1 without one.
+    std::int32_t (*getAttribute)(ArchiveHandle archive);
+    /// UNLHA32's "GetCreateTimeEx", "GetAccessTimeEx", "GetWriteTimeEx": the
+    /// time of the current member (UTC); non-zero on success.
+    std::int32_t (*getCreateTimeEx)(ArchiveHandle archive, ArchiverFileTime* time);
+    std::int32_t (*getAccessTimeEx)(ArchiveHandle archive, ArchiverFileTime* time);
+    std::int32_t (*getWriteTimeEx)(ArchiveHandle archive, ArchiverFileTime* time);
+    /// UNZIP32's "GetCreateTime", "GetAccessTime", "GetWriteTime": seconds
+    /// since 1970-01-01 UTC; -1 when the member has none.
+    std::int64_t (*getCreateTime)(ArchiveHandle archive);
+    std::int64_t (*getAccessTime)(ArchiveHandle archive);
+    std::int64_t (*getWriteTime)(ArchiveHandle archive);
+    /// TAR32's and CAB32's "GetDate", "GetTime": the local MS-DOS date or
+    /// time word of the current member; -1 without one.
+    std::int32_t (*getDate)(ArchiveHandle archive);
+    std::int32_t (*getTime)(ArchiveHandle archive);
+    /// UNLHA32's "SetEnumMembersProc", "ClearEnumMembersProc", "SetRenameProc".
+    std::int32_t (*setEnumMembersProc)(ArchiverEnumMembersCallback callback);
+    std::int32_t (*clearEnumMembersProc)();
+    std::int32_t (*setRenameProc)(ArchiverRenameCallback callback);
+};
 
-/// prefix: runs a command line; the output is written into `output` (at
-/// most `outputSize` bytes, NUL-terminated, lines ending in "\n").
-using ArchiverCommandProc = std::int32_t (*)(ArchiverWindow window, const char* commandLine, char* output,
-                                             std::uint32_t outputSize);
-/// "GetVersion": the version times 100.
-using ArchiverGetVersionProc = std::uint16_t (*)();
-/// "GetRunning": non-zero while a command runs.
-using ArchiverGetRunningProc = std::int32_t (*)();
-/// "CheckArchive": non-zero when the library reads `file` (mode is not used).
-using ArchiverCheckArchiveProc = std::int32_t (*)(const char* file, std::int32_t mode);
-/// "ConfigDialog": the libraries have no settings; the buffer is left as it is.
-using ArchiverConfigDialogProc = std::int32_t (*)(ArchiverWindow window, char* buffer, std::int32_t mode);
-/// "GetBackGroundMode", "SetBackGroundMode": a flag kept for the caller.
-using ArchiverGetBackGroundModeProc = std::int32_t (*)();
-using ArchiverSetBackGroundModeProc = std::int32_t (*)(std::int32_t mode);
-/// "SetOwnerWindowEx", "KillOwnerWindowEx", "ClearOwnerWindow": install and
-/// remove the progress callback; answer non-zero on success.
-using ArchiverSetOwnerWindowExProc = std::int32_t (*)(ArchiverWindow window, ArchiverProgressCallback callback);
-using ArchiverKillOwnerWindowExProc = std::int32_t (*)(ArchiverWindow window);
-using ArchiverClearOwnerWindowProc = std::int32_t (*)();
-/// "OpenArchive": opens a listing (mode is not used); nullptr on failure.
-using ArchiverOpenArchiveProc = ArchiveHandle (*)(ArchiverWindow window, const char* file, std::uint32_t mode);
-/// "CloseArchive": 0 on success.
-using ArchiverCloseArchiveProc = std::int32_t (*)(ArchiveHandle archive);
-/// "FindFirst": the first member matching the wildcard `pattern` ('*'
-/// and '?', ASCII case ignored; "*" and "*.*" match every member).
-using ArchiverFindFirstProc = std::int32_t (*)(ArchiveHandle archive, const char* pattern, ArchiveMemberInfo* info);
-/// "FindNext": the next member matching the pattern of FindFirst.
-using ArchiverFindNextProc = std::int32_t (*)(ArchiveHandle archive, ArchiveMemberInfo* info);
-/// "GetAttribute": the FILE_ATTRIBUTE bits of the current member; -1 without one.
-using ArchiverGetAttributeProc = std::int32_t (*)(ArchiveHandle archive);
-/// UNLHA32 "GetCreateTimeEx", "GetAccessTimeEx", "GetWriteTimeEx": the time
-/// of the current member (UTC); non-zero on success.
-using ArchiverGetTimeExProc = std::int32_t (*)(ArchiveHandle archive, ArchiverFileTime* time);
-/// UNZIP32 "GetCreateTime", "GetAccessTime", "GetWriteTime": seconds since
-/// 1970-01-01 UTC; -1 when the member has none.
-using ArchiverGetUnixTimeProc = std::int64_t (*)(ArchiveHandle archive);
-/// TAR32 and CAB32 "GetDate", "GetTime": the local MS-DOS date or time
-/// word of the current member; -1 without one.
-using ArchiverGetDosWordProc = std::int32_t (*)(ArchiveHandle archive);
-/// UNLHA32 "SetEnumMembersProc", "ClearEnumMembersProc", "SetRenameProc".
-using ArchiverSetEnumMembersProcProc = std::int32_t (*)(ArchiverEnumMembersCallback callback);
-using ArchiverClearEnumMembersProcProc = std::int32_t (*)();
-using ArchiverSetRenameProcProc = std::int32_t (*)(ArchiverRenameCallback callback);
+/// The one function every library exports: its table, which lives as long
+/// as the library stays loaded.
+using ArchiverGetEntriesProc = const ArchiverEntries* (*)();
+constexpr const char* kArchiverGetEntries = "ArchiverGetEntries";
 
 #define ARCHIVER_EXPORT extern "C" __attribute__((visibility("default")))

@@ -22,8 +22,37 @@ bool ZQArchiver::Load(const std::string& file)
     if (!ZQDLL::Load(file))
         return false;
     m_complete = 1;
+    const auto getEntries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(m_module, kArchiverGetEntries));
+    m_offered = getEntries != nullptr ? getEntries() : nullptr;
     BindEntries();
+    m_offered = nullptr;
     return IsUsable();
+}
+
+void ZQArchiver::BindCommandEntries()
+{
+    Bind(&ArchiverEntries::command);
+    Bind(&ArchiverEntries::getVersion);
+    Bind(&ArchiverEntries::getRunning);
+    Bind(&ArchiverEntries::checkArchive);
+    Bind(&ArchiverEntries::configDialog);
+}
+
+void ZQArchiver::BindBackGroundEntries()
+{
+    Bind(&ArchiverEntries::getBackGroundMode);
+    Bind(&ArchiverEntries::setBackGroundMode);
+}
+
+void ZQArchiver::BindListingEntries()
+{
+    Bind(&ArchiverEntries::setOwnerWindowEx);
+    Bind(&ArchiverEntries::killOwnerWindowEx);
+    Bind(&ArchiverEntries::openArchive);
+    Bind(&ArchiverEntries::closeArchive);
+    Bind(&ArchiverEntries::findFirst);
+    Bind(&ArchiverEntries::findNext);
+    Bind(&ArchiverEntries::getAttribute);
 }
 
 bool ZQArchiver::Unload()
@@ -79,7 +108,7 @@ std::string ZQArchiver::GetLibraryFileName() const
 
 int ZQArchiver::GetVersion()
 {
-    return m_getVersion != nullptr ? m_getVersion() : 0;
+    return m_entries.getVersion != nullptr ? m_entries.getVersion() : 0;
 }
 
 char* ZQArchiver::Buffer()
@@ -98,34 +127,34 @@ int ZQArchiver::Command(ArchiverWindow window, const std::string& commandLine)
     if (!IsLoaded())
         return 0;
     char* buffer = Buffer();
-    if (m_command == nullptr)
+    if (m_entries.command == nullptr)
         return kArchiverErrorNotSupported;
-    return m_command(window, commandLine.c_str(), buffer, m_bufferSize);
+    return m_entries.command(window, commandLine.c_str(), buffer, m_bufferSize);
 }
 
 int ZQArchiver::GetRunning()
 {
-    return m_getRunning != nullptr ? m_getRunning() : 0;
+    return m_entries.getRunning != nullptr ? m_entries.getRunning() : 0;
 }
 
 int ZQArchiver::CheckArchive(const std::string& file, int mode)
 {
-    return m_checkArchive != nullptr ? m_checkArchive(file.c_str(), mode) : 0;
+    return m_entries.checkArchive != nullptr ? m_entries.checkArchive(file.c_str(), mode) : 0;
 }
 
 int ZQArchiver::ConfigDialog(ArchiverWindow window, char* buffer, int mode)
 {
-    return m_configDialog != nullptr ? m_configDialog(window, buffer, mode) : 0;
+    return m_entries.configDialog != nullptr ? m_entries.configDialog(window, buffer, mode) : 0;
 }
 
 int ZQArchiver::SetOwnerWindowEx(ArchiverWindow window, ArchiverProgressCallback callback)
 {
-    return m_setOwnerWindowEx != nullptr ? m_setOwnerWindowEx(window, callback) : 0;
+    return m_entries.setOwnerWindowEx != nullptr ? m_entries.setOwnerWindowEx(window, callback) : 0;
 }
 
 int ZQArchiver::KillOwnerWindowEx(ArchiverWindow window)
 {
-    return m_killOwnerWindowEx != nullptr ? m_killOwnerWindowEx(window) : 0;
+    return m_entries.killOwnerWindowEx != nullptr ? m_entries.killOwnerWindowEx(window) : 0;
 }
 
 int ZQArchiver::ClearOwnerWindow()
@@ -135,22 +164,22 @@ int ZQArchiver::ClearOwnerWindow()
 
 ArchiveHandle ZQArchiver::OpenArchive(ArchiverWindow window, const std::string& file, std::uint32_t mode)
 {
-    return m_openArchive != nullptr ? m_openArchive(window, file.c_str(), mode) : nullptr;
+    return m_entries.openArchive != nullptr ? m_entries.openArchive(window, file.c_str(), mode) : nullptr;
 }
 
 int ZQArchiver::CloseArchive(ArchiveHandle archive)
 {
-    return m_closeArchive != nullptr ? m_closeArchive(archive) : 0;
+    return m_entries.closeArchive != nullptr ? m_entries.closeArchive(archive) : 0;
 }
 
 int ZQArchiver::FindFirst(ArchiveHandle archive, const std::string& pattern, ArchiveMemberInfo* info)
 {
-    return m_findFirst != nullptr ? m_findFirst(archive, pattern.c_str(), info) : 0;
+    return m_entries.findFirst != nullptr ? m_entries.findFirst(archive, pattern.c_str(), info) : 0;
 }
 
 int ZQArchiver::FindNext(ArchiveHandle archive, ArchiveMemberInfo* info)
 {
-    return m_findNext != nullptr ? m_findNext(archive, info) : 0;
+    return m_entries.findNext != nullptr ? m_entries.findNext(archive, info) : 0;
 }
 
 bool ZQArchiver::GetCreateTime(ArchiveHandle, ZQFileTime*)
@@ -170,7 +199,7 @@ bool ZQArchiver::GetWriteTime(ArchiveHandle, ZQFileTime*)
 
 int ZQArchiver::GetAttribute(ArchiveHandle archive)
 {
-    return m_getAttribute != nullptr ? m_getAttribute(archive) : 0;
+    return m_entries.getAttribute != nullptr ? m_entries.getAttribute(archive) : 0;
 }
 
 bool ZQArchiver::FixLineEnds()
@@ -217,10 +246,10 @@ std::string MakePrivateCopy(const std::string& library)
 
 int ZQArchiver::GetBackGroundMode()
 {
-    return m_getBackGroundMode != nullptr ? m_getBackGroundMode() : 0;
+    return m_entries.getBackGroundMode != nullptr ? m_entries.getBackGroundMode() : 0;
 }
 
 int ZQArchiver::SetBackGroundMode(int mode)
 {
-    return m_setBackGroundMode != nullptr ? m_setBackGroundMode(mode) : 0;
+    return m_entries.setBackGroundMode != nullptr ? m_entries.setBackGroundMode(mode) : 0;
 }

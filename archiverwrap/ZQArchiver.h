@@ -1,8 +1,9 @@
 #pragma once
 // The base of the archiver-library wrappers: one loaded instance of one
-// library, its entry points bound by name, its output buffer, and the
-// calls the program makes on it. A subclass names its library and binds
-// its own entries; whatever a library does not offer answers 0 here.
+// library, its entry points bound from the library's entry table, its
+// output buffer, and the calls the program makes on it. A subclass names
+// its library and binds its own entries; whatever a library does not offer
+// answers 0 here.
 //
 // Every archive folder and archive operation works on its own Clone, which
 // loads a private copy of the library file, so that no two users ever
@@ -92,42 +93,37 @@ public:
     bool IsUsable() const { return IsLoaded() && IsComplete(); }
 
 protected:
-    /// The prefix of the library's entry names ("Unlha").
-    virtual std::string GetPrefix() const = 0;
-    /// Binds the library's entries (Bind); a required one missing clears
-    /// the complete flag.
+    /// Binds the entries this kind of library has (Bind); a required one
+    /// missing clears the complete flag.
     virtual void BindEntries() = 0;
 
+    /// The entries every library but ISH32 has: the command, the version,
+    /// the running flag, the archive check and the settings dialog.
+    void BindCommandEntries();
+    /// The background-mode pair.
+    void BindBackGroundEntries();
+    /// The progress callback and the listing: open, close, find, attribute.
+    void BindListingEntries();
+
+    /// Takes one entry from the loaded library's table into m_entries.
     template <typename Proc>
-    void Bind(const std::string& suffix, Proc& entry, bool required = true)
+    void Bind(Proc ArchiverEntries::*entry, bool required = true)
     {
-        entry = reinterpret_cast<Proc>(plat::GetProcAddress(m_module, GetPrefix() + suffix));
-        if (entry == nullptr && required)
+        m_entries.*entry = m_offered != nullptr ? m_offered->*entry : nullptr;
+        if (m_entries.*entry == nullptr && required)
             m_complete = 0;
     }
 
     /// The output buffer, allocated on first use (nullptr when that failed).
     char* Buffer();
 
-    // The entries most libraries share; left null where a library has none.
-    ArchiverCommandProc m_command = nullptr;
-    ArchiverGetVersionProc m_getVersion = nullptr;
-    ArchiverGetRunningProc m_getRunning = nullptr;
-    ArchiverCheckArchiveProc m_checkArchive = nullptr;
-    ArchiverConfigDialogProc m_configDialog = nullptr;
-    ArchiverSetOwnerWindowExProc m_setOwnerWindowEx = nullptr;
-    ArchiverKillOwnerWindowExProc m_killOwnerWindowEx = nullptr;
-    ArchiverOpenArchiveProc m_openArchive = nullptr;
-    ArchiverCloseArchiveProc m_closeArchive = nullptr;
-    ArchiverFindFirstProc m_findFirst = nullptr;
-    ArchiverFindNextProc m_findNext = nullptr;
-    ArchiverGetAttributeProc m_getAttribute = nullptr;
-    ArchiverGetBackGroundModeProc m_getBackGroundMode = nullptr;
-    ArchiverSetBackGroundModeProc m_setBackGroundMode = nullptr;
-
+    /// The entries bound by BindEntries; null where this kind has none.
+    ArchiverEntries m_entries{};
     std::uint32_t m_complete = 0;
 
 private:
+    /// The loaded library's own table while BindEntries runs.
+    const ArchiverEntries* m_offered = nullptr;
     std::unique_ptr<char[]> m_buffer;
     std::uint32_t m_bufferSize = 0;
     bool m_ownsFile = false;

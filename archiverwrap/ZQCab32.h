@@ -13,10 +13,5 @@ public:
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
 protected:
-    std::string GetPrefix() const override { return "Cab"; }
     void BindEntries() override;
-
-private:
-    ArchiverGetDosWordProc m_getDate = nullptr;
-    ArchiverGetDosWordProc m_getTime = nullptr;
 };

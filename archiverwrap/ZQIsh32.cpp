@@ -4,12 +4,12 @@
 
 void ZQIsh32::BindEntries()
 {
-    Bind("", m_ish);
-    Bind("Ex", m_ishEx);
-    Bind("GetVersion", m_getVersion);
-    Bind("GetRunning", m_getRunning);
-    Bind("CheckArchive", m_checkArchive);
-    Bind("ConfigDialog", m_configDialog);
+    Bind(&ArchiverEntries::ishCommand);
+    Bind(&ArchiverEntries::ishCommandEx);
+    Bind(&ArchiverEntries::getVersion);
+    Bind(&ArchiverEntries::getRunning);
+    Bind(&ArchiverEntries::checkArchive);
+    Bind(&ArchiverEntries::configDialog);
 }
 
 int ZQIsh32::Command(ArchiverWindow window, const std::string& commandLine)
@@ -17,10 +17,10 @@ int ZQIsh32::Command(ArchiverWindow window, const std::string& commandLine)
     if (!IsLoaded())
         return 0;
     char* buffer = Buffer();
-    if (buffer == nullptr || m_ish == nullptr || commandLine.size() >= GetBufferSize())
+    if (buffer == nullptr || m_entries.ishCommand == nullptr || commandLine.size() >= GetBufferSize())
         return kArchiverErrorCommand;
     std::memcpy(buffer, commandLine.c_str(), commandLine.size() + 1);
-    return m_ish(window, buffer);
+    return m_entries.ishCommand(window, buffer);
 }
 
 bool ZQIsh32::IsArchiveFile(const std::string& file)

@@ -8,9 +8,6 @@
 
 #include "archiverwrap/ZQArchiver.h"
 
-/// "Ish": the command line in `buffer` in, the output in `buffer` out.
-using ArchiverIshProc = std::int32_t (*)(ArchiverWindow window, char* buffer);
-
 class ZQIsh32 final : public ZQArchiver {
 public:
     std::string GetDllName() const override { return "ISH32.DLL"; }
@@ -22,10 +19,5 @@ public:
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
 protected:
-    std::string GetPrefix() const override { return "Ish"; }
     void BindEntries() override;
-
-private:
-    ArchiverIshProc m_ish = nullptr;
-    void* m_ishEx = nullptr;  ///< bound and required, never called
 };

@@ -5,22 +5,11 @@
 
 void ZQTar32::BindEntries()
 {
-    Bind("", m_command);
-    Bind("GetVersion", m_getVersion);
-    Bind("GetRunning", m_getRunning);
-    Bind("CheckArchive", m_checkArchive);
-    Bind("ConfigDialog", m_configDialog);
-    Bind("GetBackGroundMode", m_getBackGroundMode);
-    Bind("SetBackGroundMode", m_setBackGroundMode);
-    Bind("SetOwnerWindowEx", m_setOwnerWindowEx);
-    Bind("KillOwnerWindowEx", m_killOwnerWindowEx);
-    Bind("OpenArchive", m_openArchive);
-    Bind("CloseArchive", m_closeArchive);
-    Bind("FindFirst", m_findFirst);
-    Bind("FindNext", m_findNext);
-    Bind("GetDate", m_getDate);
-    Bind("GetTime", m_getTime);
-    Bind("GetAttribute", m_getAttribute);
+    BindCommandEntries();
+    BindBackGroundEntries();
+    BindListingEntries();
+    Bind(&ArchiverEntries::getDate);
+    Bind(&ArchiverEntries::getTime);
 }
 
 bool ZQTar32::GetCreateTime(ArchiveHandle, ZQFileTime* time)
@@ -37,7 +26,7 @@ bool ZQTar32::GetAccessTime(ArchiveHandle, ZQFileTime* time)
 
 bool ZQTar32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
 {
-    return TimeFromDosWords(m_getDate, m_getTime, archive, time);
+    return TimeFromDosWords(m_entries.getDate, m_entries.getTime, archive, time);
 }
 
 bool ZQTar32::IsArchiveFile(const std::string& file)

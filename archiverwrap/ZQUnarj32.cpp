@@ -4,13 +4,8 @@
 
 void ZQUnarj32::BindEntries()
 {
-    Bind("", m_command);
-    Bind("GetVersion", m_getVersion);
-    Bind("GetRunning", m_getRunning);
-    Bind("CheckArchive", m_checkArchive);
-    Bind("ConfigDialog", m_configDialog);
-    Bind("GetBackGroundMode", m_getBackGroundMode);
-    Bind("SetBackGroundMode", m_setBackGroundMode);
+    BindCommandEntries();
+    BindBackGroundEntries();
 }
 
 bool ZQUnarj32::IsArchiveFile(const std::string& file)

@@ -10,6 +10,5 @@ public:
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
 protected:
-    std::string GetPrefix() const override { return "Unarj"; }
     void BindEntries() override;
 };

@@ -22,15 +22,5 @@ public:
     int SetRenameProc(ArchiverRenameCallback callback);
 
 protected:
-    std::string GetPrefix() const override { return "Unlha"; }
     void BindEntries() override;
-
-private:
-    ArchiverClearOwnerWindowProc m_clearOwnerWindow = nullptr;
-    ArchiverGetTimeExProc m_getCreateTimeEx = nullptr;
-    ArchiverGetTimeExProc m_getAccessTimeEx = nullptr;
-    ArchiverGetTimeExProc m_getWriteTimeEx = nullptr;
-    ArchiverSetEnumMembersProcProc m_setEnumMembersProc = nullptr;
-    ArchiverClearEnumMembersProcProc m_clearEnumMembersProc = nullptr;
-    ArchiverSetRenameProcProc m_setRenameProc = nullptr;
 };

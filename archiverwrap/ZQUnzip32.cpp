@@ -5,36 +5,26 @@
 
 void ZQUnzip32::BindEntries()
 {
-    Bind("", m_command);
-    Bind("GetVersion", m_getVersion);
-    Bind("GetRunning", m_getRunning);
-    Bind("CheckArchive", m_checkArchive);
-    Bind("ConfigDialog", m_configDialog);
-    Bind("SetOwnerWindowEx", m_setOwnerWindowEx);
-    Bind("KillOwnerWindowEx", m_killOwnerWindowEx);
-    Bind("OpenArchive", m_openArchive);
-    Bind("CloseArchive", m_closeArchive);
-    Bind("FindFirst", m_findFirst);
-    Bind("FindNext", m_findNext);
-    Bind("GetCreateTime", m_getCreateTime);
-    Bind("GetAccessTime", m_getAccessTime);
-    Bind("GetWriteTime", m_getWriteTime);
-    Bind("GetAttribute", m_getAttribute);
+    BindCommandEntries();
+    BindListingEntries();
+    Bind(&ArchiverEntries::getCreateTime);
+    Bind(&ArchiverEntries::getAccessTime);
+    Bind(&ArchiverEntries::getWriteTime);
 }
 
 bool ZQUnzip32::GetCreateTime(ArchiveHandle archive, ZQFileTime* time)
 {
-    return TimeFromSeconds(m_getCreateTime, archive, time);
+    return TimeFromSeconds(m_entries.getCreateTime, archive, time);
 }
 
 bool ZQUnzip32::GetAccessTime(ArchiveHandle archive, ZQFileTime* time)
 {
-    return TimeFromSeconds(m_getAccessTime, archive, time);
+    return TimeFromSeconds(m_entries.getAccessTime, archive, time);
 }
 
 bool ZQUnzip32::GetWriteTime(ArchiveHandle archive, ZQFileTime* time)
 {
-    return TimeFromSeconds(m_getWriteTime, archive, time);
+    return TimeFromSeconds(m_entries.getWriteTime, archive, time);
 }
 
 bool ZQUnzip32::IsArchiveFile(const std::string& file)

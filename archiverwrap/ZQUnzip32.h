@@ -13,11 +13,5 @@ public:
     std::unique_ptr<ZQArchiver> NewInstance() const override;
 
 protected:
-    std::string GetPrefix() const override { return "UnZip"; }
     void BindEntries() override;
-
-private:
-    ArchiverGetUnixTimeProc m_getCreateTime = nullptr;
-    ArchiverGetUnixTimeProc m_getAccessTime = nullptr;
-    ArchiverGetUnixTimeProc m_getWriteTime = nullptr;
 };

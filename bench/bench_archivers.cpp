@@ -43,10 +43,12 @@ plat::HMODULE Load(const char* name)
     return module;
 }
 
-template <typename Proc>
-Proc Entry(plat::HMODULE module, const char* name)
+const ArchiverEntries& Entries(plat::HMODULE module)
 {
-    return reinterpret_cast<Proc>(plat::GetProcAddress(module, name));
+    const auto getEntries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(module, kArchiverGetEntries));
+    if (getEntries == nullptr)
+        Fail("a library without its entry table");
+    return *getEntries();
 }
 
 void MakeZip()
@@ -121,10 +123,11 @@ void BM_BsdtarList(benchmark::State& state)
 
 void BM_Unzip32List(benchmark::State& state)
 {
-    const auto open = Entry<ArchiverOpenArchiveProc>(g_unzip, "UnZipOpenArchive");
-    const auto first = Entry<ArchiverFindFirstProc>(g_unzip, "UnZipFindFirst");
-    const auto next = Entry<ArchiverFindNextProc>(g_unzip, "UnZipFindNext");
-    const auto close = Entry<ArchiverCloseArchiveProc>(g_unzip, "UnZipCloseArchive");
+    const ArchiverEntries& unzip = Entries(g_unzip);
+    const auto open = unzip.openArchive;
+    const auto first = unzip.findFirst;
+    const auto next = unzip.findNext;
+    const auto close = unzip.closeArchive;
     const std::string zip = plat::FromHost(g_root + "/many.zip");
     for (auto _ : state) {
         ArchiveHandle archive = open(nullptr, zip.c_str(), 0x00800202);
@@ -146,7 +149,7 @@ void BM_Gzip6(benchmark::State& state)
 
 void BM_Lh5(benchmark::State& state)
 {
-    const auto command = Entry<ArchiverCommandProc>(g_unlha, "Unlha");
+    const auto command = Entries(g_unlha).command;
     const std::string archive = plat::FromHost(g_root + "/corpus.lzh");
     const std::string line = "a -a1d1x1 -n -gm1 -jm2 \"" + archive + "\" " + plat::FromHost(g_root + "/corpus") + "\\ corpus.bin";
     std::string output(0x10000, '\0');

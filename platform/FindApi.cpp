@@ -1,6 +1,7 @@
 #include "platform/FindApi.h"
 
 #include "platform/LastError.h"
+#include "platform/UnicodeApi.h"
 #include "platform/VolumeApi.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
@@ -54,21 +55,13 @@ char32_t FoldAscii(char32_t c)
 }
 
 // Code points of UTF-8 text; a byte that starts no valid sequence counts as one character.
-void DecodeUtf8(const std::string& text, std::u32string* out)
+void CodePoints(const std::string& text, std::u32string* out)
 {
     out->clear();
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
-        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            valid = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out->push_back(valid ? c : lead);
-        i += valid ? static_cast<std::size_t>(length) : 1;
+        const Utf8Char c = DecodeUtf8(text, i);
+        out->push_back(c.code);
+        i += c.length;
     }
 }
 
@@ -78,7 +71,7 @@ FindPattern::FindPattern(const std::string& spec)
     if (text.size() >= 3 && text.compare(text.size() - 3, 3, "*.*") == 0)
         text.resize(text.size() - 2);
     std::u32string chars;
-    DecodeUtf8(text, &chars);
+    CodePoints(text, &chars);
     m_matchesAll = !chars.empty();
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const char32_t c = chars[i];
@@ -119,7 +112,7 @@ bool FindPattern::Matches(const std::string& name) const
 {
     if (m_matchesAll)
         return true;
-    DecodeUtf8(name, &m_name);
+    CodePoints(name, &m_name);
     const std::size_t lastDot = m_name.rfind(U'.');
     std::fill(m_current.begin(), m_current.end(), 0);
     m_current[0] = 1;

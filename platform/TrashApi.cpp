@@ -1,6 +1,7 @@
 #include "platform/TrashApi.h"
 
 #include "platform/LastError.h"
+#include "platform/UnicodeApi.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 
@@ -171,12 +172,8 @@ std::string InfoText(const std::string& recordedPath)
 std::string TrashBaseName(const std::string& hostEntry)
 {
     std::string base = BaseNameOf(hostEntry);
-    if (base.size() <= kLongestBaseName)
-        return base;
-    std::size_t cut = kLongestBaseName;
-    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
-        --cut;
-    return base.substr(0, cut);
+    base.resize(Utf8PrefixLength(base, kLongestBaseName));
+    return base;
 }
 
 // Creates info/<name>.trashinfo exclusively: 0 done, EEXIST taken, or an errno.

@@ -3,14 +3,14 @@
 #include "common/ZQFileUtil.h"
 #include "common/text/ZQCodec.h"
 #include "platform/FileApi.h"
-#include "shell/detail/ZQUtf16.h"
+#include "platform/UnicodeApi.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-using zqshell::detail::Utf16LeToUtf8;
-using zqshell::detail::Utf8ToUtf16Le;
+using plat::Utf16LeToUtf8;
+using plat::Utf8ToUtf16Le;
 
 namespace {
 

@@ -1,30 +1,17 @@
 #include "archivers/core/Session.h"
 
+#include "platform/UnicodeApi.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace zqarc {
-namespace {
-
-// The longest prefix of `text` within `limit` bytes that ends on a
-// character boundary.
-std::size_t CutLength(const std::string& text, std::size_t limit)
-{
-    if (text.size() <= limit)
-        return text.size();
-    std::size_t cut = limit;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    return cut;
-}
-
-}  // namespace
 
 bool CopyToField(const std::string& text, char* field, std::size_t size)
 {
     if (size == 0)
         return text.empty();
-    const std::size_t length = CutLength(text, size - 1);
+    const std::size_t length = plat::Utf8PrefixLength(text, size - 1);
     std::memcpy(field, text.data(), length);
     field[length] = '\0';
     return length == text.size();
@@ -48,7 +35,7 @@ void Session::Line(const std::string& text)
         return;
     const std::string line = text + "\n";
     const std::size_t room = m_outputSize - 1 - m_used;
-    const std::size_t length = CutLength(line, room);
+    const std::size_t length = plat::Utf8PrefixLength(line, room);
     std::memcpy(m_output + m_used, line.data(), length);
     m_used += static_cast<std::uint32_t>(length);
     m_output[m_used] = '\0';

@@ -3,6 +3,7 @@
 #include "archivers/core/TextCodec.h"
 #include "archivers/lzh/LzhCrc16.h"
 #include "platform/TimeApi.h"
+#include "platform/UnicodeApi.h"
 
 #include <algorithm>
 
@@ -114,7 +115,7 @@ std::string FolderWithSlashes(std::string folder, char separator, bool wide)
             else
                 units += folder.substr(i, 2);
         }
-        return Utf16LeToUtf8(units);
+        return plat::Utf16LeToUtf8(units);
     }
     std::replace(folder.begin(), folder.end(), separator, '/');
     return folder;
@@ -158,7 +159,7 @@ void ReadExtension(std::uint8_t type, const std::string& bytes, std::size_t at, 
         break;
     case kExtUnicodeName:
         parts->hasUnicodeName = true;
-        parts->unicodeName = Utf16LeToUtf8(data);
+        parts->unicodeName = plat::Utf16LeToUtf8(data);
         break;
     case kExtUnicodeFolder:
         parts->hasUnicodeFolder = true;
@@ -338,9 +339,9 @@ bool BuildExtensions(const LzhHeader& header, const std::string& folder, const s
         AddExtension(*out, kExtWindowsTimes, times);
     }
     if (!IsAscii(name))
-        AddExtension(*out, kExtUnicodeName, Utf8ToUtf16Le(name));
+        AddExtension(*out, kExtUnicodeName, plat::Utf8ToUtf16Le(name));
     if (!IsAscii(folder)) {
-        std::string wide = Utf8ToUtf16Le(folder + "/");
+        std::string wide = plat::Utf8ToUtf16Le(folder + "/");
         for (std::size_t i = 0; i + 1 < wide.size(); i += 2) {
             if (wide[i] == '/' && wide[i + 1] == '\0')
                 wide[i] = wide[i + 1] = '\xFF';

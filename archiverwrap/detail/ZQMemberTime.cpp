@@ -2,7 +2,7 @@
 
 #include "platform/TimeApi.h"
 
-bool TimeFromEntry(ArchiverGetTimeExProc entry, ArchiveHandle archive, ZQFileTime* time)
+bool TimeFromEntry(TimeExEntry entry, ArchiveHandle archive, ZQFileTime* time)
 {
     ArchiverFileTime value {};
     if (entry == nullptr || entry(archive, &value) == 0)
@@ -11,7 +11,7 @@ bool TimeFromEntry(ArchiverGetTimeExProc entry, ArchiveHandle archive, ZQFileTim
     return true;
 }
 
-bool TimeFromSeconds(ArchiverGetUnixTimeProc entry, ArchiveHandle archive, ZQFileTime* time)
+bool TimeFromSeconds(UnixTimeEntry entry, ArchiveHandle archive, ZQFileTime* time)
 {
     const std::int64_t seconds = entry != nullptr ? entry(archive) : -1;
     if (seconds == -1)
@@ -20,7 +20,7 @@ bool TimeFromSeconds(ArchiverGetUnixTimeProc entry, ArchiveHandle archive, ZQFil
     return true;
 }
 
-bool TimeFromDosWords(ArchiverGetDosWordProc date, ArchiverGetDosWordProc time, ArchiveHandle archive,
+bool TimeFromDosWords(DosWordEntry date, DosWordEntry time, ArchiveHandle archive,
                       ZQFileTime* result)
 {
     result->SetDefault();

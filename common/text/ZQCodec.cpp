@@ -1,7 +1,7 @@
 #include "common/text/ZQCodec.h"
 
-#include "common/text/detail/ZQUtf8.h"
 #include "platform/CodePageApi.h"
+#include "platform/UnicodeApi.h"
 
 #include <array>
 #include <memory>
@@ -91,7 +91,7 @@ std::string CleanUtf8(std::string_view text, std::string_view substitute)
     std::string out;
     out.reserve(text.size());
     for (std::size_t offset = 0; offset < text.size();) {
-        const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
+        const plat::Utf8Char c = plat::DecodeUtf8(text, offset);
         if (c.valid)
             out.append(text.substr(offset, c.length));
         else
@@ -111,7 +111,7 @@ std::string EncodeWith(ConverterId id, std::string_view text)
     while (!rest.empty() && !converter.Append(rest, out)) {
         converter.Reset();
         out += '?';
-        rest.remove_prefix(ZQUtf8::Decode(rest, 0).length);
+        rest.remove_prefix(plat::DecodeUtf8(rest, 0).length);
     }
     return out;
 }
@@ -270,13 +270,7 @@ std::string ZQCodec::Encode(Encoding encoding, std::string_view text)
 
 bool ZQCodec::IsValidUtf8(std::string_view text)
 {
-    for (std::size_t offset = 0; offset < text.size();) {
-        const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
-        if (!c.valid)
-            return false;
-        offset += c.length;
-    }
-    return true;
+    return plat::IsValidUtf8(text);
 }
 
 std::string ZQCodec::DecodeFileText(std::string_view bytes)

@@ -1,6 +1,6 @@
 #include "common/text/ZQTextWidth.h"
 
-#include "common/text/detail/ZQUtf8.h"
+#include "platform/UnicodeApi.h"
 #include "platform/CodePageApi.h"
 
 #include <algorithm>
@@ -52,20 +52,6 @@ bool IsEastAsianWide(char32_t code)
     return range != std::begin(kWideRanges) && code <= (range - 1)->last;
 }
 
-void AppendUtf8(char32_t code, std::string& out)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 // Columns of every BMP code point (CP932 encodes nothing beyond it). Asking
 // the converter once per code point at first use costs a few milliseconds and
 // keeps the answer equal to what the codec writes; painting then costs one
@@ -83,7 +69,7 @@ public:
                 continue;
             utf8.clear();
             cp932.clear();
-            AppendUtf8(code, utf8);
+            plat::AppendUtf8(utf8, code);
             std::string_view in = utf8;
             if (toCp932.Append(in, cp932) && !cp932.empty() && cp932.size() <= 2)
                 m_columns[code] = static_cast<unsigned char>(cp932.size());
@@ -130,7 +116,7 @@ FitResult Fit(std::string_view text, int limit)
             ++offset;
             continue;
         }
-        const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
+        const plat::Utf8Char c = plat::DecodeUtf8(text, offset);
         const int width = c.valid ? ColumnsOf(table, c.code) : 1;
         if (width > limit - columns)
             break;
@@ -144,7 +130,7 @@ FitResult Fit(std::string_view text, int limit)
 
 ZQTextWidth::Char ZQTextWidth::CharAt(std::string_view text, std::size_t offset)
 {
-    const ZQUtf8::Char c = ZQUtf8::Decode(text, offset);
+    const plat::Utf8Char c = plat::DecodeUtf8(text, offset);
     return {c.code, c.length, c.valid ? ColumnsOf(WidthTable(), c.code) : 1, c.valid};
 }
 
@@ -191,7 +177,7 @@ std::size_t ZQTextWidth::NextChar(std::string_view text, std::size_t offset)
 {
     if (offset >= text.size())
         return text.size();
-    return offset + ZQUtf8::Decode(text, offset).length;
+    return offset + plat::DecodeUtf8(text, offset).length;
 }
 
 std::string ZQTextWidth::CutToBytes(std::string_view text, std::size_t limit)
@@ -215,8 +201,8 @@ std::size_t ZQTextWidth::PrevChar(std::string_view text, std::size_t offset)
     // that is not a continuation byte, at most four bytes back; when no
     // such character ends there, the last byte stands alone.
     std::size_t start = offset - 1;
-    while (start > 0 && offset - start < 4 && ZQUtf8::IsContinuation(static_cast<unsigned char>(text[start])))
+    while (start > 0 && offset - start < 4 && plat::IsUtf8Continuation(static_cast<unsigned char>(text[start])))
         --start;
-    const ZQUtf8::Char c = ZQUtf8::Decode(text, start);
+    const plat::Utf8Char c = plat::DecodeUtf8(text, start);
     return c.valid && start + c.length == offset ? start : offset - 1;
 }

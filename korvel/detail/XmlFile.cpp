@@ -5,6 +5,7 @@
 #include "korvel/detail/Node.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "platform/UnicodeApi.h"
 
 #include <pugixml.hpp>
 
@@ -43,49 +44,6 @@ bool IsMarkedUnreadable(const std::string& path)
 {
     const std::lock_guard lock(g_unreadableLock);
     return g_unreadable.count(path) != 0;
-}
-
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-bool IsValidUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        unsigned int code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if (!IsContinuation(next))
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-            return false;
-        i += length;
-    }
-    return true;
 }
 
 char LowerAscii(char c)
@@ -165,7 +123,7 @@ bool ParseXml(std::string_view bytes, Node& document)
         bytes.remove_prefix(kUtf8Mark.size());
     } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
         encoding = pugi::encoding_auto;
-    } else if (DeclaresShiftJis(bytes) || !IsValidUtf8(bytes)) {
+    } else if (DeclaresShiftJis(bytes) || !plat::IsValidUtf8(bytes)) {
         const LegacyDecoder decoder = GetLegacyDecoder();
         if (!decoder)
             return SetError("UTF-8 ではないファイルを読む変換がありません");

@@ -1,5 +1,7 @@
 #include "platform/detail/NameMap.h"
 
+#include "platform/UnicodeApi.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,46 +27,9 @@ bool IsEscapable(unsigned char c)
     return IsReservedAscii(c) || c >= 0x80;
 }
 
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-/// The length of the well-formed UTF-8 sequence at `i`, or 0 when the
-/// bytes there do not start one (overlong forms, surrogates and code
-/// points above U+10FFFF are not well-formed).
-std::size_t SequenceLength(std::string_view s, std::size_t i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned char lead = byte(0);
-    const std::size_t left = s.size() - i;
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return left >= 2 && IsContinuation(byte(1)) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (left < 3 || !IsContinuation(byte(1)) || !IsContinuation(byte(2)))
-            return 0;
-        if ((lead == 0xE0 && byte(1) < 0xA0) || (lead == 0xED && byte(1) > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (left < 4 || !IsContinuation(byte(1)) || !IsContinuation(byte(2)) || !IsContinuation(byte(3)))
-            return 0;
-        if ((lead == 0xF0 && byte(1) < 0x90) || (lead == 0xF4 && byte(1) > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
-
 void AppendEscape(std::string& out, unsigned char c)
 {
-    const unsigned code = kEscapeBase + c;
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
+    AppendUtf8(out, kEscapeBase + c);
 }
 
 /// The byte that the three bytes at `i` stand for when they are U+F000
@@ -75,7 +40,7 @@ int EscapedByteAt(std::string_view s, std::size_t i)
         return -1;
     const auto second = static_cast<unsigned char>(s[i + 1]);
     const auto third = static_cast<unsigned char>(s[i + 2]);
-    if (second < 0x80 || second > 0x83 || !IsContinuation(third))
+    if (second < 0x80 || second > 0x83 || !IsUtf8Continuation(third))
         return -1;
     const auto c = static_cast<unsigned char>(((second & 0x03) << 6) | (third & 0x3F));
     return IsEscapable(c) ? c : -1;
@@ -103,8 +68,9 @@ void AppendNameFromHost(std::string& out, std::string_view hostName)
     std::size_t i = 0;
     while (i < hostName.size()) {
         const auto c = static_cast<unsigned char>(hostName[i]);
-        const std::size_t length = SequenceLength(hostName, i);
-        if (length == 0 || (length == 1 && IsReservedAscii(c))) {
+        const Utf8Char unit = DecodeUtf8(hostName, i);
+        const std::size_t length = unit.length;
+        if (!unit.valid || (length == 1 && IsReservedAscii(c))) {
             AppendEscape(out, c);
             ++i;
         } else if (EscapedByteAt(hostName, i) >= 0) {

@@ -198,7 +198,8 @@ TEST_F(ZqyProcessTest, WithTheOptionOffBothInstancesRun)
     Zqy first({});
     ASSERT_TRUE(WaitForMainWindow(first));
     Zqy second({});
-    EXPECT_FALSE(second.WaitExit(3s));
+    // Settled means it runs its own window rather than deferring and ending.
+    EXPECT_TRUE(second.WaitUntilSettled());
     EXPECT_FALSE(first.WaitExit(0ms));
 
     // The first took the main window's name; closing it leaves the second.

@@ -1,6 +1,6 @@
 #pragma once
 // One built archiver library, loaded as the program loads it, with its
-// entries reached by name.
+// entries reached through its table.
 
 #include "archivers/ArchiverApi.h"
 #include "platform/ModuleApi.h"
@@ -13,11 +13,14 @@
 
 class ArchiverModule {
 public:
-    /// `name`: "UNLHA32", "UNZIP32", ...; `prefix`: "Unlha", "UnZip", ...
-    ArchiverModule(const std::string& name, std::string prefix) : m_prefix(std::move(prefix))
+    /// `name`: "UNLHA32", "UNZIP32", ...
+    explicit ArchiverModule(const std::string& name)
     {
         m_module = plat::LoadLibrary(plat::FromHost(std::string(ZQY_TEST_ARCHIVER_DIR) + "/" + name + ".so"));
         EXPECT_NE(m_module, nullptr) << name;
+        const auto getEntries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(m_module, kArchiverGetEntries));
+        EXPECT_NE(getEntries, nullptr) << name;
+        m_entries = getEntries != nullptr ? getEntries() : &m_none;
     }
     ~ArchiverModule()
     {
@@ -27,13 +30,7 @@ public:
     ArchiverModule(const ArchiverModule&) = delete;
     ArchiverModule& operator=(const ArchiverModule&) = delete;
 
-    template <typename Proc>
-    Proc Entry(const std::string& suffix) const
-    {
-        void* address = plat::GetProcAddress(m_module, m_prefix + suffix);
-        EXPECT_NE(address, nullptr) << m_prefix + suffix;
-        return reinterpret_cast<Proc>(address);
-    }
+    const ArchiverEntries& Entries() const { return *m_entries; }
 
     struct Result {
         int code = 0;
@@ -44,7 +41,7 @@ public:
     {
         std::string buffer(0x10000, '\0');
         Result result;
-        result.code = Entry<ArchiverCommandProc>("")(window, commandLine.c_str(), buffer.data(),
+        result.code = Entries().command(window, commandLine.c_str(), buffer.data(),
                                                       static_cast<std::uint32_t>(buffer.size()));
         result.output = buffer.c_str();
         return result;
@@ -52,7 +49,7 @@ public:
 
     bool Check(const std::string& file) const
     {
-        return Entry<ArchiverCheckArchiveProc>("CheckArchive")(file.c_str(), 0) != 0;
+        return Entries().checkArchive(file.c_str(), 0) != 0;
     }
 
     struct Listed {
@@ -66,25 +63,26 @@ public:
     std::vector<Listed> List(const std::string& file, int* end = nullptr) const
     {
         std::vector<Listed> members;
-        ArchiveHandle archive = Entry<ArchiverOpenArchiveProc>("OpenArchive")(nullptr, file.c_str(), 0x00800202);
+        ArchiveHandle archive = Entries().openArchive(nullptr, file.c_str(), 0x00800202);
         if (archive == nullptr) {
             if (end != nullptr)
                 *end = -2;
             return members;
         }
         ArchiveMemberInfo info {};
-        int answer = Entry<ArchiverFindFirstProc>("FindFirst")(archive, "*", &info);
+        int answer = Entries().findFirst(archive, "*", &info);
         while (answer == 0) {
-            members.push_back({info.fileName, info.originalSize, Entry<ArchiverGetAttributeProc>("GetAttribute")(archive)});
-            answer = Entry<ArchiverFindNextProc>("FindNext")(archive, &info);
+            members.push_back({info.fileName, info.originalSize, Entries().getAttribute(archive)});
+            answer = Entries().findNext(archive, &info);
         }
         if (end != nullptr)
             *end = answer;
-        EXPECT_EQ(Entry<ArchiverCloseArchiveProc>("CloseArchive")(archive), 0);
+        EXPECT_EQ(Entries().closeArchive(archive), 0);
         return members;
     }
 
 private:
     plat::HMODULE m_module = nullptr;
-    std::string m_prefix;
+    ArchiverEntries m_none {};
+    const ArchiverEntries* m_entries = &m_none;
 };

@@ -67,7 +67,7 @@ std::string StoredCab(const std::vector<CabFile>& files)
 
 class Cab32Test : public ::testing::Test {
 protected:
-    ArchiverModule m_cab {"CAB32", "Cab"};
+    ArchiverModule m_cab {"CAB32"};
     ZQTempTree m_tree;
 
     std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }
@@ -119,16 +119,16 @@ TEST_F(Cab32Test, ExtractsStoredAndMszipCabinetsAndOnesInsidePrograms)
 TEST_F(Cab32Test, ListsTheStoredAttributesAndTimesAndRestoresReadOnly)
 {
     m_tree.Add("attr.cab", StoredCab({{"ro.txt", "read only", 0x01 | 0x20}, {"hidden.txt", "hidden", 0x02}}));
-    ArchiveHandle archive = m_cab.Entry<ArchiverOpenArchiveProc>("OpenArchive")(nullptr, Path("attr.cab").c_str(), 0);
+    ArchiveHandle archive = m_cab.Entries().openArchive(nullptr, Path("attr.cab").c_str(), 0);
     ASSERT_NE(archive, nullptr);
     ArchiveMemberInfo info {};
-    ASSERT_EQ(m_cab.Entry<ArchiverFindFirstProc>("FindFirst")(archive, "*", &info), 0);
-    EXPECT_EQ(m_cab.Entry<ArchiverGetAttributeProc>("GetAttribute")(archive), 0x21);
-    EXPECT_EQ(m_cab.Entry<ArchiverGetDosWordProc>("GetDate")(archive), kDate);
-    EXPECT_EQ(m_cab.Entry<ArchiverGetDosWordProc>("GetTime")(archive), kTime);
-    ASSERT_EQ(m_cab.Entry<ArchiverFindNextProc>("FindNext")(archive, &info), 0);
-    EXPECT_EQ(m_cab.Entry<ArchiverGetAttributeProc>("GetAttribute")(archive), 0x02);
-    m_cab.Entry<ArchiverCloseArchiveProc>("CloseArchive")(archive);
+    ASSERT_EQ(m_cab.Entries().findFirst(archive, "*", &info), 0);
+    EXPECT_EQ(m_cab.Entries().getAttribute(archive), 0x21);
+    EXPECT_EQ(m_cab.Entries().getDate(archive), kDate);
+    EXPECT_EQ(m_cab.Entries().getTime(archive), kTime);
+    ASSERT_EQ(m_cab.Entries().findNext(archive, &info), 0);
+    EXPECT_EQ(m_cab.Entries().getAttribute(archive), 0x02);
+    m_cab.Entries().closeArchive(archive);
 
     ASSERT_EQ(m_cab.Run("-x -i " + Path("attr.cab") + " " + Folder("out")).code, 0);
     struct stat st {};

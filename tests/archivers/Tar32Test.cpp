@@ -44,7 +44,7 @@ std::string Rpm(const std::string& cpio)
 
 class Tar32Test : public ::testing::Test {
 protected:
-    ArchiverModule m_tar {"TAR32", "Tar"};
+    ArchiverModule m_tar {"TAR32"};
     ZQTempTree m_tree;
 
     std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }
@@ -108,18 +108,18 @@ TEST_F(Tar32Test, ExtractsWithTheLinesOfTheArchiveBodyAndTheArchiveFolder)
     EXPECT_FALSE(m_tree.Exists("view/dir"));
 
     // Listing times are the local MS-DOS words of the member's time.
-    ArchiveHandle archive = m_tar.Entry<ArchiverOpenArchiveProc>("OpenArchive")(nullptr, Path("a.tar.gz").c_str(), 0);
+    ArchiveHandle archive = m_tar.Entries().openArchive(nullptr, Path("a.tar.gz").c_str(), 0);
     ArchiveMemberInfo info {};
-    ASSERT_EQ(m_tar.Entry<ArchiverFindFirstProc>("FindFirst")(archive, "y.txt", &info), 0);
+    ASSERT_EQ(m_tar.Entries().findFirst(archive, "y.txt", &info), 0);
     plat::FILETIME utc = plat::FileTimeFromUnix(1600000000, 0);
     plat::FILETIME local;
     plat::WORD date = 0;
     plat::WORD time = 0;
     plat::FileTimeToLocalFileTime(&utc, &local);
     plat::FileTimeToDosDateTime(&local, &date, &time);
-    EXPECT_EQ(m_tar.Entry<ArchiverGetDosWordProc>("GetDate")(archive), date);
-    EXPECT_EQ(m_tar.Entry<ArchiverGetDosWordProc>("GetTime")(archive), time);
-    m_tar.Entry<ArchiverCloseArchiveProc>("CloseArchive")(archive);
+    EXPECT_EQ(m_tar.Entries().getDate(archive), date);
+    EXPECT_EQ(m_tar.Entries().getTime(archive), time);
+    m_tar.Entries().closeArchive(archive);
 }
 
 TEST_F(Tar32Test, ReadsEveryCompressionSingleCompressedFilesRpmAndDeb)

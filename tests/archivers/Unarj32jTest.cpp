@@ -51,7 +51,7 @@ std::string HandMadeArj(const std::vector<std::pair<std::string, std::string>>& 
 
 class Unarj32jTest : public ::testing::Test {
 protected:
-    ArchiverModule m_arj {"UNARJ32J", "Unarj"};
+    ArchiverModule m_arj {"UNARJ32J"};
     ZQTempTree m_tree;
 
     std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }

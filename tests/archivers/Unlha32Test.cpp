@@ -129,7 +129,7 @@ zqarc::LzhHeader Stored(const std::string& path, int level = 2, const std::strin
 
 class Unlha32Test : public ::testing::Test {
 protected:
-    ArchiverModule m_lha {"UNLHA32", "Unlha"};
+    ArchiverModule m_lha {"UNLHA32"};
     ZQTempTree m_tree;
 
     std::string Archive(const std::string& name = "test.lzh") const { return Program(m_tree.Host(name)); }
@@ -259,14 +259,14 @@ TEST_F(Unlha32Test, DeleteRemovesTheNamedMembersAndRenameAsksTheProgram)
         std::snprintf(newName, size, "%s", "dir/新しい.txt");
         return 1;
     };
-    m_lha.Entry<ArchiverSetRenameProcProc>("SetRenameProc")(answer);
+    m_lha.Entries().setRenameProc(answer);
     const auto renamed = m_lha.Run("n -jf0  " + Archive() + "  dir\\old.txt");
     EXPECT_EQ(renamed.code, 0) << renamed.output;
     EXPECT_EQ(asked, std::vector<std::string>{"dir/old.txt"});
     const auto members = ReadWithLibarchive(m_tree.Host("test.lzh"));
     EXPECT_EQ(members.at("dir/新しい.txt"), "old");
     EXPECT_EQ(members.at("keep.txt"), "keep");
-    m_lha.Entry<ArchiverSetRenameProcProc>("SetRenameProc")(nullptr);
+    m_lha.Entries().setRenameProc(nullptr);
 }
 
 TEST_F(Unlha32Test, TheMemberCallbackDecidesEachMemberButCannotSendItOutside)
@@ -292,9 +292,9 @@ TEST_F(Unlha32Test, TheMemberCallbackDecidesEachMemberButCannotSendItOutside)
         std::snprintf(info->destination, sizeof info->destination, "%s", destination.c_str());
         return 1;
     };
-    m_lha.Entry<ArchiverSetEnumMembersProcProc>("SetEnumMembersProc")(decide);
+    m_lha.Entries().setEnumMembersProc(decide);
     const auto result = m_lha.Run("x -jf1 -gm1 -y1 -jsb1 -n -gm1  " + Archive() + " " + Folder("out"));
-    m_lha.Entry<ArchiverClearEnumMembersProcProc>("ClearEnumMembersProc")();
+    m_lha.Entries().clearEnumMembersProc();
     EXPECT_EQ(result.code, kArchiverErrorUnsafeName) << result.output;
     EXPECT_FALSE(m_tree.Exists("out/a.txt"));
     EXPECT_EQ(m_tree.Read("out/b(2).txt"), "b");
@@ -438,10 +438,10 @@ TEST_F(Unlha32Test, TheProgressCallbackSeesTheRunningLibraryAndCanCancel)
     const std::string all = WriteResponse(m_tree, "all.txt", {"big.txt"});
     ASSERT_EQ(m_lha.Run("a -jm2 " + Archive() + " " + Folder("src") + " @" + all).code, 0);
 
-    static ArchiverGetRunningProc running;
+    static decltype(ArchiverEntries::getRunning) running;
     static int calls;
     static int runningSeen;
-    running = m_lha.Entry<ArchiverGetRunningProc>("GetRunning");
+    running = m_lha.Entries().getRunning;
     calls = runningSeen = 0;
     auto progress = [](ArchiverWindow, std::uint32_t, std::uint32_t state, ArchiverProgressInfo* info) -> std::int32_t {
         runningSeen += running();
@@ -450,9 +450,9 @@ TEST_F(Unlha32Test, TheProgressCallbackSeesTheRunningLibraryAndCanCancel)
         return state == kArchiverProgressWrite ? 0 : 1;  // 0 asks UNLHA32 to stop
     };
     EXPECT_EQ(running(), 0);
-    m_lha.Entry<ArchiverSetOwnerWindowExProc>("SetOwnerWindowEx")(nullptr, progress);
+    m_lha.Entries().setOwnerWindowEx(nullptr, progress);
     const auto result = m_lha.Run("x -c1 " + Archive() + " " + Folder("out"));
-    m_lha.Entry<ArchiverKillOwnerWindowExProc>("KillOwnerWindowEx")(nullptr);
+    m_lha.Entries().killOwnerWindowEx(nullptr);
     EXPECT_EQ(result.code, kArchiverErrorCancelled);
     EXPECT_EQ(runningSeen, calls);
     EXPECT_FALSE(m_tree.Exists("out/big.txt"));
@@ -491,7 +491,7 @@ TEST_F(Unlha32Test, CallsFromTwoThreadsOnOneLoadedLibraryRunOneAfterTheOther)
         threads.emplace_back([&, i] {
             const std::string line = "x -c1 " + Archive() + " " + Folder("out" + std::to_string(i));
             std::string output(0x10000, '\0');
-            results[i] = m_lha.Entry<ArchiverCommandProc>("")(nullptr, line.c_str(), output.data(), 0x10000);
+            results[i] = m_lha.Entries().command(nullptr, line.c_str(), output.data(), 0x10000);
         });
     }
     for (std::thread& thread : threads)

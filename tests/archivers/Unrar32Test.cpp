@@ -62,7 +62,7 @@ std::string StoredRar(const std::vector<std::pair<std::string, std::string>>& fi
 
 class Unrar32Test : public ::testing::Test {
 protected:
-    ArchiverModule m_rar {"UNRAR32", "Unrar"};
+    ArchiverModule m_rar {"UNRAR32"};
     ZQTempTree m_tree;
 
     std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }

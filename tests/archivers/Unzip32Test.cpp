@@ -33,7 +33,7 @@ std::int64_t WriteTime(const std::string& host)
 
 class Unzip32Test : public ::testing::Test {
 protected:
-    ArchiverModule m_zip {"UNZIP32", "UnZip"};
+    ArchiverModule m_zip {"UNZIP32"};
     ZQTempTree m_tree;
 
     std::string Path(const std::string& relative) const { return plat::FromHost(m_tree.Host(relative)); }
@@ -63,14 +63,14 @@ TEST_F(Unzip32Test, ListsAndExtractsZipsWithUtf8AndCp932NamesAndListsTheTimesItW
     EXPECT_EQ(m_tree.Read("out/表示/名前.txt"), text);
 
     // The time listed is the time the extracted file gets: both UTC seconds.
-    ArchiveHandle archive = m_zip.Entry<ArchiverOpenArchiveProc>("OpenArchive")(nullptr, Path("utf8.zip").c_str(), 0);
+    ArchiveHandle archive = m_zip.Entries().openArchive(nullptr, Path("utf8.zip").c_str(), 0);
     ASSERT_NE(archive, nullptr);
     ArchiveMemberInfo info {};
-    ASSERT_EQ(m_zip.Entry<ArchiverFindFirstProc>("FindFirst")(archive, "plain.txt", &info), 0);
-    EXPECT_EQ(m_zip.Entry<ArchiverGetUnixTimeProc>("GetWriteTime")(archive), WriteTime(m_tree.Host("out/plain.txt")));
+    ASSERT_EQ(m_zip.Entries().findFirst(archive, "plain.txt", &info), 0);
+    EXPECT_EQ(m_zip.Entries().getWriteTime(archive), WriteTime(m_tree.Host("out/plain.txt")));
     EXPECT_EQ(WriteTime(m_tree.Host("out/plain.txt")), 1600000123);
-    EXPECT_EQ(m_zip.Entry<ArchiverGetUnixTimeProc>("GetCreateTime")(archive), -1);
-    m_zip.Entry<ArchiverCloseArchiveProc>("CloseArchive")(archive);
+    EXPECT_EQ(m_zip.Entries().getCreateTime(archive), -1);
+    m_zip.Entries().closeArchive(archive);
 }
 
 TEST_F(Unzip32Test, UpdateKeepsNewerFilesAndOverwriteReplacesThem)

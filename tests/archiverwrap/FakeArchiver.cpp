@@ -1,6 +1,6 @@
 // A stand-in archiver library for the wrapper tests. One source is built
-// under every library name; it exports every entry of every prefix, less
-// those its build leaves out (FAKE_WITHOUT_OPTIONAL, FAKE_WITHOUT_FIND_NEXT).
+// under every library name; its table has every entry, less those its
+// build leaves out (FAKE_WITHOUT_OPTIONAL, FAKE_WITHOUT_FIND_NEXT).
 //
 // Its command entry understands a few words, so that a test can steer it:
 //   echo TEXT       the output is TEXT
@@ -86,80 +86,15 @@ std::int32_t FakeFind(ArchiveMemberInfo* info)
     return 0;
 }
 
-}  // namespace
-
-// Every entry for one prefix; a test library is no place for hand-written copies.
-#define FAKE_COMMON_ENTRIES(P)                                                                                        \
-    ARCHIVER_EXPORT std::uint16_t P##GetVersion() { return 123; }                                                     \
-    ARCHIVER_EXPORT std::int32_t P##GetRunning() { return 0; }                                                        \
-    ARCHIVER_EXPORT std::int32_t P##CheckArchive(const char* file, std::int32_t) { return Accepts(file) ? 1 : 0; }    \
-    ARCHIVER_EXPORT std::int32_t P##ConfigDialog(ArchiverWindow, char*, std::int32_t) { return 7; }                   \
-    ARCHIVER_EXPORT std::int32_t P##GetBackGroundMode() { return g_background; }                                      \
-    ARCHIVER_EXPORT std::int32_t P##SetBackGroundMode(std::int32_t mode) { return g_background = mode, 1; }           \
-    ARCHIVER_EXPORT std::int32_t P##SetOwnerWindowEx(ArchiverWindow, ArchiverProgressCallback) { return 1; }          \
-    ARCHIVER_EXPORT std::int32_t P##KillOwnerWindowEx(ArchiverWindow) { return 1; }                                   \
-    ARCHIVER_EXPORT std::int32_t P##ClearOwnerWindow() { return 1; }                                                  \
-    ARCHIVER_EXPORT ArchiveHandle P##OpenArchive(ArchiverWindow, const char* file, std::uint32_t)                     \
-    {                                                                                                                 \
-        g_member = 0;                                                                                                 \
-        return Accepts(file) ? reinterpret_cast<ArchiveHandle>(0x1234) : nullptr;                                     \
-    }                                                                                                                 \
-    ARCHIVER_EXPORT std::int32_t P##CloseArchive(ArchiveHandle) { return 0; }                                         \
-    ARCHIVER_EXPORT std::int32_t P##FindFirst(ArchiveHandle, const char*, ArchiveMemberInfo* info) { return FakeFind(info); } \
-    ARCHIVER_EXPORT std::int32_t P##GetAttribute(ArchiveHandle) { return 0x20; }                                      \
-    ARCHIVER_EXPORT std::int64_t P##GetCreateTime(ArchiveHandle) { return g_seconds; }                                \
-    ARCHIVER_EXPORT std::int64_t P##GetAccessTime(ArchiveHandle) { return g_seconds; }                                \
-    ARCHIVER_EXPORT std::int64_t P##GetWriteTime(ArchiveHandle) { return g_seconds; }                                 \
-    ARCHIVER_EXPORT std::int32_t P##GetDate(ArchiveHandle) { return g_dosDate; }                                      \
-    ARCHIVER_EXPORT std::int32_t P##GetTime(ArchiveHandle) { return g_dosTime; }
-
-#define FAKE_TIME_EX_ENTRY(P, WHICH)                                                                                  \
-    ARCHIVER_EXPORT std::int32_t P##Get##WHICH##TimeEx(ArchiveHandle, ArchiverFileTime* time)                         \
-    {                                                                                                                 \
-        if (g_fileTime.highDateTime == 0 && g_fileTime.lowDateTime == 0)                                              \
-            return 0;                                                                                                 \
-        *time = g_fileTime;                                                                                           \
-        return 1;                                                                                                     \
-    }
-
-#define FAKE_COMMAND_ENTRY(P)                                                                                         \
-    ARCHIVER_EXPORT std::int32_t P(ArchiverWindow, const char* line, char* output, std::uint32_t size)                \
-    {                                                                                                                 \
-        return FakeCommand(line, output, size);                                                                       \
-    }
-
-#ifndef FAKE_WITHOUT_FIND_NEXT
-#define FAKE_FIND_NEXT(P)                                                                                             \
-    ARCHIVER_EXPORT std::int32_t P##FindNext(ArchiveHandle, ArchiveMemberInfo* info) { return FakeFind(info); }
-#else
-#define FAKE_FIND_NEXT(P)
-#endif
-
-#define FAKE_LIBRARY(P) FAKE_COMMAND_ENTRY(P) FAKE_COMMON_ENTRIES(P) FAKE_FIND_NEXT(P)
-
-FAKE_LIBRARY(Unlha)
-FAKE_LIBRARY(UnZip)
-FAKE_LIBRARY(Tar)
-FAKE_LIBRARY(Cab)
-FAKE_LIBRARY(Unrar)
-FAKE_LIBRARY(Unarj)
-FAKE_COMMON_ENTRIES(Ish)
-FAKE_TIME_EX_ENTRY(Unlha, Create)
-FAKE_TIME_EX_ENTRY(Unlha, Access)
-FAKE_TIME_EX_ENTRY(Unlha, Write)
-
-#ifndef FAKE_WITHOUT_OPTIONAL
-ARCHIVER_EXPORT std::int32_t UnlhaSetEnumMembersProc(ArchiverEnumMembersCallback)
+std::int32_t FakeTimeEx(ArchiveHandle, ArchiverFileTime* time)
 {
+    if (g_fileTime.highDateTime == 0 && g_fileTime.lowDateTime == 0)
+        return 0;
+    *time = g_fileTime;
     return 1;
 }
-ARCHIVER_EXPORT std::int32_t UnlhaClearEnumMembersProc()
-{
-    return 1;
-}
-#endif
 
-ARCHIVER_EXPORT std::int32_t Ish(ArchiverWindow, char* buffer)
+std::int32_t FakeIsh(ArchiverWindow, char* buffer)
 {
     ++g_commands;
     const std::string line = buffer;
@@ -167,7 +102,59 @@ ARCHIVER_EXPORT std::int32_t Ish(ArchiverWindow, char* buffer)
     return 0;
 }
 
-ARCHIVER_EXPORT std::int32_t IshEx(ArchiverWindow, char*)
+ArchiverEntries MakeEntries()
 {
-    return 0;
+    ArchiverEntries entries {};
+    entries.command = [](ArchiverWindow, const char* line, char* output, std::uint32_t size) {
+        return FakeCommand(line, output, size);
+    };
+    entries.ishCommand = FakeIsh;
+    entries.ishCommandEx = [](ArchiverWindow, char*) { return std::int32_t {0}; };
+    entries.getVersion = [] { return std::uint16_t {123}; };
+    entries.getRunning = [] { return std::int32_t {0}; };
+    entries.checkArchive = [](const char* file, std::int32_t) { return std::int32_t {Accepts(file) ? 1 : 0}; };
+    entries.configDialog = [](ArchiverWindow, char*, std::int32_t) { return std::int32_t {7}; };
+    entries.getBackGroundMode = [] { return std::int32_t {g_background}; };
+    entries.setBackGroundMode = [](std::int32_t mode) {
+        g_background = mode;
+        return std::int32_t {1};
+    };
+    entries.setOwnerWindowEx = [](ArchiverWindow, ArchiverProgressCallback) { return std::int32_t {1}; };
+    entries.killOwnerWindowEx = [](ArchiverWindow) { return std::int32_t {1}; };
+    entries.clearOwnerWindow = [] { return std::int32_t {1}; };
+    entries.openArchive = [](ArchiverWindow, const char* file, std::uint32_t) {
+        g_member = 0;
+        return Accepts(file) ? reinterpret_cast<ArchiveHandle>(0x1234) : nullptr;
+    };
+    entries.closeArchive = [](ArchiveHandle) { return std::int32_t {0}; };
+    entries.findFirst = [](ArchiveHandle, const char*, ArchiveMemberInfo* info) { return FakeFind(info); };
+    entries.findNext = [](ArchiveHandle, ArchiveMemberInfo* info) { return FakeFind(info); };
+    entries.getAttribute = [](ArchiveHandle) { return std::int32_t {0x20}; };
+    entries.getCreateTimeEx = FakeTimeEx;
+    entries.getAccessTimeEx = FakeTimeEx;
+    entries.getWriteTimeEx = FakeTimeEx;
+    entries.getCreateTime = [](ArchiveHandle) { return g_seconds; };
+    entries.getAccessTime = [](ArchiveHandle) { return g_seconds; };
+    entries.getWriteTime = [](ArchiveHandle) { return g_seconds; };
+    entries.getDate = [](ArchiveHandle) { return g_dosDate; };
+    entries.getTime = [](ArchiveHandle) { return g_dosTime; };
+    entries.setEnumMembersProc = [](ArchiverEnumMembersCallback) { return std::int32_t {1}; };
+    entries.clearEnumMembersProc = [] { return std::int32_t {1}; };
+#ifdef FAKE_WITHOUT_OPTIONAL
+    entries.setEnumMembersProc = nullptr;
+    entries.clearEnumMembersProc = nullptr;
+#endif
+#ifdef FAKE_WITHOUT_FIND_NEXT
+    entries.findNext = nullptr;
+#endif
+    return entries;
+}
+
+const ArchiverEntries g_entries = MakeEntries();
+
+}  // namespace
+
+ARCHIVER_EXPORT const ArchiverEntries* ArchiverGetEntries()
+{
+    return &g_entries;
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -43,7 +45,10 @@ void Write(const std::string& hostPath, const std::string& text = "x")
 class RunningWatch {
 public:
     explicit RunningWatch(ZQWorkThread* thread) : m_ref(thread->GetSelfRef()) { EXPECT_TRUE(thread->Start()); }
-    ~RunningWatch() { m_ref->StopAndWait(std::chrono::seconds(5)); }
+    ~RunningWatch() { Stop(); }
+
+    /// Stops the thread and waits for its end; false when it did not end.
+    bool Stop() { return m_ref->StopAndWait(std::chrono::seconds(20)); }
     RunningWatch(const RunningWatch&) = delete;
     RunningWatch& operator=(const RunningWatch&) = delete;
 
@@ -53,13 +58,13 @@ private:
     ZQWorkThreadRef m_ref;
 };
 
-// Whether a change notification of this process is armed on the folder
-// `path`: the kernel lists every inotify watch with the inode it watches.
-bool IsWatched(const std::string& path)
+// The inotify descriptor of this process that watches the folder `path`,
+// or -1: the kernel lists every inotify watch with the inode it watches.
+int WatchingDescriptor(const std::string& path)
 {
     plat::FileIdentity folder;
     if (!plat::GetFileIdentity(path, &folder))
-        return false;
+        return -1;
     std::ostringstream inode;
     inode << " ino:" << std::hex << folder.inode << ' ';
     std::error_code error;
@@ -70,10 +75,32 @@ bool IsWatched(const std::string& path)
         std::ifstream info("/proc/self/fdinfo/" + fd->path().filename().string());
         for (std::string line; std::getline(info, line);) {
             if (line.starts_with("inotify ") && line.find(inode.str()) != std::string::npos)
-                return true;
+                return std::stoi(fd->path().filename().string());
         }
     }
-    return false;
+    return -1;
+}
+
+bool IsWatched(const std::string& path)
+{
+    return WatchingDescriptor(path) >= 0;
+}
+
+// Waits until the watch on `path` has taken from the kernel every change
+// queued for it. The kernel queues a change within the call that makes
+// it, so once this returns the watch has seen whatever the test did
+// before; false after 20 s.
+bool WaitUntilTaken(const std::string& path = "T:\\")
+{
+    const int descriptor = WatchingDescriptor(path);
+    const auto deadline = RealClock::now() + std::chrono::seconds(20);
+    int queued = 0;
+    while (descriptor >= 0 && ::ioctl(descriptor, FIONREAD, &queued) == 0 && queued > 0) {
+        if (RealClock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return descriptor >= 0 && queued == 0;
 }
 
 // Waits until a watch thread just started has armed its notification on
@@ -155,6 +182,13 @@ protected:
     {
         auto* watch = new ZQDirWatchDog("FileList:" + path);
         watch->SetTarget(path, &m_list, 0);
+        return watch;
+    }
+
+    ZQFileWatchDog* NewFileWatch()
+    {
+        auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
+        watch->SetTarget("T:\\a.zip", &m_list, 0);
         return watch;
     }
 
@@ -291,37 +325,42 @@ TEST_F(WatchDogTest, AFolderThatCannotBeWatchedEndsTheThreadWithoutPosting)
 
 TEST_F(WatchDogTest, ChangesBelowTheFolderAreNotItsOwn)
 {
+    {
+        RunningWatch watch(NewDirWatch("T:\\"));
+        ASSERT_TRUE(WaitUntilArmed());
+        Write(m_tree.Host("sub/deep/inner.txt"));
+        // Whatever the watch took it has acted on by the time it ends.
+        ASSERT_TRUE(WaitUntilTaken());
+        EXPECT_TRUE(watch.Stop());
+        EXPECT_EQ(m_posts.Count(), 0);
+    }
     RunningWatch watch(NewDirWatch("T:\\"));
     ASSERT_TRUE(WaitUntilArmed());
-    Write(m_tree.Host("sub/deep/inner.txt"));
-    std::this_thread::sleep_for(milliseconds(400));
-    EXPECT_EQ(m_posts.Count(), 0);
     fs::create_directory(m_tree.Host("sub2"));
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
 }
 
 TEST_F(WatchDogTest, FileWatchIgnoresSiblingsAndSeesItsFileWritten)
 {
-    auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
-    watch->SetTarget("T:\\a.zip", &m_list, 0);
-    RunningWatch running(watch);
+    {
+        RunningWatch running(NewFileWatch());
+        ASSERT_TRUE(WaitUntilArmed());
+        Write(m_tree.Host("b.txt"), "more");
+        Write(m_tree.Host("c.txt"));
+        fs::remove(m_tree.Host("c.txt"));
+        ASSERT_TRUE(WaitUntilTaken());
+        EXPECT_TRUE(running.Stop());
+        EXPECT_EQ(m_posts.Count(), 0);
+    }
+    RunningWatch running(NewFileWatch());
     ASSERT_TRUE(WaitUntilArmed());
-
-    Write(m_tree.Host("b.txt"), "more");
-    Write(m_tree.Host("c.txt"));
-    fs::remove(m_tree.Host("c.txt"));
-    std::this_thread::sleep_for(milliseconds(500));
-    EXPECT_EQ(m_posts.Count(), 0);
-
     fs::last_write_time(m_tree.Host("a.zip"), fs::file_time_type::clock::now() - std::chrono::hours(2));
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
 }
 
 TEST_F(WatchDogTest, FileWatchReportsItsFileRemoved)
 {
-    auto* watch = new ZQFileWatchDog("VirtualFiles:T:\\a.zip");
-    watch->SetTarget("T:\\a.zip", &m_list, 0);
-    RunningWatch running(watch);
+    RunningWatch running(NewFileWatch());
     ASSERT_TRUE(WaitUntilArmed());
     fs::remove(m_tree.Host("a.zip"));
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));

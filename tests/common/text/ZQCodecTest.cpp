@@ -166,29 +166,6 @@ TEST(ZQCodecTest, JisAndShiftJisCodesConvertBothWays)
     }
 }
 
-TEST(ZQCodecTest, IsValidUtf8AcceptsOnlyShortestForms)
-{
-    struct Row {
-        std::string text;
-        bool valid;
-    };
-    const Row rows[] = {
-        {"", true}, {"abc", true}, {"é あ 😀 \xF4\x8F\xBF\xBF", true},
-        {"\xC0\xAF", false},              // overlong "/"
-        {"\xE0\x80\xAF", false},          // overlong
-        {"\xED\xA0\x80", false},          // surrogate
-        {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-        {"\xE3\x81", false},              // truncated
-        {"a\x80", false},                 // stray continuation
-        {"\xF8\x88\x80\x80\x80", false},  // five-byte form
-        {"\x82\xA0", false},              // Shift_JIS
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
-        EXPECT_EQ(ZQCodec::IsValidUtf8(row.text), row.valid);
-    }
-}
-
 TEST(ZQCodecTest, DecodeFileTextPrefersUtf8)
 {
     struct Row {

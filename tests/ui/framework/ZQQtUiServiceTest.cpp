@@ -20,6 +20,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -59,6 +60,32 @@ protected:
     }
 };
 
+// Runs `before` when an event of `type` is about to reach `receiver`, the
+// first time only.
+class BeforeDelivery final : public QObject {
+public:
+    BeforeDelivery(QObject* receiver, int type, std::function<void()> before)
+        : m_receiver(receiver), m_type(type), m_before(std::move(before))
+    {
+        m_receiver->installEventFilter(this);
+    }
+    ~BeforeDelivery() override { m_receiver->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == m_type && m_before) {
+            std::exchange(m_before, nullptr)();
+        }
+        return false;
+    }
+
+private:
+    QObject* m_receiver;
+    int m_type;
+    std::function<void()> m_before;
+};
+
 class ZQQtUiServiceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureTestApplication(); }
@@ -78,6 +105,16 @@ protected:
         auto deadline = std::chrono::steady_clock::now() + time;
         while (std::chrono::steady_clock::now() < deadline)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    /// Serves every event posted to this thread before the call: they are
+    /// delivered in the order they were posted, so once a marker posted
+    /// now has run, so have they.
+    static bool PumpPostedSoFar()
+    {
+        bool reached = false;
+        QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        return PumpUntil([&] { return reached; });
     }
 
     /// Answers the next message box that comes up by clicking `button`.
@@ -124,7 +161,7 @@ TEST_F(ZQQtUiServiceTest, PostedVisitorRunsOnTheUiThreadOrIsDeletedUnrun)
         // The main window went before the post was served.
         EXPECT_TRUE(service.Post(std::make_unique<CountingVisitor>(runs, deletes)));
         service.SetMainWindow(nullptr);
-        PumpFor(100ms);
+        EXPECT_TRUE(PumpPostedSoFar());
         EXPECT_EQ(runs, 1);
         EXPECT_EQ(deletes, 2);
 
@@ -263,6 +300,14 @@ TEST_F(ZQQtUiServiceTest, WaitingWorkerIsLetGoWhenTheMainWindowGoes)
     std::atomic<bool> ran{false};
     std::atomic<bool> returned{false};
     int result = 0;
+    // The main window goes just before the worker's request is delivered:
+    // the worker has asked and waits for the answer.
+    bool delivered = false;
+    BeforeDelivery goes(&service, FrameEventType(WM_THREAD_DOMODAL), [&] {
+        EXPECT_FALSE(returned);
+        service.SetMainWindow(nullptr);
+        delivered = true;
+    });
     std::thread worker([&] {
         result = service.RunOnUIThread([&] {
             ran = true;
@@ -270,13 +315,9 @@ TEST_F(ZQQtUiServiceTest, WaitingWorkerIsLetGoWhenTheMainWindowGoes)
         });
         returned = true;
     });
-    // The request waits in the queue: this thread serves no events.
-    std::this_thread::sleep_for(200ms);
-    EXPECT_FALSE(returned);
-    service.SetMainWindow(nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return delivered; }));
     worker.join();
     EXPECT_EQ(result, IDCANCEL);
-    PumpFor(100ms);
     EXPECT_FALSE(ran);
 }
 
@@ -290,7 +331,7 @@ TEST_F(ZQQtUiServiceTest, ProgressRefreshesFromWorkersAreOneRedraw)
             service.RefreshCommandProgress();
     });
     worker.join();
-    PumpFor(100ms);
+    EXPECT_TRUE(PumpPostedSoFar());
     EXPECT_EQ(window.progressRefreshes, 1);
 
     std::thread later([&] { service.RefreshCommandProgress(); });
