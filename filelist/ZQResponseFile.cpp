@@ -33,24 +33,13 @@ std::string WithWildcardIfFolder(const std::string& name)
     return !name.empty() && name.back() == '\\' ? name + "*.*" : name;
 }
 
-bool WriteAll(const std::string& path, const std::string& text)
-{
-    plat::HANDLE file = plat::CreateFile(path, plat::GENERIC_WRITE, plat::TRUNCATE_EXISTING);
-    if (file == plat::INVALID_HANDLE_VALUE)
-        return false;
-    plat::DWORD written = 0;
-    const bool done = plat::WriteFile(file, text.data(), static_cast<plat::DWORD>(text.size()), &written) &&
-                      written == text.size();
-    return plat::CloseHandle(file) && done;
-}
-
 /// The list in a new temporary file; empty after the message when it
 /// cannot be made or written.
 std::string WriteListFile(const std::string& lines)
 {
     ZQPath path;
     if (MakeTempFileName({}, kPrefix, {}, path)) {
-        if (WriteAll(path.GetText(), lines))
+        if (plat::ReplaceFileContents(path.GetText(), lines))
             return path.GetText();
         plat::DeleteFile(path.GetText());
     }

@@ -2,8 +2,6 @@
 
 #include "archiverwrap/ZQArchiver.h"
 #include "archiverwrap/ZQArchiverAccess.h"
-#include "common/ZQUiService.h"
-#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQResponseFile.h"
 #include "platform/FileApi.h"
@@ -69,11 +67,11 @@ std::string ZQCompressBody::TarCommand(int format)
 int ZQCompressBody::CompressLzh()
 {
     m_caller.Slot().SetRunning();
-    std::unique_ptr<ZQArchiver> archiver = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
-    if (!archiver) {
-        ThreadMessageBox("UNLHA32.DLLは使用できません", m_caller.CommandName(), MB_ICONERROR);
+    if (!m_caller.CheckUsable(ZQArchiverAccess::kUnlha32, "UNLHA32.DLL"))
         return kFailed;
-    }
+    std::unique_ptr<ZQArchiver> archiver = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
+    if (!archiver)
+        return kFailed;
     const std::string method = LzhMethodSwitch(m_request.format);
     const std::string archive = m_request.archive.GetText();
     const std::string sourceFolder = m_caller.Folder().GetRealPath().GetText();
@@ -92,11 +90,11 @@ int ZQCompressBody::CompressLzh()
 int ZQCompressBody::CompressTar()
 {
     m_caller.Slot().SetRunning();
-    std::unique_ptr<ZQArchiver> archiver = ArchiverAccess().Clone(ZQArchiverAccess::kTar32);
-    if (!archiver) {
-        ThreadMessageBox("TAR32.DLLは使用できません", m_caller.CommandName(), MB_ICONERROR);
+    if (!m_caller.CheckUsable(ZQArchiverAccess::kTar32, "TAR32.DLL"))
         return kFailed;
-    }
+    std::unique_ptr<ZQArchiver> archiver = ArchiverAccess().Clone(ZQArchiverAccess::kTar32);
+    if (!archiver)
+        return kFailed;
     const std::string archive = m_request.archive.GetText();
     const std::string sourceFolder = m_caller.Folder().GetRealPath().GetText();
     if (!m_caller.IsPassable(archive) || !m_caller.IsPassable(sourceFolder))

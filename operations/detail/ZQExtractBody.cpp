@@ -57,18 +57,11 @@ int ZQExtractBody::Run()
 {
     ZQEngineSlot& slot = m_caller.Slot();
     slot.SetRunning();
-    const ZQFileOperator& source = m_caller.Folder();
-    const int count = source.GetCount();
-    int index = source.FirstTarget();
-    if (index == count)
-        return kFailed;
-    if (!m_caller.IsPassable(m_destination.GetText()))
+    const std::vector<const ZQFileItem*> targets = m_caller.Targets();
+    if (targets.empty() || !m_caller.IsPassable(m_destination.GetText()))
         return kFailed;
     bool failed = false;
-    for (; index != count; index = source.NextTarget(index)) {
-        const ZQFileItem* item = source.ItemAt(index);
-        if (!item)
-            break;
+    for (const ZQFileItem* item : targets) {
         if (item->IsDirectory())
             continue;
         if (slot.WaitWhilePausedThenCancelled())

@@ -2,8 +2,6 @@
 
 #include "archiverwrap/ZQArchiver.h"
 #include "archiverwrap/ZQArchiverAccess.h"
-#include "common/ZQUiService.h"
-#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
 
@@ -31,28 +29,22 @@ int ZQIshBody::Run()
 {
     ZQEngineSlot& slot = m_caller.Slot();
     slot.SetRunning();
-    if (!ArchiverAccess().IsUsable(ZQArchiverAccess::kIsh32)) {
-        ThreadMessageBox("ISH32.DLLは使用できません", m_caller.CommandName(), MB_ICONERROR);
+    if (!m_caller.CheckUsable(ZQArchiverAccess::kIsh32, "ISH32.DLL"))
         return kFailed;
-    }
-    const ZQFileOperator& source = m_caller.Folder();
-    const int count = source.GetCount();
-    int index = source.FirstTarget();
-    if (index == count)
+    const std::vector<const ZQFileItem*> targets = m_caller.Targets();
+    if (targets.empty())
         return kDone;
     if (!m_caller.IsPassable(m_output.GetText()))
         return kFailed;
+    const std::string folder = m_caller.Folder().GetRealPath().GetText();
     bool failed = false;
-    for (; index != count; index = source.NextTarget(index)) {
-        const ZQFileItem* item = source.ItemAt(index);
-        if (!item)
-            break;
+    for (const ZQFileItem* item : targets) {
         const std::string& name = item->GetNameText();
         if (item->IsDirectory()) {
             slot.Report(name + "...ディレクトリはISH変換できません\r\n");
             continue;
         }
-        const std::string file = ZQPath::Join(source.GetRealPath().GetText(), name);
+        const std::string file = ZQPath::Join(folder, name);
         if (!m_caller.IsPassable(file)) {
             failed = true;
             continue;

@@ -1,6 +1,8 @@
 #include "operations/detail/ZQLibraryCaller.h"
 
 #include "archiverwrap/ZQArchiver.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQResponseFile.h"
 #include "operations/ZQCommandThread.h"
@@ -53,6 +55,27 @@ bool ZQLibraryCaller::IsPassable(const std::string& path)
         return true;
     m_slot.Report(UnsafeNameLine(path));
     return false;
+}
+
+bool ZQLibraryCaller::CheckUsable(ZQArchiverAccess::Library library, const std::string& dllName) const
+{
+    if (ArchiverAccess().IsUsable(library))
+        return true;
+    ThreadMessageBox(dllName + "は使用できません", m_name, MB_ICONERROR);
+    return false;
+}
+
+std::vector<const ZQFileItem*> ZQLibraryCaller::Targets() const
+{
+    std::vector<const ZQFileItem*> targets;
+    const int count = m_folder.GetCount();
+    for (int index = m_folder.FirstTarget(); index != count; index = m_folder.NextTarget(index)) {
+        const ZQFileItem* item = m_folder.ItemAt(index);
+        if (!item)
+            break;
+        targets.push_back(item);
+    }
+    return targets;
 }
 
 std::string QuotedPath(const std::string& path)

@@ -7,14 +7,17 @@
 // library (the command line would split it or end its quoting): such a
 // path is refused with a report line, and whatever needed it fails.
 
+#include "archiverwrap/ZQArchiverAccess.h"
 #include "common/ZQPath.h"
 #include "filelist/ZQArchiverCall.h"
 #include "operations/detail/ZQEngineSlot.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class ZQArchiver;
+class ZQFileItem;
 class ZQFileOperator;
 
 namespace zqoperations::detail {
@@ -44,6 +47,11 @@ public:
 
     /// Whether `path` can be passed to a library; else it is reported.
     bool IsPassable(const std::string& path);
+    /// Whether `library` is usable; else the user is told
+    /// ("UNLHA32.DLLは使用できません", with the command's name as caption).
+    bool CheckUsable(ZQArchiverAccess::Library library, const std::string& dllName) const;
+    /// The folder's targets, in order.
+    std::vector<const ZQFileItem*> Targets() const;
 
 private:
     ZQFileOperator& m_folder;

@@ -40,24 +40,16 @@ int ZQSelfExtractBody::Run()
 {
     ZQEngineSlot& slot = m_caller.Slot();
     slot.SetRunning();
-    const ZQFileOperator& source = m_caller.Folder();
-    const int count = source.GetCount();
-    int index = source.FirstTarget();
-    if (index == count)
+    const std::vector<const ZQFileItem*> targets = m_caller.Targets();
+    if (targets.empty() || !m_caller.CheckUsable(ZQArchiverAccess::kUnlha32, "UNLHA32.DLL"))
         return kFailed;
     std::unique_ptr<ZQArchiver> archiver = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
-    if (!archiver) {
-        ThreadMessageBox("UNLHA32.DLLは使用できません", m_caller.CommandName(), MB_ICONERROR);
+    if (!archiver || !m_caller.IsPassable(m_output.GetText()))
         return kFailed;
-    }
-    if (!m_caller.IsPassable(m_output.GetText()))
-        return kFailed;
+    const ZQFileOperator& source = m_caller.Folder();
     int processed = 0;
     bool refused = false;
-    for (; index != count; index = source.NextTarget(index)) {
-        const ZQFileItem* item = source.ItemAt(index);
-        if (!item)
-            break;
+    for (const ZQFileItem* item : targets) {
         if (item->IsDirectory())
             continue;
         if (slot.WaitWhilePausedThenCancelled())

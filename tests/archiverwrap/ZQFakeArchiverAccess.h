@@ -108,7 +108,6 @@ public:
     }
 
 protected:
-    std::string GetPrefix() const override { return "Fake"; }
     void BindEntries() override {}
 
 private:

@@ -147,12 +147,13 @@ protected:
         const plat::HMODULE library = plat::LoadLibrary(plat::FromHost(ZQY_TEST_ARCHIVER_DIR "/UNLHA32.so"));
         if (library == nullptr)
             return false;
-        const auto command = reinterpret_cast<ArchiverCommandProc>(plat::GetProcAddress(library, "Unlha"));
+        const auto entries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(library, kArchiverGetEntries));
         std::string output(0x10000, '\0');
         const std::string line = "a -a1d1x1 -n -gm1 \"" + plat::FromHost(archive) + "\" \"" + plat::FromHost(folder) +
                                  "\\\" " + names;
-        const bool made = command != nullptr &&
-                          command(nullptr, line.c_str(), output.data(), static_cast<std::uint32_t>(output.size())) == 0;
+        const bool made = entries != nullptr && entries()->command != nullptr &&
+                          entries()->command(nullptr, line.c_str(), output.data(),
+                                             static_cast<std::uint32_t>(output.size())) == 0;
         plat::FreeLibrary(library);
         return made;
     }

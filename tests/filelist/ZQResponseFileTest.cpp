@@ -3,6 +3,8 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "platform/FileApi.h"
+#include "platform/FindApi.h"
+#include "platform/ShellFolders.h"
 #include "platform/LastError.h"
 #include "tests/filelist/ZQFakeCommandSlot.h"
 #include "tests/filelist/ZQTestFileList.h"
@@ -16,6 +18,21 @@
 namespace {
 
 constexpr plat::DWORD kDir = plat::FILE_ATTRIBUTE_DIRECTORY;
+
+/// The list files in the program's temporary folder.
+int ListFilesLeft()
+{
+    int count = 0;
+    plat::WIN32_FIND_DATA data;
+    plat::HANDLE find = plat::FindFirstFile(plat::GetTempPath() + "ZQR*", &data);
+    if (find == plat::INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        ++count;
+    } while (plat::FindNextFile(find, &data));
+    plat::FindClose(find);
+    return count;
+}
 
 std::string ReadAndDelete(const std::string& path)
 {
@@ -86,12 +103,14 @@ TEST_F(ZQResponseFileTest, NamesThatCannotBeALineStopTheListWithAReportLineEach)
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(ZQResponseFileTest, AFileThatCannotBeMadeIsSaidAndGivesNoPath)
+TEST_F(ZQResponseFileTest, AFileThatCannotBeWrittenIsSaidGivesNoPathAndGoes)
 {
     Fill({{"a.txt", 0}});
-    plat::InjectFault("CreateFile", plat::ERROR_ACCESS_DENIED, "ZQR");
+    const int before = ListFilesLeft();
+    plat::InjectFault("ReplaceFileContents", plat::ERROR_DISK_FULL, "ZQR");
     EXPECT_EQ(WriteResponseFile(folder, '\\'), "");
     plat::ClearFaults();
+    EXPECT_EQ(ListFilesLeft(), before);
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].text, "テンポラリファイルを作成できません");
     EXPECT_EQ(ui.Boxes()[0].caption, "zq/y");
