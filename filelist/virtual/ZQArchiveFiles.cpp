@@ -462,7 +462,7 @@ bool ZQArchiveFiles::RunCommandLine(const std::string& line, const ZQPath& desti
     std::string arguments = Quoted(GetArchivePath()) + " ";
     if (!destination.IsEmpty())
         arguments += Quoted(FolderArgument(destination)) + " ";
-    return RunWithList(line, arguments, names, '/');
+    return RunWithList(line, arguments, names, GetListSeparator());
 }
 
 bool ZQArchiveFiles::EnsureArchiver()

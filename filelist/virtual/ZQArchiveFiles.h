@@ -153,6 +153,8 @@ protected:
     virtual std::string GetExtractOptions() const = 0;
     /// The mode OpenArchive is given.
     virtual std::uint32_t GetListMode() const = 0;
+    /// What separates the levels of a name in the kind's list files.
+    virtual char GetListSeparator() const { return '/'; }
     /// Runs the kind's command: `line` (the command and its switches,
     /// ending in a blank), the archive, `destination` (empty: none) and
     /// `names` (members as listed; "dir\*.*" for a folder's members) in a

@@ -160,13 +160,9 @@ std::uint32_t ZQLZH_Files::GetListMode() const
     return 0x08800202;
 }
 
-bool ZQLZH_Files::RunCommandLine(const std::string& line, const ZQPath& destination,
-                                 const std::vector<std::string>& names)
+char ZQLZH_Files::GetListSeparator() const
 {
-    std::string arguments = Quoted(GetArchivePath()) + " ";
-    if (!destination.IsEmpty())
-        arguments += Quoted(FolderArgument(destination)) + " ";
-    return RunWithList(line, arguments, names, '\\');
+    return '\\';
 }
 
 int ZQLZH_Files::RunLibrary(const std::string& line)

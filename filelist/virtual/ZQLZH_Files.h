@@ -48,9 +48,8 @@ protected:
     ZQArchiverAccess::Library GetLibrary() const override;
     std::string GetExtractOptions() const override;
     std::uint32_t GetListMode() const override;
-    /// As every kind, with backslashes between levels in the list file.
-    bool RunCommandLine(const std::string& line, const ZQPath& destination,
-                        const std::vector<std::string>& names) override;
+    /// Backslashes between levels in the list file.
+    char GetListSeparator() const override;
     /// The call with the progress callback, this object as the thread's
     /// current archive and, while copying out or renaming, the member or
     /// rename callback.

@@ -12,11 +12,12 @@
 #include "platform/ModuleApi.h"
 #include "platform/VolumeApi.h"
 
-#include <archive.h>
-#include <archive_entry.h>
+#include "tests/support/ZQTestArchives.h"
+
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,47 +98,12 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    /// The members of the archive host file `path` with their contents, as
-    /// libarchive reads them.
-    static std::map<std::string, std::string> Members(const std::string& path)
+    /// Whether the archive host file `path` holds a member `name`, as
+    /// libarchive reads it.
+    static bool HasMember(const std::string& path, const std::string& name)
     {
-        std::map<std::string, std::string> members;
-        archive* reader = archive_read_new();
-        archive_read_support_format_all(reader);
-        archive_read_support_filter_all(reader);
-        if (archive_read_open_filename(reader, path.c_str(), 65536) == ARCHIVE_OK) {
-            archive_entry* entry = nullptr;
-            while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
-                std::string& contents = members[archive_entry_pathname(entry)];
-                char buffer[4096];
-                for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
-                    contents.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        archive_read_free(reader);
-        return members;
-    }
-
-    /// A ZIP file of `members` (name, contents) written by libarchive.
-    static bool MakeZip(const std::string& path, const std::map<std::string, std::string>& members)
-    {
-        archive* writer = archive_write_new();
-        bool made = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
-                    archive_write_open_filename(writer, path.c_str()) == ARCHIVE_OK;
-        for (const auto& [name, contents] : members) {
-            archive_entry* entry = archive_entry_new();
-            archive_entry_set_pathname(entry, name.c_str());
-            archive_entry_set_filetype(entry, AE_IFREG);
-            archive_entry_set_perm(entry, 0644);
-            archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
-            made = made && archive_write_header(writer, entry) == ARCHIVE_OK &&
-                   archive_write_data(writer, contents.data(), contents.size()) ==
-                       static_cast<la_ssize_t>(contents.size());
-            archive_entry_free(entry);
-        }
-        made = archive_write_close(writer) == ARCHIVE_OK && made;
-        archive_write_free(writer);
-        return made;
+        const std::vector<ZQTestMember> members = ReadTestArchive(path);
+        return std::any_of(members.begin(), members.end(), [&](const ZQTestMember& m) { return m.name == name; });
     }
 
     /// An LZH archive `archive` of the files `names` of the host folder
@@ -183,7 +149,7 @@ protected:
 TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutAndAddedToTheLzh)
 {
     ZQE2ESession s({"arch/", "out/", "src/hello.txt"});
-    ASSERT_TRUE(MakeZip(s.Host("arch/b.zip"), {{"docs/guide.txt", "a guide"}, {"readme.txt", "zip readme"}}));
+    ASSERT_TRUE(MakeTestArchive(s.Host("arch/b.zip"), "zip", {{"docs/guide.txt", "a guide"}, {"readme.txt", "zip readme"}}));
     ASSERT_TRUE(MakeLzh(s.Host("arch/a.lzh"), s.Host("src"), "hello.txt"));
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("arch"), "/D2=" + s.Host("out")}));
     ASSERT_TRUE(ActivatePane(s, Title("arch")));
@@ -221,12 +187,12 @@ TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutA
     ASSERT_TRUE(ActivatePane(s, Title("out")));
     s.Key("End");
     s.Key("c");
-    ASSERT_TRUE(s.WaitFor([&] { return Members(s.Host("arch/a.lzh")).count("readme.txt") != 0; }, "the file added"));
+    ASSERT_TRUE(s.WaitFor([&] { return HasMember(s.Host("arch/a.lzh"), "readme.txt"); }, "the file added"));
     ASSERT_TRUE(ActivatePane(s, Title("arch/a.lzh")));
     s.Key("BackSpace");
     ASSERT_TRUE(s.WaitForTitle(Title("arch")));
-    const std::map<std::string, std::string> members = Members(s.Host("arch/a.lzh"));
-    EXPECT_EQ(members, (std::map<std::string, std::string>{{"hello.txt", "hello.txt\n"}, {"readme.txt", "zip readme"}}));
+    EXPECT_EQ(ReadTestArchive(s.Host("arch/a.lzh")),
+              (std::vector<ZQTestMember>{{"hello.txt", "hello.txt\n"}, {"readme.txt", "zip readme"}}));
     ASSERT_TRUE(Quit(s));
 }
 

@@ -19,7 +19,8 @@
 #include "platform/ProcessRun.h"
 #include "tests/filelist/ZQFakeCommandSlot.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
-#include "tests/filelist/ZQTestArchives.h"
+#include "tests/filelist/ZQRealArchivers.h"
+#include "tests/support/ZQTestArchives.h"
 #include "tests/filelist/ZQTestFileList.h"
 #include "tests/support/ZQScopedCurrentDir.h"
 #include "tests/support/ZQScopedDrives.h"
@@ -104,7 +105,7 @@ protected:
         const std::vector<ZQTestMember> members = {{"a/b/c.txt", "c"}, {"a/d.txt", "dd"}, {"top.txt", "top!"}};
         ASSERT_TRUE(MakeTestArchive(m_tree.Host("m.zip"), "zip", members));
         ASSERT_TRUE(MakeTestArchive(m_tree.Host("m.tar"), "paxr", members));
-        ASSERT_TRUE(MakeTestLzh(m_archivers, "T:\\m.lzh", "T:\\src", {"a\\b\\c.txt", "a\\d.txt", "top.txt"}));
+        ASSERT_TRUE(m_archivers.MakeLzh("T:\\m.lzh", "T:\\src", {"a\\b\\c.txt", "a\\d.txt", "top.txt"}));
         Gcab({"-c", m_tree.Host("m.cab"), "a/b/c.txt", "a/d.txt", "top.txt"});
     }
 
@@ -217,7 +218,7 @@ TEST_F(ZQArchiveFilesTest, HiddenMembersShowOnlyWithTheOption)
 {
     m_tree.Add("src/secret.txt", "s");
     ASSERT_TRUE(plat::SetFileAttributes("T:\\src\\secret.txt", plat::FILE_ATTRIBUTE_HIDDEN));
-    ASSERT_TRUE(MakeTestLzh(m_archivers, "T:\\h.lzh", "T:\\src", {"secret.txt", "top.txt"}));
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\h.lzh", "T:\\src", {"secret.txt", "top.txt"}));
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown);
         ZQOptionScope<bool> hidden(ZQOptions::ShowHiddenFile, shown);
@@ -374,14 +375,14 @@ TEST_F(ZQArchiveFilesTest, MemberNamesAreNeverTakenForSwitches)
 
 TEST_F(ZQArchiveFilesTest, AnArchiveInsideAnArchiveOpensWithTheOuterOneAsItsParent)
 {
-    ASSERT_TRUE(MakeTestLzh(m_archivers, "T:\\src\\docs.lzh", "T:\\src", {"top.txt"}));
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\src\\docs.lzh", "T:\\src", {"top.txt"}));
     fs::create_directories(m_tree.Host("src/docs"));
     fs::rename(m_tree.Host("src/docs.lzh"), m_tree.Host("src/docs/inner.lzh"));
     // Made an hour ago, so that its re-packed copy counts as newer.
     const ZQFileTime made = GetFileLastWriteTime("T:\\src\\docs\\inner.lzh");
     const ZQFileTime earlier = Later(made, -3600);
     ASSERT_TRUE(SetFileTimes("T:\\src\\docs\\inner.lzh", nullptr, nullptr, &earlier));
-    ASSERT_TRUE(MakeTestLzh(m_archivers, "T:\\outer.lzh", "T:\\src", {"docs\\inner.lzh", "a\\d.txt"}));
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\outer.lzh", "T:\\src", {"docs\\inner.lzh", "a\\d.txt"}));
     const std::string nested = "T:\\outer.lzh\\docs\\inner.lzh";
     ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
     {

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 class ZQRealArchivers final : public ZQArchiverAccess {
 public:
@@ -60,6 +62,16 @@ public:
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         return m_wrappers[library]->Command(nullptr, line);
+    }
+
+    /// An LZH archive `archive` (program path) of the files `names` below
+    /// the folder `base` (program path), made by the LZH library itself.
+    bool MakeLzh(const std::string& archive, const std::string& base, const std::vector<std::string>& names)
+    {
+        std::string line = "a -a1d1x1 -n -gm1 \"" + archive + "\" \"" + base + "\\\"";
+        for (const std::string& name : names)
+            line += " \"" + name + "\"";
+        return Run(kUnlha32, line) == 0;
     }
 
     std::atomic<int> clones{0};

@@ -1,9 +1,8 @@
 #pragma once
-// Archives for the archive folder tests, made on the spot: ZIP and TAR
-// files written with libarchive (member names as given, so that a test
-// can make hostile ones), and LZH archives made by our own LZH library.
-
-#include "tests/filelist/ZQRealArchivers.h"
+// Archives for the archive tests, made and read on the spot with
+// libarchive: ZIP and TAR files written with member names as given, so
+// that a test can make hostile ones. (The filelist tests make LZH archives
+// with our own LZH library: ZQRealArchivers.)
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -17,6 +16,7 @@ struct ZQTestMember {
     std::string contents;
     /// A folder member (its name ends in "/").
     bool directory = false;
+    bool operator==(const ZQTestMember&) const = default;
 };
 
 /// Writes `members` into the host file `path` as a ZIP ("zip") or a POSIX
@@ -67,13 +67,3 @@ inline std::vector<ZQTestMember> ReadTestArchive(const std::string& path)
     return members;
 }
 
-/// An LZH archive `archive` (program path) of the files `names` below the
-/// folder `base` (program path), made by the LZH library itself.
-inline bool MakeTestLzh(ZQRealArchivers& archivers, const std::string& archive, const std::string& base,
-                        const std::vector<std::string>& names)
-{
-    std::string line = "a -a1d1x1 -n -gm1 \"" + archive + "\" \"" + base + "\\\"";
-    for (const std::string& name : names)
-        line += " \"" + name + "\"";
-    return archivers.Run(ZQArchiverAccess::kUnlha32, line) == 0;
-}
