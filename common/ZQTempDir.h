@@ -23,8 +23,8 @@ bool MakeTempFileName(const std::string& directory, const std::string& prefix,
 bool MakeTempDirectory(const std::string& directory, const std::string& prefix, ZQPath& path);
 
 /// Owns a temporary folder (prefix "ZQT" in the private temporary folder)
-/// and deletes it with everything in it when it goes. Links inside are
-/// removed, never followed.
+/// and deletes it with everything in it when it goes, unless it is to be
+/// kept. Links inside are removed, never followed.
 class ZQTempDir {
 public:
     ZQTempDir();

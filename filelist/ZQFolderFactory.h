@@ -276,7 +276,8 @@ private:
     std::vector<ZQWorkThreadRef> m_changers;
     /// The extraction folder of every archive file open in a folder
     /// object, shared with those objects. Guarded by m_archiveLock, since
-    /// path changers make archive folders on their own threads.
+    /// path changers make archive folders on their own threads; the lock is
+    /// never held while a library runs.
     std::map<ZQPath, ZQExtractionFolderPtr> m_archives;
     std::mutex m_archiveLock;
 };

@@ -129,7 +129,6 @@ std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPat
     std::vector<std::string> names;
     if (!NamesBelow(path, folder, names))
         return nullptr;
-    std::lock_guard<std::mutex> hold(m_archiveLock);
     std::unique_ptr<ZQArchiveFiles> archive;
     ZQPath logical = folder;
     ZQPath inner;
@@ -166,6 +165,9 @@ std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPat
 
 void ZQFolderFactory::RegisterArchive(const ZQPath& file, ZQArchiveFiles& archive)
 {
+    // Held only here, never while a member is extracted, so that the idle
+    // step on the user-interface thread never waits for an extraction.
+    std::lock_guard<std::mutex> hold(m_archiveLock);
     const auto known = m_archives.find(file);
     if (known == m_archives.end())
         m_archives.emplace(file, archive.GetExtractionFolder());
