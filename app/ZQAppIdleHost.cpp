@@ -2,9 +2,9 @@
 
 #include "app/ZQAppServices.h"
 #include "filelist/ZQFolderFactory.h"
-#include "ui/CFilerView.h"
-#include "ui/CMainFrame.h"
-#include "ui/DIBManager.h"
+#include "ui/views/CFilerView.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/views/DIBManager.h"
 #include "workers/ZQThreadList.h"
 
 void ZQAppIdleHost::StartIconReadersIfNeeded()

@@ -10,7 +10,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
-#include "ui/CFilerView.h"
+#include "ui/views/CFilerView.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QApplication>
@@ -113,7 +113,7 @@ class Pane {
 public:
     Pane() : m_view(0)
     {
-        SetUiService(&m_ui);
+        UiServiceHook().Install(&m_ui);
         m_ui.SetMainWindow(&m_window);
         m_view.resize(1280, 800);
         m_view.OnInitialUpdate();
@@ -122,7 +122,7 @@ public:
     ~Pane()
     {
         m_ui.SetMainWindow(nullptr);
-        SetUiService(nullptr);
+        UiServiceHook().Install(nullptr);
     }
     Pane(const Pane&) = delete;
     Pane& operator=(const Pane&) = delete;
@@ -184,7 +184,7 @@ int main(int argc, char** argv)
         QApplication application(argc, argv);
         ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
         ZipAccess access;
-        ZQArchiverAccess* previous = SetArchiverAccess(&access);
+        ZQArchiverAccess* previous = ArchiverAccessHook().Install(&access);
         Pane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
@@ -195,7 +195,7 @@ int main(int argc, char** argv)
         benchmark::Shutdown();
         g_pane = nullptr;
         ZQFolderFactory::Shutdown();
-        SetArchiverAccess(previous);
+        ArchiverAccessHook().Install(previous);
     }
     std::error_code error;
     std::filesystem::remove_all(g_home, error);

@@ -53,8 +53,8 @@ public:
         std::string newName;
     };
 
-    ZQScriptedClashes() : m_previous(SetNameClashQuestion(this)) {}
-    ~ZQScriptedClashes() override { SetNameClashQuestion(m_previous); }
+    ZQScriptedClashes() : m_previous(NameClashQuestionHook().Install(this)) {}
+    ~ZQScriptedClashes() override { NameClashQuestionHook().Install(m_previous); }
     ZQScriptedClashes(const ZQScriptedClashes&) = delete;
     ZQScriptedClashes& operator=(const ZQScriptedClashes&) = delete;
 

@@ -28,9 +28,9 @@ public:
         m_wrappers[kUnzip32] = CreateUnzip32(folder);
         m_wrappers[kTar32] = CreateTar32(folder);
         m_wrappers[kCab32] = CreateCab32(folder);
-        m_previous = SetArchiverAccess(this);
+        m_previous = ArchiverAccessHook().Install(this);
     }
-    ~ZQRealArchivers() override { SetArchiverAccess(m_previous); }
+    ~ZQRealArchivers() override { ArchiverAccessHook().Install(m_previous); }
     ZQRealArchivers(const ZQRealArchivers&) = delete;
     ZQRealArchivers& operator=(const ZQRealArchivers&) = delete;
 
