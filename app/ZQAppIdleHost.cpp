@@ -1,6 +1,7 @@
 #include "app/ZQAppIdleHost.h"
 
 #include "app/core/ZQAppServices.h"
+#include "filelist/ZQFolderFactory.h"
 #include "ui/views/CFilerView.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/views/DIBManager.h"
@@ -20,6 +21,12 @@ void ZQAppIdleHost::PurgeThreads()
 {
     if (ZQThreadList* threads = ZQThreadList::Get())
         threads->Purge();
+}
+
+void ZQAppIdleHost::PurgeArchiveFolders()
+{
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->PurgeArchiveFolders();
 }
 
 void ZQAppIdleHost::PurgeBitmapCache()

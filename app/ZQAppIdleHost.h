@@ -15,6 +15,7 @@ public:
 
     void StartIconReadersIfNeeded() override;
     void PurgeThreads() override;
+    void PurgeArchiveFolders() override;
     void PurgeBitmapCache() override;
     bool ServicesOnIdle() override;
 

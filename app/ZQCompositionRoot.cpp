@@ -178,12 +178,6 @@ void ZQCompositionRoot::InstallKept(ZQHook<Interface>& hook, Interface& implemen
 const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHooks()
 {
     static const std::vector<PendingHook> pending = {
-        // The archive folders and file trays.
-        {"ZQFolderFactory::CreateFolder", "書庫フォルダ"},
-        {"ZQFolderFactory::CreateFolder", "ファイルトレイ"},
-        {"ZQExecFileTray::Run", "ファイルトレイ"},
-        {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ",
-         InheritsStandIn<ZQIdleHost>(&ZQAppIdleHost::PurgeArchiveFolders)},
         // The sibling programs.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
         {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},

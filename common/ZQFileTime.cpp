@@ -21,6 +21,10 @@ constexpr std::size_t kDateTimeColumns = 17;
 // so a time between them lies inside the local range whatever the rules.
 constexpr std::uint64_t kSurelyAfterFirst = 119601792000000000u;
 constexpr std::uint64_t kSurelyBeforeLast = 159990336000000000u;
+// UTC 1979-12-30 and 2108-01-02: a time outside them lies outside the
+// local range whatever the rules (archives give 1970 for times they lack).
+constexpr std::uint64_t kSurelyBeforeFirst = 119598336000000000u;
+constexpr std::uint64_t kSurelyAfterLast = 159994655980000000u;
 
 // A local calendar time to UTC; false when the fields are not a valid time.
 bool LocalToUtc(const plat::SYSTEMTIME& local, plat::FILETIME* utc)
@@ -117,6 +121,10 @@ void ZQFileTime::Clamp()
     const std::uint64_t value = plat::FileTimeToU64(m_time);
     if (value == 0 || (value > kSurelyAfterFirst && value < kSurelyBeforeLast))
         return;
+    if (value < kSurelyBeforeFirst || value > kSurelyAfterLast) {
+        m_time = {};
+        return;
+    }
     // The ends are local times, so they move with the zone rules in force.
     plat::FILETIME first;
     plat::FILETIME last;

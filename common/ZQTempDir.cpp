@@ -75,7 +75,7 @@ ZQTempDir::ZQTempDir()
 
 ZQTempDir::~ZQTempDir()
 {
-    if (m_path.IsEmpty())
+    if (m_path.IsEmpty() || m_keep)
         return;
     try {
         if (m_path.Contains(plat::GetCurrentDirectory()))

@@ -9,6 +9,7 @@
 
 #include "common/ZQPath.h"
 
+#include <atomic>
 #include <string>
 
 /// A new, empty file named prefix + number + ".tmp" in `directory`, or, with
@@ -22,8 +23,8 @@ bool MakeTempFileName(const std::string& directory, const std::string& prefix,
 bool MakeTempDirectory(const std::string& directory, const std::string& prefix, ZQPath& path);
 
 /// Owns a temporary folder (prefix "ZQT" in the private temporary folder)
-/// and deletes it with everything in it when it goes. Links inside are
-/// removed, never followed.
+/// and deletes it with everything in it when it goes, unless it is to be
+/// kept. Links inside are removed, never followed.
 class ZQTempDir {
 public:
     ZQTempDir();
@@ -33,7 +34,10 @@ public:
 
     /// The folder; empty when it could not be made.
     const ZQPath& GetPath() const { return m_path; }
+    /// Leaves the folder and what it holds on disk when the object goes.
+    void Keep() { m_keep = true; }
 
 private:
     ZQPath m_path;
+    std::atomic<bool> m_keep{false};
 };

@@ -309,12 +309,19 @@ bool ZQFileList::IsIconReaderRunning() const
 bool ZQFileList::StartWatch()
 {
     StopThread(m_watch, false);
-    const std::string name = "FileList:" + m_realPath.GetText();
+    std::string name;
+    std::unique_ptr<ZQDirWatchDog> watch = NewWatch(name);
+    StartThread(m_watch, std::move(watch), name);
+    return true;
+}
+
+std::unique_ptr<ZQDirWatchDog> ZQFileList::NewWatch(std::string& name) const
+{
+    name = "FileList:" + m_realPath.GetText();
     auto watch = std::make_unique<ZQDirWatchDog>(name);
     // A copy of its own: the thread shares no text with this thread's strings.
     watch->SetTarget(std::string(m_realPath.GetText()), this, m_pane);
-    StartThread(m_watch, std::move(watch), name);
-    return true;
+    return watch;
 }
 
 bool ZQFileList::StopWatch(bool wait)

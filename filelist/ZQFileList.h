@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class ZQDirWatchDog;
 class ZQFileListVisitor;
 class ZQSortOption;
 class ZQWorkThread;
@@ -121,8 +122,8 @@ public:
     /// not waited for stays the list's until it has ended.
     virtual bool StopIconReader(bool wait);
     virtual bool IsIconReaderRunning() const;
-    /// Stops a running watch without waiting and starts a ZQDirWatchDog
-    /// named "FileList:" + real path on a private copy of the real path.
+    /// Stops a running watch without waiting and starts the one NewWatch
+    /// makes.
     virtual bool StartWatch();
     /// As StopIconReader, for the folder watch.
     virtual bool StopWatch(bool wait);
@@ -294,6 +295,10 @@ public:
     void SetPane(int pane) { m_pane = pane; }
 
 protected:
+    /// The unstarted watch StartWatch runs and its thread name: a
+    /// ZQDirWatchDog named "FileList:" + the real path, on the real path.
+    /// Virtual folders watch their backing file instead.
+    virtual std::unique_ptr<ZQDirWatchDog> NewWatch(std::string& name) const;
     /// Read-lock count + n (a target received the read lock).
     void AddReadLocks(int n) { m_readLockCount += n; }
     void SetLastReadError(plat::DWORD error) { m_lastReadError = error; }

@@ -24,14 +24,18 @@
 #include "common/sigslot.h"
 #include "filelist/ZQHistoryLine.h"
 #include "filelist/ZQPane.h"
+#include "filelist/virtual/ZQExtractionFolder.h"
 #include "workers/ZQWorkThreadRef.h"
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+class ZQArchiveFiles;
 class ZQFileList;
 class ZQFileOperator;
 class ZQFolderFactoryServices;
@@ -190,8 +194,16 @@ public:
 
     /// A new, opened folder object of the kind `path` needs, its paths set,
     /// nothing read; null when the path is neither a folder nor leads into
-    /// an archive or file tray. The caller owns it.
+    /// an archive or file tray. An archive inside an archive is extracted
+    /// and holds the outer one as its parent. The caller owns it.
     std::unique_ptr<ZQFileOperator> CreateFolder(const ZQPath& path);
+    /// Gives `archive` the extraction folder of the archive file `file`
+    /// when one is open already, else notes `archive`'s as that file's.
+    /// Then lets go of the folders nobody uses any more.
+    void RegisterArchive(const ZQPath& file, ZQArchiveFiles& archive);
+    /// The idle step: the extraction folders of archives that no folder
+    /// object shows any more are deleted.
+    void PurgeArchiveFolders();
 
     // Opening the cursor item (ZQFolderFactoryOpen.cpp).
 
@@ -254,6 +266,9 @@ private:
     int AppendRestoredTab(int pane, const ZQCountedPtr<ZQHistoryLine>& line, const ZQPath& folder);
     void WaitForChangers();
     void RetireAllLists();
+    /// Removes the map's folders that only the map holds; m_archiveLock held.
+    void DropUnusedArchives();
+    std::unique_ptr<ZQArchiveFiles> CreateArchiveFolder(const ZQPath& path, const ZQPath& folder);
     std::string TabInfoPath() const;
 
     std::array<ZQPane, 2> m_panes{ZQPane(0), ZQPane(1)};
@@ -263,4 +278,10 @@ private:
     std::vector<ZQWorkThreadRef> m_changers;
     /// The user has been told that the tab state file cannot be read.
     bool m_tabInfoUnreadableTold = false;
+    /// The extraction folder of every archive file open in a folder
+    /// object, shared with those objects. Guarded by m_archiveLock, since
+    /// path changers make archive folders on their own threads; the lock is
+    /// never held while a library runs.
+    std::map<ZQPath, ZQExtractionFolderPtr> m_archives;
+    std::mutex m_archiveLock;
 };

@@ -11,6 +11,7 @@
 #include "filelist/ZQPathChanger.h"
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
+#include "filelist/virtual/ZQArchiveFiles.h"
 #include "workers/ZQThreadList.h"
 
 #include <algorithm>
@@ -109,6 +110,8 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
     }
     if (list && IsUnrepackableArchive(*list))
         text += " この書庫は再圧縮できません";
+    if (const auto* archive = dynamic_cast<const ZQArchiveFiles*>(list); archive && archive->GetRefusedCount() > 0)
+        text += " 展開先の外を指す名前のファイル" + std::to_string(archive->GetRefusedCount()) + "個は表示しません";
     StatusText.Emit(text.c_str());
     NotifyTabChanged(pane, tab);
 }

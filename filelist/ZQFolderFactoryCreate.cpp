@@ -2,13 +2,16 @@
 
 #include "filelist/ZQFolderFactory.h"
 
-#include "common/ZQHook.h"
 #include "filelist/ZQCDFS_Files.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQNetServerFolders.h"
-#include "filelist/ZQNullFiles.h"
 #include "filelist/ZQVFAT_Files.h"
 #include "filelist/ZQVirtualFolderRules.h"
+#include "filelist/virtual/ZQCabFiles.h"
+#include "filelist/virtual/ZQFileTray.h"
+#include "filelist/virtual/ZQLZH_Files.h"
+#include "filelist/virtual/ZQTarFiles.h"
+#include "filelist/virtual/ZQZIP_Files.h"
 #include "platform/VolumeApi.h"
 
 #include <string>
@@ -34,12 +37,44 @@ std::unique_ptr<ZQFileOperator> Opened(std::unique_ptr<ZQFileOperator> list, con
     return list;
 }
 
-// Archive folders and file trays open as the placeholder, and the status
-// bar says why.
-std::unique_ptr<ZQFileOperator> StandIn(const ZQPath& path, const std::string& what)
+std::unique_ptr<ZQFileOperator> NewTray(const ZQPath& path)
 {
-    SayNotBuiltYet(what);
-    return Opened(std::make_unique<ZQNullFiles>(), path);
+    auto tray = std::make_unique<ZQFileTray>();
+    tray->SetTrayPath(path);
+    return Opened(std::move(tray), path);
+}
+
+// A new folder object of the archive kind `rule` names.
+std::unique_ptr<ZQArchiveFiles> NewArchiveKind(const ZQVirtualFolderRule& rule)
+{
+    switch (rule.kind) {
+    case ZQVirtualKind::kLzh:
+        return std::make_unique<ZQLZH_Files>();
+    case ZQVirtualKind::kZip:
+        return std::make_unique<ZQZIP_Files>();
+    case ZQVirtualKind::kTar:
+        return std::make_unique<ZQTarFiles>();
+    case ZQVirtualKind::kCab:
+        return std::make_unique<ZQCabFiles>();
+    case ZQVirtualKind::kFileTray:
+        break;
+    }
+    return nullptr;
+}
+
+// Extracts the member `inner` of `archive` (whose listing is read for it)
+// into its extraction folder; the extracted file's path.
+// (a.lzh, "docs\b.zip") => "<extraction folder>\docs\b.zip"
+ZQPath ExtractMember(ZQArchiveFiles& archive, const std::string& inner)
+{
+    archive.Read(archive.GetArchivePath());
+    const int index = archive.IndexOfName(inner);
+    if (index < archive.GetCount())
+        archive.SetCursor(index);
+    else
+        archive.SearchForward(inner);
+    archive.ExtractItems(ZQPath(), "");
+    return ZQPath(archive.GetRealPath().GetText(), inner);
 }
 
 // The names of `path` below its existing folder `folder`; false when the
@@ -66,26 +101,6 @@ bool NamesBelow(const ZQPath& path, const ZQPath& folder, std::vector<std::strin
     return true;
 }
 
-// The first file on the way down from `folder` that an archive rule
-// recognises. The walk ends at the archive itself: the placeholder that
-// opens for it has no members to walk into.
-std::unique_ptr<ZQFileOperator> CreateArchiveFolder(const ZQPath& path, const ZQPath& folder)
-{
-    std::vector<std::string> names;
-    if (!NamesBelow(path, folder, names))
-        return nullptr;
-    ZQPath inner;
-    for (const std::string& name : names) {
-        inner.Append(name);
-        const ZQPath candidate(folder.GetText(), inner.GetText());
-        if (!candidate.Exists())
-            return nullptr;
-        if (ZQVirtualFolderRules::RecogniseArchive(candidate) != nullptr)
-            return StandIn(candidate, "書庫フォルダ");
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolder(const ZQPath& path)
@@ -101,6 +116,73 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolder(const ZQPath& path
     if (folder.IsSameDirText(path))
         return Opened(NewLocalKind(path), path);
     if (path.HasExtension("FTR") && path.Exists())
-        return StandIn(path, "ファイルトレイ");
+        return NewTray(path);
     return CreateArchiveFolder(path, folder);
+}
+
+// The path is walked down from `folder`, its deepest existing directory.
+// Each file on the way that a rule recognises becomes an archive folder;
+// what follows it is looked for inside it: members are extracted until one
+// is an archive again, which then holds the outer one as its parent.
+std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPath& path, const ZQPath& folder)
+{
+    std::vector<std::string> names;
+    if (!NamesBelow(path, folder, names))
+        return nullptr;
+    std::unique_ptr<ZQArchiveFiles> archive;
+    ZQPath logical = folder;
+    ZQPath inner;
+    for (const std::string& name : names) {
+        logical.Append(name);
+        inner.Append(name);
+        ZQPath file;
+        if (!archive) {
+            file = ZQPath(folder.GetText(), inner.GetText());
+            if (!file.Exists())
+                break;
+        } else {
+            file = ExtractMember(*archive, inner);
+            if (!file.IsFile())
+                continue;
+        }
+        const ZQVirtualFolderRule* rule = ZQVirtualFolderRules::RecogniseArchive(file);
+        std::unique_ptr<ZQArchiveFiles> found = rule ? NewArchiveKind(*rule) : nullptr;
+        if (!found)
+            continue;
+        RegisterArchive(file, *found);
+        found->SetPath(logical);
+        found->SetRealPath(logical);
+        found->SetArchivePath(file);
+        if (archive)
+            found->SetParent(ZQSharedCountedPtr<ZQFileList>(archive.release()));
+        archive = std::move(found);
+        inner = ZQPath();
+    }
+    if (archive)
+        archive->Open();
+    return archive;
+}
+
+void ZQFolderFactory::RegisterArchive(const ZQPath& file, ZQArchiveFiles& archive)
+{
+    // Held only here, never while a member is extracted, so that the idle
+    // step on the user-interface thread never waits for an extraction.
+    std::lock_guard<std::mutex> hold(m_archiveLock);
+    const auto known = m_archives.find(file);
+    if (known == m_archives.end())
+        m_archives.emplace(file, archive.GetExtractionFolder());
+    else
+        archive.ShareExtractionFolder(known->second);
+    DropUnusedArchives();
+}
+
+void ZQFolderFactory::DropUnusedArchives()
+{
+    std::erase_if(m_archives, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void ZQFolderFactory::PurgeArchiveFolders()
+{
+    std::lock_guard<std::mutex> hold(m_archiveLock);
+    DropUnusedArchives();
 }

@@ -1,15 +1,28 @@
 #include "app/core/ZQExecFileTray.h"
 
 #include "options/ZQOptions.h"
-#include "common/ZQUiService.h"
+#include "platform/VolumeApi.h"
+#include "workers/ZQLaunchProcess.h"
 #include "workers/ZQThreadList.h"
+
+ZQExecFileTray::ZQExecFileTray(ZQPath tray, ZQFileTray::Launcher launch)
+    : ZQWorkThread("exec file tray"), m_tray(std::move(tray)), m_launch(std::move(launch))
+{
+}
+
+bool ZQExecFileTray::LaunchProgram(const ZQPath& program, const ZQPath& directory)
+{
+    return LaunchArgv({plat::ToHost(program)}, directory, nullptr);
+}
 
 bool ZQExecFileTray::Run()
 {
     if (!m_tray.Exists())
         return true;
-    // File trays cannot be read yet; the user is told why nothing starts.
-    ZQUi().SetStatusText("ファイルトレイは未実装のため、" + m_tray.GetFileName() + " の項目は実行されません");
+    ZQFileTray tray;
+    tray.SetTrayPath(m_tray);
+    if (tray.Read(m_tray))
+        tray.ExecuteEntries(m_launch);
     return true;
 }
 

@@ -3,8 +3,11 @@
 #include "filelist/ZQCDFS_Files.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQNetServerFolders.h"
-#include "filelist/ZQNullFiles.h"
 #include "filelist/ZQVFAT_Files.h"
+#include "filelist/virtual/ZQFileTray.h"
+#include "filelist/virtual/ZQLZH_Files.h"
+#include "filelist/virtual/ZQTarFiles.h"
+#include "filelist/virtual/ZQZIP_Files.h"
 #include "tests/filelist/ZQFakeArchivers.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -84,50 +87,51 @@ TEST_F(ZQFolderFactoryCreateTest, ServerGetsTheShareListingWithoutPaths)
     EXPECT_TRUE(list->GetPath().IsEmpty());
 }
 
-TEST_F(ZQFolderFactoryCreateTest, ArchivesAndTraysGetThePlaceholderAndSaySo)
+TEST_F(ZQFolderFactoryCreateTest, ArchivesAndTraysGetTheirKinds)
 {
-    const std::string archiveText = "書庫フォルダは未実装です";
-    const std::string trayText = "ファイルトレイは未実装です";
     struct Row {
         const char* path;
         std::type_index kind;
         const char* logicalPath;
-        const std::string* status;
     };
     const Row rows[] = {
-        {"T:\\a.zip", typeid(ZQNullFiles), "T:\\a.zip", &archiveText},
-        {"T:\\A.ZIP\\docs\\readme.txt", typeid(ZQNullFiles), "T:\\A.ZIP", &archiveText},
+        {"T:\\a.zip", typeid(ZQZIP_Files), "T:\\a.zip"},
+        // What follows an archive that cannot be read is not looked for.
+        {"T:\\A.ZIP\\docs\\readme.txt", typeid(ZQZIP_Files), "T:\\A.ZIP"},
         // Typed paths open archives that Enter would only view.
-        {"T:\\a.jar\\META-INF", typeid(ZQNullFiles), "T:\\a.jar", &archiveText},
-        {"T:\\x.tar.gz", typeid(ZQNullFiles), "T:\\x.tar.gz", &archiveText},
-        {"T:\\setup.exe", typeid(ZQNullFiles), "T:\\setup.exe", &archiveText},
-        {"T:\\t.ftr", typeid(ZQNullFiles), "T:\\t.ftr", &trayText},
+        {"T:\\a.jar\\META-INF", typeid(ZQZIP_Files), "T:\\a.jar"},
+        {"T:\\x.tar.gz", typeid(ZQTarFiles), "T:\\x.tar.gz"},
+        {"T:\\setup.exe", typeid(ZQLZH_Files), "T:\\setup.exe"},
+        // An existing tray file opens as a tray.
+        {"T:\\t.ftr", typeid(ZQFileTray), "T:\\t.ftr"},
         // Neither a folder nor an archive.
-        {"T:\\b.txt", kNone, "", nullptr},
-        {"T:\\b.txt\\inner", kNone, "", nullptr},
-        {"T:\\missing", kNone, "", nullptr},
-        {"T:\\missing.zip\\x", kNone, "", nullptr},
-        {"T:\\gone.ftr", kNone, "", nullptr},
-        {"", kNone, "", nullptr},
+        {"T:\\b.txt", kNone, ""},
+        {"T:\\b.txt\\inner", kNone, ""},
+        {"T:\\missing", kNone, ""},
+        {"T:\\missing.zip\\x", kNone, ""},
+        {"T:\\gone.ftr", kNone, ""},
+        {"", kNone, ""},
         // Names that could climb out of an archive are refused.
-        {"T:\\a.zip\\..\\b.txt", kNone, "", nullptr},
-        {"T:\\a.zip\\.\\x", kNone, "", nullptr},
-        {"T:\\a.zip/../x", kNone, "", nullptr},
+        {"T:\\a.zip\\..\\b.txt", kNone, ""},
+        {"T:\\a.zip\\.\\x", kNone, ""},
+        {"T:\\a.zip/../x", kNone, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
-        const std::size_t before = m_ui.StatusTexts().size();
         const std::unique_ptr<ZQFileOperator> list = Factory().CreateFolder(row.path);
         ASSERT_EQ(KindOf(list.get()), row.kind);
-        const std::vector<std::string> texts = m_ui.StatusTexts();
-        if (row.status) {
+        if (list) {
             EXPECT_EQ(list->GetPath().GetText(), row.logicalPath);
-            ASSERT_EQ(texts.size(), before + 1);
-            EXPECT_EQ(texts.back(), *row.status);
-        } else {
-            EXPECT_EQ(texts.size(), before);
+            EXPECT_FALSE(list->IsRead() && dynamic_cast<const ZQArchiveFiles*>(list.get()) != nullptr);
+        }
+        if (const auto* archive = dynamic_cast<const ZQArchiveFiles*>(list.get())) {
+            EXPECT_EQ(archive->GetArchivePath().GetText(), row.logicalPath);
+        }
+        if (const auto* tray = dynamic_cast<const ZQFileTray*>(list.get())) {
+            EXPECT_EQ(tray->GetTrayPath().GetText(), row.path);
         }
     }
+    EXPECT_TRUE(m_ui.StatusTexts().empty());
 }
 
 TEST_F(ZQFolderFactoryCreateTest, ExecutableIsAnArchiveOnlyWhenTheLzhLibraryTakesIt)

@@ -1,0 +1,203 @@
+// A pane's change into a ZIP archive of 20,000 members, shown as an archive
+// folder, from the request until its first page is painted, against
+// `bsdtar -tf` listing the same archive in the same run.
+
+#include "archiverwrap/ZQArchiverAccess.h"
+#include "archiverwrap/ZQArchiverFactory.h"
+#include "archiverwrap/ZQUnzip32.h"
+#include "bench/ZQRatioReporter.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFolderFactory.h"
+#include "options/ZQOptions.h"
+#include "platform/VolumeApi.h"
+#include "ui/views/CFilerView.h"
+#include "ui/framework/ZQQtUiService.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMembers = 20'000;
+
+std::string g_home;
+
+void Fail(const std::string& what)
+{
+    std::fprintf(stderr, "bench_archivefolder: %s\n", what.c_str());
+    std::exit(1);
+}
+
+/// The archive: members spread over a few folders, as a source tree is.
+void MakeArchive(const std::string& path)
+{
+    archive* writer = archive_write_new();
+    if (archive_write_set_format_zip(writer) != ARCHIVE_OK || archive_write_open_filename(writer, path.c_str()) != ARCHIVE_OK)
+        Fail("cannot write " + path);
+    for (int i = 0; i < kMembers; ++i) {
+        const std::string name = "src/module" + std::to_string(i % 50) + "/file" + std::to_string(i) + ".cpp";
+        const std::string contents = "// " + name + "\n";
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(contents.size()));
+        archive_entry_set_mtime(entry, 1700000000 + i, 0);
+        if (archive_write_header(writer, entry) != ARCHIVE_OK ||
+            archive_write_data(writer, contents.data(), contents.size()) != static_cast<la_ssize_t>(contents.size()))
+            Fail("cannot write a member");
+        archive_entry_free(entry);
+    }
+    archive_write_close(writer);
+    archive_write_free(writer);
+}
+
+/// A private home with drive B: holding the archive and a small folder to
+/// change away to.
+void MakeHome()
+{
+    g_home = std::filesystem::temp_directory_path() / ("zqy-bench-archivefolder-" + std::to_string(::getpid()));
+    for (const char* folder : {"/.config", "/run", "/Documents", "/small"})
+        std::filesystem::create_directories(g_home + folder);
+    std::filesystem::permissions(g_home + "/run", std::filesystem::perms::owner_all);
+    MakeArchive(g_home + "/big.zip");
+    ::setenv("HOME", g_home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (g_home + "/.config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (g_home + "/run").c_str(), 1);
+    ::setenv("ZQY_DRIVES", ("B=" + g_home).c_str(), 1);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    plat::ReloadDriveTable();
+}
+
+/// The ZIP library as the services object offers it.
+class ZipAccess final : public ZQArchiverAccess {
+public:
+    ZipAccess() : m_zip(CreateUnzip32(plat::FromHost(ZQY_ARCHIVER_DIR))) {}
+    bool IsUsable(Library library) override { return library == kUnzip32 && m_zip && m_zip->IsUsable(); }
+    std::unique_ptr<ZQArchiver> Clone(Library library) override
+    {
+        return IsUsable(library) ? m_zip->Clone() : nullptr;
+    }
+    bool IsArchiveFile(Library library, const std::string& file) override
+    {
+        return IsUsable(library) && m_zip->IsArchiveFile(file);
+    }
+
+private:
+    std::unique_ptr<ZQUnzip32> m_zip;
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The pane as the program has it: the folder factory's first pane shown by
+// a file view, with the user-interface service that carries the folder
+// reader's result to it.
+class Pane {
+public:
+    Pane() : m_view(0)
+    {
+        UiServiceHook().Install(&m_ui);
+        m_ui.SetMainWindow(&m_window);
+        m_view.resize(1280, 800);
+        m_view.OnInitialUpdate();
+        m_image = QImage(m_view.size(), QImage::Format_RGB32);
+    }
+    ~Pane()
+    {
+        m_ui.SetMainWindow(nullptr);
+        UiServiceHook().Install(nullptr);
+    }
+    Pane(const Pane&) = delete;
+    Pane& operator=(const Pane&) = delete;
+
+    /// Changes to `folder` and returns once its first page is painted.
+    bool ChangeTo(const std::string& folder)
+    {
+        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
+        if (!factory || !factory->ChangeFolderOfCurrentTab(0, ZQPath(folder), {}, false))
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        while (factory->IsChangingFolder() || factory->GetCurrentList(0)->GetPath().GetText() != folder) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (Seconds(start) > 120)
+                return false;
+        }
+        m_view.render(&m_image);
+        return true;
+    }
+
+private:
+    ZQQtUiService m_ui;
+    QMainWindow m_window;
+    CFilerView m_view;
+    QImage m_image;
+};
+
+Pane* g_pane = nullptr;
+
+void BM_Bsdtar(benchmark::State& state)
+{
+    const std::string command = "bsdtar -tf '" + g_home + "/big.zip' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("bsdtar failed");
+    }
+}
+
+void BM_ArchiveFolder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool away = g_pane->ChangeTo("B:\\small");
+        state.ResumeTiming();
+        if (!away || !g_pane->ChangeTo("B:\\big.zip"))
+            state.SkipWithError("the pane did not change");
+    }
+}
+
+BENCHMARK(BM_Bsdtar)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_ArchiveFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    MakeHome();
+    {
+        QApplication application(argc, argv);
+        ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
+        ZipAccess access;
+        ZQArchiverAccess* previous = ArchiverAccessHook().Install(&access);
+        Pane pane;
+        g_pane = &pane;
+        ZQRatioReporter reporter;
+        RunInterleaved(argc, argv, reporter);
+        reporter.PrintRatio("change into a ZIP of " + std::to_string(kMembers) +
+                                " members until the first page is painted, vs bsdtar -tf",
+                            "BM_ArchiveFolder", "BM_Bsdtar", "at most 1.50");
+        benchmark::Shutdown();
+        g_pane = nullptr;
+        ZQFolderFactory::Shutdown();
+        ArchiverAccessHook().Install(previous);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(g_home, error);
+    return 0;
+}

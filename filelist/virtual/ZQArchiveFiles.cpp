@@ -1,0 +1,555 @@
+#include "filelist/virtual/ZQArchiveFiles.h"
+
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQSortOption.h"
+#include "filelist/render/ZQRenderArchive.h"
+#include "filelist/ZQArchiverCall.h"
+#include "filelist/ZQResponseFile.h"
+#include "options/ZQOptions.h"
+#include "workers/ZQCommandReport.h"
+#include "workers/ZQCommandSlot.h"
+#include "platform/FileApi.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kRunning = 3;
+/// One second in FILETIME units: a copy must be newer than its member by
+/// more than this to count as changed (archives keep two-second times).
+constexpr std::uint64_t kChangeSlack = 10'000'000;
+constexpr plat::DWORD kMemberAttributes = plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN |
+                                          plat::FILE_ATTRIBUTE_SYSTEM | plat::FILE_ATTRIBUTE_DIRECTORY |
+                                          plat::FILE_ATTRIBUTE_ARCHIVE;
+
+// "docs/a.txt" ⇒ "docs\a.txt".
+std::string ProgramName(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+// Whether a member named `name` (program grammar) lands inside the folder
+// it is extracted into: not absolute, no drive, no "." or ".." level, no
+// empty level. A folder member's trailing separator is allowed.
+// "a\b.txt" ⇒ true; "..\b.txt", "\etc\x", "C:x", "a\\b", "a\.\b" ⇒ false.
+bool StaysInside(std::string_view name)
+{
+    if (name.ends_with('\\'))
+        name.remove_suffix(1);
+    if (name.empty() || name.find(':') != std::string_view::npos)
+        return false;
+    while (true) {
+        const std::size_t end = name.find('\\');
+        const std::string_view level = name.substr(0, end);
+        if (level.empty() || level == "." || level == "..")
+            return false;
+        if (end == std::string_view::npos)
+            return true;
+        name.remove_prefix(end + 1);
+    }
+}
+
+std::uint64_t TimeValue(const ZQFileTime& time)
+{
+    const plat::FILETIME& raw = time.GetFileTime();
+    return (std::uint64_t{raw.dwHighDateTime} << 32) | raw.dwLowDateTime;
+}
+
+ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
+                      ArchiveHandle archive)
+{
+    ZQFileTime time;
+    if (!(archiver.*get)(archive, &time))
+        return ZQFileTime();
+    return time;
+}
+
+}  // namespace
+
+ZQArchiveFiles::ZQArchiveFiles() : m_folder(std::make_shared<ZQExtractionFolder>())
+{
+    SetModified(false);
+}
+
+ZQArchiveFiles::~ZQArchiveFiles()
+{
+    Clear();
+}
+
+int ZQArchiveFiles::ExtractItems(const ZQPath& destination, const std::string& options)
+{
+    return Extract(destination, TargetMembers(), options);
+}
+
+int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::string>& names,
+                            const std::string& options)
+{
+    const bool here = destination.IsEmpty();
+    const ZQPath target = here ? GetRealPath() : destination;
+    const bool extracted = !target.IsEmpty() && EnsureArchiver() &&
+                           RunCommandLine(GetExtractOptions() + options + " ", target, CommandNames(names));
+    SetModified(true);
+    if (!extracted)
+        return kFailed;
+    if (here)
+        m_extracted.insert(names.begin(), names.end());
+    return kDone;
+}
+
+int ZQArchiveFiles::AddFilesFrom(ZQFileOperator&)
+{
+    return kFailed;
+}
+
+bool ZQArchiveFiles::UpdateArchive()
+{
+    // This kind cannot take changes back: they are lost unless the user
+    // is told where they are.
+    return ChangedMembers().empty();
+}
+
+bool ZQArchiveFiles::Open()
+{
+    if (m_archiver)
+        return false;
+    m_archiver = ArchiverAccess().Clone(GetLibrary());
+    return m_archiver != nullptr;
+}
+
+bool ZQArchiveFiles::Close()
+{
+    if (IsModified()) {
+        if (!UpdateArchive()) {
+            ReportFailedRepack();
+        } else if (auto* parent = dynamic_cast<ZQArchiveFiles*>(GetParent().Get())) {
+            // This archive's file lies in the parent's extraction folder: a
+            // change made to it goes back into the parent archive too.
+            if (!parent->UpdateArchive())
+                parent->ReportFailedRepack();
+        }
+    }
+    if (m_archiver)
+        m_archiver->Release();
+    m_archiver.reset();
+    return true;
+}
+
+void ZQArchiveFiles::ReportFailedRepack() const
+{
+    m_folder->Keep();
+    ThreadMessageBox("書庫 " + GetArchivePath().GetText() +
+                         " に変更を書き戻せませんでした。\n変更したファイルは次のフォルダに残してあります:\n" +
+                         m_folder->GetPath().GetText(),
+                     "書庫の更新", MB_OK | MB_ICONERROR);
+}
+
+void ZQArchiveFiles::CopyFrom(const ZQFileList& other)
+{
+    ZQVirtualFiles::CopyFrom(other);
+    const auto* archive = dynamic_cast<const ZQArchiveFiles*>(&other);
+    if (archive == nullptr || archive == this)
+        return;
+    ShareExtractedCopies(*archive);
+    m_refused = archive->m_refused;
+}
+
+std::unique_ptr<ZQFileOperator> ZQArchiveFiles::SnapshotTargets() const
+{
+    std::unique_ptr<ZQFileOperator> snapshot = ZQVirtualFiles::SnapshotTargets();
+    if (auto* archive = dynamic_cast<ZQArchiveFiles*>(snapshot.get()))
+        archive->ShareExtractedCopies(*this);
+    return snapshot;
+}
+
+void ZQArchiveFiles::ShareExtractedCopies(const ZQArchiveFiles& other)
+{
+    m_folder = other.m_folder;
+    m_extracted = other.m_extracted;
+}
+
+bool ZQArchiveFiles::Reread()
+{
+    if (!GetArchivePath().Exists())
+        return false;
+    return ZQVirtualFiles::Reread();
+}
+
+bool ZQArchiveFiles::Update()
+{
+    if (!GetArchivePath().Exists())
+        return false;
+    return ZQVirtualFiles::Update();
+}
+
+bool ZQArchiveFiles::Read(const ZQPath&)
+{
+    const ZQPath realPath = ZQFileList::GetRealPath();
+    m_refused = 0;
+    const bool read = EnsureArchiver() && ZQVirtualFiles::Read(GetArchivePath());
+    SetRealPath(realPath);
+    return read;
+}
+
+bool ZQArchiveFiles::AddItem(std::unique_ptr<ZQFileItem> item)
+{
+    if (item->IsDirectory() && !item->IsParentDir())
+        return true;
+    const std::string& name = item->GetNameText();
+    const std::size_t separator = name.rfind('\\');
+    if (separator != std::string::npos && FindItem(name.substr(0, separator)) == nullptr) {
+        std::unique_ptr<ZQFileItem> folder = NewItem();
+        folder->SetAttributes(plat::FILE_ATTRIBUTE_DIRECTORY);
+        folder->SetName(name.substr(0, separator));
+        folder->SetShortDisplay("");
+        ZQVirtualFiles::AddItem(std::move(folder));
+    }
+    return ZQVirtualFiles::AddItem(std::move(item));
+}
+
+ZQPath ZQArchiveFiles::GetRealPath() const
+{
+    return m_folder->GetPath();
+}
+
+bool ZQArchiveFiles::SortItems(const ZQSortOption& option, bool automatic)
+{
+    ZQSortOption flat = option;
+    flat.SetAttributeGroups(option.GetAttributeGroups() & ~ZQSortOption::kGroupDirectories);
+    return ZQVirtualFiles::SortItems(flat, automatic);
+}
+
+bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectories, bool takeFiles, bool skipListed)
+{
+    if (GetCount() == 0)
+        AddItem(NewParentEntry());
+    if (!m_archiver || !GetArchivePath().Exists())
+        return false;
+    const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
+    if (archive == nullptr)
+        return false;
+    const bool showHidden = ZQOptions::ShowHiddenFile;
+    ArchiveMemberInfo info{};
+    int found = m_archiver->FindFirst(archive, pattern.GetFileName(), &info);
+    for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
+        info.fileName[sizeof info.fileName - 1] = '\0';
+        const std::string name = ProgramName(info.fileName);
+        const plat::DWORD attributes = info.attributes & kMemberAttributes;
+        const bool directory = (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (name == "." || (takeDirectories ? !(takeFiles || directory) : !(takeFiles && !directory)))
+            continue;
+        if ((!showHidden && (attributes & plat::FILE_ATTRIBUTE_HIDDEN) != 0) ||
+            (skipListed && FindItem(name) != nullptr))
+            continue;
+        if (!StaysInside(name)) {
+            ++m_refused;
+            continue;
+        }
+        std::unique_ptr<ZQFileItem> item = NewItem();
+        item->SetAttributes(attributes);
+        item->SetCreationTime(MemberTime(&ZQArchiver::GetCreateTime, *m_archiver, archive));
+        item->SetAccessTime(MemberTime(&ZQArchiver::GetAccessTime, *m_archiver, archive));
+        item->SetWriteTime(MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive));
+        item->SetSize(info.originalSize);
+        item->SetName(name);
+        item->SetShortDisplay("");
+        AddItem(std::move(item));
+    }
+    const bool closed = m_archiver->CloseArchive(archive) == 0;
+    // A listing cut short by a damaged archive is no listing of it.
+    return closed && found == kArchiverEndOfList;
+}
+
+int ZQArchiveFiles::CopyTargets(const ZQFileOperator& destination)
+{
+    if (FirstTarget() == GetCount())
+        return kFailed;
+    // Through the extraction folder and the ordinary copy, so that a file
+    // of the same name at the destination is asked about, never overwritten.
+    const int extracted = ExtractForCommand(ZQPath());
+    return extracted == kDone ? ZQVirtualFiles::CopyTargets(destination) : extracted;
+}
+
+int ZQArchiveFiles::MoveTargets(const ZQFileOperator& destination)
+{
+    return CopyTargets(destination);
+}
+
+int ZQArchiveFiles::CopyInto(ZQFileOperator& source)
+{
+    if (source.FirstTarget() == source.GetCount())
+        return kFailed;
+    SetCommandState(kRunning);
+    const int added = AddFilesFrom(source);
+    SetModified(true);
+    return added;
+}
+
+int ZQArchiveFiles::DeleteTargets()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::RecycleTargets()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::ChangeTimestamps()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::ChangeAttributes()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::RenameTargets()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::MakeSelfExtracting(const ZQPath&)
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::MakeDirectory(const ZQPath&)
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::WriteSortOrder()
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::CreateShortcutsTo(const ZQPath&)
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::CompressTargets(const ZQArchiveRequest& request)
+{
+    const int extracted = ExtractForCommand(ZQPath());
+    return extracted == kDone ? ZQVirtualFiles::CompressTargets(request) : extracted;
+}
+
+int ZQArchiveFiles::IshConvertTargets(const ZQPath& destination)
+{
+    const int extracted = ExtractForCommand(ZQPath());
+    return extracted == kDone ? ZQVirtualFiles::IshConvertTargets(destination) : extracted;
+}
+
+int ZQArchiveFiles::ExtractTargets(const ZQPath& destination, bool folderPerArchive, bool overwrite)
+{
+    const int extracted = ExtractForCommand(ZQPath());
+    if (extracted != kDone || destination.IsEmpty())
+        return extracted;
+    return ZQVirtualFiles::ExtractTargets(destination, folderPerArchive, overwrite);
+}
+
+int ZQArchiveFiles::ExtractForCommand(const ZQPath& destination)
+{
+    if (FirstTarget() == GetCount())
+        return kFailed;
+    SetCommandState(kRunning);
+    return destination.IsEmpty() ? ExtractTargetsHere() : ExtractItems(destination, "");
+}
+
+int ZQArchiveFiles::ExtractTargetsHere()
+{
+    std::vector<std::string> missing;
+    for (const std::string& name : TargetMembers()) {
+        if (m_extracted.count(name) == 0 || !ZQPath(ZQPath::Join(GetRealPath(), name)).Exists())
+            missing.push_back(name);
+    }
+    if (missing.empty())
+        return FirstTarget() == GetCount() ? kFailed : kDone;
+    return Extract(ZQPath(), missing, "");
+}
+
+int ZQArchiveFiles::DropFiles(const std::vector<std::string>&, plat::DWORD)
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::PasteFiles(const std::vector<std::string>&, const ZQPath&, plat::DWORD)
+{
+    return kFailed;
+}
+
+int ZQArchiveFiles::DragTargets(plat::DWORD effects)
+{
+    return ExtractTargetsHere() == kDone ? ZQVirtualFiles::DragTargets(effects) : kFailed;
+}
+
+int ZQArchiveFiles::CopyToClipboard(bool cut)
+{
+    return ExtractTargetsHere() == kDone ? ZQVirtualFiles::CopyToClipboard(cut) : kFailed;
+}
+
+bool ZQArchiveFiles::ShowProperties(bool folderItself)
+{
+    if (!folderItself)
+        ExtractTargetsHere();
+    return ZQVirtualFiles::ShowProperties(folderItself);
+}
+
+bool ZQArchiveFiles::ViewTargets()
+{
+    return ExtractTargetsHere() == kDone && ZQVirtualFiles::ViewTargets();
+}
+
+bool ZQArchiveFiles::EditTargets()
+{
+    return ExtractTargetsHere() == kDone && ZQVirtualFiles::EditTargets();
+}
+
+int ZQArchiveFiles::ViewWithTextViewer()
+{
+    return ExtractTargetsHere() == kDone ? ZQVirtualFiles::ViewWithTextViewer() : 0;
+}
+
+bool ZQArchiveFiles::EditWithTextEditor(const std::string& program)
+{
+    return ExtractTargetsHere() == kDone && ZQVirtualFiles::EditWithTextEditor(program);
+}
+
+bool ZQArchiveFiles::RunCommand(const std::string& program, const std::string& arguments,
+                                const std::string& directory)
+{
+    ExtractTargetsHere();
+    return ZQVirtualFiles::RunCommand(program, arguments, directory);
+}
+
+bool ZQArchiveFiles::PrepareTargets()
+{
+    return ExtractTargetsHere() == kDone;
+}
+
+bool ZQArchiveFiles::ExecuteTargets()
+{
+    return false;
+}
+
+bool ZQArchiveFiles::OpenWithOtherApplication()
+{
+    return false;
+}
+
+int ZQArchiveFiles::ShowItemMenu(void* owner, int index, int x, int y)
+{
+    if (IsListedIndex(index) && !ItemAt(index)->IsParentDir() && CheckTargetLock(index, kReadLevel, "") &&
+        ExtractTargetsHere() != kDone)
+        return 0;
+    return ZQVirtualFiles::ShowItemMenu(owner, index, x, y);
+}
+
+std::unique_ptr<ZQRender> ZQArchiveFiles::NewRenderer() const
+{
+    auto renderer = std::make_unique<ZQRenderArchive>();
+    renderer->SetList(this);
+    return renderer;
+}
+
+bool ZQArchiveFiles::RunCommandLine(const std::string& line, const ZQPath& destination,
+                                    const std::vector<std::string>& names)
+{
+    std::string arguments = Quoted(GetArchivePath()) + " ";
+    if (!destination.IsEmpty())
+        arguments += Quoted(FolderArgument(destination)) + " ";
+    return RunWithList(line, arguments, names, GetListSeparator());
+}
+
+bool ZQArchiveFiles::EnsureArchiver()
+{
+    return m_archiver != nullptr || Open();
+}
+
+int ZQArchiveFiles::RunLibrary(const std::string& line)
+{
+    WaitWhileArchiverRuns(*m_archiver);
+    const int result = m_archiver->Command(nullptr, line);
+    ReportOutput();
+    return result;
+}
+
+void ZQArchiveFiles::ReportOutput()
+{
+    m_archiver->FixLineEnds();
+    if (ZQCommandSlot* slot = GetCommandSlot())
+        slot->GetReport().AppendText(m_archiver->GetOutput());
+}
+
+void ZQArchiveFiles::SetCommandState(int state) const
+{
+    if (ZQCommandSlot* slot = GetCommandSlot())
+        slot->SetState(state);
+}
+
+bool ZQArchiveFiles::RunWithList(const std::string& line, const std::string& arguments,
+                                 const std::vector<std::string>& names, char separator, const std::string& trailing)
+{
+    if (names.empty())
+        return false;
+    std::vector<std::string> lines = names;
+    for (std::string& name : lines)
+        std::replace(name.begin(), name.end(), '\\', separator);
+    ZQCommandSlot* slot = GetCommandSlot();
+    const ZQPath list = WriteNameListFile(lines, slot != nullptr ? &slot->GetReport() : nullptr);
+    if (list.IsEmpty())
+        return false;
+    const int result = RunLibrary(line + arguments + "@" + Quoted(list) + trailing);
+    plat::DeleteFile(list);
+    return result == kArchiverOk;
+}
+
+std::vector<std::string> ZQArchiveFiles::TargetMembers() const
+{
+    std::vector<std::string> names;
+    for (const int index : TargetIndexes())
+        names.push_back(ItemAt(index)->GetNameText());
+    return names;
+}
+
+std::vector<std::string> ZQArchiveFiles::CommandNames(const std::vector<std::string>& members) const
+{
+    std::vector<std::string> names;
+    for (const std::string& member : members) {
+        const ZQFileItem* item = FindItem(member);
+        names.push_back(item != nullptr && item->IsDirectory() ? ZQPath::Join(member, "*.*") : member);
+    }
+    return names;
+}
+
+std::vector<std::string> ZQArchiveFiles::ChangedMembers() const
+{
+    std::vector<std::string> changed;
+    for (const std::string& name : m_extracted) {
+        const ZQFileItem* item = FindItem(name);
+        if (item == nullptr || item->IsDirectory() || item->HasAttribute(plat::FILE_ATTRIBUTE_READONLY))
+            continue;
+        const ZQFileTime copy = GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name));
+        if (TimeValue(copy) > TimeValue(item->GetWriteTime()) + kChangeSlack)
+            changed.push_back(name);
+    }
+    return changed;
+}
+
+std::string ZQArchiveFiles::FolderArgument(const ZQPath& folder)
+{
+    ZQPath withSeparator(folder);
+    withSeparator.Append("");
+    return withSeparator.GetText();
+}
+
+std::string ZQArchiveFiles::Quoted(const std::string& path)
+{
+    ZQPath quoted(path);
+    quoted.QuoteIfNeeded();
+    return quoted.GetText();
+}

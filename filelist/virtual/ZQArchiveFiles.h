@@ -1,0 +1,226 @@
+#pragma once
+// The base of the archive folders (LZH, ZIP, TAR, CAB): an archive's
+// members shown like a directory. The listing is flat: every member keeps
+// its path inside the archive as its name ("docs\a.txt"), and each
+// member's folder is listed once as a directory entry of its own.
+//
+// Nothing works on members directly: an operation first extracts its
+// targets into the archive's extraction folder (ZQExtractionFolder, shared
+// by every folder object of the archive and the folder's real path) and
+// then runs the ordinary operation on the copies. Members extracted this
+// way are remembered; a kind that can be updated (LZH) puts back those
+// the user changed when the folder object closes.
+//
+// The libraries are reached through a private clone of the kind's wrapper,
+// taken by Open and let go of by Close, so that no two folder objects
+// share one library instance. A member whose name would lead out of the
+// extraction folder (absolute, a drive, "..") is never listed.
+//
+// A kind gives its library, extraction options, listing mode, capability
+// mask and command runner; LZH adds editing (ZQLZH_Files).
+
+#include "archiverwrap/ZQArchiver.h"
+#include "archiverwrap/ZQArchiverAccess.h"
+#include "filelist/virtual/ZQExtractionFolder.h"
+#include "filelist/virtual/ZQVirtualFiles.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class ZQArchiveFiles : public ZQVirtualFiles {
+public:
+    /// A new extraction folder; not modified.
+    ZQArchiveFiles();
+    /// Lets go of the private archiver without re-packing.
+    ~ZQArchiveFiles() override;
+
+    const ZQPath& GetArchivePath() const { return GetBackingPath(); }
+    void SetArchivePath(const ZQPath& path) { SetBackingPath(path); }
+    const ZQExtractionFolderPtr& GetExtractionFolder() const { return m_folder; }
+    /// Uses `folder` (another object's of the same archive) from now on.
+    void ShareExtractionFolder(const ZQExtractionFolderPtr& folder) { m_folder = folder; }
+    /// Whether this object holds a private archiver now.
+    bool HasArchiver() const { return m_archiver != nullptr; }
+    /// Members the last read left out because their names lead outside
+    /// the folder they would be extracted into.
+    int GetRefusedCount() const { return m_refused; }
+
+    /// Extracts the targets into `destination` (empty: the extraction
+    /// folder) with `options` after the kind's own. Marks the folder
+    /// modified either way; kDone (the targets are remembered as
+    /// extracted) or kFailed.
+    int ExtractItems(const ZQPath& destination, const std::string& options);
+    /// kFailed; LZH adds the source's targets to the archive.
+    virtual int AddFilesFrom(ZQFileOperator& source);
+    /// Puts back the changed extracted members; false when that failed.
+    /// Nothing to do (true) for kinds that cannot be updated.
+    virtual bool UpdateArchive();
+
+    // Overrides of ZQFileList.
+
+    /// Clones the kind's wrapper; false when one is held already or none
+    /// can be had.
+    bool Open() override;
+    /// Puts back what was changed (UpdateArchive; an archive opened from
+    /// inside another one goes back into that one too), then lets go of
+    /// the private archiver; true. When putting back fails the user is
+    /// told and the extraction folder, holding the changes, is kept.
+    bool Close() override;
+    /// The base copy with the extraction folder shared and the members
+    /// extracted into it, whose copies may hold the user's changes.
+    void CopyFrom(const ZQFileList& other) override;
+    /// False when the archive is gone; else reads, sorts and takes the
+    /// drive information and colours.
+    bool Reread() override;
+    /// False when the archive is gone; else the base merge, keeping the
+    /// extraction folder.
+    bool Update() override;
+    /// Lists the archive (the argument is not used).
+    bool Read(const ZQPath& path) override;
+    /// Directory members are not added themselves: a member's own folder
+    /// is listed once, before it, instead.
+    bool AddItem(std::unique_ptr<ZQFileItem> item) override;
+    /// The extraction folder.
+    ZQPath GetRealPath() const override;
+    /// Sorts without pulling directories to the front (the listing is
+    /// flat; a folder's entry stays beside its members by name).
+    bool SortItems(const ZQSortOption& option, bool automatic) override;
+    /// Lists the members matching the pattern's file name ("..", added
+    /// first into an empty list, is not one of them). False when the
+    /// archive is gone, no archiver is held or it cannot be opened.
+    bool EnumeratePattern(const ZQPath& pattern, bool takeDirectories, bool takeFiles, bool skipListed) override;
+
+    // Overrides of ZQFileOperator.
+
+    /// The base snapshot sharing the extraction folder and what was
+    /// extracted into it.
+    std::unique_ptr<ZQFileOperator> SnapshotTargets() const override;
+    /// Extracts the targets into the destination's real path (copying
+    /// out; moving out leaves the members where they are).
+    int CopyTargets(const ZQFileOperator& destination) override;
+    int MoveTargets(const ZQFileOperator& destination) override;
+    /// kFailed without a source target; else AddFilesFrom, then modified.
+    int CopyInto(ZQFileOperator& source) override;
+    /// kFailed: what an archive folder cannot do.
+    int DeleteTargets() override;
+    int RecycleTargets() override;
+    int ChangeTimestamps() override;
+    int ChangeAttributes() override;
+    int RenameTargets() override;
+    int MakeSelfExtracting(const ZQPath& destination) override;
+    int MakeDirectory(const ZQPath& path) override;
+    int WriteSortOrder() override;
+    int CreateShortcutsTo(const ZQPath& destination) override;
+    /// The targets extracted, then the ordinary command on the copies:
+    /// kFailed when the extraction failed, else the command's answer. An
+    /// empty destination for ExtractTargets extracts into the extraction
+    /// folder only (what a copy into another archive needs first).
+    int CompressTargets(const ZQArchiveRequest& request) override;
+    int IshConvertTargets(const ZQPath& destination) override;
+    int ExtractTargets(const ZQPath& destination, bool folderPerArchive, bool overwrite) override;
+    /// kFailed: files dropped or pasted onto the folder never enter the
+    /// archive this way (LZH takes them in).
+    int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
+    int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
+    /// The targets extracted first; kFailed when that failed.
+    int DragTargets(plat::DWORD effects) override;
+    int CopyToClipboard(bool cut) override;
+    /// The archive file's properties, or the extracted cursor item's.
+    bool ShowProperties(bool folderItself) override;
+    /// The targets extracted first; false when that failed.
+    bool ViewTargets() override;
+    bool EditTargets() override;
+    int ViewWithTextViewer() override;
+    bool EditWithTextEditor(const std::string& program) override;
+    /// The targets extracted (whatever came of it), then the command.
+    bool RunCommand(const std::string& program, const std::string& arguments, const std::string& directory) override;
+    /// Extracts the targets; true when that worked.
+    bool PrepareTargets() override;
+    /// false: members are not run from an archive.
+    bool ExecuteTargets() override;
+    bool OpenWithOtherApplication() override;
+    /// Listed items other than ".." are extracted before their menu shows.
+    int ShowItemMenu(void* owner, int index, int x, int y) override;
+    /// The archive line renderer.
+    std::unique_ptr<ZQRender> NewRenderer() const override;
+
+protected:
+    /// What a kind tells the base.
+    virtual ZQArchiverAccess::Library GetLibrary() const = 0;
+    /// The extraction command's switches, ending in a blank ("-x -o ").
+    virtual std::string GetExtractOptions() const = 0;
+    /// The mode OpenArchive is given.
+    virtual std::uint32_t GetListMode() const = 0;
+    /// What separates the levels of a name in the kind's list files.
+    virtual char GetListSeparator() const { return '/'; }
+    /// Runs the kind's command: `line` (the command and its switches,
+    /// ending in a blank), the archive, `destination` (empty: none) and
+    /// `names` (members as listed; "dir\*.*" for a folder's members) in a
+    /// list file. False when there was no name, no list file or the
+    /// command failed; the library's output is in the report.
+    virtual bool RunCommandLine(const std::string& line, const ZQPath& destination,
+                                const std::vector<std::string>& names);
+
+    /// The private archiver; null while closed.
+    ZQArchiver* GetArchiver() const { return m_archiver.get(); }
+    /// Opens when no archiver is held (clones and snapshots are handed
+    /// over closed); false when none can be had.
+    bool EnsureArchiver();
+    /// Waits while the library runs, runs `line` and puts the output into
+    /// the command's report; the library's answer. Virtual so that a kind
+    /// can run the call with its own callbacks.
+    virtual int RunLibrary(const std::string& line);
+    /// The output of the last call into the command's report.
+    void ReportOutput();
+    /// Sets the state of the command slot that holds this object (none for
+    /// a live folder).
+    void SetCommandState(int state) const;
+    /// `names` written to a new list file, each level separated by
+    /// `separator`, and `line` run with `arguments`, "@" and the file's
+    /// path, and `trailing`; false when the list file could not be written
+    /// or the command failed.
+    bool RunWithList(const std::string& line, const std::string& arguments, const std::vector<std::string>& names,
+                     char separator, const std::string& trailing = "");
+    /// The names of the target members.
+    std::vector<std::string> TargetMembers() const;
+    /// `members` as a command line names them: a folder as "dir\*.*".
+    std::vector<std::string> CommandNames(const std::vector<std::string>& members) const;
+    /// The names of the extracted members whose copies are newer than the
+    /// members (by more than a second), folders and read-only ones left out.
+    std::vector<std::string> ChangedMembers() const;
+    /// `path` wrapped in double quotes when it needs them.
+    static std::string Quoted(const std::string& path);
+    /// `folder` ending in a separator, as command lines name folders.
+    static std::string FolderArgument(const ZQPath& folder);
+    /// A new, closed object of the kind copying this one (Clone's body).
+    template <class Kind>
+    std::unique_ptr<ZQFileList> CloneAs() const
+    {
+        auto copy = std::make_unique<Kind>();
+        copy->CopyFrom(*this);
+        return copy;
+    }
+
+private:
+    /// Uses `other`'s extraction folder and knows what it extracted there,
+    /// so that no copy the user may have changed is extracted over.
+    void ShareExtractedCopies(const ZQArchiveFiles& other);
+    /// kDone when every target has a copy in the extraction folder: those
+    /// extracted before keep theirs (it may hold the user's changes).
+    int ExtractTargetsHere();
+    /// Extracts `names` into `destination`; the answer of ExtractItems.
+    int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options);
+    /// The command slot to state 3, then the extraction into `destination`.
+    int ExtractForCommand(const ZQPath& destination);
+    /// Tells the user that the changes could not be put back and where
+    /// they were left.
+    void ReportFailedRepack() const;
+
+    std::unique_ptr<ZQArchiver> m_archiver;
+    ZQExtractionFolderPtr m_folder;
+    /// The names of the members extracted into the extraction folder.
+    std::set<std::string> m_extracted;
+    int m_refused = 0;
+};

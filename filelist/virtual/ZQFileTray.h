@@ -1,0 +1,116 @@
+#pragma once
+// A file tray: a user-made list of files and folders from anywhere, kept in
+// a tray file (ZQTrayFile) and shown like a folder. Entries are added by
+// copying, pasting or dropping files onto the tray; removing an entry
+// forgets its name only, unless the user asks to delete the file itself;
+// the order can be arranged and saved. Every change made through the tray
+// saves the whole file at once; a change of the file on disk re-reads it.
+//
+// Each entry is a ZQTrayItem named by its full path, so the real path is
+// empty once the tray has been read: an entry's own path is its real path.
+// A tray keeps its own order and never sorts itself. ".." is always the
+// first entry and is never written.
+
+#include "filelist/virtual/ZQVirtualFiles.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ZQFileTray : public ZQVirtualFiles {
+public:
+    /// Starts `program` in `directory`; false when it did not start.
+    using Launcher = std::function<bool(const ZQPath& program, const ZQPath& directory)>;
+
+    /// An empty tray that counts as read.
+    ZQFileTray();
+    /// Deletes the items before the base goes.
+    ~ZQFileTray() override;
+
+    /// The tray file: the backing path.
+    const ZQPath& GetTrayPath() const { return GetBackingPath(); }
+    void SetTrayPath(const ZQPath& path) { SetBackingPath(path); }
+
+    // Overrides of ZQFileList.
+
+    /// True: a tray needs nothing before a read.
+    bool Open() override;
+    /// A tray holding a copy of the whole list and the tray path.
+    std::unique_ptr<ZQFileList> Clone() const override;
+    /// A new ZQTrayItem.
+    std::unique_ptr<ZQFileItem> NewItem() const override;
+    /// False when the tray file is gone; else reads it keeping the cursor
+    /// (the drive information and colours follow a good read). The real
+    /// path is empty afterwards. The read's result.
+    bool Reread() override;
+    /// Reads the tray file (the argument is not used): ".." first, then one
+    /// entry for each line that names a drive or share root (upper-cased,
+    /// taken as it is) or an existing file or folder by its absolute path
+    /// and its own name; other lines are left out. False, with the list
+    /// unchanged, when the file cannot be read.
+    bool Read(const ZQPath& path) override;
+    /// Nothing: a tray has no current directory.
+    void ChangeCurrentDirectory() override;
+    /// Nothing: a tray keeps its own order.
+    void AutoSort() override;
+    /// The cursor entry's path; ".." the folder holding the tray file; the
+    /// tray's logical path without a listed cursor item.
+    ZQPath GetCursorPath() const override;
+    /// A ZQTrayIconReaer over the entries.
+    std::unique_ptr<ZQWorkThread> NewIconReader() override;
+
+    // Overrides of ZQFileOperator.
+
+    /// The same as Clone.
+    std::unique_ptr<ZQFileOperator> SnapshotTargets() const override;
+    std::unique_ptr<ZQFileOperator> NewEmpty() const override;
+    /// Copy from, copy into, move from, delete, recycle, time stamps,
+    /// attributes, sort write and file tray.
+    std::uint32_t GetCapabilities() const override;
+    /// Adds an entry for each target of `source` (no file is copied),
+    /// named by the source's real path and the item's name, with the
+    /// comment when the source is a tray too; then saves. kDone or kFailed.
+    int CopyInto(ZQFileOperator& source) override;
+    /// Asks whether to remove the names only: Yes removes the entries and
+    /// saves; No goes on to the ordinary delete confirmation and deletion
+    /// of the files; Cancel gives kCancelled.
+    int DeleteTargets() override;
+    /// The same with the recycle bin.
+    int RecycleTargets() override;
+    /// Asks before dropping entries set aside on the sort stack (Cancel:
+    /// kCancelled), then saves the order shown.
+    int WriteSortOrder() override;
+    /// The dropped or pasted paths become entries (AddPaths).
+    int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
+    int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
+    /// 0: new files and trays are not made inside a tray.
+    int NewFile() override;
+    int NewFileTray() override;
+    /// "ファイルトレイからファイル名だけを消しますか？..." with Yes, No and
+    /// Cancel; the answer.
+    int ConfirmDeleteMarked(const std::string& caption) override;
+    /// The file-tray line renderer.
+    std::unique_ptr<ZQRender> NewRenderer() const override;
+
+    // The tray's own operations.
+
+    /// Writes the listed entries (".." left out) and then those set aside
+    /// on the sort stack; false when the file could not be written (the
+    /// list keeps its change).
+    bool Save();
+    /// Adds an entry for each path that exists, then saves; the save's result.
+    bool AddPaths(const std::vector<std::string>& paths);
+    /// Removes the target entries from the list (never ".."); true.
+    bool RemoveTargets();
+    /// Starts every listed entry that is an executable file, with no
+    /// arguments, in the folder that holds it; true.
+    bool ExecuteEntries(const Launcher& launch) const;
+
+private:
+    int RemoveOrDelete(const std::string& caption, const std::string& deleteCaption, bool recycle);
+    /// Adds `item` as an entry named `path` unless the tray file cannot
+    /// hold that name; false then.
+    bool AddEntry(const ZQFileItem& item, const std::string& path);
+    /// Tells the user which names could not be added.
+    static void ReportRefusedNames(const std::vector<std::string>& names);
+};

@@ -1,0 +1,310 @@
+#include "filelist/virtual/ZQLZH_Files.h"
+
+#include "archiverwrap/ZQUnlha32.h"
+#include "common/ZQFileUtil.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQArchiverCall.h"
+#include "platform/VolumeApi.h"
+#include "workers/ZQCommandReport.h"
+#include "workers/ZQCommandSlot.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int kRunning = 3;
+constexpr const char* kAddLine = "a -a1d1x1 -n -gm1 ";
+
+// A NUL-terminated text field of a library record; empty when the field
+// holds no NUL (it was not the library's to fill that way).
+template <std::size_t kSize>
+std::string Field(const char (&field)[kSize])
+{
+    const void* end = std::memchr(field, '\0', kSize);
+    return end == nullptr ? std::string() : std::string(field);
+}
+
+// Writes `text` into a record's field; false, leaving the field as it was,
+// when it does not fit with its NUL.
+bool PutField(char* field, std::size_t size, const std::string& text)
+{
+    if (text.size() + 1 > size)
+        return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
+}
+
+// By value: the record is packed, and its times are not aligned.
+ZQFileTime TimeOf(ArchiverFileTime time)
+{
+    return ZQFileTime(plat::FILETIME{time.lowDateTime, time.highDateTime});
+}
+
+}  // namespace
+
+std::unique_ptr<ZQFileList> ZQLZH_Files::Clone() const
+{
+    return CloneAs<ZQLZH_Files>();
+}
+
+std::unique_ptr<ZQFileOperator> ZQLZH_Files::NewEmpty() const
+{
+    return std::make_unique<ZQLZH_Files>();
+}
+
+std::uint32_t ZQLZH_Files::GetCapabilities() const
+{
+    return kCopyFrom | kCopyInto | kMoveFrom | kDelete | kRename | kArchive | kRepackable;
+}
+
+int ZQLZH_Files::CopyTargets(const ZQFileOperator& destination)
+{
+    if (FirstTarget() == GetCount())
+        return kFailed;
+    SetCommandState(kRunning);
+    m_asking = Asking::kClashes;
+    const int extracted = ExtractItems(destination.GetRealPath(), "");
+    m_asking = Asking::kNothing;
+    return extracted;
+}
+
+int ZQLZH_Files::MoveTargets(const ZQFileOperator& destination)
+{
+    return CopyTargets(destination);
+}
+
+int ZQLZH_Files::DeleteTargets()
+{
+    if (FirstTarget() == GetCount())
+        return kFailed;
+    const int answer = ConfirmDeleteMarked("書庫内ファイルの削除確認");
+    if (answer == IDCANCEL || answer == IDNO)
+        return kCancelled;
+    SetCommandState(kRunning);
+    return EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(TargetMembers())) ? kDone : kFailed;
+}
+
+int ZQLZH_Files::RenameTargets()
+{
+    if (FirstTarget() == GetCount())
+        return kFailed;
+    SetCommandState(kRunning);
+    m_asking = Asking::kNewNames;
+    const bool renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(TargetMembers()));
+    m_asking = Asking::kNothing;
+    return renamed ? kDone : kFailed;
+}
+
+int ZQLZH_Files::DropFiles(const std::vector<std::string>& paths, plat::DWORD effect)
+{
+    return TakeIn(paths, effect, GetRealPath());
+}
+
+int ZQLZH_Files::PasteFiles(const std::vector<std::string>& paths, const ZQPath&, plat::DWORD effect)
+{
+    return TakeIn(paths, effect, GetRealPath());
+}
+
+int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effect, const ZQPath& destination)
+{
+    // A shortcut made in the extraction folder would never reach the archive.
+    if (effect == 0 || effect == kDropEffectLink)
+        return kFailed;
+    const int placed = ZQFileOperator::PasteFiles(paths, destination, effect);
+    if (placed != kDone)
+        return placed;
+    std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
+    std::vector<std::string> names = ChangedMembers();
+    for (const std::string& path : paths) {
+        const ZQPath source(path.starts_with('/') ? plat::FromHost(path) : path);
+        std::string name = source.GetFileName();
+        if (ZQPath(ZQPath::Join(destination, name)).IsDirectory())
+            name += "\\";
+        names.push_back(name);
+    }
+    SetModified(true);
+    return AddFromExtractionFolder(names) ? kDone : kFailed;
+}
+
+int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
+{
+    return source.CompressMarked(ZQArchiveRequest{GetArchivePath(), true, 5, false});
+}
+
+bool ZQLZH_Files::UpdateArchive()
+{
+    std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
+    const std::vector<std::string> changed = ChangedMembers();
+    return changed.empty() || AddFromExtractionFolder(changed);
+}
+
+bool ZQLZH_Files::AddFromExtractionFolder(const std::vector<std::string>& names)
+{
+    return EnsureArchiver() && RunCommandLine(kAddLine, GetRealPath(), names);
+}
+
+ZQArchiverAccess::Library ZQLZH_Files::GetLibrary() const
+{
+    return ZQArchiverAccess::kUnlha32;
+}
+
+std::string ZQLZH_Files::GetExtractOptions() const
+{
+    return "x -jf1 -gm1 -y1 -jsb1 -n -gm1 ";
+}
+
+std::uint32_t ZQLZH_Files::GetListMode() const
+{
+    return 0x08800202;
+}
+
+char ZQLZH_Files::GetListSeparator() const
+{
+    return '\\';
+}
+
+int ZQLZH_Files::RunLibrary(const std::string& line)
+{
+    ZQArchiver& archiver = *GetArchiver();
+    WaitWhileArchiverRuns(archiver);
+    auto* unlha = dynamic_cast<ZQUnlha32*>(&archiver);
+    if (unlha != nullptr && m_asking == Asking::kClashes)
+        unlha->SetEnumMembersProc(&OnMember);
+    if (unlha != nullptr && m_asking == Asking::kNewNames)
+        unlha->SetRenameProc(&OnRename);
+    int result = kArchiverOk;
+    {
+        ZQArchiverCall call(archiver, ZQArchiverFamily::kLzh, this);
+        result = call.Run(nullptr, line);
+    }
+    if (unlha != nullptr && m_asking == Asking::kClashes)
+        unlha->ClearEnumMembersProc();
+    if (unlha != nullptr && m_asking == Asking::kNewNames)
+        unlha->SetRenameProc(nullptr);
+    ReportOutput();
+    return result;
+}
+
+std::int32_t ZQLZH_Files::OnMember(ArchiverEnumMemberInfo* info)
+{
+    auto* folder = dynamic_cast<ZQLZH_Files*>(CurrentArchive(ZQArchiverFamily::kLzh));
+    if (folder == nullptr || info == nullptr)
+        return 1;
+    return folder->AskAboutMember(*info);
+}
+
+std::int32_t ZQLZH_Files::OnRename(ArchiverWindow, const char* oldName, char* newName, std::uint32_t size)
+{
+    auto* folder = dynamic_cast<ZQLZH_Files*>(CurrentArchive(ZQArchiverFamily::kLzh));
+    if (folder == nullptr || oldName == nullptr || newName == nullptr)
+        return 0;
+    ZQRenameQuestion question;
+    question.currentName = oldName;
+    std::replace(question.currentName.begin(), question.currentName.end(), '/', '\\');
+    question.newName = question.currentName;
+    if (NameClashQuestion().AskNewName(question) != IDOK)
+        return -1;
+    if (question.newName == question.currentName)
+        return 0;
+    if (!PutField(newName, size, question.newName)) {
+        folder->Report(question.currentName + " ... 名前が長すぎるため変更しません\r\n");
+        return 0;
+    }
+    return 1;
+}
+
+std::int32_t ZQLZH_Files::AskAboutMember(ArchiverEnumMemberInfo& info)
+{
+    if (info.stage != kArchiverEnumExtract)
+        return 1;
+    std::string destination = Field(info.destination);
+    std::replace(destination.begin(), destination.end(), '/', '\\');
+    const std::string member = Field(info.memberName);
+    Report(member);
+    if (!ZQPath(destination).Exists()) {
+        Report("\r\n");
+        return 1;
+    }
+    Report("...");
+    m_question.sourcePath = member;
+    m_question.destinationPath = destination;
+    m_question.sourceTimesGiven = true;
+    m_question.sourceCreation = TimeOf(info.creationTime);
+    m_question.sourceLastAccess = TimeOf(info.accessTime);
+    m_question.sourceLastWrite = TimeOf(info.writeTime);
+    if (NameClashQuestion().AskSameFile(m_question) != IDOK) {
+        Report("全て取り消し\r\n");
+        CancelCommand();
+        return 0;
+    }
+    return ApplyChoice(info, destination);
+}
+
+std::int32_t ZQLZH_Files::ApplyChoice(ArchiverEnumMemberInfo& info, const std::string& destination)
+{
+    const ZQPath existing(destination);
+    switch (m_question.choice) {
+    case 0:
+        if (GetFileLastWriteTime(destination) < TimeOf(info.writeTime)) {
+            Report("新しいため上書き\r\n");
+            return 1;
+        }
+        Report("同じ日時または古いため処理せず\r\n");
+        return 0;
+    case 1:
+        Report("無条件に上書き\r\n");
+        return 1;
+    case 2:
+        if (m_question.applyToAll != 0) {
+            ZQPath unique;
+            if (!MakeUniqueFileName(existing, unique)) {
+                Report("これ以上自動で名前を付けられません\r\n");
+                return 0;
+            }
+            return RenameTo(info, unique, unique.GetFileName(), "自動リネーム → ");
+        }
+        {
+            ZQRenameQuestion question;
+            question.caption = "同名のファイルが存在します/" + existing.GetFileName();
+            question.currentName = existing.GetFileName();
+            question.newName = question.currentName;
+            if (NameClashQuestion().AskNewName(question) != IDOK) {
+                Report("キャンセル\r\n");
+                CancelCommand();
+                return 0;
+            }
+            return RenameTo(info, ZQPath::Join(existing.GetParent(), question.newName), question.newName,
+                            "リネーム → ");
+        }
+    default:
+        Report("スキップ\r\n");
+        return 0;
+    }
+}
+
+std::int32_t ZQLZH_Files::RenameTo(ArchiverEnumMemberInfo& info, const std::string& destination,
+                                   const std::string& newName, const std::string& reported)
+{
+    // The record's field is all the library reads back; a longer name
+    // would run past it.
+    if (!PutField(info.destination, sizeof info.destination, destination)) {
+        Report("名前が長すぎるため処理せず\r\n");
+        return 0;
+    }
+    Report(reported + newName + "\r\n");
+    return 1;
+}
+
+void ZQLZH_Files::Report(const std::string& text) const
+{
+    if (ZQCommandSlot* slot = GetCommandSlot())
+        slot->GetReport().AppendText(text);
+}
+
+void ZQLZH_Files::CancelCommand() const
+{
+    if (ZQCommandSlot* slot = GetCommandSlot())
+        slot->RequestCancel();
+}

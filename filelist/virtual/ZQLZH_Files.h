@@ -1,0 +1,77 @@
+#pragma once
+// An LZH archive (a self-extracting one too) as a folder that can be
+// changed: besides listing, viewing and copying out, members are deleted,
+// renamed and added, and members the user changed in the extraction folder
+// are put back when the folder object closes.
+//
+// Copying out asks about every member whose name is taken at the
+// destination, through the same-file question of the other file commands;
+// the question and its "apply to all" belong to the folder object, which a
+// command holds for its whole run. The library's member and rename
+// callbacks find the folder object through this thread's current archive.
+
+#include "filelist/virtual/ZQArchiveFiles.h"
+#include "workers/ZQNameClashQuestion.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ZQLZH_Files : public ZQArchiveFiles {
+public:
+    std::unique_ptr<ZQFileList> Clone() const override;
+    std::unique_ptr<ZQFileOperator> NewEmpty() const override;
+    /// Copy from, copy into, move from, delete, rename, archive, updatable.
+    std::uint32_t GetCapabilities() const override;
+
+    /// Extracts the targets straight into the destination's real path,
+    /// asking about every name taken there. Moving out leaves the members.
+    int CopyTargets(const ZQFileOperator& destination) override;
+    int MoveTargets(const ZQFileOperator& destination) override;
+    /// Asks "書庫内ファイルの削除確認", then deletes the targets from the archive.
+    int DeleteTargets() override;
+    /// Renames the targets, asking for each new name.
+    int RenameTargets() override;
+    /// Dropped or pasted files go into the extraction folder and from there
+    /// into the archive; a link drop makes nothing.
+    int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
+    int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
+
+    /// The source's targets added to the archive (-lh5-).
+    int AddFilesFrom(ZQFileOperator& source) override;
+    /// Puts back the extracted members the user changed; true when there
+    /// was nothing to put back or it went back. One re-pack of the archive
+    /// at a time.
+    bool UpdateArchive() override;
+
+protected:
+    ZQArchiverAccess::Library GetLibrary() const override;
+    std::string GetExtractOptions() const override;
+    std::uint32_t GetListMode() const override;
+    /// Backslashes between levels in the list file.
+    char GetListSeparator() const override;
+    /// The call with the progress callback, this object as the thread's
+    /// current archive and, while copying out or renaming, the member or
+    /// rename callback.
+    int RunLibrary(const std::string& line) override;
+
+private:
+    enum class Asking { kNothing, kClashes, kNewNames };
+
+    int TakeIn(const std::vector<std::string>& paths, plat::DWORD effect, const ZQPath& destination);
+    /// Adds `names` (relative to the extraction folder) to the archive.
+    bool AddFromExtractionFolder(const std::vector<std::string>& names);
+    static std::int32_t OnMember(ArchiverEnumMemberInfo* info);
+    static std::int32_t OnRename(ArchiverWindow window, const char* oldName, char* newName, std::uint32_t size);
+    /// 1 extracts the member (to the destination the record then holds), 0 skips it.
+    std::int32_t AskAboutMember(ArchiverEnumMemberInfo& info);
+    /// The answer to a taken name by the question's choice.
+    std::int32_t ApplyChoice(ArchiverEnumMemberInfo& info, const std::string& destination);
+    std::int32_t RenameTo(ArchiverEnumMemberInfo& info, const std::string& destination, const std::string& newName,
+                          const std::string& reported);
+    void Report(const std::string& text) const;
+    void CancelCommand() const;
+
+    Asking m_asking = Asking::kNothing;
+    ZQSameFileQuestion m_question;
+};
