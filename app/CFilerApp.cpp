@@ -94,7 +94,7 @@ bool CFilerApp::InitInstance()
 bool CFilerApp::RunStartup()
 {
     ReadSingleInstanceOption();
-    if (!m_instance.Check(ZQOptions::Forbid2ndInst))
+    if (!m_instance.Check(ZQOptions::Forbid2ndInst, ZQSingleInstance::FolderToHandOver(m_commandLine)))
         return false;
     if (!RegisterComServer() || !CheckInstallation())
         return false;

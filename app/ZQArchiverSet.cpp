@@ -94,6 +94,15 @@ bool ZQArchiverSet::IsUsable(int index) const
     return wrapper && wrapper->IsUsable();
 }
 
+std::optional<int> ZQArchiverSet::GetVersion(int index)
+{
+    ZQArchiver* wrapper = Get(index);
+    if (!wrapper || !wrapper->IsLoaded())
+        return std::nullopt;
+    const std::lock_guard<std::mutex> lock(m_calls);
+    return wrapper->GetVersion();
+}
+
 bool ZQArchiverSet::CheckArchive(int index, const std::string& file)
 {
     if (!IsUsable(index))

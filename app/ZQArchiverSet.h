@@ -16,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class ZQArchiverSet {
@@ -36,6 +37,9 @@ public:
     ZQArchiver* Find(plat::DWORD library) const;
     /// Whether wrapper `index` is loaded and complete.
     bool IsUsable(int index) const;
+    /// Wrapper `index`'s library version times 100; none when its library
+    /// is not loaded.
+    std::optional<int> GetVersion(int index);
     /// Wrapper `index`'s library check of `file` (mode 0); false when it is
     /// not usable.
     bool CheckArchive(int index, const std::string& file);

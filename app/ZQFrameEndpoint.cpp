@@ -1,7 +1,9 @@
 #include "app/ZQFrameEndpoint.h"
 
-#include "app/ZQSingleInstance.h"
+#include "common/ZQQuillProxy.h"
+#include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
+#include "filelist/ZQFolderFactory.h"
 #include "platform/SyncApi.h"
 #include "ui/ZQCommonDialogs.h"
 
@@ -16,7 +18,7 @@ bool ZQFrameEndpoint::Listen(QMainWindow* window)
 {
     m_window = window;
     if (!m_endpoint && m_window) {
-        m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
+        m_endpoint = plat::CreateWindowEndpoint(ZQQuillProxy::kWindowClassName, [this](const std::string& message) {
             // Through the user-interface service, which drops the call when
             // the window has gone by the time it would run.
             PostToUiThread([this, message] { OnWindowMessage(message); });
@@ -38,12 +40,24 @@ void ZQFrameEndpoint::OnWindowMessage(const std::string& message)
 {
     if (!m_window)
         return;
-    if (message == kActivateMessage) {
+    if (message == ZQProcessProxy::kActivateMessage) {
         ForceForegroundWindow(m_window);
-    } else if (message == kRestoreMessage) {
+    } else if (message == ZQProcessProxy::kRestoreMessage) {
         if (m_window->isMinimized() || m_window->isMaximized())
             m_window->showNormal();
-    } else if (message == kCloseMessage) {
+    } else if (message == ZQProcessProxy::kCloseMessage) {
         m_window->close();
+    } else if (const std::string folder = ZQProcessProxy::DirectoryOf(message); !folder.empty()) {
+        ShowFolder(folder);
     }
+}
+
+void ZQFrameEndpoint::ShowFolder(const std::string& folder)
+{
+    // The sender may have been started from a shell with a host path.
+    const std::string path = ZQTypedPath::ToProgram(folder);
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    if (!factory || path.empty())
+        return;
+    factory->ChangeFolderOfCurrentTab(factory->GetActivePaneIndex(), ZQPath(path), {}, true);
 }

@@ -3,21 +3,12 @@
 // itself as running with the instance mutex, whatever the option says, so
 // that a later instance with the option on defers to it. The mutex is held
 // until this object goes, at the end of the process.
-//
-// The main window of a running instance is reached through a window
-// endpoint named after its window class; it understands the messages
-// below.
 
 #include "platform/WinTypes.h"
 
-inline constexpr char kInstanceMutexName[] = "ZQMutex  {7A3E5E03-2D4B-4E61-9F07-3B8C1D2E4A10}";
-inline constexpr char kMainWindowClassName[] = "ZQWnd  {7A3E5E04-2D4B-4E61-9F07-3B8C1D2E4A10}";
+#include <string>
 
-/// Messages to the main window: bring it to the front, restore it from
-/// minimised or maximised, close it as its close button does.
-inline constexpr char kActivateMessage[] = "Activate";
-inline constexpr char kRestoreMessage[] = "Restore";
-inline constexpr char kCloseMessage[] = "Close";
+class ZQCommandLine;
 
 class ZQSingleInstance {
 public:
@@ -27,10 +18,17 @@ public:
     ZQSingleInstance& operator=(const ZQSingleInstance&) = delete;
 
     /// With `forbidSecond` set and another instance running: asks that
-    /// instance's window to come to the front and be restored, and answers
-    /// false (this process ends; its command line is not passed on).
-    /// Otherwise marks this instance as running and answers true.
-    bool Check(bool forbidSecond);
+    /// instance's window to come to the front and be restored, hands it
+    /// `folder` (program grammar; "" hands nothing) to show, and answers
+    /// false (this process ends). Otherwise marks this instance as running
+    /// and answers true.
+    bool Check(bool forbidSecond, const std::string& folder = {});
+
+    /// The folder a second start hands the running instance: the first of
+    /// the command line's "/D=", "/NT=", "/D1=", "/D2=", "/NT1=", "/NT2="
+    /// values, made absolute against this process's current directory
+    /// (the running instance has its own); "" when none is given.
+    static std::string FolderToHandOver(const ZQCommandLine& line);
 
     /// True while this instance holds the instance mutex (false only when
     /// it could not be made).

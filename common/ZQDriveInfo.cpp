@@ -5,19 +5,6 @@
 #include "platform/NetworkApi.h"
 #include "platform/VolumeApi.h"
 
-namespace {
-
-/// The root of the path's volume with a trailing backslash:
-/// "C:\a\b" => "C:\"; "\\srv\share\d" => "\\srv\share\".
-std::string VolumeRoot(const std::string& path)
-{
-    ZQPath root(ZQPath(path).GetRoot());
-    root.Append("");
-    return root;
-}
-
-}  // namespace
-
 std::string DriveTypeText(const std::string& path, plat::UINT driveType)
 {
     switch (driveType) {
@@ -38,12 +25,12 @@ std::string DriveTypeText(const std::string& path, plat::UINT driveType)
 
 std::string DriveTypeTextOf(const std::string& path)
 {
-    return DriveTypeText(path, plat::GetDriveType(VolumeRoot(path)));
+    return DriveTypeText(path, plat::GetDriveType(GetVolumeRoot(path)));
 }
 
 std::string DriveDescription(const std::string& path)
 {
-    const plat::UINT type = plat::GetDriveType(VolumeRoot(path));
+    const plat::UINT type = plat::GetDriveType(GetVolumeRoot(path));
     std::string text = DriveTypeText(path, type);
     if (type == plat::DRIVE_REMOTE) {
         std::string remote;
@@ -55,16 +42,23 @@ std::string DriveDescription(const std::string& path)
     return text;
 }
 
+std::string GetVolumeRoot(const std::string& path)
+{
+    ZQPath root(ZQPath(path).GetRoot());
+    root.Append("");
+    return root;
+}
+
 std::string GetVolumeLabel(const std::string& path)
 {
     plat::VolumeInformation info;
-    return plat::GetVolumeInformation(VolumeRoot(path), &info) ? info.label : std::string();
+    return plat::GetVolumeInformation(GetVolumeRoot(path), &info) ? info.label : std::string();
 }
 
 plat::DWORD GetVolumeSerial(const std::string& path)
 {
     plat::VolumeInformation info;
-    return plat::GetVolumeInformation(VolumeRoot(path), &info) ? info.serial : 0;
+    return plat::GetVolumeInformation(GetVolumeRoot(path), &info) ? info.serial : 0;
 }
 
 std::uint64_t GetFreeSpace(const std::string& path)
@@ -72,7 +66,7 @@ std::uint64_t GetFreeSpace(const std::string& path)
     plat::ULONGLONG freeToCaller = 0;
     plat::ULONGLONG total = 0;
     plat::ULONGLONG totalFree = 0;
-    return plat::GetDiskFreeSpaceEx(VolumeRoot(path), &freeToCaller, &total, &totalFree) ? freeToCaller : 0;
+    return plat::GetDiskFreeSpaceEx(GetVolumeRoot(path), &freeToCaller, &total, &totalFree) ? freeToCaller : 0;
 }
 
 std::uint64_t GetTotalSpace(const std::string& path)
@@ -80,12 +74,12 @@ std::uint64_t GetTotalSpace(const std::string& path)
     plat::ULONGLONG freeToCaller = 0;
     plat::ULONGLONG total = 0;
     plat::ULONGLONG totalFree = 0;
-    return plat::GetDiskFreeSpaceEx(VolumeRoot(path), &freeToCaller, &total, &totalFree) ? total : 0;
+    return plat::GetDiskFreeSpaceEx(GetVolumeRoot(path), &freeToCaller, &total, &totalFree) ? total : 0;
 }
 
 plat::DWORD GetClusterSize(const std::string& path)
 {
-    const std::string root = VolumeRoot(path);
+    const std::string root = GetVolumeRoot(path);
     plat::VolumeInformation info;
     if (plat::GetVolumeInformation(root, &info) && info.fileSystemName == "FAT32")
         return 4096;
@@ -100,7 +94,7 @@ plat::DWORD GetClusterSize(const std::string& path)
 
 bool IsDriveReady(const std::string& path)
 {
-    const std::string root = VolumeRoot(path);
+    const std::string root = GetVolumeRoot(path);
     const plat::UINT type = plat::GetDriveType(root);
     if (type != plat::DRIVE_REMOVABLE && type != plat::DRIVE_CDROM)
         return true;
@@ -111,7 +105,7 @@ bool IsDriveReady(const std::string& path)
 bool ChangeDirectoryConnect(const std::string& path)
 {
     const std::string kept = plat::GetCurrentDirectory();
-    const bool entered = plat::SetCurrentDirectory(VolumeRoot(path)) != plat::FALSE;
+    const bool entered = plat::SetCurrentDirectory(GetVolumeRoot(path)) != plat::FALSE;
     plat::SetCurrentDirectory(kept);
     return entered;
 }

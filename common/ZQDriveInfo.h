@@ -20,6 +20,11 @@ std::string DriveTypeTextOf(const std::string& path);
 /// "Network  ,\\srv\share"; "Hard Disk,data".
 std::string DriveDescription(const std::string& path);
 
+/// The root of the path's volume with a trailing separator, as the volume
+/// queries want it (a share's root without one is no root to them):
+/// "C:\a\b" => "C:\"; "\\srv\share\d" => "\\srv\share\"; "\\srv\share" => "\\srv\share\".
+std::string GetVolumeRoot(const std::string& path);
+
 std::string GetVolumeLabel(const std::string& path);
 plat::DWORD GetVolumeSerial(const std::string& path);
 /// Bytes available to the caller, and all bytes of the volume.

@@ -1,6 +1,7 @@
 #include "options/ZQOptions.h"
 
 #include "common/ZQFileUtil.h"
+#include "common/ZQVersion.h"
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
@@ -14,7 +15,6 @@ constexpr const char* kDialogs = "Options\\Dlg";
 constexpr const char* kScreen = "Options\\Screen";
 constexpr const char* kTextViewer = "TextViewer";
 constexpr const char* kRoot = "";
-constexpr const char* kLastVer = "02.80.20210811";
 constexpr const char* kShippedKeyFile = "zq_def.key";
 constexpr const char* kKeyFile = "zQ_def.key";
 constexpr const char* kEnvFile = "EnvVar.txt";
@@ -235,7 +235,7 @@ void LoadOptions()
 
 void SaveOptions()
 {
-    plat::WriteProfileString(kOptions, "LastVer", kLastVer);
+    plat::WriteProfileString(kOptions, "LastVer", kProgramVersion);
     plat::WriteProfileInt(kDialogs, "BtnSelClose",
                           (ZQOptions::BtnSelCloseInput ? 2 : 0) + (ZQOptions::BtnSelCloseTree ? 1 : 0));
     plat::WriteProfileString(kOptions, "ConfigDir", ZQOptions::ConfigDir.Get());

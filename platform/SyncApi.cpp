@@ -168,6 +168,21 @@ int ConnectTo(const std::string& path)
     return fd;
 }
 
+// Connects to the window `name`; -1 with the last error set when no
+// endpoint of that name listens.
+int ConnectToWindow(const std::string& name)
+{
+    std::string path = EndpointPath(name);
+    if (path.empty())
+        return -1;
+    int fd = ConnectTo(path);
+    if (fd < 0) {
+        int saved = errno;
+        detail::Fail(saved == ENAMETOOLONG ? ERROR_FILENAME_EXCED_RANGE : ERROR_FILE_NOT_FOUND);
+    }
+    return fd;
+}
+
 bool PeerIsSameUser(int fd)
 {
     ucred credentials{};
@@ -247,7 +262,9 @@ private:
         std::string message;
         bool received = PeerIsSameUser(peer) && ReadMessage(peer, &message);
         ::close(peer);
-        if (!received)
+        // A peer that connects and sends nothing only asked whether the
+        // window is there.
+        if (!received || message.empty())
             return;
         try {
             m_handler(message);
@@ -374,16 +391,11 @@ BOOL CloseWindowEndpoint(HANDLE endpoint)
 
 BOOL SendWindowMessage(const std::string& name, const std::string& message)
 {
-    if (message.size() > kMaxWindowMessage)
+    if (message.empty() || message.size() > kMaxWindowMessage)
         return detail::Fail(ERROR_INVALID_PARAMETER);
-    std::string path = EndpointPath(name);
-    if (path.empty())
+    int fd = ConnectToWindow(name);
+    if (fd < 0)
         return FALSE;
-    int fd = ConnectTo(path);
-    if (fd < 0) {
-        int saved = errno;
-        return detail::Fail(saved == ENAMETOOLONG ? ERROR_FILENAME_EXCED_RANGE : ERROR_FILE_NOT_FOUND);
-    }
     std::size_t done = 0;
     while (done < message.size()) {
         ssize_t put = detail::RetryEintr([&] { return ::send(fd, message.data() + done, message.size() - done, MSG_NOSIGNAL); });
@@ -394,6 +406,15 @@ BOOL SendWindowMessage(const std::string& name, const std::string& message)
         }
         done += static_cast<std::size_t>(put);
     }
+    ::close(fd);
+    return TRUE;
+}
+
+BOOL FindWindow(const std::string& name)
+{
+    int fd = ConnectToWindow(name);
+    if (fd < 0)
+        return FALSE;
     ::close(fd);
     return TRUE;
 }

@@ -50,7 +50,11 @@ BOOL CloseWindowEndpoint(HANDLE endpoint);
 
 /// Delivers `message` to the window `name` of any process of this user.
 /// ERROR_FILE_NOT_FOUND when no endpoint of that name listens,
-/// ERROR_INVALID_PARAMETER for a message longer than kMaxWindowMessage.
+/// ERROR_INVALID_PARAMETER for a message longer than kMaxWindowMessage or
+/// an empty one (an endpoint hands its handler no empty message).
 BOOL SendWindowMessage(const std::string& name, const std::string& message);
+/// Whether an endpoint of that name listens, without handing it anything;
+/// FALSE with ERROR_FILE_NOT_FOUND when none does.
+BOOL FindWindow(const std::string& name);
 
 }  // namespace plat

@@ -67,6 +67,7 @@ UINT GetDriveType(const std::string& root);
 constexpr DWORD FILE_CASE_SENSITIVE_SEARCH = 0x1;
 constexpr DWORD FILE_CASE_PRESERVED_NAMES = 0x2;
 constexpr DWORD FILE_UNICODE_ON_DISK = 0x4;
+constexpr DWORD FILE_VOLUME_IS_COMPRESSED = 0x8000;
 constexpr DWORD FILE_READ_ONLY_VOLUME = 0x80000;
 
 struct VolumeInformation {

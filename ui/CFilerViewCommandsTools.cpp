@@ -174,7 +174,7 @@ void CFilerView::TreeProgram(bool toggle, const ZQFileOperator& list)
             tree.Activate();
         return;
     }
-    if (!tree.Start()) {
+    if (!tree.Start(true)) {
         ZQUi().MessageBox("vexrootの起動に失敗しました", "起動失敗", MB_OK | MB_ICONERROR);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "app/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
+#include "app/ZQSingleInstance.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
@@ -187,6 +188,23 @@ TEST_F(CFilerAppTest, ASessionChangesFoldersSwitchesTabsAndCopies)
             return frame.statusBar()->currentMessage().toStdString() == "カレントディレクトリはロックされています";
         }));
     }
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A second start with a folder leaves it to the running instance, which
+// shows it in its current pane; a host path is taken as well.
+TEST_F(CFilerAppTest, AFolderHandedOverByASecondStartShowsInTheCurrentPane)
+{
+    CFilerApp app({"/D1=T:\\src", "/D2=T:\\dst", "/NOAUTOEXEC"});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(Shows(app, 1, "T:\\dst"));
+    app.GetMainFrame()->ActivatePane(0);
+
+    ZQSingleInstance second;
+    EXPECT_FALSE(second.Check(true, "T:\\other"));
+    EXPECT_TRUE(Shows(app, 0, "T:\\other"));
+    EXPECT_FALSE(second.Check(true, m_tree.Host("dst")));
+    EXPECT_TRUE(Shows(app, 0, "T:\\dst"));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

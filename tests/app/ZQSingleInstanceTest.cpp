@@ -1,46 +1,15 @@
 #include "app/ZQSingleInstance.h"
 
-#include "platform/SyncApi.h"
+#include "common/ZQQuillProxy.h"
+#include "tests/support/ZQFakeWindow.h"
 #include "tests/support/ZQScopedDrives.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Plays the running instance's main window.
-class FakeMainWindow {
-public:
-    FakeMainWindow()
-    {
-        m_endpoint = plat::CreateWindowEndpoint(kMainWindowClassName, [this](const std::string& message) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_messages.push_back(message);
-            m_arrived.notify_all();
-        });
-    }
-    ~FakeMainWindow() { plat::CloseWindowEndpoint(m_endpoint); }
-
-    bool Listening() const { return m_endpoint != nullptr; }
-
-    std::vector<std::string> WaitFor(std::size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_arrived.wait_for(lock, std::chrono::seconds(5), [&] { return m_messages.size() >= count; });
-        return m_messages;
-    }
-
-private:
-    plat::HANDLE m_endpoint = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_arrived;
-    std::vector<std::string> m_messages;
-};
 
 class ZQSingleInstanceTest : public ::testing::Test {
 protected:
@@ -52,13 +21,20 @@ TEST_F(ZQSingleInstanceTest, SecondInstanceRaisesTheFirstAndEnds)
     ZQSingleInstance first;
     ASSERT_TRUE(first.Check(true));
     EXPECT_TRUE(first.HoldsMutex());
-    FakeMainWindow window;
-    ASSERT_TRUE(window.Listening());
+    ZQFakeWindow window(ZQQuillProxy::kWindowClassName);
+    ASSERT_TRUE(window.IsUp());
 
     ZQSingleInstance second;
     EXPECT_FALSE(second.Check(true));
     EXPECT_FALSE(second.HoldsMutex());
-    EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{kActivateMessage, kRestoreMessage}));
+    // A start with a folder hands it over, in its own characters.
+    ZQSingleInstance third;
+    EXPECT_FALSE(third.Check(true, "C:\\日本語 フォルダ"));
+    const std::string handed = std::string(ZQProcessProxy::kDirectoryMessage) + "C:\\日本語 フォルダ";
+    EXPECT_EQ(window.WaitFor(5), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage,
+                                                           ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage, handed}));
 }
 
 TEST_F(ZQSingleInstanceTest, WithTheOptionOffBothRunAndALaterOneDefers)

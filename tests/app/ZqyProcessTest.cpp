@@ -2,6 +2,7 @@
 
 #include "app/ZQServiceFile.h"
 #include "app/ZQSingleInstance.h"
+#include "common/ZQQuillProxy.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"
 #include "tests/support/ZQFakeWindow.h"
@@ -120,7 +121,7 @@ bool WaitForMainWindow(Zqy& zqy)
 {
     auto deadline = std::chrono::steady_clock::now() + 60s;
     while (std::chrono::steady_clock::now() < deadline && !zqy.WaitExit(0ms)) {
-        if (plat::SendWindowMessage(kMainWindowClassName, "Ping"))
+        if (plat::FindWindow(ZQQuillProxy::kWindowClassName))
             return true;
         std::this_thread::sleep_for(50ms);
     }
@@ -131,7 +132,8 @@ bool WaitForMainWindow(Zqy& zqy)
 // settled: a window that still reads its first folders refuses to close.
 bool CloseWhenSettled(Zqy& zqy)
 {
-    return zqy.WaitUntilSettled() && plat::SendWindowMessage(kMainWindowClassName, kCloseMessage);
+    return zqy.WaitUntilSettled() &&
+           plat::SendWindowMessage(ZQQuillProxy::kWindowClassName, ZQProcessProxy::kCloseMessage);
 }
 
 class ZqyProcessTest : public ::testing::Test {
@@ -167,16 +169,18 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
     EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_F(ZqyProcessTest, SecondInstanceRaisesTheFirstAndEnds)
+TEST_F(ZqyProcessTest, SecondInstanceRaisesTheFirstHandsItTheFolderAndEnds)
 {
     ZQSingleInstance first;
     ASSERT_TRUE(first.Check(true));
-    ZQFakeWindow window(kMainWindowClassName);
+    ZQFakeWindow window(ZQQuillProxy::kWindowClassName);
 
     Zqy second({"/D=C:\\"});
     ASSERT_TRUE(second.Started());
     EXPECT_EQ(second.WaitExit(60s), 0);
-    EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{kActivateMessage, kRestoreMessage}));
+    EXPECT_EQ(window.WaitFor(3), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage,
+                                                           std::string(ZQProcessProxy::kDirectoryMessage) + "C:\\"}));
 }
 
 TEST_F(ZqyProcessTest, RunsUntilItsWindowClosesAndAnotherStartDefersToIt)
@@ -189,7 +193,7 @@ TEST_F(ZqyProcessTest, RunsUntilItsWindowClosesAndAnotherStartDefersToIt)
 
     EXPECT_TRUE(CloseWhenSettled(first));
     EXPECT_EQ(first.WaitExit(60s), 0);
-    EXPECT_FALSE(plat::SendWindowMessage(kMainWindowClassName, "Ping"));
+    EXPECT_FALSE(plat::FindWindow(ZQQuillProxy::kWindowClassName));
 }
 
 TEST_F(ZqyProcessTest, WithTheOptionOffBothInstancesRun)

@@ -109,7 +109,7 @@ TEST_F(SyncApiTest, EndpointReceivesEachMessageWhole)
     plat::HANDLE endpoint = plat::CreateWindowEndpoint("ZQWnd  {x}", inbox.Handler());
     ASSERT_NE(endpoint, nullptr);
 
-    const std::vector<std::string> sent = {"Activate", "", "日本語 C:\\パス\\ with blanks",
+    const std::vector<std::string> sent = {"Activate", "日本語 C:\\パス\\ with blanks",
                                            std::string(plat::kMaxWindowMessage, 'x')};
     for (const std::string& message : sent)
         EXPECT_TRUE(plat::SendWindowMessage("ZQWnd  {x}", message));
@@ -132,6 +132,7 @@ TEST_F(SyncApiTest, SendFailsClearly)
         {"nobody listens", "ZQWnd  {nobody}", "Activate", plat::ERROR_FILE_NOT_FOUND},
         {"message too long", "listening", std::string(plat::kMaxWindowMessage + 1, 'x'),
          plat::ERROR_INVALID_PARAMETER},
+        {"empty message", "listening", "", plat::ERROR_INVALID_PARAMETER},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
@@ -139,6 +140,20 @@ TEST_F(SyncApiTest, SendFailsClearly)
         EXPECT_EQ(plat::GetLastError(), row.error);
     }
     EXPECT_TRUE(plat::SendWindowMessage("listening", "after"));
+    EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"after"});
+    plat::CloseWindowEndpoint(endpoint);
+}
+
+TEST_F(SyncApiTest, FindWindowAsksWithoutHandingAnythingOver)
+{
+    EXPECT_FALSE(plat::FindWindow("ZQWnd  {x}"));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+    Inbox inbox;
+    plat::HANDLE endpoint = plat::CreateWindowEndpoint("ZQWnd  {x}", inbox.Handler());
+    ASSERT_NE(endpoint, nullptr);
+    EXPECT_TRUE(plat::FindWindow("ZQWnd  {x}"));
+    // The probe reaches the handler as nothing: the next message is the first.
+    EXPECT_TRUE(plat::SendWindowMessage("ZQWnd  {x}", "after"));
     EXPECT_EQ(inbox.WaitFor(1), std::vector<std::string>{"after"});
     plat::CloseWindowEndpoint(endpoint);
 }

@@ -1,0 +1,171 @@
+// What describes a user's setup and what reaches a running zqy, in a real
+// window: the About box from the help menu lists the archiver libraries
+// with their versions and the environment; the drive report shows the
+// pane's drive; a wallpaper bitmap set in the screen settings shows behind
+// the file list and stays after a restart; a second start with a folder
+// hands it to the running zqy, which shows it.
+
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The wallpaper's colour, one the program paints nowhere else.
+constexpr std::uint32_t kWallpaperColor = 0x3399CC;
+
+class ZqyAboutAndProxiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    static bool HaveXclip() { return fs::exists("/usr/bin/xclip"); }
+
+    /// The text of the read-only report that has the keyboard in the window
+    /// `title`, copied to the clipboard as a user copies it.
+    static std::string CopiedReport(ZQE2ESession& s, const std::string& title)
+    {
+        s.Key("ctrl+a");
+        s.Key("ctrl+c");
+        EXPECT_TRUE(s.WaitUntilStill(title));
+        std::string text;
+        s.WaitFor(
+            [&] {
+                text = s.Output({"xclip", "-o", "-selection", "clipboard"}).value_or("");
+                return !text.empty();
+            },
+            "the copied report");
+        return text;
+    }
+
+    static std::string Settings(const ZQE2ESession& s)
+    {
+        return s.Home() + "/.config/vmr/hkcu.reg";
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static bool Quit(ZQE2ESession& s)
+    {
+        s.Key("ctrl+q");
+        if (!s.WaitForWindow("終了の確認"))
+            return false;
+        s.Key("alt+y");
+        return s.WaitForExit() == 0;
+    }
+
+    static int CountPixels(const ZQE2EImage& image, std::uint32_t color)
+    {
+        return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
+    }
+};
+
+TEST_F(ZqyAboutAndProxiesTest, TheAboutBoxListsTheLibrariesAndTheEnvironment)
+{
+    if (!HaveXclip())
+        GTEST_SKIP() << "no xclip to read the report with";
+    ZQE2ESession s({"docs/a.txt"});
+    s.SetEnvironment("ZQ_E2E_SEEN", "in the report");
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs")}));
+    s.Key("alt+h");
+    ASSERT_TRUE(s.WaitForPopup());
+    s.Key("a");
+    ASSERT_TRUE(s.WaitForWindow("バージョン情報"));
+    s.Save(s.ShotOf("バージョン情報"), "about-box");
+
+    const std::string report = CopiedReport(s, "バージョン情報");
+    EXPECT_NE(report.find("★アーカイバDLLのバージョン"), std::string::npos) << report;
+    // The libraries built with the program are loaded and tell their versions.
+    EXPECT_NE(report.find("UNZIP32.DLL\tVer."), std::string::npos) << report;
+    EXPECT_NE(report.find("TAR32.DLL\tVer."), std::string::npos) << report;
+    EXPECT_NE(report.find("★OSとバージョン"), std::string::npos) << report;
+    EXPECT_NE(report.find("Linux"), std::string::npos) << report;
+    EXPECT_NE(report.find("ZQ_E2E_SEEN=in the report"), std::string::npos) << report;
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("バージョン情報"));
+    EXPECT_TRUE(Quit(s));
+}
+
+TEST_F(ZqyAboutAndProxiesTest, TheDriveReportShowsThePanesDrive)
+{
+    if (!HaveXclip())
+        GTEST_SKIP() << "no xclip to read the report with";
+    ZQE2ESession s({"docs/a.txt"});
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
+    ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+    s.Key("alt+v");
+    ASSERT_TRUE(s.WaitForPopup());
+    s.Key("v");
+    ASSERT_TRUE(s.WaitForWindow("ドライブ情報"));
+    s.Save(s.ShotOf("ドライブ情報"), "drive-report");
+
+    const std::string report = CopiedReport(s, "ドライブ情報");
+    EXPECT_EQ(report.rfind("★ドライブ情報★", 0), 0u) << report;
+    EXPECT_NE(report.find("W:\\"), std::string::npos) << report;
+    EXPECT_NE(report.find("全体の容量"), std::string::npos) << report;
+    EXPECT_NE(report.find("ファイルシステム名称： "), std::string::npos) << report;
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("ドライブ情報"));
+    EXPECT_TRUE(Quit(s));
+}
+
+TEST_F(ZqyAboutAndProxiesTest, AWallpaperShowsBehindTheFileListAndStaysAfterARestart)
+{
+    ZQE2ESession s({"docs/a.txt", "docs/b.txt"});
+    QImage picture(120, 90, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(kWallpaperColor));
+    ASSERT_TRUE(picture.save(QString::fromStdString(s.Host("wall.bmp")), "BMP"));
+    fs::create_directories(fs::path(Settings(s)).parent_path());
+    std::ofstream(Settings(s)) << "Windows Registry Editor Version 5.00\n\n"
+                                  "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options\\Screen\\View0]\n"
+                                  "\"WallPaper\"=\"W:\\\\wall.bmp\"\n"
+                                  "\"WPFlags\"=dword:00000000\n";
+
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "after a restart");
+        ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs")}));
+        ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+        // Most of the picture shows; the file names are drawn over it.
+        ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), kWallpaperColor) > 120 * 90 / 2; },
+                              "the wallpaper behind the file list"));
+        s.Save(s.Shot(), start == 0 ? "wallpaper" : "wallpaper-after-restart");
+        ASSERT_TRUE(Quit(s));
+        EXPECT_NE(Read(Settings(s)).find("\"WallPaper\"=\"W:\\\\wall.bmp\""), std::string::npos);
+    }
+}
+
+TEST_F(ZqyAboutAndProxiesTest, ASecondStartHandsItsFolderToTheRunningOne)
+{
+    ZQE2ESession s({"docs/a.txt", "other/b.txt"});
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
+    ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+
+    // The second start ends at once, leaving the folder to the first.
+    EXPECT_TRUE(s.Run({ZQY_PROGRAM, "/D=" + s.Host("other")}));
+    ASSERT_TRUE(s.WaitForTitle("W:\\other - zq/y"));
+    s.Save(s.Shot(), "folder-handed-over");
+    EXPECT_TRUE(Quit(s));
+}
+
+}  // namespace
