@@ -5,7 +5,7 @@
 #include "common/ZQUiService.h"
 #include "filelist/ZQFolderFactory.h"
 #include "platform/SyncApi.h"
-#include "ui/ZQCommonDialogs.h"
+#include "ui/mainframe/ZQCommonDialogs.h"
 
 #include <QMainWindow>
 
