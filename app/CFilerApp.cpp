@@ -2,7 +2,7 @@
 
 #include "app/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
-#include "app/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
 #include "common/ZQHook.h"
@@ -124,10 +124,10 @@ bool CFilerApp::RegisterComServer()
 {
     switch (m_commandLine.GetRegistration()) {
     case ZQCommandLine::Registration::Register:
-        m_exitCode = ZQServiceFile::Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQServiceFile::kQuillzapService).Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::Unregister:
-        m_exitCode = ZQServiceFile::Unregister() ? 0 : 1;
+        m_exitCode = ZQServiceFile(ZQServiceFile::kQuillzapService).Unregister() ? 0 : 1;
         return false;
     case ZQCommandLine::Registration::None:
         break;

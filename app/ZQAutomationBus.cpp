@@ -1,6 +1,6 @@
 #include "app/ZQAutomationBus.h"
 
-#include "app/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,7 +17,7 @@ bool ZQAutomationBus::Register(const std::function<void(const std::string&)>& no
         notice(kNoBusNotice);
         return false;
     }
-    m_registered = bus.registerService(QString::fromLatin1(ZQServiceFile::kServiceName));
+    m_registered = bus.registerService(QString::fromLatin1(ZQServiceFile::kQuillzapService));
     return m_registered;
 }
 
@@ -25,6 +25,6 @@ void ZQAutomationBus::Revoke()
 {
     if (!m_registered)
         return;
-    QDBusConnection::sessionBus().unregisterService(QString::fromLatin1(ZQServiceFile::kServiceName));
+    QDBusConnection::sessionBus().unregisterService(QString::fromLatin1(ZQServiceFile::kQuillzapService));
     m_registered = false;
 }

@@ -1,6 +1,6 @@
 // Runs the built zqy program as users and other programs do.
 
-#include "app/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 #include "app/ZQSingleInstance.h"
 #include "common/ZQQuillProxy.h"
 #include "platform/Profile.h"
@@ -157,7 +157,7 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), ZQServiceFile::Contents(fs::canonical(ZQY_PROGRAM).string()));
+    EXPECT_EQ(text.str(), ZQServiceFile(ZQServiceFile::kQuillzapService).Contents(fs::canonical(ZQY_PROGRAM).string()));
 
     Zqy notLast({"-RegServer", "/NODLL"});
     ASSERT_TRUE(WaitForMainWindow(notLast));

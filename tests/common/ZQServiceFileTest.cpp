@@ -1,4 +1,4 @@
-#include "app/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
@@ -13,6 +13,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+ZQServiceFile Quillzap()
+{
+    return ZQServiceFile(ZQServiceFile::kQuillzapService);
+}
 
 class ZQServiceFileTest : public ::testing::Test {
 protected:
@@ -47,28 +52,28 @@ TEST(ZQServiceFileContentsTest, QuotesTheProgramForTheExecLine)
         SCOPED_TRACE(row.program);
         std::string expected =
             row.exec.empty() ? std::string() : "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec=" + row.exec + "\n";
-        EXPECT_EQ(ZQServiceFile::Contents(row.program), expected);
+        EXPECT_EQ(Quillzap().Contents(row.program), expected);
     }
 }
 
 TEST_F(ZQServiceFileTest, RegisterWritesTheFileWithItsFoldersAndUnregisterRemovesIt)
 {
     ASSERT_FALSE(fs::exists(ServiceFile().parent_path()));
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
 
-    ASSERT_TRUE(ZQServiceFile::Register("/usr/bin/zqy"));
+    ASSERT_TRUE(Quillzap().Register("/usr/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/bin/zqy'\n");
-    ASSERT_TRUE(ZQServiceFile::Register("/usr/local/bin/zqy"));
+    ASSERT_TRUE(Quillzap().Register("/usr/local/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/local/bin/zqy'\n");
 
-    EXPECT_TRUE(ZQServiceFile::Unregister());
+    EXPECT_TRUE(Quillzap().Unregister());
     EXPECT_FALSE(fs::exists(ServiceFile()));
-    EXPECT_TRUE(ZQServiceFile::Unregister());
+    EXPECT_TRUE(Quillzap().Unregister());
 }
 
 TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothing)
 {
-    EXPECT_FALSE(ZQServiceFile::Register("/opt/a\nb"));
+    EXPECT_FALSE(Quillzap().Register("/opt/a\nb"));
     EXPECT_FALSE(fs::exists(ServiceFile()));
 }
 
@@ -76,9 +81,9 @@ TEST_F(ZQServiceFileTest, DataHomeDefaultsToTheHomeFolder)
 {
     std::string saved = std::getenv("XDG_DATA_HOME");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(ZQServiceFile::GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

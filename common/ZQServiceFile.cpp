@@ -1,4 +1,4 @@
-#include "app/ZQServiceFile.h"
+#include "common/ZQServiceFile.h"
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"
@@ -8,6 +8,7 @@
 #include "platform/VolumeApi.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,24 +29,30 @@ std::string ShellQuoted(const std::string& text)
 
 }  // namespace
 
-std::string ZQServiceFile::GetPath()
+ZQServiceFile::ZQServiceFile(std::string service, std::string switches)
+    : m_service(std::move(service)), m_switches(std::move(switches))
+{
+}
+
+std::string ZQServiceFile::GetPath() const
 {
     const std::string data = plat::GetSpecialFolderPath(plat::CSIDL_LOCAL_APPDATA);
     if (data.empty())
         return {};
-    return ZQPath::Join(ZQPath::Join(ZQPath::Join(data, "dbus-1"), "services"), std::string(kServiceName) + ".service");
+    return ZQPath::Join(ZQPath::Join(ZQPath::Join(data, "dbus-1"), "services"), m_service + ".service");
 }
 
-std::string ZQServiceFile::Contents(const std::string& program)
+std::string ZQServiceFile::Contents(const std::string& program) const
 {
     // A line break or other control character would end the Exec line.
     auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
     if (program.empty() || std::any_of(program.begin(), program.end(), control))
         return {};
-    return std::string("[D-BUS Service]\nName=") + kServiceName + "\nExec=" + ShellQuoted(program) + "\n";
+    const std::string switches = m_switches.empty() ? std::string() : " " + m_switches;
+    return "[D-BUS Service]\nName=" + m_service + "\nExec=" + ShellQuoted(program) + switches + "\n";
 }
 
-bool ZQServiceFile::Register(const std::string& program)
+bool ZQServiceFile::Register(const std::string& program) const
 {
     std::string path = GetPath();
     std::string contents = Contents(program);
@@ -54,7 +61,7 @@ bool ZQServiceFile::Register(const std::string& program)
     return CreateDirectoryTree(ZQPath(path).GetParent()) && plat::ReplaceFileContents(path, contents);
 }
 
-bool ZQServiceFile::Unregister()
+bool ZQServiceFile::Unregister() const
 {
     std::string path = GetPath();
     if (path.empty())
