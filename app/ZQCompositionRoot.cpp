@@ -149,7 +149,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
          InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::SuppressDirectoryNotify)},
         // The sibling programs, the drive information and the About box.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
-        {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
         {"CFilerView::OnDisplayCommand", "ドライブ情報"},
         {"ZQAppFrameHost::OnAppCommand", "バージョン情報"},
     };
