@@ -43,7 +43,7 @@ public:
             if (name != "HOME" && !name.starts_with("XDG_") && !name.starts_with("DBUS_"))
                 environment.push_back(text);
         }
-        std::vector<std::string> argv = {"dbus-daemon", "--session", "--nofork", "--address=" + address};
+        std::vector<std::string> argv = {"dbus-daemon", "--nofork", "--config-file=" + WriteConfig(s.Home(), address)};
         std::vector<char*> args;
         for (std::string& arg : argv)
             args.push_back(arg.data());
@@ -86,6 +86,19 @@ public:
     }
 
 private:
+    /// A session bus that starts only the programs registered in the
+    /// session's home, none of the machine's own; its path.
+    static std::string WriteConfig(const std::string& home, const std::string& address)
+    {
+        const std::string services = home + "/.local/share/dbus-1/services";
+        std::filesystem::create_directories(services);
+        const std::string path = home + "/bus.conf";
+        std::ofstream(path) << "<busconfig>\n  <type>session</type>\n  <listen>" << address << "</listen>\n  <servicedir>" << services
+                            << "</servicedir>\n  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                            << "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+        return path;
+    }
+
     std::string m_socket;
     pid_t m_pid = 0;
 };

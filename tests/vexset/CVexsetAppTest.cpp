@@ -36,7 +36,9 @@ protected:
 
 TEST_F(CVexsetAppTest, TheBusServerAnswersThenEndsWhenIdleAndGivesEverythingBack)
 {
-    CVexsetApp app({"-Embedding"}, 50);
+    // Idle long enough for the call below to come first on a busy machine;
+    // the time counts again from its answer.
+    CVexsetApp app({"-Embedding"}, 5000);
     ASSERT_TRUE(app.InitInstance());
     EXPECT_TRUE(NameTaken());
     EXPECT_TRUE(ZQConfigProxy().IsRunning());
