@@ -168,8 +168,9 @@ bool CFilerApp::RegisterComServer()
 
 bool CFilerApp::CheckInstallation()
 {
-    // The configuration program is not there to be checked: start-up names
-    // it in the status bar (MissingInstallation) instead of ending.
+    // A configuration program the bus cannot start is named in the status
+    // bar (MissingInstallation) instead of ending: only the settings
+    // commands need it.
     if (korvel::CanCreateDocument())
         return true;
     ZQUi().MessageBox(kNotInstalled, {}, MB_OK);
@@ -181,7 +182,7 @@ std::string CFilerApp::MissingInstallation()
 {
     if (ConfigServiceActivatable())
         return {};
-    return "インストールの確認: " + NotBuiltYetText("設定プログラム(vexset)");
+    return "インストールの確認: 設定プログラム(vexset)がセッションバスに登録されていません (vexset -RegServer)";
 }
 
 void CFilerApp::CreateMainWindow()

@@ -180,7 +180,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
     static const std::vector<PendingHook> pending = {
         // The sibling programs.
         {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
-        {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
     };
     return pending;
 }

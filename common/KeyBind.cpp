@@ -1,7 +1,10 @@
 #include "common/KeyBind.h"
 
+#include "common/ZQPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
+#include "common/commands/ZQCommandTable.h"
+#include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 
 #include <algorithm>
@@ -11,6 +14,8 @@ namespace {
 
 constexpr char kVersionMessage[] = "バージョンが異なるため正確に読み込めません";
 constexpr char kVersionCaption[] = "キー定義ファイル";
+constexpr char kKeyListTitle[] = "★zq/y 現在のキー設定★\n\n";
+constexpr int kKeyListKeyWidth = 32;
 
 constexpr std::array<KeyBindKey, 89> kBaseKeys = {{
     {"BackSpace", 0x08}, {"TAB", 0x09}, {"RETURN", 0x0D}, {"ESC", 0x1B}, {"SPACE", 0x20},
@@ -58,6 +63,20 @@ void AppendWord(std::string& out, plat::WORD value)
 {
     out += static_cast<char>(value & 0xFF);
     out += static_cast<char>(value >> 8);
+}
+
+/// "[Ctrl] + [Shift] + [A]", "[ALT] + [←]", with blanks for a modifier
+/// that is not held, so that the key names line up.
+std::string KeyText(const KeyBindEntry& entry)
+{
+    std::string text;
+    if (entry.flags & KeyBind::kAlt) {
+        text = "[ALT] + ";
+    } else {
+        text = entry.flags & KeyBind::kControl ? "[Ctrl] + " : std::string(9, ' ');
+        text += entry.flags & KeyBind::kShift ? "[Shift] + " : std::string(10, ' ');
+    }
+    return text + "[" + entry.keyName + "]";
 }
 
 }  // namespace
@@ -114,6 +133,50 @@ KeyBindEntry* KeyBind::Find(plat::BYTE flags, plat::WORD key)
 const KeyBindEntry* KeyBind::Find(plat::BYTE flags, plat::WORD key) const
 {
     return const_cast<KeyBind*>(this)->Find(flags, key);
+}
+
+const KeyBindEntry* KeyBind::FindByShiftCode(int shift, int key) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const KeyBindEntry& entry) {
+        return ShiftCode(entry.flags) == shift && entry.key == key;
+    });
+    return found == m_entries.end() ? nullptr : &*found;
+}
+
+const KeyBindEntry* KeyBind::FindLastBoundTo(plat::WORD command) const
+{
+    const auto found = std::find_if(m_entries.rbegin(), m_entries.rend(),
+                                    [&](const KeyBindEntry& entry) { return entry.command == command; });
+    return found == m_entries.rend() ? nullptr : &*found;
+}
+
+std::string KeyBind::KeyListText() const
+{
+    std::string text = kKeyListTitle;
+    for (const KeyBindEntry& entry : m_entries) {
+        if (!IsListed(entry))
+            continue;
+        const std::string command = entry.command == kUnassigned ? "-" : GetCommandText(entry.command);
+        text += ZQTextWidth::PadOrCut(KeyText(entry), kKeyListKeyWidth) + command + "\n";
+    }
+    return text;
+}
+
+std::string KeyBind::WriteKeyList(const std::string& folder) const
+{
+    const std::string path = ZQPath::Join(folder, kKeyListName);
+    return plat::ReplaceFileContents(path, KeyListText()) ? path : std::string();
+}
+
+std::string KeyBind::GetCommandText(plat::WORD command)
+{
+    const ZQCommandInfo* info = ZQCommandTable::Find(command);
+    return info ? std::string(info->listText) : std::string();
+}
+
+plat::WORD KeyBind::GetCommandId(std::string_view text)
+{
+    return static_cast<plat::WORD>(ZQCommandTable::FindByListText(text));
 }
 
 std::vector<ZQAccel> KeyBind::ParseRecords(std::string_view bytes)

@@ -8,6 +8,10 @@
 // into its accelerator table with ReadRecords, and the build writes the
 // shipped default key file with Save.
 //
+// Commands are named by their texts in the key-binding list of the command
+// table: the vocabulary of the key list, the key-binding dialog and the
+// configuration program's bus methods.
+//
 // A value type; one object must not be used from two threads at once.
 // Paths are in program grammar.
 
@@ -83,9 +87,47 @@ public:
     bool Save(const std::string& path) const;
 
     const std::vector<KeyBindEntry>& GetEntries() const { return m_entries; }
+    std::vector<KeyBindEntry>& GetEntries() { return m_entries; }
     /// The first entry of `flags` and `key`; null when the table has none.
     KeyBindEntry* Find(plat::BYTE flags, plat::WORD key);
     const KeyBindEntry* Find(plat::BYTE flags, plat::WORD key) const;
+    /// The first entry whose flags give the shift code `shift` (ShiftCode)
+    /// and whose key is `key`; null when the table has none, also for
+    /// values outside the codes and keys there are.
+    const KeyBindEntry* FindByShiftCode(int shift, int key) const;
+    /// The last entry in table order bound to `command`; null for none.
+    const KeyBindEntry* FindLastBoundTo(plat::WORD command) const;
+
+    // The readable key list.
+
+    /// False for the RETURN entries other than Alt+RETURN: they always open
+    /// the cursor item, so neither the key list nor the key-binding dialog
+    /// shows them.
+    static bool IsListed(const KeyBindEntry& entry)
+    {
+        return entry.key != kReturnKey || entry.flags == (kVirtKey | kAlt);
+    }
+    /// The list's name in the folder it is written to.
+    static constexpr char kKeyListName[] = "zqy_key.txt";
+    /// The list: a title, then one line per entry in table order (the
+    /// RETURN entries other than Alt+RETURN, which always open the cursor
+    /// item, left out): the modifiers and the key's name padded or cut to
+    /// 32 display columns, then the command's text, "-" for none.
+    std::string KeyListText() const;
+    /// Writes KeyListText as kKeyListName into `folder`, replacing the file
+    /// whole; its path, or "" when it could not be written.
+    std::string WriteKeyList(const std::string& folder) const;
+
+    // Commands and modifiers.
+
+    /// The text of `command` in the key-binding list: "(未割り当て)" for
+    /// kUnassigned, "" for a command the list does not offer.
+    static std::string GetCommandText(plat::WORD command);
+    /// The command whose key-binding list text is `text`; 0 for none.
+    static plat::WORD GetCommandId(std::string_view text);
+    /// The shift code of a record's flags, as the bus methods and the
+    /// automation events give keys: 1 Shift, 2 Ctrl, 4 Alt, added.
+    static int ShiftCode(plat::BYTE flags) { return (flags >> 2) & 7; }
 
     // The file format.
 

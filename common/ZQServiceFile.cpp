@@ -29,7 +29,10 @@ std::string ShellQuoted(const std::string& text)
 
 }  // namespace
 
-ZQServiceFile::ZQServiceFile(std::string service) : m_service(std::move(service)) {}
+ZQServiceFile::ZQServiceFile(std::string service, std::string switches)
+    : m_service(std::move(service)), m_switches(std::move(switches))
+{
+}
 
 std::string ZQServiceFile::GetPath() const
 {
@@ -45,7 +48,8 @@ std::string ZQServiceFile::Contents(const std::string& program) const
     auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
     if (program.empty() || std::any_of(program.begin(), program.end(), control))
         return {};
-    return std::string("[D-BUS Service]\nName=") + m_service + "\nExec=" + ShellQuoted(program) + "\n";
+    const std::string switches = m_switches.empty() ? std::string() : " " + m_switches;
+    return "[D-BUS Service]\nName=" + m_service + "\nExec=" + ShellQuoted(program) + switches + "\n";
 }
 
 bool ZQServiceFile::Register(const std::string& program) const

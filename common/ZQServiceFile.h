@@ -1,16 +1,22 @@
 #pragma once
-// Registration of a program's D-Bus service with the session bus: a
-// service file under $XDG_DATA_HOME/dbus-1/services (default
+// Registration of one of the system's programs with the session bus: a
+// D-Bus service file under $XDG_DATA_HOME/dbus-1/services (default
 // ~/.local/share) that lets the bus start the program when a client asks
-// for its name. Each program that serves on the bus makes one for its own
-// name.
+// for its name.
 
 #include <string>
 
 class ZQServiceFile {
 public:
-    /// `service`: the bus name the program owns ("vmr.zqy.Quillzap").
-    explicit ZQServiceFile(std::string service);
+    /// The file manager's automation server.
+    static constexpr const char* kQuillzapService = "vmr.zqy.Quillzap";
+    /// The configuration program.
+    static constexpr const char* kVexsetService = "vmr.zqy.Vexset";
+
+    /// The file of the bus name `service`; the bus starts the program with
+    /// `switches` after its path ("" for none; a fixed text the bus splits
+    /// at blanks).
+    explicit ZQServiceFile(std::string service, std::string switches = {});
 
     /// The service file's path in program grammar, in the user's data
     /// folder; empty when that folder cannot be found.
@@ -29,4 +35,5 @@ public:
 
 private:
     std::string m_service;
+    std::string m_switches;
 };

@@ -115,7 +115,8 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
         EXPECT_FALSE(missing.empty());
         EXPECT_TRUE(std::any_of(missing.begin(), missing.end(), [](char c) { return (c & 0x80) != 0; }));
     }
-    EXPECT_NE(CFilerApp::MissingInstallation().find("は未実装です"), std::string::npos);
+    // No service file names the configuration program in the test's home.
+    EXPECT_NE(CFilerApp::MissingInstallation().find("設定プログラム(vexset)が"), std::string::npos);
 
     // Viewing and editing find the extension's stored programs, whatever
     // the case of the file's extension.

@@ -1,6 +1,7 @@
 #include "common/KeyBind.h"
 
 #include "common/ZQWinConstants.h"
+#include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -8,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,6 +200,84 @@ TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsRecords)
     }
     std::vector<ZQAccel> records;
     EXPECT_EQ(KeyBind::ReadRecords(Path("none.key"), &records), KeyBind::FileState::kMissing);
+}
+
+TEST_F(KeyBindTest, TheKeyListLinesUpModifiersAndKeysAndNamesTheCommands)
+{
+    keys.Init();
+    keys.Find(0x0D, 'A')->command = 32808;   // Ctrl+Shift+A
+    keys.Find(0x11, 0x25)->command = 32908;  // Alt+←
+    keys.Find(0x01, 0x0D)->command = KeyBind::kEnterCommand;
+    const std::string text = keys.KeyListText();
+    ASSERT_TRUE(text.starts_with("★zq/y 現在のキー設定★\n\n"));
+
+    std::vector<std::string> lines;
+    for (std::size_t at = text.find("\n\n") + 2, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos) << "every line ends";
+        lines.push_back(text.substr(at, end - at));
+    }
+    // Every entry but the four RETURN entries that always open the cursor item.
+    ASSERT_EQ(lines.size(), 330u);
+    EXPECT_EQ(lines[0], std::string(19, ' ') + "[BackSpace]  -");
+    const std::string ctrlShiftA = "[Ctrl] + [Shift] + [A]";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), ctrlShiftA + std::string(10, ' ') + "全選択／全解除"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[ALT] + [←]" + std::string(20, ' ') + "ヒストリ内を１つ戻る"),
+              lines.end())
+        << "the arrow takes two columns";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[ALT] + [RETURN]" + std::string(16, ' ') + "-"), lines.end());
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.find("[RETURN]") != std::string::npos; }), 1);
+    for (const std::string& line : lines)
+        EXPECT_GE(ZQTextWidth::Columns(line), 33) << line;
+}
+
+TEST_F(KeyBindTest, TheKeyListIsWrittenWholeIntoTheFolder)
+{
+    keys.Init();
+    const std::string path = keys.WriteKeyList(Path(""));
+    ASSERT_EQ(path, Path("zqy_key.txt"));
+    std::string written;
+    ASSERT_TRUE(plat::ReadFileContents(path, &written));
+    EXPECT_EQ(written, keys.KeyListText());
+    EXPECT_EQ(keys.WriteKeyList(Path("missing")), "");
+}
+
+TEST_F(KeyBindTest, CommandsGoByTheirListTextsAndKeysByShiftCodes)
+{
+    EXPECT_EQ(KeyBind::GetCommandText(KeyBind::kUnassigned), "(未割り当て)");
+    EXPECT_EQ(KeyBind::GetCommandText(32785), "ファイルコピー");
+    EXPECT_EQ(KeyBind::GetCommandText(KeyBind::kEnterCommand), "") << "RETURN's own command is in no group";
+    EXPECT_EQ(KeyBind::GetCommandText(1), "");
+    EXPECT_EQ(KeyBind::GetCommandId("ファイルコピー"), 32785);
+    EXPECT_EQ(KeyBind::GetCommandId("ファイルコピ"), 0);
+    EXPECT_EQ(KeyBind::GetCommandId(""), 0) << "commands outside the list have no text";
+
+    keys.Init();
+    struct Row {
+        int shift;
+        int key;
+        plat::BYTE flags;  // 0: none
+    };
+    const Row rows[] = {{0, 'C', 0x01}, {1, 'C', 0x05}, {2, 'C', 0x09}, {3, 'C', 0x0D}, {4, 0x0D, 0x11},
+                        {4, 'A', 0},    {5, 0x25, 0},   {8, 'C', 0},    {-1, 'C', 0},   {2, 'C' + 0x10000, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.shift << " " << row.key);
+        const KeyBindEntry* entry = keys.FindByShiftCode(row.shift, row.key);
+        ASSERT_EQ(entry != nullptr, row.flags != 0);
+        if (entry) {
+            EXPECT_EQ(entry->flags, row.flags);
+            EXPECT_EQ(KeyBind::ShiftCode(entry->flags), row.shift);
+        }
+    }
+
+    EXPECT_EQ(keys.FindLastBoundTo(32785), nullptr);
+    keys.Find(0x01, 'C')->command = 32785;
+    keys.Find(0x05, 'Z')->command = 32785;
+    keys.Find(0x09, 'D')->command = 32785;
+    const KeyBindEntry* last = keys.FindLastBoundTo(32785);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->flags, 0x05) << "Shift+Z comes after Ctrl+D in the table";
+    EXPECT_EQ(last->key, 'Z');
 }
 
 }  // namespace

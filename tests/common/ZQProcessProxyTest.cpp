@@ -1,5 +1,6 @@
 #include "common/ZQProcessProxy.h"
 
+#include "common/ZQConfigProxy.h"
 #include "common/ZQQuillProxy.h"
 #include "common/ZQTreeProxy.h"
 #include "platform/Profile.h"
@@ -45,7 +46,8 @@ TEST_F(ZQProcessProxyTest, WithNothingRunningNothingAnswers)
 {
     const ZQTreeProxy tree;
     const ZQQuillProxy quill;
-    const ZQProcessProxy* const proxies[] = {&tree, &quill};
+    const ZQConfigProxy config;
+    const ZQProcessProxy* const proxies[] = {&tree, &quill, &config};
     for (const ZQProcessProxy* proxy : proxies) {
         SCOPED_TRACE(proxy->WindowClassName());
         EXPECT_FALSE(proxy->IsRunning());
@@ -62,11 +64,14 @@ TEST_F(ZQProcessProxyTest, CommandLinesAreWholeProgramPaths)
 {
     EXPECT_EQ(ZQTreeProxy().CommandLine(), std::vector<std::string>{"vexroot.exe"});
     EXPECT_EQ(ZQQuillProxy().CommandLine(), std::vector<std::string>{"zqy"});
+    EXPECT_EQ(ZQConfigProxy().CommandLine(), std::vector<std::string>{"vexset.exe"});
     plat::WriteProfileString("", "ExePath", "C:\\opt\\zq y");
     plat::WriteProfileString("", "vexroot", "vex root -x");
+    plat::WriteProfileString("", "vexset", "vexset");
     // A blank in a path never splits it into arguments.
     EXPECT_EQ(ZQTreeProxy().CommandLine(), std::vector<std::string>{"C:\\opt\\zq y\\vex root -x"});
     EXPECT_EQ(ZQQuillProxy().CommandLine(), std::vector<std::string>{"C:\\opt\\zq y\\zqy"});
+    EXPECT_EQ(ZQConfigProxy().CommandLine(), std::vector<std::string>{"C:\\opt\\zq y\\vexset"});
 }
 
 TEST_F(ZQProcessProxyTest, StartsWaitsForTheWindowAndSteersIt)

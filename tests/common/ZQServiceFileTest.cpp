@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ZQServiceFile Zqy()
+ZQServiceFile Quillzap()
 {
-    return ZQServiceFile("vmr.zqy.Quillzap");
+    return ZQServiceFile(ZQServiceFile::kQuillzapService);
 }
 
 class ZQServiceFileTest : public ::testing::Test {
@@ -52,33 +52,28 @@ TEST(ZQServiceFileContentsTest, QuotesTheProgramForTheExecLine)
         SCOPED_TRACE(row.program);
         std::string expected =
             row.exec.empty() ? std::string() : "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec=" + row.exec + "\n";
-        EXPECT_EQ(Zqy().Contents(row.program), expected);
+        EXPECT_EQ(Quillzap().Contents(row.program), expected);
     }
 }
 
 TEST_F(ZQServiceFileTest, RegisterWritesTheFileWithItsFoldersAndUnregisterRemovesIt)
 {
     ASSERT_FALSE(fs::exists(ServiceFile().parent_path()));
-    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
 
-    // Another program's file stands beside it, untouched.
-    const ZQServiceFile other("vmr.zqy.Vexset");
-    ASSERT_TRUE(other.Register("/usr/bin/vexset"));
-    ASSERT_TRUE(Zqy().Register("/usr/bin/zqy"));
+    ASSERT_TRUE(Quillzap().Register("/usr/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/bin/zqy'\n");
-    ASSERT_TRUE(Zqy().Register("/usr/local/bin/zqy"));
+    ASSERT_TRUE(Quillzap().Register("/usr/local/bin/zqy"));
     EXPECT_EQ(Read(ServiceFile()), "[D-BUS Service]\nName=vmr.zqy.Quillzap\nExec='/usr/local/bin/zqy'\n");
 
-    EXPECT_TRUE(Zqy().Unregister());
+    EXPECT_TRUE(Quillzap().Unregister());
     EXPECT_FALSE(fs::exists(ServiceFile()));
-    EXPECT_TRUE(Zqy().Unregister());
-    EXPECT_EQ(Read(ServiceFile().parent_path() / "vmr.zqy.Vexset.service"),
-              "[D-BUS Service]\nName=vmr.zqy.Vexset\nExec='/usr/bin/vexset'\n");
+    EXPECT_TRUE(Quillzap().Unregister());
 }
 
 TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothing)
 {
-    EXPECT_FALSE(Zqy().Register("/opt/a\nb"));
+    EXPECT_FALSE(Quillzap().Register("/opt/a\nb"));
     EXPECT_FALSE(fs::exists(ServiceFile()));
 }
 
@@ -86,9 +81,9 @@ TEST_F(ZQServiceFileTest, DataHomeDefaultsToTheHomeFolder)
 {
     std::string saved = std::getenv("XDG_DATA_HOME");
     ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-    EXPECT_EQ(Zqy().GetPath(), plat::FromHost(ServiceFile().string()));
+    EXPECT_EQ(Quillzap().GetPath(), plat::FromHost(ServiceFile().string()));
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 

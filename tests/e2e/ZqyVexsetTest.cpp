@@ -1,0 +1,233 @@
+// The configuration program with the file manager, as a user meets them:
+// zqy's settings commands open vexset's dialogs over a session bus of the
+// test's own, which starts vexset as registered; a key bound there works in
+// zqy at once, and a setting changed there changes what zqy shows next.
+// Started by hand, vexset shows its launcher.
+
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+/// A session bus for one session's programs, ended with the test. It reads
+/// the service files of the session's home, and the programs it starts get
+/// the session's display once Share has run.
+class ZQPrivateBus {
+public:
+    /// Starts the bus daemon; before the session's Start, so that zqy finds
+    /// the bus from its first moment.
+    explicit ZQPrivateBus(ZQE2ESession& s) : m_socket(s.Home() + "/bus")
+    {
+        const std::string address = "unix:path=" + m_socket;
+        s.SetEnvironment("DBUS_SESSION_BUS_ADDRESS", address);
+        std::vector<std::string> environment = {"HOME=" + s.Home(), "XDG_DATA_HOME=" + s.Home() + "/.local/share",
+                                                "XDG_CONFIG_HOME=" + s.Home() + "/.config"};
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string text = *entry;
+            const std::string name = text.substr(0, text.find('='));
+            if (name != "HOME" && !name.starts_with("XDG_") && !name.starts_with("DBUS_"))
+                environment.push_back(text);
+        }
+        std::vector<std::string> argv = {"dbus-daemon", "--nofork", "--config-file=" + WriteConfig(s.Home(), address)};
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        std::vector<char*> block;
+        for (std::string& entry : environment)
+            block.push_back(entry.data());
+        block.push_back(nullptr);
+        if (::posix_spawnp(&m_pid, "dbus-daemon", nullptr, nullptr, args.data(), block.data()) != 0)
+            m_pid = 0;
+    }
+    ~ZQPrivateBus()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    ZQPrivateBus(const ZQPrivateBus&) = delete;
+    ZQPrivateBus& operator=(const ZQPrivateBus&) = delete;
+
+    /// Waits until the bus listens.
+    bool WaitUntilListening() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + ZQE2ESession::kDeadline;
+        while (m_pid > 0 && !std::filesystem::exists(m_socket)) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return m_pid > 0;
+    }
+
+    /// Hands the running session's display and drives to what the bus
+    /// starts.
+    static bool Share(ZQE2ESession& s)
+    {
+        return s.Run({"dbus-update-activation-environment", "DISPLAY", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME",
+                      "QT_QPA_PLATFORM", "ZQY_DRIVES", "LSAN_OPTIONS"});
+    }
+
+private:
+    /// A session bus that starts only the programs registered in the
+    /// session's home, none of the machine's own; its path.
+    static std::string WriteConfig(const std::string& home, const std::string& address)
+    {
+        const std::string services = home + "/.local/share/dbus-1/services";
+        std::filesystem::create_directories(services);
+        const std::string path = home + "/bus.conf";
+        std::ofstream(path) << "<busconfig>\n  <type>session</type>\n  <listen>" << address << "</listen>\n  <servicedir>" << services
+                            << "</servicedir>\n  <policy context=\"default\">\n    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                            << "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n  </policy>\n</busconfig>\n";
+        return path;
+    }
+
+    std::string m_socket;
+    pid_t m_pid = 0;
+};
+
+class ZqyVexsetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    /// Registers vexset with the bus as its installation does, and lets the
+    /// bus start it on the session's display.
+    static bool Register(ZQE2ESession& s) { return s.Run({VEXSET_PROGRAM, "-RegServer"}) && ZQPrivateBus::Share(s); }
+
+    /// Opens the item of zqy's settings menu that `keys` reach once the
+    /// menu shows, and waits for vexset's dialog `title`.
+    static bool OpenSettings(ZQE2ESession& s, const std::vector<std::string>& keys, const std::string& title)
+    {
+        s.Key("alt+g");
+        if (!s.WaitForPopup())
+            return false;
+        for (const std::string& key : keys)
+            s.Key(key);
+        return s.WaitForWindow(title);
+    }
+
+    static std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static std::string Registry(const ZQE2ESession& s) { return Read(s.Home() + "/.config/vmr/hkcu.reg"); }
+
+    /// Opens the copy destination's dialog with Shift+C on the cursor
+    /// item, pictures it and cancels it.
+    static ZQE2EImage CopyDestinationDialog(ZQE2ESession& s)
+    {
+        s.Key("shift+c");
+        if (!s.WaitForWindow(kCopyDestination))
+            return {};
+        const ZQE2EImage dialog = s.ShotOf(kCopyDestination);
+        s.Key("Escape");
+        s.WaitForNoWindow(kCopyDestination);
+        return dialog;
+    }
+
+    static constexpr char kCopyDestination[] = "コピー先選択";
+};
+
+TEST_F(ZqyVexsetTest, AKeyBoundInVexsetWorksInZqyAtOnce)
+{
+    ZQE2ESession s({"left/a.txt", "drive-v/"});
+    s.AddDrive('V', s.Host("drive-v"));
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(Register(s));
+
+    // Settings, then "キーボードの設定(&K)".
+    ASSERT_TRUE(OpenSettings(s, {"k"}, "キー割り当て"));
+    // Plain Q runs nothing by default. In the command tree, from the first
+    // group: each group closed (Left) and passed (Down) six times over
+    // reaches "ドライブ移動"; Right opens it, V finds "V:" in it, Space
+    // binds it, Return is OK.
+    s.Type("q");
+    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
+    s.Key("Tab");
+    s.Key("Home");
+    for (int group = 0; group < 6; ++group) {
+        s.Key("Left");
+        s.Key("Down");
+    }
+    s.Key("Right");
+    s.Type("V");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("キー割り当て"));
+    // Plain Q (flags 1, padding 0, key 0x51) runs "V:" (32997) in the key file.
+    EXPECT_NE(Read(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)),
+              std::string::npos);
+
+    s.Key("q");
+    EXPECT_TRUE(s.WaitForTitle("V:\\ - zq/y"));
+}
+
+TEST_F(ZqyVexsetTest, StartedByHandItShowsItsLauncher)
+{
+    ZQE2ESession s({"left/a.txt"});
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    // The shell leaves vexset running on the session's display.
+    ASSERT_TRUE(s.Run({"sh", "-c", "\"$0\" &", VEXSET_PROGRAM}));
+    ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
+    s.Key("Escape");
+    EXPECT_TRUE(s.WaitForNoWindow("zq/y 設定"));
+}
+
+TEST_F(ZqyVexsetTest, TheOtherSettingsChooseTheDirectoryDialog)
+{
+    ZQE2ESession s({"left/a.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(Register(s));
+    // The cursor from ".." to a.txt, the file to copy.
+    s.Key("Down");
+    const ZQE2EImage tree = CopyDestinationDialog(s);
+    ASSERT_FALSE(tree.IsEmpty());
+
+    // Settings, then its last item "その他の設定...". Past the eleven
+    // check boxes the focus is on the directory choice's "ツリー"; Down
+    // chooses "直接入力+ヒストリ", Return is OK.
+    ASSERT_TRUE(OpenSettings(s, {"Up", "Return"}, "その他の設定 zq/y"));
+    for (int check = 0; check < 11; ++check)
+        s.Key("Tab");
+    s.Key("Down");
+    ASSERT_TRUE(s.WaitUntilStill("その他の設定 zq/y"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("その他の設定 zq/y"));
+    // The store is written once the dialog has gone.
+    EXPECT_TRUE(s.WaitFor([&] { return Registry(s).find("\"SelectDir\"=dword:00000001") != std::string::npos; },
+                          "SelectDir in the store"));
+
+    const ZQE2EImage input = CopyDestinationDialog(s);
+    ASSERT_FALSE(input.IsEmpty());
+    EXPECT_NE(input.width * 10000 + input.height, tree.width * 10000 + tree.height)
+        << "the other dialog, of another size, asks for the destination";
+}
+
+}  // namespace

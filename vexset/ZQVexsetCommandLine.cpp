@@ -1,0 +1,35 @@
+#include "vexset/ZQVexsetCommandLine.h"
+
+#include "common/text/ZQCaseFold.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+/// `argument` is `name` after "-" or "/", ignoring case.
+bool IsSwitch(std::string_view argument, std::string_view name)
+{
+    if (argument.empty() || (argument[0] != '-' && argument[0] != '/'))
+        return false;
+    return ZQCaseFold::Equal(argument.substr(1), name);
+}
+
+}  // namespace
+
+ZQVexsetCommandLine::ZQVexsetCommandLine(const std::vector<std::string>& arguments)
+{
+    if (!arguments.empty() && IsSwitch(arguments.back(), "UnregServer")) {
+        m_mode = Mode::Unregister;
+        return;
+    }
+    if (!arguments.empty() && IsSwitch(arguments.back(), "RegServer")) {
+        m_mode = Mode::Register;
+        return;
+    }
+    const bool server = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return IsSwitch(argument, "Embedding") || IsSwitch(argument, "Automation");
+    });
+    if (server)
+        m_mode = Mode::Server;
+}

@@ -1,0 +1,18 @@
+#include "vexset/CVexsetApp.h"
+
+#include <QApplication>
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vexset"));
+    // Qt has taken its own options out of argv by now.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    CVexsetApp app(arguments);
+    if (app.InitInstance())
+        QApplication::exec();
+    return app.ExitInstance();
+}
