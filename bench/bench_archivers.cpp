@@ -194,7 +194,8 @@ int main(int argc, char** argv)
     g_unzip = Load("UNZIP32.so");
     g_unlha = Load("UNLHA32.so");
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
+    InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
     reporter.PrintRatio("listing 20,000 ZIP members, UNZIP32 vs bsdtar -tf", "BM_Unzip32List", "BM_BsdtarList");
     reporter.PrintRatio("-lh5- of a 50 MB corpus vs gzip -6", "BM_Lh5", "BM_Gzip6");
     PrintSizeRatio();

@@ -235,7 +235,8 @@ int main(int argc, char** argv)
             flags.push_back(argv[i]);
     }
     ZQRatioReporter reporter;
-    RunInterleaved(static_cast<int>(flags.size()), flags.data(), reporter);
+    InitializeInterleaved(static_cast<int>(flags.size()), flags.data());
+    RunInterleaved(reporter);
     for (const Place& place : places) {
         reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a (" + place.label + ")",
                             "BM_CopyMarked/" + place.label, "BM_CpA/" + place.label, "at most 1.00");

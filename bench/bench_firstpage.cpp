@@ -242,7 +242,8 @@ int main(int argc, char** argv)
         Pane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
-        RunInterleaved(argc, argv, reporter);
+        InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
         reporter.PrintRatio("change to " + std::to_string(kLarge) + " entries until the first page is painted, vs find",
                             "BM_FirstPage", "BM_Find", "at most 1.00");
         benchmark::Shutdown();

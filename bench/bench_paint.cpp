@@ -120,7 +120,8 @@ int main(int argc, char** argv)
     // The same columns for both sizes: widths not cut to the longest names.
     FileInfoColumns{0x4 | 0x8 | 0x80 | 0x2000, 1, 20, 5}.Save("Options\\Screen\\View0");
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
+    InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
     reporter.PrintRatio("one page down, painted, with " + std::to_string(kLarge) + " entries vs " +
                             std::to_string(kSmall),
                         "BM_PageDown/" + std::to_string(kLarge), "BM_PageDown/" + std::to_string(kSmall),

@@ -99,7 +99,8 @@ int main(int argc, char** argv)
 {
     MakeFile();
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
+    InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
     reporter.PrintRatio("first page of a 100 MB text file vs wc -l", "BM_FirstPage", "BM_WcL");
     reporter.PrintRatio("whole 100 MB text file laid out vs wc -l", "BM_FullyIndexed", "BM_WcL");
     benchmark::Shutdown();

@@ -162,13 +162,13 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
 // that keeps no extended attributes takes the file without them.
 DWORD CopyMetadata(int in, int out, const struct statx& source, bool created)
 {
-    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in, source);
+    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in);
     if (stored.bits != 0) {
         const int error = detail::WriteAttributeBits(out, stored.bits);
         if (error != 0 && error != ENOTSUP)
             return detail::ErrorFromErrno(error);
     }
-    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored), created);
+    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored));
     if (error != 0 && error != ENOTSUP)
         return detail::ErrorFromErrno(error);
     const mode_t mode = source.stx_mode & 0777;
