@@ -101,3 +101,11 @@ bool ZQArchiverSet::CheckArchive(int index, const std::string& file)
     const std::lock_guard<std::mutex> lock(m_calls);
     return m_wrappers[index]->CheckArchive(file, 0) != 0;
 }
+
+bool ZQArchiverSet::IsArchiveFile(int index, const std::string& file)
+{
+    if (!IsUsable(index))
+        return false;
+    const std::lock_guard<std::mutex> lock(m_calls);
+    return m_wrappers[index]->IsArchiveFile(file);
+}

@@ -39,6 +39,8 @@ public:
     /// Wrapper `index`'s library check of `file` (mode 0); false when it is
     /// not usable.
     bool CheckArchive(int index, const std::string& file);
+    /// Wrapper `index`'s ZQArchiver::IsArchiveFile; false when it is not usable.
+    bool IsArchiveFile(int index, const std::string& file);
 
 private:
     ZQArchiverSet() = default;

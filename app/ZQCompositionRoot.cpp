@@ -1,5 +1,6 @@
 #include "app/ZQCompositionRoot.h"
 
+#include "app/ZQAppArchiverAccess.h"
 #include "app/ZQAppArchiverCheck.h"
 #include "app/ZQAppFactoryServices.h"
 #include "app/ZQAppOperatorServices.h"
@@ -58,11 +59,13 @@ void ZQCompositionRoot::Connect()
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program,
-    // and what folder creation learns of the archiver libraries.
+    // what folder creation learns of the archiver libraries, and how
+    // folders and the archive commands reach them.
     Install<ZQQtMimeTypeSource>("SetMimeTypeSource", SetMimeTypeSource);
     Install<ZQAppFactoryServices>("SetFolderFactoryServices", SetFolderFactoryServices);
     Install<ZQAppOperatorServices>("SetFileOperatorServices", SetFileOperatorServices);
     Install<ZQAppArchiverCheck>("SetArchiverCheck", SetArchiverCheck);
+    Install<ZQAppArchiverAccess>("SetArchiverAccess", SetArchiverAccess);
 
     // File commands: their bodies on the command threads, the name-clash
     // and option questions they ask, the dialogs that start them, and the
@@ -132,10 +135,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
     static const std::vector<PendingHook> pending = {
         // The archive folders.
         {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ"},
-        {"ZQFileOperatorBodies::CompressMarked", "圧縮"},
-        {"ZQFileOperatorBodies::ConvertIsh", "ISH変換"},
-        {"ZQFileOperatorBodies::ExtractMarked", "解凍"},
-        {"ZQFileOperatorBodies::SelfExtracting", "自己解凍書庫の作成"},
         // The automation objects and the add-in notifier.
         {"SetCommandNotifierFactory", "アドインへの通知"},
         {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},

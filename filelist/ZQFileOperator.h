@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class ZQCommandSlot;
 class ZQCommandThread;
 class ZQRender;
 struct ZQExtensionPrograms;
@@ -241,7 +242,14 @@ public:
 
     /// The command slot that holds this snapshot; null for a live folder.
     ZQCommandThread* GetCommandThread() const { return m_commandThread; }
-    void SetCommandThread(ZQCommandThread* thread) { m_commandThread = thread; }
+    /// The same slot as this layer sees it; null for a live folder.
+    ZQCommandSlot* GetCommandSlot() const { return m_commandSlot; }
+    /// `thread` and `slot` are one object, or both null.
+    void SetCommandThread(ZQCommandThread* thread, ZQCommandSlot* slot)
+    {
+        m_commandThread = thread;
+        m_commandSlot = slot;
+    }
 
     /// The name MakeDatedName makes for the local date `today`:
     /// ("新規ファイル", "TXT", 3 March) ⇒ "新規ファイル0303.TXT".
@@ -270,4 +278,5 @@ private:
     bool CreateDatedFile(const ZQPath& wanted, ZQPath& created);
 
     ZQCommandThread* m_commandThread = nullptr;
+    ZQCommandSlot* m_commandSlot = nullptr;
 };

@@ -71,11 +71,11 @@ void ReplaceOperator(std::unique_ptr<ZQFileOperator>& place, std::unique_ptr<ZQF
 {
     if (place) {
         place->SetModified(false);
-        place->SetCommandThread(nullptr);
+        place->SetCommandThread(nullptr, nullptr);
     }
     place = std::move(incoming);
     if (place) {
-        place->SetCommandThread(owner);
+        place->SetCommandThread(owner, owner);
         place->Open();
     }
 }

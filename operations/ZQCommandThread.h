@@ -34,6 +34,7 @@
 #include "filelist/ZQFileOperator.h"
 #include "platform/WinTypes.h"
 #include "workers/ZQCommandReport.h"
+#include "workers/ZQCommandSlot.h"
 
 #include <atomic>
 #include <chrono>
@@ -57,7 +58,7 @@ struct ZQCommandDrop {
     int index = -1;
 };
 
-class ZQCommandThread : public std::enable_shared_from_this<ZQCommandThread> {
+class ZQCommandThread : public std::enable_shared_from_this<ZQCommandThread>, public ZQCommandSlot {
 public:
     /// Slot states; a slot is busy in 1 to 3 and idle otherwise. Finished
     /// slots hold the command's result (4, 5, 6 or 7).
@@ -138,17 +139,17 @@ public:
     // Texts, state and progress.
 
     /// The command's name; the report's title becomes name + "／実行結果".
-    void SetTitle(const std::string& name);
+    void SetTitle(const std::string& name) override;
     /// Stores states 0 to 7 (others are not stored but still announced).
     /// 4 sets the percent to 100 and closes the report with
     /// "\r\n正常終了しました", 5 with "\r\nキャンセルされました", 7 with
     /// "\r\n異常終了しました". Then raises the event (name, StateName) and
     /// has the thread-information bar redrawn.
-    void SetState(int state);
+    void SetState(int state) override;
     /// Negative percentages are stored as 0.
-    void SetProgress(int percent);
+    void SetProgress(int percent) override;
     /// Stores the text and has the thread-information bar redrawn.
-    void SetCurrentItem(const std::string& text);
+    void SetCurrentItem(const std::string& text) override;
     std::string GetName() const;
     int GetState() const;
     int GetProgress() const;
@@ -158,16 +159,16 @@ public:
     std::string DisplayText() const;
     /// States 1 to 3.
     bool IsBusy() const;
-    ZQCommandReport& GetReport() { return m_report; }
+    ZQCommandReport& GetReport() override { return m_report; }
     const ZQCommandReport& GetReport() const { return m_report; }
 
     // Requests of the user-interface thread, polled by the operation bodies.
 
     void SetPause(bool pause) { m_pause = pause; }
-    bool IsPaused() const { return m_pause; }
+    bool IsPaused() const override { return m_pause; }
     /// Nothing clears it again; the slot is rebuilt for the next command.
-    void RequestCancel() { m_cancel = true; }
-    bool IsCancelRequested() const { return m_cancel; }
+    void RequestCancel() override { m_cancel = true; }
+    bool IsCancelRequested() const override { return m_cancel; }
 
     // Events.
 

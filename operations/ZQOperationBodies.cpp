@@ -1,6 +1,10 @@
 #include "operations/ZQOperationBodies.h"
 
 #include "operations/detail/ZQAttributeBody.h"
+#include "operations/detail/ZQCompressBody.h"
+#include "operations/detail/ZQExtractBody.h"
+#include "operations/detail/ZQIshBody.h"
+#include "operations/detail/ZQSelfExtractBody.h"
 #include "operations/ZQCopyMovePathList.h"
 #include "operations/ZQCreateShortcuts.h"
 #include "operations/detail/ZQRemoveBody.h"
@@ -10,6 +14,10 @@
 #include "operations/detail/ZQTransferBody.h"
 
 using zqoperations::detail::ZQAttributeBody;
+using zqoperations::detail::ZQCompressBody;
+using zqoperations::detail::ZQExtractBody;
+using zqoperations::detail::ZQIshBody;
+using zqoperations::detail::ZQSelfExtractBody;
 using zqoperations::detail::ZQRemoveBody;
 using zqoperations::detail::ZQSortWriteBody;
 using zqoperations::detail::ZQRenameBody;
@@ -54,6 +62,27 @@ int ZQOperationBodies::SetAttributesOfMarked(ZQFileOperator& source)
 int ZQOperationBodies::RenameMarked(ZQFileOperator& source)
 {
     return ZQRenameBody(source).Run();
+}
+
+int ZQOperationBodies::CompressMarked(ZQFileOperator& source, const ZQArchiveRequest& request)
+{
+    return ZQCompressBody(source, request).Run();
+}
+
+int ZQOperationBodies::ConvertIsh(ZQFileOperator& source, const ZQPath& destination)
+{
+    return ZQIshBody(source, destination).Run();
+}
+
+int ZQOperationBodies::ExtractMarked(ZQFileOperator& source, const ZQPath& destination, bool folderPerArchive,
+                                     bool overwrite)
+{
+    return ZQExtractBody(source, destination, folderPerArchive, overwrite).Run();
+}
+
+int ZQOperationBodies::SelfExtracting(ZQFileOperator& source, const ZQPath& destination)
+{
+    return ZQSelfExtractBody(source, destination).Run();
 }
 
 int ZQOperationBodies::CopyMovePathList(const ZQPath& destination, plat::DWORD effect,

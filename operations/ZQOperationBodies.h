@@ -2,8 +2,9 @@
 // The operation bodies the operations layer builds: copying, moving,
 // deleting and recycling the targets of a snapshot, giving them new
 // attributes, time stamps and names, writing a directory's shown order
-// back onto the disk, and bringing pasted or dropped paths into a folder
-// as copies, moves or shortcuts. The application
+// back onto the disk, making, extracting and converting archives through
+// the archiver libraries, and bringing pasted or dropped paths into a
+// folder as copies, moves or shortcuts. The application
 // installs one object with SetFileOperatorBodies at start-up; every body it
 // does not override keeps its default. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi(),
@@ -34,6 +35,16 @@ public:
     int SetAttributesOfMarked(ZQFileOperator& source) override;
     /// Asks for each target's new name and renames it in its folder.
     int RenameMarked(ZQFileOperator& source) override;
+    /// An LZH (format codes 0, 1, 5, 6, 7) or TAR (8 to 10) archive of
+    /// the targets; see detail/ZQCompressBody.h.
+    int CompressMarked(ZQFileOperator& source, const ZQArchiveRequest& request) override;
+    /// ISH encoding of the file targets into `destination`.
+    int ConvertIsh(ZQFileOperator& source, const ZQPath& destination) override;
+    /// Every target archive extracted by the first library that takes it.
+    int ExtractMarked(ZQFileOperator& source, const ZQPath& destination, bool folderPerArchive,
+                      bool overwrite) override;
+    /// LZH targets made self-extracting in `destination`, others back into LZH.
+    int SelfExtracting(ZQFileOperator& source, const ZQPath& destination) override;
     /// Pasted or dropped paths: see ZQCopyMovePathList.h.
     int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                          ZQFileOperator& folder) override;

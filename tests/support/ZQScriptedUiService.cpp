@@ -4,7 +4,34 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <utility>
+
+namespace {
+
+// A worker's modal run, handed to the user-interface thread.
+class ModalVisitor final : public ZQUiVisitor {
+public:
+    explicit ModalVisitor(const std::function<int()>& modal) : m_modal(modal) {}
+    ~ModalVisitor() override
+    {
+        if (!m_ran)
+            m_result.set_value(IDCANCEL);
+    }
+    std::future<int> Result() { return m_result.get_future(); }
+    void Visit() override
+    {
+        m_ran = true;
+        m_result.set_value(m_modal());
+    }
+
+private:
+    const std::function<int()>& m_modal;
+    std::promise<int> m_result;
+    bool m_ran = false;
+};
+
+} // namespace
 
 ZQScriptedUiService::ZQScriptedUiService()
     : m_uiThread(std::this_thread::get_id()), m_previous(SetUiService(this))
@@ -124,7 +151,12 @@ int ZQScriptedUiService::RunOnUIThread(const std::function<int()>& modal)
             return result;
         }
     }
-    return modal();
+    if (OnUiThread())
+        return modal();
+    auto visitor = std::make_unique<ModalVisitor>(modal);
+    std::future<int> result = visitor->Result();
+    Post(std::move(visitor));
+    return result.get();
 }
 
 bool ZQScriptedUiService::Post(std::unique_ptr<ZQUiVisitor> visitor)

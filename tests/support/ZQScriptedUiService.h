@@ -34,7 +34,10 @@ public:
     /// IDCANCEL with no keys.
     void QueueAnswer(int id, unsigned int keys = 0);
     /// The next RunOnUIThread returns `result` without running its callable;
-    /// with the queue empty the callable runs on the calling thread.
+    /// with the queue empty the callable runs on the user-interface thread:
+    /// at once when called there, else when that thread next runs the posted
+    /// work, while the caller waits (as a worker's dialog waits in the
+    /// running program).
     void QueueModalResult(int result);
     void SetMainWindowBlocked(bool blocked);
     /// Runs `hook` (outside the service's lock) at every progress refresh,
