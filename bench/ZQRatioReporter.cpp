@@ -1,8 +1,14 @@
 #include "bench/ZQRatioReporter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 void ZQRatioReporter::ReportRuns(const std::vector<Run>& runs)
 {
@@ -80,4 +86,23 @@ double RunFreshProcess(const std::string& flag)
 bool IsFreshProcess(int argc, char** argv, const std::string& flag)
 {
     return argc == 2 && argv[1] == flag;
+}
+
+double SecondsToRun(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    int status = -1;
+    if (::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        ::waitpid(child, &status, 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : 0;
 }

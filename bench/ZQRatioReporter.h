@@ -44,3 +44,7 @@ void RunInterleaved(ZQRatioReporter& reporter);
 double RunFreshProcess(const std::string& flag);
 /// In that process: whether it was started with `flag`.
 bool IsFreshProcess(int argc, char** argv, const std::string& flag);
+
+/// Runs a program found on PATH with `arguments`, its output thrown away,
+/// and answers the seconds from its start to its end (0 when it failed).
+double SecondsToRun(const std::vector<std::string>& arguments);
