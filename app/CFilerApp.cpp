@@ -1,11 +1,11 @@
 #include "app/CFilerApp.h"
 
 #include "app/ZQExecFileTray.h"
-#include "app/ZQLauncher.h"
 #include "app/ZQIdleDriver.h"
 #include "app/ZQServiceFile.h"
 #include "app/ZQStartupFolders.h"
 #include "app/ZQStartupPanes.h"
+#include "common/ZQHook.h"
 #include "options/ZQOptions.h"
 #include "common/ZQInputState.h"
 #include "common/ZQUiService.h"
@@ -15,9 +15,9 @@
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/FileApi.h"
-#include "ui/CMainFrame.h"
-#include "ui/ZQClipboard.h"
-#include "ui/ZQConfigClient.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/shell/ZQClipboard.h"
+#include "ui/commands/ZQConfigClient.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QCoreApplication>
@@ -153,14 +153,13 @@ std::string CFilerApp::MissingInstallation()
 {
     if (ConfigServiceActivatable())
         return {};
-    return "インストールの確認: 設定プログラム(vexset)は未実装です";
+    return "インストールの確認: " + NotBuiltYetText("設定プログラム(vexset)");
 }
 
 void CFilerApp::CreateMainWindow()
 {
     m_frame = std::make_unique<CMainFrame>(&m_frameHost);
-    m_root.GetUiService().SetMainWindow(m_frame.get());
-    ZQLauncher::SetMainWindow(m_frame.get());
+    m_root.SetMainWindow(m_frame.get());
     m_idleHost.SetFrame(m_frame.get());
     // Another instance, running because the option allows it, may answer
     // the main window's messages already; this window then gets none.
@@ -180,8 +179,7 @@ void CFilerApp::DestroyMainWindow()
     m_frame->DestroyWindow();
     m_idleHost.SetFrame(nullptr);
     m_endpoint.Close();
-    m_root.GetUiService().SetMainWindow(nullptr);
-    ZQLauncher::SetMainWindow(nullptr);
+    m_root.SetMainWindow(nullptr);
     m_frame.reset();
     m_doc.OnCloseDocument();
 }

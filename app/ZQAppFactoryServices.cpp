@@ -4,10 +4,10 @@
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCommandThread.h"
 
-ZQHistoryDir& ZQAppFactoryServices::GetHistoryDir()
+ZQHistoryDir* ZQAppFactoryServices::GetHistoryDir()
 {
     ZQAppServices* services = ZQAppServices::GetExistingInstance();
-    return services ? services->GetHistoryDir() : m_spare;
+    return services ? &services->GetHistoryDir() : &m_spare;
 }
 
 bool ZQAppFactoryServices::AnyCommandBusy()

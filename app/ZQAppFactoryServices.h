@@ -4,18 +4,18 @@
 // It lives as long as the factory can run path changers, which ask from
 // their own threads, and finds the services object on each call; once the
 // services have shut down, the factory works on a spare, empty history.
-// Add-ins are not told of folder changes until the notifier exists.
+// Add-ins are not told of folder changes until the notifier exists: those
+// members keep the stand-ins of ZQFolderFactoryServices.
 
 #include "filelist/ZQFolderFactoryServices.h"
+#include "filelist/ZQHistoryDir.h"
 
 class ZQAppFactoryServices final : public ZQFolderFactoryServices {
 public:
     /// The services object's history; the spare one without it.
-    ZQHistoryDir& GetHistoryDir() override;
+    ZQHistoryDir* GetHistoryDir() override;
     bool AnyCommandBusy() override;
     std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override;
-    bool NotifyDirectoryChanged(int, const std::string&) override { return false; }
-    void SuppressDirectoryNotify(bool) override {}
 
 private:
     ZQHistoryDir m_spare;

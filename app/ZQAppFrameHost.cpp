@@ -2,7 +2,7 @@
 
 #include "app/CFilerDoc.h"
 #include "options/ZQOptions.h"
-#include "common/ZQUiService.h"
+#include "common/ZQHook.h"
 #include "operations/ZQCommandThread.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool ZQAppFrameHost::OnAppCommand(int id)
 {
     if (id != kAboutCommand)
         return false;
-    ZQUi().SetStatusText("バージョン情報は未実装です");
+    SayNotBuiltYet("バージョン情報");
     return true;
 }
 

@@ -3,7 +3,7 @@
 // the options, the application's own commands and the services object's
 // shut-down. User-interface thread only.
 
-#include "ui/ZQFrameHost.h"
+#include "ui/mainframe/ZQFrameHost.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "app/ZQAppIdleHost.h"
 
 #include "app/ZQAppServices.h"
-#include "ui/CFilerView.h"
-#include "ui/CMainFrame.h"
-#include "ui/DIBManager.h"
+#include "ui/views/CFilerView.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/views/DIBManager.h"
 #include "workers/ZQThreadList.h"
 
 void ZQAppIdleHost::StartIconReadersIfNeeded()

@@ -1,8 +1,8 @@
 #pragma once
 // The idle steps' view of the running program: the file views' icon
 // readers, the thread registry, the bitmap cache and the services object.
-// No archive folder is ever opened (archives show the placeholder), so
-// their step has nothing to close. User-interface thread only.
+// Archive folders keep the stand-in step of ZQIdleHost until they are
+// built. User-interface thread only.
 
 #include "app/ZQIdleHost.h"
 
@@ -15,7 +15,6 @@ public:
 
     void StartIconReadersIfNeeded() override;
     void PurgeThreads() override;
-    void PurgeArchiveFolders() override {}
     void PurgeBitmapCache() override;
     bool ServicesOnIdle() override;
 

@@ -6,13 +6,14 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFolderFactoryServices.h"
+#include "filelist/ZQHistoryDir.h"
 #include "filelist/ZQMoveCursorVisitor.h"
 #include "filelist/ZQPane.h"
 #include "filelist/ZQVisitorPost.h"
-#include "ui/ZQClipboard.h"
-#include "ui/ZQContextMenu.h"
-#include "ui/ZQDragData.h"
-#include "ui/ZQShellContextMenu.h"
+#include "ui/shell/ZQClipboard.h"
+#include "ui/views/ZQContextMenu.h"
+#include "ui/shell/ZQDragData.h"
+#include "ui/shell/ZQShellContextMenu.h"
 #include "workers/ZQLaunchHelpers.h"
 
 #include <QWidget>
@@ -23,10 +24,15 @@
 void ZQAppOperatorServices::SetLineCursor(int pane, const ZQPath& folder, const std::string& name)
 {
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    ZQFolderFactoryServices* services = FolderFactoryServices();
+    ZQHistoryDir* history = FolderFactoryServices().GetHistoryDir();
     ZQPane* shown = factory ? factory->GetPane(pane) : nullptr;
-    if (shown && services)
-        services->GetHistoryDir().SetLineCursor(pane, shown->GetCurrentIndex(), folder, name);
+    if (shown && history)
+        history->SetLineCursor(pane, shown->GetCurrentIndex(), folder, name);
+}
+
+bool ZQAppOperatorServices::ReadShortcutTarget(const std::string& shortcut, std::string& target)
+{
+    return ReadShellLinkTarget(shortcut, target);
 }
 
 void ZQAppOperatorServices::MoveCursorTo(const ZQPath& folder, const std::string& name)
@@ -73,35 +79,35 @@ void ZQAppOperatorServices::AddExecHistory(const std::string& command, const std
 
 bool ZQAppOperatorServices::LoadExtension(const std::string& extension, ZQExtensionPrograms& record)
 {
-    return ZQLauncher::LoadExtension(extension, record);
+    return m_launcher.LoadExtension(extension, record);
 }
 
 int ZQAppOperatorServices::ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record)
 {
-    return ZQLauncher::ConfirmRegister(extension, record);
+    return m_launcher.ConfirmRegister(extension, record);
 }
 
 int ZQAppOperatorServices::OpenWithViewerOrEditor(const std::string& directory, const std::string& file, int)
 {
-    return ZQLauncher::OpenWithViewerOrEditor(directory, file);
+    return m_launcher.OpenWithViewerOrEditor(directory, file);
 }
 
 bool ZQAppOperatorServices::OpenInEasyViewer(const std::string& program, const std::string& file,
                                              const std::string& directory, bool terminate)
 {
-    return ZQLauncher::OpenInEasyViewer(program, file, directory, terminate);
+    return m_launcher.OpenInEasyViewer(program, file, directory, terminate);
 }
 
 bool ZQAppOperatorServices::RunProgramWithFile(const std::string& directory, const std::string& program,
                                                const std::string& file)
 {
-    return ZQLauncher::RunProgramWithFile(directory, program, file);
+    return m_launcher.RunProgramWithFile(directory, program, file);
 }
 
 bool ZQAppOperatorServices::RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
                                           const std::string& file)
 {
-    return ZQLauncher::RunWithPrompt(directory, prompt, program, file);
+    return m_launcher.RunWithPrompt(directory, prompt, program, file);
 }
 
 bool ZQAppOperatorServices::ShellExecuteOpen(const std::string& program, const std::string& arguments,
@@ -124,15 +130,15 @@ bool ZQAppOperatorServices::RunCommandOverMarked(const std::string& program, con
 
 bool ZQAppOperatorServices::RunBatchInPrompt(const std::string& command, const std::string& directory)
 {
-    return ZQLauncher::RunBatchInPrompt(command, directory);
+    return m_launcher.RunBatchInPrompt(command, directory);
 }
 
 bool ZQAppOperatorServices::ExecPrompt(const std::string& title, std::string& command, std::string& directory)
 {
-    return ZQLauncher::ExecPrompt(title, command, directory);
+    return m_launcher.ExecPrompt(title, command, directory);
 }
 
 int ZQAppOperatorServices::ChooseOtherApplication(const std::string& extension, int& selection)
 {
-    return ZQLauncher::ChooseOtherApplication(extension, selection);
+    return m_launcher.ChooseOtherApplication(extension, selection);
 }

@@ -3,19 +3,26 @@
 // directory history keeps the cursor of each folder a pane left, a name
 // made by a command gets the cursor once the pane shows it; context menus,
 // the clipboard, drags and the properties dialog; files open in their
-// viewers, editors and programs. The
-// members it does not override keep their stand-ins, which say in the
-// status bar what is not built yet (ZQCompositionRoot lists them).
-// User-interface thread only.
+// viewers, editors and programs. The add-ins' Enter-key event keeps its
+// stand-in until the add-in notifier is built (ZQCompositionRoot lists
+// it). User-interface thread only.
 
 #include "filelist/ZQFileOperatorServices.h"
 
+class ZQLauncher;
+
 class ZQAppOperatorServices final : public ZQFileOperatorServices {
 public:
+    /// `launcher` shows the viewers and the execution dialogs; it must
+    /// outlive the services.
+    explicit ZQAppOperatorServices(ZQLauncher& launcher) : m_launcher(launcher) {}
+
     /// On the pane's current tab's history line.
     void SetLineCursor(int pane, const ZQPath& folder, const std::string& name) override;
     /// Through a ZQMoveCursorVisitor posted to the current pane.
     void MoveCursorTo(const ZQPath& folder, const std::string& name) override;
+    /// ReadShellLinkTarget.
+    bool ReadShortcutTarget(const std::string& shortcut, std::string& target) override;
 
     // Context menus, the clipboard and drag data.
 
@@ -56,4 +63,7 @@ public:
     bool RunBatchInPrompt(const std::string& command, const std::string& directory) override;
     bool ExecPrompt(const std::string& title, std::string& command, std::string& directory) override;
     int ChooseOtherApplication(const std::string& extension, int& selection) override;
+
+private:
+    ZQLauncher& m_launcher;
 };

@@ -2,7 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQJumpDir.h"
-#include "ui/ZQViewServices.h"
+#include "ui/views/ZQViewServices.h"
 #include "ui/dialogs/CHistoryDirDlg2.h"
 #include "ui/dialogs/CJumpDirDlg.h"
 
@@ -18,8 +18,9 @@ bool ZQAppSelectDirServices::ReadJumpItem(int index, std::string& title, std::st
 std::string ZQAppSelectDirServices::ChooseJumpDirectory()
 {
     ZQJumpDir* jumpDir = ViewServices().GetJumpDir();
+    // Once the services have shut down there is no list to choose from.
     if (!jumpDir)
-        return ZQSelectDirServices::ChooseJumpDirectory();
+        return {};
     CJumpDirDlg dialog;
     dialog.jumpDir = jumpDir;
     if (dialog.DoModal() != IDOK || dialog.result.empty())
@@ -31,7 +32,7 @@ std::string ZQAppSelectDirServices::ChooseHistoryDirectory()
 {
     ZQHistoryDir* history = ViewServices().GetHistoryDir();
     if (!history)
-        return ZQSelectDirServices::ChooseHistoryDirectory();
+        return {};
     CHistoryDirDlg2 dialog;
     dialog.history = history;
     return dialog.DoModal() == IDOK ? dialog.resultDirectory : std::string();

@@ -263,19 +263,15 @@ bool ZQAppServices::LaunchFileSearch(int pane)
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
     if (ZQFileOperator* list = factory ? factory->GetCurrentList(pane) : nullptr)
         RecordLineCursor(pane, list->GetPath(), list->GetCursorName().GetText());
-    ZQUi().SetStatusText("ファイル検索(vexfind)は未実装です");
+    SayNotBuiltYet("ファイル検索(vexfind)");
     return false;
 }
 
-bool ZQAppServices::ShowExecHistory()
+bool ZQAppServices::ShowExecHistory(const ExecHistoryChooser& choose)
 {
-    if (!m_parts.chooseExecHistory) {
-        ZQUi().SetStatusText("実行ヒストリダイアログは未実装です");
-        return false;
-    }
     std::string command;
     std::string directory;
-    if (!m_parts.chooseExecHistory(m_historyExec, command, directory))
+    if (!choose(m_historyExec, command, directory))
         return false;
     m_historyExec.AddItem(command, directory);
     std::string program;

@@ -29,8 +29,8 @@
 class ZQPath;
 class ZQWorkThread;
 
-/// What the services call outside their own lists; the program installs
-/// Core() and the dialog, tests install fakes.
+/// What the services call outside their own lists; the program takes
+/// Core(), tests install fakes.
 struct ZQAppServicesParts {
     std::function<void()> loadOptions;
     std::function<void()> saveOptions;
@@ -38,17 +38,19 @@ struct ZQAppServicesParts {
     std::function<std::unique_ptr<ZQWorkThread>(const std::string& folder, ZQConfigReload reload)> makeSettingsWatch;
     /// Purges the thread registry and shuts it down.
     std::function<void()> endThreads;
-    /// The execution-history dialog on `history`: true, with the chosen
-    /// command line and folder, on OK.
-    std::function<bool(ZQHistoryExec& history, std::string& command, std::string& directory)> chooseExecHistory;
 
     /// The options, the settings watch and the thread registry of the
-    /// program; no dialog.
+    /// program.
     static ZQAppServicesParts Core();
 };
 
 class ZQAppServices {
 public:
+    /// The execution-history dialog on `history`: true, with the chosen
+    /// command line and folder, on OK.
+    using ExecHistoryChooser =
+        std::function<bool(ZQHistoryExec& history, std::string& command, std::string& directory)>;
+
     /// Replaces the parts; takes effect for the next instance.
     static void SetParts(ZQAppServicesParts parts);
     /// The parts the next instance takes.
@@ -117,9 +119,9 @@ public:
     /// "ファイル検索": records the pane's folder and cursor; the search
     /// program itself says it is not there yet.
     bool LaunchFileSearch(int pane);
-    /// "実行ヒストリ": the dialog; on OK the chosen line goes first in the
-    /// history and runs in its folder. False on Cancel.
-    bool ShowExecHistory();
+    /// "実行ヒストリ": the dialog `choose`; on OK the chosen line goes first
+    /// in the history and runs in its folder. False on Cancel.
+    bool ShowExecHistory(const ExecHistoryChooser& choose);
 
 private:
     ZQAppServices();

@@ -47,7 +47,7 @@ bool ZQAppViewServices::LaunchFileSearch(int pane)
 
 bool ZQAppViewServices::ShowExecHistory()
 {
-    return Services() && Services()->ShowExecHistory();
+    return Services() && Services()->ShowExecHistory(&ChooseExecHistory);
 }
 
 bool ZQAppViewServices::ChooseExecHistory(ZQHistoryExec& history, std::string& command, std::string& directory)

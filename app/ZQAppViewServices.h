@@ -2,9 +2,9 @@
 // The services object as the file views and the main frame reach it: its
 // lists and its commands, found anew on each call, so that nothing is
 // asked of it once it has shut down. Also the execution-history dialog the
-// services object runs for its command. User-interface thread only.
+// services object's command shows. User-interface thread only.
 
-#include "ui/ZQViewServices.h"
+#include "ui/views/ZQViewServices.h"
 #include "ui/dialogs/COptionDllDlg.h"
 
 #include <string>

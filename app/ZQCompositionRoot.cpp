@@ -2,13 +2,16 @@
 
 #include "app/ZQAppArchiverAccess.h"
 #include "app/ZQAppArchiverCheck.h"
+#include "app/ZQAppCommandStarterServices.h"
 #include "app/ZQAppFactoryServices.h"
+#include "app/ZQAppIdleHost.h"
 #include "app/ZQAppOperatorServices.h"
 #include "app/ZQAppSelectDirServices.h"
 #include "app/ZQAppServices.h"
 #include "app/ZQAppViewServices.h"
 #include "common/ZQUiService.h"
 #include "common/text/ZQCodec.h"
+#include "filelist/ZQArchiverCheck.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
@@ -17,16 +20,21 @@
 #include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQOperationBodies.h"
 #include "operations/ZQOptionQuestion.h"
-#include "ui/ZQCommandViewStarters.h"
-#include "ui/ZQQtMimeTypeSource.h"
-#include "ui/ZQViewServices.h"
-#include "ui/ZQViewStarters.h"
-#include "ui/dialogs/ZQQtCommandStarterServices.h"
+#include "ui/commands/ZQCommandViewStarters.h"
+#include "ui/shell/ZQQtMimeTypeSource.h"
+#include "ui/views/ZQViewServices.h"
+#include "ui/views/ZQViewStarters.h"
 #include "ui/dialogs/ZQQtNameClashQuestion.h"
 #include "ui/dialogs/ZQQtOptionQuestion.h"
+#include "ui/dialogs/ZQSelectDirServices.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/framework/ZQQtUiService.h"
 #include "workers/ZQNameClashQuestion.h"
+
+#include <QMainWindow>
+
+#include <algorithm>
+#include <cstring>
 
 ZQCompositionRoot::ZQCompositionRoot() : m_ui(std::make_unique<ZQQtUiService>()) {}
 
@@ -37,54 +45,59 @@ ZQCompositionRoot::~ZQCompositionRoot()
 
 void ZQCompositionRoot::Connect()
 {
-    if (!m_hooks.empty())
+    if (m_connected)
         return;
+    m_connected = true;
     // The user: message boxes, dialogs, status texts and posted work, from
     // every thread. First, since start-up may already have to say something.
-    Install<ZQUiService>("SetUiService", SetUiService, m_ui.get());
+    InstallKept<ZQUiService>(UiServiceHook(), *m_ui);
     ZQFontSubstitution::Install();
-    m_hooks.push_back({"ZQFontSubstitution", [] { return ZQFontSubstitution::IsInstalled(); }});
 
-    // The settings files: Shift_JIS ones written elsewhere are read.
+    // The settings files: Shift_JIS ones written elsewhere are read. The
+    // settings component stands below the hooks' floor, so its one hook is
+    // a function of its own.
     korvel::SetLegacyDecoder(&ZQCodec::DecodeFileText);
     m_undo.push_back([] { korvel::SetLegacyDecoder(nullptr); });
-    m_hooks.push_back({"korvel::SetLegacyDecoder", [] { return korvel::GetLegacyDecoder() == &ZQCodec::DecodeFileText; }});
 
-    // The services object, made by StartServices: the dialog its
-    // execution-history command shows, and what the views and the
-    // directory selection dialogs ask of it.
-    InstallServicesParts();
-    Install<ZQAppViewServices>("SetViewServices", SetViewServices);
-    Install<ZQAppSelectDirServices>("SetSelectDirServices", SetSelectDirServices);
+    // What the views and the directory selection dialogs ask of the
+    // services object.
+    Install<ZQAppViewServices>(ViewServicesHook());
+    Install<ZQAppSelectDirServices>(SelectDirServicesHook());
 
     // Folders: the types the icon readers show, what the folder factory
     // asks of the services object, what folder objects ask of the program,
     // what folder creation learns of the archiver libraries, and how
     // folders and the archive commands reach them.
-    Install<ZQQtMimeTypeSource>("SetMimeTypeSource", SetMimeTypeSource);
-    Install<ZQAppFactoryServices>("SetFolderFactoryServices", SetFolderFactoryServices);
-    Install<ZQAppOperatorServices>("SetFileOperatorServices", SetFileOperatorServices);
-    Install<ZQAppArchiverCheck>("SetArchiverCheck", SetArchiverCheck);
-    Install<ZQAppArchiverAccess>("SetArchiverAccess", SetArchiverAccess);
+    Install<ZQQtMimeTypeSource>(MimeTypeSourceHook());
+    Install<ZQAppFactoryServices>(FolderFactoryServicesHook());
+    Install<ZQAppOperatorServices>(FileOperatorServicesHook(), m_launcher);
+    Install<ZQAppArchiverCheck>(ArchiverCheckHook());
+    Install<ZQAppArchiverAccess>(ArchiverAccessHook());
 
     // File commands: their bodies on the command threads, the name-clash
-    // and option questions they ask, the dialogs that start them, and the
-    // drops the views hand to them.
-    Install<ZQOperationBodies>("SetFileOperatorBodies", SetFileOperatorBodies);
-    Install<ZQQtNameClashQuestion>("SetNameClashQuestion", SetNameClashQuestion);
-    Install<ZQQtOptionQuestion>("SetOptionQuestion", SetOptionQuestion);
-    Install<ZQQtCommandStarterServices>("SetCommandStarterServices", SetCommandStarterServices);
-    Install<ZQCommandViewStarters>("SetViewStarters", SetViewStarters);
+    // and option questions they ask, the dialogs that start them with the
+    // list of recent destinations, and the drops the views hand to them.
+    Install<ZQOperationBodies>(FileOperatorBodiesHook());
+    Install<ZQQtNameClashQuestion>(NameClashQuestionHook());
+    Install<ZQQtOptionQuestion>(OptionQuestionHook());
+    Install<ZQAppCommandStarterServices>(CommandStarterServicesHook());
+    Install<ZQCommandViewStarters>(ViewStartersHook());
 }
 
-void ZQCompositionRoot::InstallServicesParts()
+void ZQCompositionRoot::Disconnect()
 {
-    ZQAppServicesParts parts = ZQAppServicesParts::Core();
-    parts.chooseExecHistory = &ZQAppViewServices::ChooseExecHistory;
-    ZQAppServices::SetParts(std::move(parts));
-    m_undo.push_back([] { ZQAppServices::SetParts(ZQAppServicesParts::Core()); });
-    m_hooks.push_back({"ZQAppServicesParts::chooseExecHistory",
-                       [] { return static_cast<bool>(ZQAppServices::GetParts().chooseExecHistory); }});
+    while (!m_undo.empty()) {
+        m_undo.back()();
+        m_undo.pop_back();
+    }
+    m_implementations.clear();
+    m_connected = false;
+}
+
+void ZQCompositionRoot::SetMainWindow(QMainWindow* window)
+{
+    m_ui->SetMainWindow(window);
+    m_launcher.SetMainWindow(window);
 }
 
 void ZQCompositionRoot::StartServices(bool archivers)
@@ -101,43 +114,69 @@ void ZQCompositionRoot::StopServices()
     ZQAppServices::Shutdown();
 }
 
-void ZQCompositionRoot::Disconnect()
+template <class Implementation, class Interface, class... Arguments>
+void ZQCompositionRoot::Install(ZQHook<Interface>& hook, Arguments&... arguments)
 {
-    while (!m_undo.empty()) {
-        m_undo.back()();
-        m_undo.pop_back();
-    }
-    m_hooks.clear();
-}
-
-template <class Implementation, class Interface>
-void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*))
-{
-    auto implementation = std::make_shared<Implementation>();
+    auto implementation = std::make_shared<Implementation>(arguments...);
     m_implementations.push_back(implementation);
-    Install<Interface>(name, set, implementation.get());
+    InstallKept<Interface>(hook, *implementation);
 }
 
 template <class Interface>
-void ZQCompositionRoot::Install(const char* name, Interface* (*set)(Interface*), Interface* mine)
+void ZQCompositionRoot::InstallKept(ZQHook<Interface>& hook, Interface& implementation)
 {
-    Interface* const previous = set(mine);
-    m_undo.push_back([set, previous] { set(previous); });
-    m_hooks.push_back({name, [set, mine] {
-                           Interface* const now = set(nullptr);
-                           set(now);
-                           return now == mine;
-                       }});
+    Interface* const previous = hook.Install(&implementation);
+    m_undo.push_back([&hook, previous] { hook.Install(previous); });
 }
 
 const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHooks()
 {
     static const std::vector<PendingHook> pending = {
-        // The archive folders.
-        {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ"},
+        // The archive folders and file trays.
+        {"ZQFolderFactory::CreateFolder", "書庫フォルダ"},
+        {"ZQFolderFactory::CreateFolder", "ファイルトレイ"},
+        {"ZQExecFileTray::Run", "ファイルトレイ"},
+        {"ZQIdleHost::PurgeArchiveFolders", "書庫フォルダ",
+         InheritsStandIn<ZQIdleHost>(&ZQAppIdleHost::PurgeArchiveFolders)},
         // The automation objects and the add-in notifier.
-        {"SetCommandNotifierFactory", "アドインへの通知"},
-        {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知"},
+        {"ZQCommandNotifierFactory", "アドインへの通知"},
+        {"ZQTextViewerEvents", "アドインへの通知"},
+        {"ZQFileOperatorServices::NotifyEnterKey", "アドインへの通知",
+         InheritsStandIn<ZQFileOperatorServices>(&ZQAppOperatorServices::NotifyEnterKey)},
+        {"ZQFolderFactoryServices::NotifyDirectoryChanged", "アドインへの通知",
+         InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::NotifyDirectoryChanged)},
+        {"ZQFolderFactoryServices::SuppressDirectoryNotify", "アドインへの通知",
+         InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::SuppressDirectoryNotify)},
+        // The sibling programs, the drive information and the About box.
+        {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
+        {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
+        {"CFilerView::OnDisplayCommand", "ドライブ情報"},
+        {"ZQAppFrameHost::OnAppCommand", "バージョン情報"},
     };
     return pending;
+}
+
+std::vector<std::string> ZQCompositionRoot::CheckWiring(const std::vector<const ZQHookBase*>& hooks,
+                                                        const std::vector<PendingHook>& pending)
+{
+    std::vector<std::string> faults;
+    const auto isPending = [&](const std::string& name) {
+        return std::any_of(pending.begin(), pending.end(), [&](const PendingHook& entry) { return name == entry.hook; });
+    };
+    for (const ZQHookBase* hook : hooks) {
+        const std::string& name = hook->Name();
+        if (hook->IsInstalled() && isPending(name))
+            faults.push_back(name + ": installed, yet listed as pending");
+        else if (!hook->IsInstalled() && !isPending(name))
+            faults.push_back(name + ": neither installed nor pending");
+        if (hook->InstalledIsStandIn())
+            faults.push_back(name + ": what is installed inherits the stand-in's answers");
+    }
+    for (const PendingHook& entry : pending) {
+        if (!entry.inherited)
+            faults.push_back(std::string(entry.hook) + ": built, yet listed as pending");
+        if (!entry.missing || std::strlen(entry.missing) == 0)
+            faults.push_back(std::string(entry.hook) + ": pending without the words the program says");
+    }
+    return faults;
 }

@@ -1,49 +1,53 @@
 #pragma once
 // Where the running program connects its pieces. The lower layers declare
-// small interfaces for what only a higher layer can do (ask the user, show
-// a dialog, run a file command's body, find a file's type) and keep a
-// default until an implementation is installed; Connect installs every
-// implementation the program has, top to bottom in one list, and
-// Disconnect takes them out again in reverse order. To connect a new
-// piece: one Install line in Connect, which makes its implementation and
-// keeps it as long as the root lives.
+// hooks (common/ZQHook.h) for what only a higher layer can do (ask the
+// user, show a dialog, run a file command's body, find a file's type);
+// Connect installs every implementation the program has, top to bottom in
+// one list, and Disconnect takes them out again in reverse order. To
+// connect a new piece: one Install line in Connect, which makes its
+// implementation and keeps it as long as the root lives.
 //
-// The root also starts and stops the services object (ZQAppServices) that
-// several of those implementations read: start-up makes it before the main
-// window, and the window's destruction stops it before the folder factory
-// goes.
+// The root also owns what those implementations share with the main
+// window (the launcher of viewers and dialogs), and starts and stops the
+// services object (ZQAppServices) that several of them read: start-up
+// makes it before the main window, and the window's destruction stops it
+// before the folder factory goes.
 //
-// A hook whose implementation comes with a piece of the program that is
-// not built yet keeps its default, which says so in the status bar; such
-// hooks are listed in PendingHooks, each with the missing piece as the
-// program names it.
+// A hook, or a member of one, whose work comes with a piece of the program
+// that is not built yet keeps its stand-in, which says so where the user
+// asked for something; PendingHooks lists each with the missing piece as
+// the program names it, and CheckWiring holds the list against the hooks.
 //
 // One per process, made after the Qt application and used on the
 // user-interface thread only.
+
+#include "app/ZQLauncher.h"
+#include "common/ZQHook.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class QMainWindow;
 class ZQQtUiService;
 
 class ZQCompositionRoot {
 public:
-    /// A connected hook: its name, and whether its implementation is the
-    /// one installed now.
-    struct Hook {
-        std::string name;
-        std::function<bool()> installed;
-    };
-
-    /// A hook, or a member of a hook, that keeps its stand-in until a later
-    /// piece of the program implements it.
+    /// A hook, a member of a hook, or a stand-in in the program's own code
+    /// that waits for a later piece of the program.
     struct PendingHook {
+        /// "ZQCommandNotifierFactory" (a whole hook, which stays
+        /// uninstalled), "ZQFileOperatorBodies::CompressMarked" (a member
+        /// whose stand-in body the installed implementation inherits) or
+        /// "ZQAppServices::LaunchFileSearch" (a stand-in its piece replaces).
         const char* hook;
-        /// What the stand-in says is missing ("テキストビューワ" in
-        /// "テキストビューワは未実装です").
+        /// What the stand-in says is missing ("ドライブ情報" in
+        /// "ドライブ情報は未実装です").
         const char* missing;
+        /// For a member: InheritsStandIn of the installed implementation's
+        /// member, false once the piece is built and the entry must go.
+        bool inherited = true;
     };
 
     ZQCompositionRoot();
@@ -54,8 +58,12 @@ public:
 
     /// Installs every implementation; once.
     void Connect();
-    /// Restores every hook to what it held before Connect.
+    /// Puts every hook back to what it held before Connect.
     void Disconnect();
+
+    /// The window the user-interface service's boxes and the launcher's
+    /// viewers and dialogs belong to; null while there is none.
+    void SetMainWindow(QMainWindow* window);
 
     /// Makes the services object, which loads the options, starts the
     /// settings watch and loads the lists; then, with `archivers` (no
@@ -67,24 +75,30 @@ public:
     void StopServices();
 
     ZQQtUiService& GetUiService() { return *m_ui; }
-    /// The hooks Connect installed, in order.
-    const std::vector<Hook>& GetHooks() const { return m_hooks; }
-    /// The hooks still waiting for their piece of the program.
+
+    /// The hooks, members and stand-ins still waiting for their piece of
+    /// the program.
     static const std::vector<PendingHook>& PendingHooks();
+    /// What is wrong with `hooks` as `pending` says they should stand: a
+    /// hook neither installed nor pending, a pending hook installed, an
+    /// implementation that inherits a stand-in's answers, a pending member
+    /// that is built, an entry without words. One line each; empty when the
+    /// wiring is sound.
+    static std::vector<std::string> CheckWiring(const std::vector<const ZQHookBase*>& hooks,
+                                                const std::vector<PendingHook>& pending);
 
 private:
-    /// The services object's dialogs, for the instance StartServices makes.
-    void InstallServicesParts();
-    /// Makes an Implementation, keeps it, and installs it through `set`.
-    template <class Implementation, class Interface>
-    void Install(const char* name, Interface* (*set)(Interface*));
-    /// Installs `implementation` through `set`, which answers what it
-    /// replaced, and notes how to put that back.
+    /// Makes an Implementation from `arguments`, keeps it, and installs it.
+    template <class Implementation, class Interface, class... Arguments>
+    void Install(ZQHook<Interface>& hook, Arguments&... arguments);
+    /// Installs `implementation`, which the caller keeps, and notes how to
+    /// put back what it replaced.
     template <class Interface>
-    void Install(const char* name, Interface* (*set)(Interface*), Interface* implementation);
+    void InstallKept(ZQHook<Interface>& hook, Interface& implementation);
 
     std::unique_ptr<ZQQtUiService> m_ui;
+    ZQLauncher m_launcher;
     std::vector<std::shared_ptr<void>> m_implementations;
-    std::vector<Hook> m_hooks;
     std::vector<std::function<void()>> m_undo;
+    bool m_connected = false;
 };

@@ -3,7 +3,7 @@
 #include "app/ZQSingleInstance.h"
 #include "common/ZQUiService.h"
 #include "platform/SyncApi.h"
-#include "ui/ZQCommonDialogs.h"
+#include "ui/mainframe/ZQCommonDialogs.h"
 
 #include <QMainWindow>
 

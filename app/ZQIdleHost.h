@@ -11,8 +11,10 @@ public:
     virtual void StartIconReadersIfNeeded() = 0;
     /// Deletes the finished threads of the thread registry.
     virtual void PurgeThreads() = 0;
-    /// Closes the archive folders that no tab shows any more.
-    virtual void PurgeArchiveFolders() = 0;
+    /// Closes the archive folders that no tab shows any more. Until the
+    /// archive folders are built none is ever opened, so there is nothing
+    /// to close.
+    virtual void PurgeArchiveFolders() {}
     /// Drops the cached bitmaps that nothing else holds.
     virtual void PurgeBitmapCache() = 0;
     /// The services object's idle work; false when there is no services

@@ -8,7 +8,7 @@
 #include "platform/ChangeApi.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
-#include "ui/ZQViewServices.h"
+#include "ui/views/ZQViewServices.h"
 #include "ui/dialogs/CEasyViewDlg.h"
 #include "ui/dialogs/CExecPromptDlg.h"
 #include "ui/dialogs/COpenOtherAppDlg.h"
@@ -17,12 +17,8 @@
 #include "workers/ZQLaunchHelpers.h"
 #include "workers/ZQLaunchProcess.h"
 
-#include <QPointer>
-#include <QWidget>
-
 namespace {
 
-QPointer<QWidget> g_mainWindow;
 // How long a viewer asked to end is given before the wait dialog's caller
 // goes on.
 constexpr plat::DWORD kViewerEndMs = 2000;
@@ -93,13 +89,13 @@ ZQExtensionPrograms ProgramsOf(const ZQRegistryExt& record)
 
 void ZQLauncher::SetMainWindow(QWidget* window)
 {
-    g_mainWindow = window;
+    m_mainWindow = window;
 }
 
 int ZQLauncher::OpenWithViewerOrEditor(const std::string& directory, const std::string& file)
 {
     if (ZQOptions::DefaultInEx == 0) {
-        const ZQViewerAnswer answer = ViewWithBuiltInViewer(g_mainWindow, file);
+        const ZQViewerAnswer answer = ViewWithBuiltInViewer(m_mainWindow, file);
         if (answer.result == 1 && answer.editRequested && !EditAtLine(directory, file, answer.editLine))
             return 0;
         return answer.result;
@@ -132,8 +128,8 @@ bool ZQLauncher::OpenInEasyViewer(const std::string& program, const std::string&
             plat::CloseProcessPolitely(process);
         plat::WaitForSingleObject(process, kViewerEndMs);
     }
-    if (g_mainWindow)
-        g_mainWindow->activateWindow();
+    if (m_mainWindow)
+        m_mainWindow->activateWindow();
     if (process)
         plat::CloseHandle(process);
     return true;

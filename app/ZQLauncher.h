@@ -8,38 +8,40 @@
 
 #include "filelist/ZQFileOperatorServices.h"
 
-#include <string>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <string>
 
 class ZQLauncher {
 public:
-    ZQLauncher() = delete;
-
     /// The window the viewer and the dialogs belong to; null: none.
-    static void SetMainWindow(QWidget* window);
+    void SetMainWindow(QWidget* window);
 
     /// The standard viewer on `file`: the built-in viewer with "DefaultInEx"
     /// 0 (which may hand the file to the standard editor at its line),
     /// else the external viewer, held by the wait dialog with
     /// "ExKillByShift". The viewer's answer: 1 shown, 0 not.
-    static int OpenWithViewerOrEditor(const std::string& directory, const std::string& file);
+    int OpenWithViewerOrEditor(const std::string& directory, const std::string& file);
     /// `program` (empty: the desktop's association, which is not waited
     /// for) on `file`, held by the wait dialog; OK there ends the viewer,
     /// at once with `terminate`, else politely. False when it did not start.
-    static bool OpenInEasyViewer(const std::string& program, const std::string& file, const std::string& directory,
-                                 bool terminate);
-    static bool RunProgramWithFile(const std::string& directory, const std::string& program, const std::string& file);
+    bool OpenInEasyViewer(const std::string& program, const std::string& file, const std::string& directory,
+                          bool terminate);
+    bool RunProgramWithFile(const std::string& directory, const std::string& program, const std::string& file);
     /// `program` with `file`; with `prompt` the command line is offered
     /// for editing first (Cancel: false).
-    static bool RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
-                              const std::string& file);
+    bool RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
+                       const std::string& file);
     /// `command` in the user's terminal emulator.
-    static bool RunBatchInPrompt(const std::string& command, const std::string& directory);
+    bool RunBatchInPrompt(const std::string& command, const std::string& directory);
 
-    static bool ExecPrompt(const std::string& title, std::string& command, std::string& directory);
-    static int ChooseOtherApplication(const std::string& extension, int& selection);
+    bool ExecPrompt(const std::string& title, std::string& command, std::string& directory);
+    int ChooseOtherApplication(const std::string& extension, int& selection);
 
-    static bool LoadExtension(const std::string& extension, ZQExtensionPrograms& record);
-    static int ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record);
+    bool LoadExtension(const std::string& extension, ZQExtensionPrograms& record);
+    int ConfirmRegister(const std::string& extension, ZQExtensionPrograms& record);
+
+private:
+    QPointer<QWidget> m_mainWindow;
 };

@@ -1,36 +1,33 @@
 #include "archiverwrap/ZQArchiverAccess.h"
 
-#include <atomic>
-
 namespace {
 
-ZQArchiverAccess g_defaults;
-std::atomic<ZQArchiverAccess*> g_installed{nullptr};
+ZQArchiverAccessStandIn g_standIn;
+ZQHook<ZQArchiverAccess> g_hook("ZQArchiverAccess", g_standIn);
 
 }  // namespace
 
-bool ZQArchiverAccess::IsUsable(Library)
+bool ZQArchiverAccessStandIn::IsUsable(Library)
 {
     return false;
 }
 
-std::unique_ptr<ZQArchiver> ZQArchiverAccess::Clone(Library)
+std::unique_ptr<ZQArchiver> ZQArchiverAccessStandIn::Clone(Library)
 {
     return nullptr;
 }
 
-bool ZQArchiverAccess::IsArchiveFile(Library, const std::string&)
+bool ZQArchiverAccessStandIn::IsArchiveFile(Library, const std::string&)
 {
     return false;
 }
 
 ZQArchiverAccess& ArchiverAccess()
 {
-    ZQArchiverAccess* installed = g_installed.load(std::memory_order_acquire);
-    return installed != nullptr ? *installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQArchiverAccess* SetArchiverAccess(ZQArchiverAccess* access)
+ZQHook<ZQArchiverAccess>& ArchiverAccessHook()
 {
-    return g_installed.exchange(access, std::memory_order_acq_rel);
+    return g_hook;
 }

@@ -1,15 +1,16 @@
 #pragma once
 // How the folders and the archive commands reach the seven archiver
 // wrappers the services object holds. The services object lives above
-// them and installs its answers with SetArchiverAccess; until then (and
-// with "/NODLL") no library is usable, which every caller reports as the
-// library being unusable.
+// them and the composition root installs its answers (ArchiverAccessHook);
+// until then (and with "/NODLL") no library is usable, which every caller
+// reports as the library being unusable.
 //
 // Every member may be called from any thread. A clone belongs to its
 // caller alone: archive calls are made on clones, so that two threads never
 // share one loaded instance.
 
 #include "archiverwrap/ZQArchiver.h"
+#include "common/ZQHook.h"
 
 #include <memory>
 #include <string>
@@ -21,20 +22,25 @@ public:
 
     virtual ~ZQArchiverAccess() = default;
 
-    /// Whether the library is loaded and complete. Default false.
-    virtual bool IsUsable(Library library);
+    /// Whether the library is loaded and complete.
+    virtual bool IsUsable(Library library) = 0;
     /// A private, usable instance of the library for the caller's calls;
     /// null when the library is not usable or no copy can be loaded.
-    /// Default null.
-    virtual std::unique_ptr<ZQArchiver> Clone(Library library);
+    virtual std::unique_ptr<ZQArchiver> Clone(Library library) = 0;
     /// Whether the library takes `file` for extraction
-    /// (ZQArchiver::IsArchiveFile); false when it is not usable. Default false.
-    virtual bool IsArchiveFile(Library library, const std::string& file);
+    /// (ZQArchiver::IsArchiveFile); false when it is not usable.
+    virtual bool IsArchiveFile(Library library, const std::string& file) = 0;
 };
 
-/// The installed access, or the defaults.
+/// What answers while nothing is installed: no library is usable.
+class ZQArchiverAccessStandIn : public ZQArchiverAccess {
+public:
+    bool IsUsable(Library library) override;
+    std::unique_ptr<ZQArchiver> Clone(Library library) override;
+    bool IsArchiveFile(Library library, const std::string& file) override;
+};
+
+/// The installed access, or the stand-in.
 ZQArchiverAccess& ArchiverAccess();
 
-/// Installs `access` (null: the defaults) and returns what was installed
-/// before (null: the defaults). The caller keeps ownership.
-ZQArchiverAccess* SetArchiverAccess(ZQArchiverAccess* access);
+ZQHook<ZQArchiverAccess>& ArchiverAccessHook();

@@ -10,7 +10,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
-#include "ui/CFilerView.h"
+#include "ui/views/CFilerView.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ class Pane {
 public:
     Pane() : m_view(0)
     {
-        SetUiService(&m_ui);
+        UiServiceHook().Install(&m_ui);
         m_ui.SetMainWindow(&m_window);
         m_view.resize(1280, 800);
         m_view.OnInitialUpdate();
@@ -100,7 +100,7 @@ public:
     ~Pane()
     {
         m_ui.SetMainWindow(nullptr);
-        SetUiService(nullptr);
+        UiServiceHook().Install(nullptr);
     }
     Pane(const Pane&) = delete;
     Pane& operator=(const Pane&) = delete;

@@ -8,8 +8,8 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "platform/VolumeApi.h"
-#include "ui/CFilerView.h"
-#include "ui/ZQViewGrid.h"
+#include "ui/views/CFilerView.h"
+#include "ui/views/ZQViewGrid.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 
 #include "bench/ZQRatioReporter.h"
 #include "platform/VolumeApi.h"
-#include "ui/viewer/ZQTextViewerModel.h"
+#include "viewermodel/ZQTextViewerModel.h"
 
 #include <benchmark/benchmark.h>
 

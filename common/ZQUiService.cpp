@@ -1,8 +1,8 @@
 #include "common/ZQUiService.h"
 
+#include "common/ZQHook.h"
 #include "common/ZQWinConstants.h"
 
-#include <atomic>
 #include <utility>
 
 namespace {
@@ -31,20 +31,20 @@ private:
 };
 
 ZQSilentUiService g_silent;
-std::atomic<ZQUiService*> g_installed{nullptr};
+ZQHook<ZQUiService> g_hook("ZQUiService", g_silent);
 
 }  // namespace
 
 ZQUiService& ZQUi()
 {
-    ZQUiService* service = g_installed.load(std::memory_order_acquire);
-    return service ? *service : g_silent;
+    return g_hook.Get();
 }
 
-ZQUiService* SetUiService(ZQUiService* service)
+ZQHook<ZQUiService>& UiServiceHook()
 {
-    return g_installed.exchange(service, std::memory_order_acq_rel);
+    return g_hook;
 }
+
 
 int ThreadMessageBox(const std::string& text, const std::string& caption, unsigned int type)
 {

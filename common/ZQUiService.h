@@ -2,8 +2,8 @@
 // The one channel from any thread to the user: message boxes, modal dialogs
 // run on the user-interface thread, posted work, the command-progress
 // refresh, beeps, status texts and the keys held down. Layers without a user
-// interface call it; the user interface installs its implementation with
-// SetUiService, tests install a scripted one. Until one is installed the
+// interface call it; the composition root installs the user interface's
+// implementation (UiServiceHook), tests install a scripted one. Until one is installed the
 // default shows nothing, answers every box as cancelled (IDCANCEL), drops
 // posted work and beeps nowhere.
 //
@@ -13,6 +13,7 @@
 // while the main window is blocked by a modal dialog, then blocks until the
 // user has answered.
 
+#include "common/ZQHook.h"
 #include "common/ZQUiVisitor.h"
 
 #include <functional>
@@ -68,10 +69,7 @@ public:
 /// The installed service, or the default one.
 ZQUiService& ZQUi();
 
-/// Installs `service` (null: the default) and returns what was installed
-/// before (null: the default). The caller keeps ownership; replace the
-/// service only while no worker can be using it.
-ZQUiService* SetUiService(ZQUiService* service);
+ZQHook<ZQUiService>& UiServiceHook();
 
 /// The answer id of a box shown through ZQUi().
 int ThreadMessageBox(const std::string& text, const std::string& caption, unsigned int type);

@@ -1,31 +1,28 @@
 #include "filelist/ZQArchiverCheck.h"
 
-#include <atomic>
-
 namespace {
 
-ZQArchiverCheck g_defaults;
-std::atomic<ZQArchiverCheck*> g_installed{nullptr};
+ZQArchiverCheckStandIn g_standIn;
+ZQHook<ZQArchiverCheck> g_hook("ZQArchiverCheck", g_standIn);
 
 }  // namespace
 
-bool ZQArchiverCheck::IsLoaded(Library)
+bool ZQArchiverCheckStandIn::IsLoaded(Library)
 {
     return false;
 }
 
-bool ZQArchiverCheck::IsSelfExtractingLzh(const ZQPath&)
+bool ZQArchiverCheckStandIn::IsSelfExtractingLzh(const ZQPath&)
 {
     return false;
 }
 
 ZQArchiverCheck& ArchiverCheck()
 {
-    ZQArchiverCheck* installed = g_installed.load();
-    return installed != nullptr ? *installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQArchiverCheck* SetArchiverCheck(ZQArchiverCheck* check)
+ZQHook<ZQArchiverCheck>& ArchiverCheckHook()
 {
-    return g_installed.exchange(check);
+    return g_hook;
 }

@@ -29,8 +29,7 @@ ZQSharedCountedPtr<ZQIconHandle> ZQDelayIconReader::ReadIcon(const std::string& 
         return IconForKey(kParentFolderKey);
     if (attributes & plat::FILE_ATTRIBUTE_DIRECTORY)
         return IconForKey(kDirectoryKey);
-    const ZQMimeTypeSource* source = GetMimeTypeSource();
-    std::string type = source != nullptr ? source->MimeTypeForName(name) : std::string();
+    std::string type = MimeTypeSource().MimeTypeForName(name);
     return IconForKey(type.empty() ? std::string(kUnknownKey) : std::move(type));
 }
 

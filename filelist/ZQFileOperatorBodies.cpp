@@ -1,54 +1,51 @@
 #include "filelist/ZQFileOperatorBodies.h"
 
 #include "filelist/ZQFileOperator.h"
-#include "filelist/detail/ZQNotBuiltYet.h"
-
-#include <atomic>
 
 namespace {
 
 int NotBuilt(const std::string& what)
 {
-    zqfilelist::detail::SayNotBuiltYet(what);
+    SayNotBuiltYet(what);
     return ZQFileOperator::kFailed;
 }
 
-ZQFileOperatorBodies g_defaults;
-std::atomic<ZQFileOperatorBodies*> g_installed{nullptr};
+ZQFileOperatorBodiesStandIn g_standIn;
+ZQHook<ZQFileOperatorBodies> g_hook("ZQFileOperatorBodies", g_standIn);
 
 }  // namespace
 
-int ZQFileOperatorBodies::CopyMarked(ZQFileOperator&, const std::string&)
+int ZQFileOperatorBodiesStandIn::CopyMarked(ZQFileOperator&, const std::string&)
 {
     return NotBuilt("コピー");
 }
 
-int ZQFileOperatorBodies::MoveMarked(ZQFileOperator&, const std::string&)
+int ZQFileOperatorBodiesStandIn::MoveMarked(ZQFileOperator&, const std::string&)
 {
     return NotBuilt("移動");
 }
 
-int ZQFileOperatorBodies::DeleteMarked(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::DeleteMarked(ZQFileOperator&)
 {
     return NotBuilt("削除");
 }
 
-int ZQFileOperatorBodies::RecycleMarked(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::RecycleMarked(ZQFileOperator&)
 {
     return NotBuilt("ごみ箱削除");
 }
 
-int ZQFileOperatorBodies::SetTimestampsOfMarked(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::SetTimestampsOfMarked(ZQFileOperator&)
 {
     return NotBuilt("タイムスタンプ変更");
 }
 
-int ZQFileOperatorBodies::SetAttributesOfMarked(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::SetAttributesOfMarked(ZQFileOperator&)
 {
     return NotBuilt("属性変更");
 }
 
-int ZQFileOperatorBodies::RenameMarked(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::RenameMarked(ZQFileOperator&)
 {
     return NotBuilt("名前の変更");
 }
@@ -73,29 +70,28 @@ int ZQFileOperatorBodies::SelfExtracting(ZQFileOperator&, const ZQPath&)
     return NotBuilt("自己解凍書庫の作成");
 }
 
-int ZQFileOperatorBodies::WriteSortOrderOfDirectory(ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::WriteSortOrderOfDirectory(ZQFileOperator&)
 {
     return NotBuilt("ソート順の書き込み");
 }
 
-int ZQFileOperatorBodies::CopyMovePathList(const ZQPath&, plat::DWORD effect, const std::vector<std::string>&,
+int ZQFileOperatorBodiesStandIn::CopyMovePathList(const ZQPath&, plat::DWORD effect, const std::vector<std::string>&,
                                            ZQFileOperator&)
 {
     return NotBuilt((effect & ZQFileOperator::kDropEffectMove) ? "ファイルの移動" : "ファイルのコピー");
 }
 
-int ZQFileOperatorBodies::CreateShortcuts(const ZQPath&, const std::vector<std::string>&, ZQFileOperator&)
+int ZQFileOperatorBodiesStandIn::CreateShortcuts(const ZQPath&, const std::vector<std::string>&, ZQFileOperator&)
 {
     return NotBuilt("ショートカットの作成");
 }
 
 ZQFileOperatorBodies& FileOperatorBodies()
 {
-    ZQFileOperatorBodies* bodies = g_installed.load(std::memory_order_acquire);
-    return bodies ? *bodies : g_defaults;
+    return g_hook.Get();
 }
 
-ZQFileOperatorBodies* SetFileOperatorBodies(ZQFileOperatorBodies* bodies)
+ZQHook<ZQFileOperatorBodies>& FileOperatorBodiesHook()
 {
-    return g_installed.exchange(bodies, std::memory_order_acq_rel);
+    return g_hook;
 }

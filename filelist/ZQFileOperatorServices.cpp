@@ -3,17 +3,9 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFileOperator.h"
-#include "filelist/detail/ZQNotBuiltYet.h"
 #include "shell/ZQShellLink.h"
 
-#include <atomic>
-
-using zqfilelist::detail::SayNotBuiltYet;
-
 namespace {
-
-ZQFileOperatorServices g_defaults;
-std::atomic<ZQFileOperatorServices*> g_installed{nullptr};
 
 // The same text for "the feature is missing" and the answer it gives.
 template <typename T>
@@ -23,13 +15,21 @@ T NotBuilt(const std::string& what, T answer)
     return answer;
 }
 
+ZQFileOperatorServicesStandIn g_standIn;
+ZQHook<ZQFileOperatorServices> g_hook("ZQFileOperatorServices", g_standIn);
+
 }  // namespace
 
-void ZQFileOperatorServices::SetLineCursor(int, const ZQPath&, const std::string&) {}
+void ZQFileOperatorServicesStandIn::SetLineCursor(int, const ZQPath&, const std::string&) {}
 
-void ZQFileOperatorServices::MoveCursorTo(const ZQPath&, const std::string&) {}
+void ZQFileOperatorServicesStandIn::MoveCursorTo(const ZQPath&, const std::string&) {}
 
-bool ZQFileOperatorServices::ReadShortcutTarget(const std::string& shortcut, std::string& target)
+bool ZQFileOperatorServicesStandIn::ReadShortcutTarget(const std::string& shortcut, std::string& target)
+{
+    return ReadShellLinkTarget(shortcut, target);
+}
+
+bool ReadShellLinkTarget(const std::string& shortcut, std::string& target)
 {
     ZQShellLink link;
     if (!link.Load(shortcut))
@@ -38,52 +38,52 @@ bool ZQFileOperatorServices::ReadShortcutTarget(const std::string& shortcut, std
     return true;
 }
 
-bool ZQFileOperatorServices::LoadExtension(const std::string&, ZQExtensionPrograms&)
+bool ZQFileOperatorServicesStandIn::LoadExtension(const std::string&, ZQExtensionPrograms&)
 {
     return false;
 }
 
-int ZQFileOperatorServices::ConfirmRegister(const std::string&, ZQExtensionPrograms&)
+int ZQFileOperatorServicesStandIn::ConfirmRegister(const std::string&, ZQExtensionPrograms&)
 {
     return IDNO;
 }
 
-int ZQFileOperatorServices::OpenWithViewerOrEditor(const std::string&, const std::string&, int)
+int ZQFileOperatorServicesStandIn::OpenWithViewerOrEditor(const std::string&, const std::string&, int)
 {
     return NotBuilt("テキストビューワ", 0);
 }
 
-bool ZQFileOperatorServices::OpenInEasyViewer(const std::string&, const std::string&, const std::string&, bool)
+bool ZQFileOperatorServicesStandIn::OpenInEasyViewer(const std::string&, const std::string&, const std::string&, bool)
 {
     return NotBuilt("ビューワの起動", false);
 }
 
-bool ZQFileOperatorServices::RunProgramWithFile(const std::string&, const std::string&, const std::string&)
+bool ZQFileOperatorServicesStandIn::RunProgramWithFile(const std::string&, const std::string&, const std::string&)
 {
     return NotBuilt("プログラムの起動", false);
 }
 
-bool ZQFileOperatorServices::RunWithPrompt(const std::string&, bool, const std::string&, const std::string&)
+bool ZQFileOperatorServicesStandIn::RunWithPrompt(const std::string&, bool, const std::string&, const std::string&)
 {
     return NotBuilt("プログラムの起動", false);
 }
 
-bool ZQFileOperatorServices::ShellExecuteOpen(const std::string&, const std::string&, const std::string&)
+bool ZQFileOperatorServicesStandIn::ShellExecuteOpen(const std::string&, const std::string&, const std::string&)
 {
     return NotBuilt("関連付けによる起動", false);
 }
 
-bool ZQFileOperatorServices::LaunchCommandLine(const std::string&, const std::string&, const std::string&)
+bool ZQFileOperatorServicesStandIn::LaunchCommandLine(const std::string&, const std::string&, const std::string&)
 {
     return NotBuilt("コマンドラインの実行", false);
 }
 
-bool ZQFileOperatorServices::RunCommandOverMarked(const std::string&, const std::string&, const std::string&, int)
+bool ZQFileOperatorServicesStandIn::RunCommandOverMarked(const std::string&, const std::string&, const std::string&, int)
 {
     return NotBuilt("マークファイルへのコマンド実行", false);
 }
 
-bool ZQFileOperatorServices::RunBatchInPrompt(const std::string&, const std::string&)
+bool ZQFileOperatorServicesStandIn::RunBatchInPrompt(const std::string&, const std::string&)
 {
     return NotBuilt("バッチファイルの実行", false);
 }
@@ -93,51 +93,50 @@ bool ZQFileOperatorServices::NotifyEnterKey(int, const std::string&)
     return NotBuilt("アドインへの通知", false);
 }
 
-void ZQFileOperatorServices::AddExecHistory(const std::string&, const std::string&) {}
+void ZQFileOperatorServicesStandIn::AddExecHistory(const std::string&, const std::string&) {}
 
-bool ZQFileOperatorServices::ExecPrompt(const std::string&, std::string&, std::string&)
+bool ZQFileOperatorServicesStandIn::ExecPrompt(const std::string&, std::string&, std::string&)
 {
     return NotBuilt("実行ダイアログ", false);
 }
 
-int ZQFileOperatorServices::ChooseOtherApplication(const std::string&, int& selection)
+int ZQFileOperatorServicesStandIn::ChooseOtherApplication(const std::string&, int& selection)
 {
     selection = -1;
     return NotBuilt("他のアプリケーションで開く", IDCANCEL);
 }
 
-int ZQFileOperatorServices::ShowContextMenu(void*, const std::string&, int, int, int)
+int ZQFileOperatorServicesStandIn::ShowContextMenu(void*, const std::string&, int, int, int)
 {
     return NotBuilt("コンテキストメニュー", 0);
 }
 
-int ZQFileOperatorServices::PutFilesOnClipboard(std::unique_ptr<ZQFileList>, bool)
+int ZQFileOperatorServicesStandIn::PutFilesOnClipboard(std::unique_ptr<ZQFileList>, bool)
 {
     return NotBuilt("クリップボード", static_cast<int>(ZQFileOperator::kFailed));
 }
 
-bool ZQFileOperatorServices::ReadClipboardFiles(std::vector<std::string>&, plat::DWORD&)
+bool ZQFileOperatorServicesStandIn::ReadClipboardFiles(std::vector<std::string>&, plat::DWORD&)
 {
     return NotBuilt("クリップボード", false);
 }
 
-int ZQFileOperatorServices::DragFiles(std::unique_ptr<ZQFileList>, plat::DWORD)
+int ZQFileOperatorServicesStandIn::DragFiles(std::unique_ptr<ZQFileList>, plat::DWORD)
 {
     return NotBuilt("ドラッグ", static_cast<int>(ZQFileOperator::kFailed));
 }
 
-bool ZQFileOperatorServices::ShowProperties(const std::string&)
+bool ZQFileOperatorServicesStandIn::ShowProperties(const std::string&)
 {
     return NotBuilt("プロパティ", false);
 }
 
 ZQFileOperatorServices& FileOperatorServices()
 {
-    ZQFileOperatorServices* services = g_installed.load(std::memory_order_acquire);
-    return services ? *services : g_defaults;
+    return g_hook.Get();
 }
 
-ZQFileOperatorServices* SetFileOperatorServices(ZQFileOperatorServices* services)
+ZQHook<ZQFileOperatorServices>& FileOperatorServicesHook()
 {
-    return g_installed.exchange(services, std::memory_order_acq_rel);
+    return g_hook;
 }

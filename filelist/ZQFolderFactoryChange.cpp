@@ -6,6 +6,7 @@
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactoryServices.h"
+#include "filelist/ZQHistoryDir.h"
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQPathChanger.h"
 #include "filelist/ZQRetireFolder.h"
@@ -114,7 +115,8 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
 
 bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
 {
-    if (!FolderFactoryServices())
+    // Before the services object exists nothing follows the tabs.
+    if (!FolderFactoryServices().GetHistoryDir())
         return false;
     TabChanged.Emit(pane, tab);
     TabCaptionChanged.Emit(pane, tab);
@@ -122,7 +124,7 @@ bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
     if (!current || current->GetPath().IsSameDirText(m_lastNotifiedPath))
         return true;
     m_lastNotifiedPath = current->GetPath().GetText();
-    return FolderFactoryServices()->NotifyDirectoryChanged(pane, m_lastNotifiedPath);
+    return FolderFactoryServices().NotifyDirectoryChanged(pane, m_lastNotifiedPath);
 }
 
 bool ZQFolderFactory::NotifyCurrentTabChanged(int pane)
@@ -276,11 +278,12 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolderForPath(const ZQPat
 
 bool ZQFolderFactory::ApplyRunningLocks(ZQFileOperator& list, const ZQPath& path)
 {
-    if (!FolderFactoryServices())
+    const std::vector<std::unique_ptr<ZQFileOperator>> operators = FolderFactoryServices().CopyRunningOperators();
+    if (operators.empty())
         return false;
     const ZQCursorRecord cursor = list.SaveCursor();
     bool taken = false;
-    for (const std::unique_ptr<ZQFileOperator>& running : FolderFactoryServices()->CopyRunningOperators()) {
+    for (const std::unique_ptr<ZQFileOperator>& running : operators) {
         if (running && running->GetPath().IsSameDir(path)) {
             list.TakeOverState(*running);
             taken = true;
@@ -294,18 +297,18 @@ bool ZQFolderFactory::RestorePane(int pane)
 {
     if (!IsPane(pane))
         return false;
-    if (FolderFactoryServices())
-        FolderFactoryServices()->SuppressDirectoryNotify(false);
+    FolderFactoryServices().SuppressDirectoryNotify(false);
     ZQPane& target = m_panes[pane];
     target.DeleteAllTabs();
     // The folder and cursor name each tab starts its change with.
     std::vector<std::pair<ZQPath, std::string>> starts;
     // Lines whose entry had no folder record the folder opened instead.
     std::vector<bool> record;
-    const int lines = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetLineCount(pane) : 0;
-    const int active = FolderFactoryServices() ? FolderFactoryServices()->GetHistoryDir().GetActiveIndex(pane) : 0;
+    ZQHistoryDir* history = FolderFactoryServices().GetHistoryDir();
+    const int lines = history ? history->GetLineCount(pane) : 0;
+    const int active = history ? history->GetActiveIndex(pane) : 0;
     for (int i = 0; i < lines; ++i) {
-        const ZQCountedPtr<ZQHistoryLine> line = FolderFactoryServices()->GetHistoryDir().GetLine(pane, i);
+        const ZQCountedPtr<ZQHistoryLine> line = history->GetLine(pane, i);
         const ZQHistoryItem* item = line->GetCurrent();
         ZQPath folder = item ? item->directory : ZQPath();
         std::string cursorName = item ? item->cursorName : std::string();
@@ -326,8 +329,8 @@ bool ZQFolderFactory::RestorePane(int pane)
     if (fresh) {
         const ZQPath folder = ZQCurrentDir::GetCurrentDir();
         const ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
-        if (FolderFactoryServices())
-            FolderFactoryServices()->GetHistoryDir().AppendLine(pane, line);
+        if (history)
+            history->AppendLine(pane, line);
         AppendRestoredTab(pane, line, ZQPath());
         TabInserted.Emit(pane, 0, folder.GetText().c_str());
         SelectTab(pane, 0);
@@ -342,8 +345,7 @@ bool ZQFolderFactory::RestorePane(int pane)
     bool result = false;
     for (int index = 0; index < static_cast<int>(starts.size()); ++index)
         result = StartFolderChange(pane, index, starts[index].first, starts[index].second, record[index]);
-    if (FolderFactoryServices())
-        FolderFactoryServices()->SuppressDirectoryNotify(true);
+    FolderFactoryServices().SuppressDirectoryNotify(true);
     return result;
 }
 

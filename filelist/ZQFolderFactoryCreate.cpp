@@ -2,13 +2,13 @@
 
 #include "filelist/ZQFolderFactory.h"
 
+#include "common/ZQHook.h"
 #include "filelist/ZQCDFS_Files.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQNetServerFolders.h"
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQVFAT_Files.h"
 #include "filelist/ZQVirtualFolderRules.h"
-#include "filelist/detail/ZQNotBuiltYet.h"
 #include "platform/VolumeApi.h"
 
 #include <string>
@@ -38,7 +38,7 @@ std::unique_ptr<ZQFileOperator> Opened(std::unique_ptr<ZQFileOperator> list, con
 // bar says why.
 std::unique_ptr<ZQFileOperator> StandIn(const ZQPath& path, const std::string& what)
 {
-    zqfilelist::detail::SayNotBuiltYet(what);
+    SayNotBuiltYet(what);
     return Opened(std::make_unique<ZQNullFiles>(), path);
 }
 

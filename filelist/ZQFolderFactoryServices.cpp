@@ -1,19 +1,34 @@
 #include "filelist/ZQFolderFactoryServices.h"
 
+#include "filelist/ZQFileOperator.h"
+
 namespace {
 
-ZQFolderFactoryServices* g_installed = nullptr;
+class ZQNoServices final : public ZQFolderFactoryServices {
+public:
+    ZQHistoryDir* GetHistoryDir() override { return nullptr; }
+    bool AnyCommandBusy() override { return false; }
+    std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override { return {}; }
+};
+
+ZQNoServices g_standIn;
+ZQHook<ZQFolderFactoryServices> g_hook("ZQFolderFactoryServices", g_standIn);
 
 }  // namespace
 
-ZQFolderFactoryServices* FolderFactoryServices()
+bool ZQFolderFactoryServices::NotifyDirectoryChanged(int, const std::string&)
 {
-    return g_installed;
+    return false;
 }
 
-ZQFolderFactoryServices* SetFolderFactoryServices(ZQFolderFactoryServices* services)
+void ZQFolderFactoryServices::SuppressDirectoryNotify(bool) {}
+
+ZQFolderFactoryServices& FolderFactoryServices()
 {
-    ZQFolderFactoryServices* previous = g_installed;
-    g_installed = services;
-    return previous;
+    return g_hook.Get();
+}
+
+ZQHook<ZQFolderFactoryServices>& FolderFactoryServicesHook()
+{
+    return g_hook;
 }

@@ -4,6 +4,7 @@
 
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactoryServices.h"
+#include "filelist/ZQHistoryDir.h"
 #include "filelist/ZQNullFiles.h"
 #include "filelist/ZQTab.h"
 
@@ -78,11 +79,12 @@ int ZQFolderFactory::DuplicateTab(int sourcePane, int sourceTab, int targetPane,
 
 void ZQFolderFactory::InsertHistoryLine(int pane, int index, ZQTab& tab, const ZQHistoryLine* source)
 {
-    if (!FolderFactoryServices())
+    ZQHistoryDir* history = FolderFactoryServices().GetHistoryDir();
+    if (!history)
         return;
     ZQCountedPtr<ZQHistoryLine> line(source ? source->Clone().release() : new ZQHistoryLine);
     tab.SetHistoryLine(line);
-    FolderFactoryServices()->GetHistoryDir().InsertLine(pane, index, line);
+    history->InsertLine(pane, index, line);
 }
 
 bool ZQFolderFactory::CloseTab(int pane)
@@ -95,8 +97,8 @@ bool ZQFolderFactory::CloseTab(int pane)
         return false;
     TabRemoved.Emit(pane, index);
     target.DeleteTab(index);
-    if (FolderFactoryServices())
-        FolderFactoryServices()->GetHistoryDir().RemoveLine(pane, index);
+    if (ZQHistoryDir* history = FolderFactoryServices().GetHistoryDir())
+        history->RemoveLine(pane, index);
     SelectTab(pane, std::min(index, target.GetTabCount() - 1));
     ActivatePane(pane);
     return true;
@@ -104,7 +106,7 @@ bool ZQFolderFactory::CloseTab(int pane)
 
 bool ZQFolderFactory::CanMoveTabs(int pane) const
 {
-    return FolderFactoryServices() && IsPane(pane) && m_panes[pane].GetTabCount() >= 2;
+    return FolderFactoryServices().GetHistoryDir() && IsPane(pane) && m_panes[pane].GetTabCount() >= 2;
 }
 
 bool ZQFolderFactory::MoveTabLeft(int pane)
@@ -165,7 +167,7 @@ bool ZQFolderFactory::MoveTabToOtherPane(int pane)
 
 void ZQFolderFactory::MoveHistoryLine(int fromPane, int fromIndex, int toPane, int toIndex)
 {
-    ZQHistoryDir& history = FolderFactoryServices()->GetHistoryDir();
+    ZQHistoryDir& history = *FolderFactoryServices().GetHistoryDir();
     if (ZQCountedPtr<ZQHistoryLine> line = history.TakeLine(fromPane, fromIndex))
         history.InsertLine(toPane, toIndex, line);
 }

@@ -1,19 +1,23 @@
 #include "filelist/ZQMimeTypeSource.h"
 
-#include <atomic>
-
 namespace {
 
-std::atomic<ZQMimeTypeSource*> s_source{nullptr};
+class ZQUnknownTypes final : public ZQMimeTypeSource {
+public:
+    std::string MimeTypeForName(const std::string&) const override { return {}; }
+};
+
+ZQUnknownTypes g_standIn;
+ZQHook<ZQMimeTypeSource> g_hook("ZQMimeTypeSource", g_standIn);
 
 }  // namespace
 
-ZQMimeTypeSource* GetMimeTypeSource()
+const ZQMimeTypeSource& MimeTypeSource()
 {
-    return s_source.load();
+    return g_hook.Get();
 }
 
-ZQMimeTypeSource* SetMimeTypeSource(ZQMimeTypeSource* source)
+ZQHook<ZQMimeTypeSource>& MimeTypeSourceHook()
 {
-    return s_source.exchange(source);
+    return g_hook;
 }

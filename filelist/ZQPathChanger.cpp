@@ -22,7 +22,7 @@ void CloseAndDelete(std::unique_ptr<List>& list)
 
 }  // namespace
 
-ZQPathChanger::ZQPathChanger(ZQFolderFactory& factory, ZQFolderFactoryServices* services)
+ZQPathChanger::ZQPathChanger(ZQFolderFactory& factory, ZQFolderFactoryServices& services)
     : ZQWorkThread("PathChanger:"), m_factory(factory), m_services(services)
 {
 }
@@ -83,7 +83,7 @@ bool ZQPathChanger::ReadFolder(const ZQPath& target)
     }
     folder->SetMask(m_mask);
     folder->SetPane(m_target.pane);
-    if (m_services && m_services->AnyCommandBusy())
+    if (m_services.AnyCommandBusy())
         m_commandBusy = true;
     folder->SetRealPath(used);
     if (!folder->Reread()) {

@@ -34,9 +34,9 @@ public:
         bool locked = false;
     };
 
-    /// `factory` creates the folder objects; `services` (may be null) tells
-    /// whether a command runs. Both must outlive the thread.
-    ZQPathChanger(ZQFolderFactory& factory, ZQFolderFactoryServices* services);
+    /// `factory` creates the folder objects; `services` tells whether a
+    /// command runs. Both must outlive the thread.
+    ZQPathChanger(ZQFolderFactory& factory, ZQFolderFactoryServices& services);
     /// Deletes a new folder object that was never posted.
     ~ZQPathChanger() override;
 
@@ -60,7 +60,7 @@ private:
     bool FindExistingPath(ZQPath& path) const;
 
     ZQFolderFactory& m_factory;
-    ZQFolderFactoryServices* m_services;
+    ZQFolderFactoryServices& m_services;
     Target m_target;
     std::unique_ptr<ZQFileList> m_leftFolder;
     ZQPath m_leftPath;

@@ -1,57 +1,47 @@
 #include "operations/ZQCommandStarterServices.h"
 
-#include "common/ZQUiService.h"
-#include "operations/ZQSelectDestination.h"
-
 namespace {
 
-ZQCommandStarterServices g_defaults;
-ZQCommandStarterServices* g_installed = nullptr;
-
-void SayNotBuilt(const std::string& what)
-{
-    ZQUi().SetStatusText(what + "は未実装です");
-}
+ZQCommandStarterServicesStandIn g_standIn;
+ZQHook<ZQCommandStarterServices> g_hook("ZQCommandStarterServices", g_standIn);
 
 }  // namespace
 
-ZQPath ZQCommandStarterServices::SelectDestination(const ZQPath& initial, const std::string& title)
+ZQPath ZQCommandStarterServicesStandIn::SelectDestination(const ZQPath&, const std::string& title)
 {
-    std::string chosen;
-    return ::SelectDestination(initial, chosen, title);
+    SayNotBuiltYet(title);
+    return {};
 }
 
-bool ZQCommandStarterServices::AskArchive(const std::string& title, const std::string&, ZQArchiveRequest&)
+bool ZQCommandStarterServicesStandIn::AskArchive(const std::string& title, const std::string&, ZQArchiveRequest&)
 {
-    SayNotBuilt(title);
+    SayNotBuiltYet(title);
     return false;
 }
 
-bool ZQCommandStarterServices::AskExtraction(const ZQPath&, const ZQPath&, ZQExtractionChoice&)
+bool ZQCommandStarterServicesStandIn::AskExtraction(const ZQPath&, const ZQPath&, ZQExtractionChoice&)
 {
-    SayNotBuilt("書庫解凍の指定");
+    SayNotBuiltYet("書庫解凍の指定");
     return false;
 }
 
-bool ZQCommandStarterServices::AskDirectoryName(const ZQPath&, std::string&)
+bool ZQCommandStarterServicesStandIn::AskDirectoryName(const ZQPath&, std::string&)
 {
-    SayNotBuilt("ディレクトリ作成の指定");
+    SayNotBuiltYet("ディレクトリ作成の指定");
     return false;
 }
 
-bool ZQCommandStarterServices::RecordDestination(const ZQPath&)
+bool ZQCommandStarterServicesStandIn::RecordDestination(const ZQPath&)
 {
     return false;
 }
 
 ZQCommandStarterServices& CommandStarterServices()
 {
-    return g_installed ? *g_installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQCommandStarterServices* SetCommandStarterServices(ZQCommandStarterServices* services)
+ZQHook<ZQCommandStarterServices>& CommandStarterServicesHook()
 {
-    ZQCommandStarterServices* previous = g_installed;
-    g_installed = services;
-    return previous;
+    return g_hook;
 }

@@ -4,9 +4,8 @@
 // attributes, time stamps and names, writing a directory's shown order
 // back onto the disk, making, extracting and converting archives through
 // the archiver libraries, and bringing pasted or dropped paths into a
-// folder as copies, moves or shortcuts. The application
-// installs one object with SetFileOperatorBodies at start-up; every body it
-// does not override keeps its default. The bodies run on the command
+// folder as copies, moves or shortcuts. The composition root installs one
+// object (FileOperatorBodiesHook) at start-up. The bodies run on the command
 // thread of the snapshot's slot and ask the user through ZQUi(),
 // NameClashQuestion() and OptionQuestion().
 

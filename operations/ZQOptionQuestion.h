@@ -4,12 +4,14 @@
 // command threads without a user interface; they fill a plain record, ask
 // through the installed implementation (which runs the dialog on the
 // user-interface thread and blocks until it closes) and read the answer
-// back from the record. The user interface installs the real dialogs with
-// SetOptionQuestion; tests install scripted answers.
+// back from the record. The composition root installs the real dialogs
+// (OptionQuestionHook); tests install scripted answers.
 //
 // Until one is installed each question says in the status bar that its
 // dialog is not built yet and answers IDCANCEL, which cancels the command.
 // Every member may be called from any thread.
+
+#include "common/ZQHook.h"
 
 #include <string>
 
@@ -54,15 +56,20 @@ public:
     virtual ~ZQOptionQuestion() = default;
 
     /// IDOK (modes and recurse filled in) or IDCANCEL.
-    virtual int AskAttributes(ZQAttributesQuestion& question);
+    virtual int AskAttributes(ZQAttributesQuestion& question) = 0;
     /// IDOK (fields and enables filled in) or IDCANCEL.
-    virtual int AskTimestamps(ZQTimestampQuestion& question);
+    virtual int AskTimestamps(ZQTimestampQuestion& question) = 0;
 };
 
-/// The installed implementation, or the default that answers IDCANCEL.
+/// What answers while nothing is installed, as the header says; tests
+/// derive their fakes from it.
+class ZQOptionQuestionStandIn : public ZQOptionQuestion {
+public:
+    int AskAttributes(ZQAttributesQuestion& question) override;
+    int AskTimestamps(ZQTimestampQuestion& question) override;
+};
+
+/// The installed implementation, or the stand-in that answers IDCANCEL.
 ZQOptionQuestion& OptionQuestion();
 
-/// Installs `question` (null: the default) and returns what was installed
-/// before (null: the default). The caller keeps ownership; replace it only
-/// while no command runs.
-ZQOptionQuestion* SetOptionQuestion(ZQOptionQuestion* question);
+ZQHook<ZQOptionQuestion>& OptionQuestionHook();

@@ -1,32 +1,27 @@
 #include "workers/ZQCommandNotifier.h"
 
-#include <mutex>
-
 namespace {
 
-std::mutex g_lock;
-ZQCommandNotifierFactory g_factory;  // guarded by g_lock
+class ZQNoNotifierFactory final : public ZQCommandNotifierFactory {
+public:
+    std::unique_ptr<ZQCommandNotifier> Create() override { return nullptr; }
+};
+
+ZQNoNotifierFactory g_standIn;
+ZQHook<ZQCommandNotifierFactory> g_hook("ZQCommandNotifierFactory", g_standIn);
 
 }  // namespace
 
-void SetCommandNotifierFactory(ZQCommandNotifierFactory factory)
+ZQHook<ZQCommandNotifierFactory>& CommandNotifierFactoryHook()
 {
-    std::lock_guard<std::mutex> hold(g_lock);
-    g_factory = std::move(factory);
+    return g_hook;
 }
 
 std::unique_ptr<ZQCommandNotifier> CreateCommandNotifier()
 {
-    ZQCommandNotifierFactory factory;
-    {
-        std::lock_guard<std::mutex> hold(g_lock);
-        factory = g_factory;
-    }
-    if (!factory)
-        return nullptr;
     // A notifier that cannot be had means no events, never a failed command.
     try {
-        return factory();
+        return g_hook.Get().Create();
     } catch (...) {
         return nullptr;
     }

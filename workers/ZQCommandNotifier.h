@@ -1,12 +1,13 @@
 #pragma once
 // Where command slots and starters tell the add-ins that a command changed
-// state: the automation event GotEvent(title, status, info). The automation
-// layer installs a factory (SetCommandNotifierFactory); each command thread
-// makes its own notifier on its own thread. Until a factory is installed,
-// or when it cannot make one, there is no notifier: commands run all the
-// same and raise no events.
+// state: the automation event GotEvent(title, status, info). The
+// composition root installs the automation layer's factory
+// (CommandNotifierFactoryHook); each command thread makes its own notifier
+// on its own thread. Until a factory is installed, or when it cannot make
+// one, there is no notifier: commands run all the same and raise no events.
 
-#include <functional>
+#include "common/ZQHook.h"
+
 #include <memory>
 #include <string>
 
@@ -20,11 +21,15 @@ public:
                                     const std::string& info) = 0;
 };
 
-/// Makes a notifier for the calling thread; null when none can be had.
-using ZQCommandNotifierFactory = std::function<std::unique_ptr<ZQCommandNotifier>()>;
+class ZQCommandNotifierFactory {
+public:
+    virtual ~ZQCommandNotifierFactory() = default;
+    /// A notifier for the calling thread; null when none can be had. Any
+    /// thread; it may throw.
+    virtual std::unique_ptr<ZQCommandNotifier> Create() = 0;
+};
 
-/// Installs `factory` (empty: none). Any thread.
-void SetCommandNotifierFactory(ZQCommandNotifierFactory factory);
+ZQHook<ZQCommandNotifierFactory>& CommandNotifierFactoryHook();
 
 /// A new notifier from the installed factory; null when there is no
 /// factory, or it made none or threw.

@@ -2,11 +2,10 @@
 
 #include "common/ZQWinConstants.h"
 
-#include <atomic>
 
 namespace {
 
-class ZQCancellingQuestion : public ZQNameClashQuestion {
+class ZQCancellingQuestion final : public ZQNameClashQuestion {
 public:
     int AskSameFile(ZQSameFileQuestion&) override { return IDCANCEL; }
     int AskSameDir(ZQSameDirQuestion&) override { return IDCANCEL; }
@@ -14,17 +13,16 @@ public:
 };
 
 ZQCancellingQuestion g_default;
-std::atomic<ZQNameClashQuestion*> g_installed{nullptr};
+ZQHook<ZQNameClashQuestion> g_hook("ZQNameClashQuestion", g_default);
 
 }  // namespace
 
 ZQNameClashQuestion& NameClashQuestion()
 {
-    ZQNameClashQuestion* question = g_installed.load(std::memory_order_acquire);
-    return question ? *question : g_default;
+    return g_hook.Get();
 }
 
-ZQNameClashQuestion* SetNameClashQuestion(ZQNameClashQuestion* question)
+ZQHook<ZQNameClashQuestion>& NameClashQuestionHook()
 {
-    return g_installed.exchange(question, std::memory_order_acq_rel);
+    return g_hook;
 }

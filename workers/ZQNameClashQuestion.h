@@ -3,9 +3,9 @@
 // is taken, or when it needs a new name: the same-file and same-directory
 // dialogs and the rename dialog. Commands run on command threads and have
 // no user interface; they fill a plain record, ask through the installed
-// implementation and read the answer back from the record. The user
-// interface installs the real dialogs with SetNameClashQuestion; tests
-// install scripted answers.
+// implementation and read the answer back from the record. The
+// composition root installs the real dialogs (NameClashQuestionHook);
+// tests install scripted answers.
 //
 // A command keeps one record of each clash kind for its whole run, so that
 // `applyToAll` survives from one clash to the next. An implementation called
@@ -18,6 +18,7 @@
 // answered.
 
 #include "common/ZQFileTime.h"
+#include "common/ZQHook.h"
 
 #include <string>
 
@@ -92,7 +93,4 @@ public:
 /// The installed implementation, or the default that answers IDCANCEL.
 ZQNameClashQuestion& NameClashQuestion();
 
-/// Installs `question` (null: the default) and returns what was installed
-/// before (null: the default). The caller keeps ownership; replace it only
-/// while no command runs.
-ZQNameClashQuestion* SetNameClashQuestion(ZQNameClashQuestion* question);
+ZQHook<ZQNameClashQuestion>& NameClashQuestionHook();

@@ -6,22 +6,27 @@
 
 #include "app/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
+#include "common/ZQHook.h"
+#include "common/text/ZQCodec.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQHistoryDir.h"
+#include "korvel/Component.h"
 #include "options/FileInfoColumns.h"
 #include "platform/Profile.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQForeignLock.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
-#include "ui/CFilerView.h"
-#include "ui/CMainFrame.h"
-#include "ui/CProgressBar.h"
-#include "ui/CThreadInfoDlgBar.h"
-#include "ui/DIBManager.h"
-#include "ui/ZQCommandIds.h"
+#include "ui/views/CFilerView.h"
+#include "ui/mainframe/CMainFrame.h"
+#include "ui/mainframe/CProgressBar.h"
+#include "ui/mainframe/CThreadInfoDlgBar.h"
+#include "ui/views/DIBManager.h"
+#include "common/commands/ZQCommandIds.h"
+#include "ui/framework/ZQFontSubstitution.h"
 #include "workers/ZQThreadList.h"
 
 #include <QCoreApplication>
@@ -92,10 +97,14 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
 {
     CFilerApp app({"/NOAUTOEXEC"});
     ASSERT_TRUE(app.InitInstance());
-    const std::vector<ZQCompositionRoot::Hook> hooks = app.GetCompositionRoot().GetHooks();
+    // Every hook the program declares is installed with what does the work,
+    // or waits for its piece of the program; none inherits a stand-in.
+    const std::vector<const ZQHookBase*> hooks = ZQHookBase::All();
     ASSERT_FALSE(hooks.empty());
-    for (const ZQCompositionRoot::Hook& hook : hooks)
-        EXPECT_TRUE(hook.installed()) << hook.name << " still holds its stand-in";
+    for (const std::string& fault : ZQCompositionRoot::CheckWiring(hooks, ZQCompositionRoot::PendingHooks()))
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(korvel::GetLegacyDecoder(), &ZQCodec::DecodeFileText);
+    EXPECT_TRUE(ZQFontSubstitution::IsInstalled());
 
     // Hooks waiting for a later piece of the program keep their stand-ins,
     // and the list of them names what is missing as the program says it.
@@ -116,11 +125,9 @@ TEST_F(CFilerAppTest, StartUpConnectsEveryBuiltPieceAndExitTakesThemOut)
     EXPECT_EQ(record.viewer, "viewer-of-zqt");
 
     app.ExitInstance();
-    for (const ZQCompositionRoot::Hook& hook : hooks) {
-        if (hook.name != "ZQFontSubstitution") {
-            EXPECT_FALSE(hook.installed()) << hook.name << " left installed";
-        }
-    }
+    for (const ZQHookBase* hook : hooks)
+        EXPECT_FALSE(hook->IsInstalled()) << hook->Name() << " left installed";
+    EXPECT_EQ(korvel::GetLegacyDecoder(), nullptr);
 }
 
 // A session as a user has it: two panes on two folders with their icons, a
@@ -172,6 +179,11 @@ TEST_F(CFilerAppTest, ASessionChangesFoldersSwitchesTabsAndCopies)
     EXPECT_EQ(bar->GetText().rfind("コピー", 0), 0u) << bar->GetText();
     EXPECT_EQ(bar->GetPercent(), 100);
     EXPECT_TRUE(std::filesystem::exists(m_tree.Host("dst/a.txt")));
+    // The destination went first in the directory history, which the
+    // directory-history dialog shows and history_dir.xml keeps.
+    const ZQHistoryItem* recent = ZQAppServices::GetExistingInstance()->GetHistoryDir().GetStream().ItemAt(0);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->directory.GetText(), "T:\\dst");
     EXPECT_TRUE(RunUntil(app, [&] {
         const ZQFileOperator& destination = *factory.GetCurrentList(1);
         return destination.IndexOfName("b.png") < destination.GetCount() && IconsArrived(1);

@@ -24,7 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Notes what a command launches.
-class ZQLaunchLog final : public ZQFileOperatorServices {
+class ZQLaunchLog final : public ZQFileOperatorServicesStandIn {
 public:
     std::vector<std::string> launched;
     bool LaunchCommandLine(const std::string& program, const std::string& arguments,
@@ -220,28 +220,26 @@ TEST_F(ZQAppServicesTest, UnreadableListsAreReportedAndKeptAside)
 TEST_F(ZQAppServicesTest, ExecutionHistoryCommandRunsTheChosenLine)
 {
     ZQLaunchLog launches;
-    ZQFileOperatorServices* previous = SetFileOperatorServices(&launches);
-    ZQAppServicesParts parts = FakeParts();
+    ZQFileOperatorServices* previous = FileOperatorServicesHook().Install(&launches);
     bool answer = false;
-    parts.chooseExecHistory = [&](ZQHistoryExec& history, std::string& command, std::string& directory) {
+    const auto choose = [&](ZQHistoryExec& history, std::string& command, std::string& directory) {
         if (!answer)
             return false;
         EXPECT_TRUE(history.ReadItem(0, command, directory));
         return true;
     };
-    ZQAppServices::SetParts(parts);
     ZQAppServices* services = ZQAppServices::GetInstance();
     services->AddExecHistory("make -j4 all", "T:\\src");
 
-    EXPECT_FALSE(services->ShowExecHistory()) << "cancelled";
+    EXPECT_FALSE(services->ShowExecHistory(choose)) << "cancelled";
     EXPECT_EQ(services->GetHistoryExec().GetItemCount(), 1);
     EXPECT_TRUE(launches.launched.empty());
 
     answer = true;
-    EXPECT_TRUE(services->ShowExecHistory());
+    EXPECT_TRUE(services->ShowExecHistory(choose));
     EXPECT_EQ(services->GetHistoryExec().GetItemCount(), 2) << "the chosen line goes first again";
     EXPECT_EQ(launches.launched, std::vector<std::string>{"make|-j4 all|T:\\src"});
-    SetFileOperatorServices(previous);
+    FileOperatorServicesHook().Install(previous);
 
     ASSERT_TRUE(ZQAppServices::Shutdown());
     ZQAppServices::AllowNewInstance();
@@ -255,15 +253,15 @@ TEST_F(ZQAppServicesTest, ExecutionHistoryCommandRunsTheChosenLine)
 TEST_F(ZQAppServicesTest, DestinationsAndTheFactorysView)
 {
     ZQAppFactoryServices factoryServices;
-    ZQHistoryDir& spare = factoryServices.GetHistoryDir();
+    ZQHistoryDir* spare = factoryServices.GetHistoryDir();
     ZQAppServices* services = ZQAppServices::GetInstance();
-    EXPECT_EQ(&factoryServices.GetHistoryDir(), &services->GetHistoryDir());
+    EXPECT_EQ(factoryServices.GetHistoryDir(), &services->GetHistoryDir());
     EXPECT_TRUE(services->RecordDestination(ZQPath("T:\\dest")));
     EXPECT_EQ(services->GetHistoryDir().GetStream().ItemAt(0)->directory.GetText(), "T:\\dest");
     EXPECT_FALSE(factoryServices.AnyCommandBusy());
     EXPECT_FALSE(factoryServices.NotifyDirectoryChanged(0, "T:\\"));
     ASSERT_TRUE(ZQAppServices::Shutdown());
-    EXPECT_EQ(&factoryServices.GetHistoryDir(), &spare) << "gone with the services";
+    EXPECT_EQ(factoryServices.GetHistoryDir(), spare) << "gone with the services";
 }
 
 TEST_F(ZQAppServicesTest, ArchiverWrappersFollowTheOptionAndTheArchiverCheckReadsThem)

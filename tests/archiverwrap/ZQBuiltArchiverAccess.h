@@ -20,9 +20,9 @@ public:
         const ZQPath folder = plat::FromHost(ZQY_TEST_ARCHIVER_DIR);
         m_wrappers = {CreateUnlha32(folder), CreateUnzip32(folder), CreateTar32(folder), CreateCab32(folder),
                       CreateUnrar32(folder), CreateIsh32(folder),   CreateUnarj32(folder)};
-        m_previous = SetArchiverAccess(this);
+        m_previous = ArchiverAccessHook().Install(this);
     }
-    ~ZQBuiltArchiverAccess() override { SetArchiverAccess(m_previous); }
+    ~ZQBuiltArchiverAccess() override { ArchiverAccessHook().Install(m_previous); }
     ZQBuiltArchiverAccess(const ZQBuiltArchiverAccess&) = delete;
     ZQBuiltArchiverAccess& operator=(const ZQBuiltArchiverAccess&) = delete;
 

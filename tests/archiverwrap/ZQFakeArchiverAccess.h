@@ -137,12 +137,12 @@ private:
 
 class ZQFakeArchiverAccess final : public ZQArchiverAccess {
 public:
-    ZQFakeArchiverAccess() : m_previous(SetArchiverAccess(this))
+    ZQFakeArchiverAccess() : m_previous(ArchiverAccessHook().Install(this))
     {
         Fake(kUnlha32).abortsOnZero = true;
         Fake(kCab32).abortsOnZero = true;
     }
-    ~ZQFakeArchiverAccess() override { SetArchiverAccess(m_previous); }
+    ~ZQFakeArchiverAccess() override { ArchiverAccessHook().Install(m_previous); }
     ZQFakeArchiverAccess(const ZQFakeArchiverAccess&) = delete;
     ZQFakeArchiverAccess& operator=(const ZQFakeArchiverAccess&) = delete;
 

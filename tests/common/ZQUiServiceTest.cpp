@@ -40,7 +40,7 @@ public:
 
 TEST(ZQUiServiceTest, DefaultServiceAnswersAsACancelledBoxAndDropsPosts)
 {
-    ASSERT_EQ(SetUiService(nullptr), nullptr);
+    ASSERT_EQ(UiServiceHook().Install(nullptr), nullptr);
     ZQUiService& ui = ZQUi();
     ZQUiService::BoxAnswer answer = ui.MessageBox("text", "caption", MB_YESNOCANCEL | MB_ICONQUESTION);
     EXPECT_EQ(answer.id, IDCANCEL);
@@ -66,7 +66,7 @@ TEST(ZQUiServiceTest, DefaultServiceAnswersAsACancelledBoxAndDropsPosts)
 TEST(ZQUiServiceTest, InstalledServiceAnswersUntilItIsReplaced)
 {
     YesService yes;
-    EXPECT_EQ(SetUiService(&yes), nullptr);
+    EXPECT_EQ(UiServiceHook().Install(&yes), nullptr);
     EXPECT_EQ(&ZQUi(), &yes);
     EXPECT_EQ(ThreadMessageBox("text", "caption", MB_YESNO), IDYES);
 
@@ -76,7 +76,7 @@ TEST(ZQUiServiceTest, InstalledServiceAnswersUntilItIsReplaced)
     yes.m_posted->Visit();
     EXPECT_EQ(visits, 1);
 
-    EXPECT_EQ(SetUiService(nullptr), &yes);
+    EXPECT_EQ(UiServiceHook().Install(nullptr), &yes);
     EXPECT_EQ(ThreadMessageBox("text", "caption", MB_YESNO), IDCANCEL);
 }
 

@@ -30,10 +30,10 @@ using namespace std::chrono_literals;
 // take a while, and may wait at a gate the test opens.
 class FakeMimeSource : public ZQMimeTypeSource {
 public:
-    FakeMimeSource() : m_previous(SetMimeTypeSource(this)) {}
+    FakeMimeSource() : m_previous(MimeTypeSourceHook().Install(this)) {}
     ~FakeMimeSource() override
     {
-        SetMimeTypeSource(m_previous);
+        MimeTypeSourceHook().Install(m_previous);
         OpenGate();
         // A stopped reader may still be inside a lookup.
         while (m_inside > 0)
@@ -174,7 +174,7 @@ TEST(ZQDelayIconReaderTest, IconKeysByKindAndName)
 
 TEST(ZQDelayIconReaderTest, WithoutAMimeSourceFilesAreOfUnknownType)
 {
-    ASSERT_EQ(GetMimeTypeSource(), nullptr);
+    ASSERT_FALSE(MimeTypeSourceHook().IsInstalled());
     ZQDelayIconReader reader;
     EXPECT_EQ(reader.ReadIcon("T:\\notes.txt", 0)->GetKey(), ZQDelayIconReader::kUnknownKey);
     EXPECT_EQ(reader.ReadIcon("T:\\dir", plat::FILE_ATTRIBUTE_DIRECTORY)->GetKey(), ZQDelayIconReader::kDirectoryKey);

@@ -9,13 +9,13 @@
 #include <string>
 #include <utility>
 
-class ZQFakeArchivers final : public ZQArchiverCheck {
+class ZQFakeArchivers final : public ZQArchiverCheckStandIn {
 public:
     explicit ZQFakeArchivers(std::set<Library> loaded = {}, std::set<std::string> selfExtracting = {})
-        : loaded(std::move(loaded)), selfExtracting(std::move(selfExtracting)), m_previous(SetArchiverCheck(this))
+        : loaded(std::move(loaded)), selfExtracting(std::move(selfExtracting)), m_previous(ArchiverCheckHook().Install(this))
     {
     }
-    ~ZQFakeArchivers() override { SetArchiverCheck(m_previous); }
+    ~ZQFakeArchivers() override { ArchiverCheckHook().Install(m_previous); }
     ZQFakeArchivers(const ZQFakeArchivers&) = delete;
     ZQFakeArchivers& operator=(const ZQFakeArchivers&) = delete;
 

@@ -5,6 +5,7 @@
 // with a directory history, command slots the test fills and a record of
 // the add-in notifications, and a log of every signal the factory emits.
 
+#include "filelist/ZQHistoryDir.h"
 #include "options/ZQOptions.h"
 #include "common/sigslot.h"
 #include "filelist/ZQFileOperator.h"
@@ -47,7 +48,7 @@ public:
         suppressCalls = 0;
     }
 
-    ZQHistoryDir& GetHistoryDir() override { return history; }
+    ZQHistoryDir* GetHistoryDir() override { return &history; }
     bool AnyCommandBusy() override { return busy; }
     std::vector<std::unique_ptr<ZQFileOperator>> CopyRunningOperators() override
     {
@@ -132,7 +133,7 @@ protected:
         services.Reset();
         log.lines.clear();
         log.statusTexts.clear();
-        SetFolderFactoryServices(&services);
+        FolderFactoryServicesHook().Install(&services);
         // As after start-up: each pane's tab has its history line.
         for (int pane = 0; pane < 2; ++pane) {
             ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
@@ -146,7 +147,7 @@ protected:
     {
         ZQFolderFactory::Shutdown();
         ZQFolderFactory::AllowNewInstance();
-        SetFolderFactoryServices(nullptr);
+        FolderFactoryServicesHook().Install(nullptr);
         ZQOptions::ConfigDir.Set(m_oldConfigDir);
     }
 

@@ -99,7 +99,7 @@ TEST_F(ZQFolderFactoryTest, TabCommands)
         factory->SelectTab(row.pane, row.current);
         factory->GetPane(row.pane)->GetCurrentTab()->SetLocked(row.lockCurrent);
         if (!row.withServices)
-            SetFolderFactoryServices(nullptr);
+            FolderFactoryServicesHook().Install(nullptr);
         log.lines.clear();
 
         EXPECT_EQ(row.command(*factory), row.result);
@@ -118,7 +118,7 @@ TEST_F(ZQFolderFactoryTest, TabCommands)
             EXPECT_EQ(HistoryPaths(row.pane), expected);
             EXPECT_EQ(HistoryPaths(otherPane), row.otherTabs);
         }
-        SetFolderFactoryServices(&services);
+        FolderFactoryServicesHook().Install(&services);
     }
 }
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-class ZQRecordingOperatorBodies final : public ZQFileOperatorBodies {
+class ZQRecordingOperatorBodies final : public ZQFileOperatorBodiesStandIn {
 public:
-    ZQRecordingOperatorBodies() : m_previous(SetFileOperatorBodies(this)) {}
-    ~ZQRecordingOperatorBodies() override { SetFileOperatorBodies(m_previous); }
+    ZQRecordingOperatorBodies() : m_previous(FileOperatorBodiesHook().Install(this)) {}
+    ~ZQRecordingOperatorBodies() override { FileOperatorBodiesHook().Install(m_previous); }
     ZQRecordingOperatorBodies(const ZQRecordingOperatorBodies&) = delete;
     ZQRecordingOperatorBodies& operator=(const ZQRecordingOperatorBodies&) = delete;
 

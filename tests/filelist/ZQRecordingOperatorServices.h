@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-class ZQRecordingOperatorServices final : public ZQFileOperatorServices {
+class ZQRecordingOperatorServices final : public ZQFileOperatorServicesStandIn {
 public:
-    ZQRecordingOperatorServices() : m_previous(SetFileOperatorServices(this)) {}
-    ~ZQRecordingOperatorServices() override { SetFileOperatorServices(m_previous); }
+    ZQRecordingOperatorServices() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~ZQRecordingOperatorServices() override { FileOperatorServicesHook().Install(m_previous); }
     ZQRecordingOperatorServices(const ZQRecordingOperatorServices&) = delete;
     ZQRecordingOperatorServices& operator=(const ZQRecordingOperatorServices&) = delete;
 

@@ -120,8 +120,8 @@ bool WaitUntilArmed(const std::string& path = "T:\\")
 // Nothing else of the user interface is used.
 class KeptPosts final : public ZQUiService {
 public:
-    KeptPosts() : m_previous(SetUiService(this)) {}
-    ~KeptPosts() override { SetUiService(m_previous); }
+    KeptPosts() : m_previous(UiServiceHook().Install(this)) {}
+    ~KeptPosts() override { UiServiceHook().Install(m_previous); }
     KeptPosts(const KeptPosts&) = delete;
     KeptPosts& operator=(const KeptPosts&) = delete;
 

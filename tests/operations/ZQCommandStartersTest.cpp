@@ -3,6 +3,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFileOperatorServices.h"
+#include "tests/workers/ZQFunctionNotifierFactory.h"
 #include "workers/ZQCommandNotifier.h"
 #include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQCommandThread.h"
@@ -24,7 +25,7 @@
 namespace {
 
 /// Records what the starters record and ask, and answers as told.
-class FakeStarterServices final : public ZQCommandStarterServices, public ZQFileOperatorServices {
+class FakeStarterServices final : public ZQCommandStarterServicesStandIn, public ZQFileOperatorServicesStandIn {
 public:
     ZQPath destinationAnswer;
     std::vector<std::string> asked;
@@ -77,9 +78,9 @@ protected:
     {
         ZQFolderFactoryTest::SetUp();
         ZQCommandThread::DestroyAll();
-        SetCommandStarterServices(&starterServices);
-        SetFileOperatorServices(&starterServices);
-        SetCommandNotifierFactory([events = events] { return std::make_unique<RecordingNotifier>(events); });
+        CommandStarterServicesHook().Install(&starterServices);
+        FileOperatorServicesHook().Install(&starterServices);
+        CommandNotifierFactoryHook().Install(&notifiers);
     }
 
     void TearDown() override
@@ -87,10 +88,10 @@ protected:
         ZQDirectoryLocks::Instance().ReleaseThread();
         WaitForCommands();
         ZQCommandThread::DestroyAll();
-        SetCommandNotifierFactory({});
-        SetFileOperatorBodies(nullptr);
-        SetFileOperatorServices(nullptr);
-        SetCommandStarterServices(nullptr);
+        CommandNotifierFactoryHook().Install(nullptr);
+        FileOperatorBodiesHook().Install(nullptr);
+        FileOperatorServicesHook().Install(nullptr);
+        CommandStarterServicesHook().Install(nullptr);
         ZQFolderFactoryTest::TearDown();
     }
 
@@ -135,6 +136,7 @@ protected:
 
     FakeStarterServices starterServices;
     std::shared_ptr<EventLog> events = std::make_shared<EventLog>();
+    ZQFunctionNotifierFactory notifiers{[events = events] { return std::make_unique<RecordingNotifier>(events); }};
 };
 
 TEST_F(ZQCommandStartersTest, WithBothSlotsBusyEveryThreadedCommandBeepsAndSaysSo)
@@ -300,7 +302,7 @@ TEST_F(ZQCommandStartersTest, ADeclinedSortWriteBackIsReportedAndTheFolderIsWatc
 TEST_F(ZQCommandStartersTest, MarkedFilesAreCopiedIntoTheOtherPaneWhileThePanesStayUsable)
 {
     ZQOperationBodies bodies;
-    SetFileOperatorBodies(&bodies);
+    FileOperatorBodiesHook().Install(&bodies);
     Show(0, "T:\\a");
     Show(1, "T:\\a\\b");
     Mark(0, {"x.txt", "y.txt"});

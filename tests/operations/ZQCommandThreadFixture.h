@@ -4,6 +4,7 @@
 // and waiting for command threads to return. Both process-wide slots are
 // dropped before and after each test.
 
+#include "tests/workers/ZQFunctionNotifierFactory.h"
 #include "workers/ZQCommandNotifier.h"
 #include "operations/ZQCommandThread.h"
 #include "operations/detail/ZQRunningCommands.h"
@@ -54,19 +55,13 @@ protected:
     void SetUp() override
     {
         ZQCommandThread::DestroyAll();
-        SetCommandNotifierFactory([events = events] {
-            {
-                std::lock_guard<std::mutex> hold(events->lock);
-                ++events->made;
-            }
-            return std::make_unique<RecordingNotifier>(events);
-        });
+        CommandNotifierFactoryHook().Install(&notifiers);
     }
 
     void TearDown() override
     {
         ZQCommandThread::DestroyAll();
-        SetCommandNotifierFactory({});
+        CommandNotifierFactoryHook().Install(nullptr);
     }
 
     std::unique_ptr<ZQFakeFolder> Folder(const std::string& path, std::uint32_t capabilities,
@@ -103,5 +98,13 @@ protected:
 
     ZQScriptedUiService ui;
     std::shared_ptr<Events> events = std::make_shared<Events>();
+    /// Counts the notifiers it makes, each recording into `events`.
+    ZQFunctionNotifierFactory notifiers{[events = events] {
+        {
+            std::lock_guard<std::mutex> hold(events->lock);
+            ++events->made;
+        }
+        return std::make_unique<RecordingNotifier>(events);
+    }};
     std::shared_ptr<ZQFakeFolder::Log> log = std::make_shared<ZQFakeFolder::Log>();
 };

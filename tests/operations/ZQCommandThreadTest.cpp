@@ -104,7 +104,7 @@ TEST_F(ZQCommandThreadTest, FreshSlotTitleAndProgress)
 
 TEST_F(ZQCommandThreadTest, WithoutNotifierNoEvents)
 {
-    SetCommandNotifierFactory({});
+    CommandNotifierFactoryHook().Install(nullptr);
     auto slot = NewSlot();
     slot->SetTitle("削除");
     slot->SetState(3);
@@ -113,11 +113,13 @@ TEST_F(ZQCommandThreadTest, WithoutNotifierNoEvents)
     EXPECT_TRUE(events->Raised().empty());
     EXPECT_EQ(slot->GetState(), 4);
 
-    SetCommandNotifierFactory([]() -> std::unique_ptr<ZQCommandNotifier> { throw std::runtime_error("no bus"); });
+    ZQFunctionNotifierFactory failing([]() -> std::unique_ptr<ZQCommandNotifier> { throw std::runtime_error("no bus"); });
+    CommandNotifierFactoryHook().Install(&failing);
     EXPECT_EQ(CreateCommandNotifier(), nullptr) << "a failing factory means no notifier";
     auto other = NewSlot();
     other->SetState(1);
     EXPECT_EQ(other->GetState(), 1);
+    CommandNotifierFactoryHook().Install(nullptr);
 }
 
 TEST_F(ZQCommandThreadTest, ReplacedSnapshotsAreLinkedOpenedAndNeverRepacked)

@@ -53,8 +53,8 @@ public:
         int moveWording = 0;
     };
 
-    ZQScriptedNameClash() { m_previous = SetNameClashQuestion(this); }
-    ~ZQScriptedNameClash() override { SetNameClashQuestion(m_previous); }
+    ZQScriptedNameClash() { m_previous = NameClashQuestionHook().Install(this); }
+    ~ZQScriptedNameClash() override { NameClashQuestionHook().Install(m_previous); }
     ZQScriptedNameClash(const ZQScriptedNameClash&) = delete;
     ZQScriptedNameClash& operator=(const ZQScriptedNameClash&) = delete;
 

@@ -10,14 +10,14 @@
 #include <mutex>
 #include <vector>
 
-class ZQScriptedOptionQuestion final : public ZQOptionQuestion {
+class ZQScriptedOptionQuestion final : public ZQOptionQuestionStandIn {
 public:
     /// Fills in the answer and returns IDOK or IDCANCEL.
     std::function<int(ZQAttributesQuestion&)> attributes;
     std::function<int(ZQTimestampQuestion&)> timestamps;
 
-    ZQScriptedOptionQuestion() { m_previous = SetOptionQuestion(this); }
-    ~ZQScriptedOptionQuestion() override { SetOptionQuestion(m_previous); }
+    ZQScriptedOptionQuestion() { m_previous = OptionQuestionHook().Install(this); }
+    ~ZQScriptedOptionQuestion() override { OptionQuestionHook().Install(m_previous); }
     ZQScriptedOptionQuestion(const ZQScriptedOptionQuestion&) = delete;
     ZQScriptedOptionQuestion& operator=(const ZQScriptedOptionQuestion&) = delete;
 

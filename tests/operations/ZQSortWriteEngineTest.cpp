@@ -210,10 +210,10 @@ TEST_F(ZQSortWriteEngineTest, AnEntryThatCannotMoveOutStaysAndTheRunGoesOn)
 class FailMovesBackOf final : public ZQUiService {
 public:
     FailMovesBackOf(std::string name, std::shared_ptr<ZQCommandThread>& slot)
-        : m_name(std::move(name)), m_slot(slot), m_previous(SetUiService(this))
+        : m_name(std::move(name)), m_slot(slot), m_previous(UiServiceHook().Install(this))
     {
     }
-    ~FailMovesBackOf() override { SetUiService(m_previous); }
+    ~FailMovesBackOf() override { UiServiceHook().Install(m_previous); }
     BoxAnswer MessageBox(const std::string&, const std::string&, unsigned int) override { return {IDOK, 0}; }
     int RunOnUIThread(const std::function<int()>& modal) override { return modal(); }
     bool Post(std::unique_ptr<ZQUiVisitor>) override { return false; }

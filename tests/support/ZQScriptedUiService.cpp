@@ -34,13 +34,13 @@ private:
 } // namespace
 
 ZQScriptedUiService::ZQScriptedUiService()
-    : m_uiThread(std::this_thread::get_id()), m_previous(SetUiService(this))
+    : m_uiThread(std::this_thread::get_id()), m_previous(UiServiceHook().Install(this))
 {
 }
 
 ZQScriptedUiService::~ZQScriptedUiService()
 {
-    SetUiService(m_previous);
+    UiServiceHook().Install(m_previous);
 }
 
 void ZQScriptedUiService::QueueAnswer(int id, unsigned int keys)

@@ -3,8 +3,8 @@
 // destination choice (SelectDirectory), the archive dialog (CFilePackDlg),
 // the extraction dialog (CUnpackArchiveDlg) and the directory-creation
 // dialog (CMakeDirDlg). The list of recent destinations belongs to the
-// services object and stays with the base here.
-// Install it with SetCommandStarterServices while the main window lives.
+// services object, which the application's class adds
+// (ZQAppCommandStarterServices).
 
 #include "operations/ZQCommandStarterServices.h"
 

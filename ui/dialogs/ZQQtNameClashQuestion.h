@@ -3,7 +3,7 @@
 // the real dialogs: CSameFileDlg, CSameDirDlg and CRenameFileDlg run on the
 // user-interface thread through ZQUi().RunOnUIThread, from whichever thread
 // asks. A dialog that could not be shown counts as cancelled.
-// Install it with SetNameClashQuestion while the main window lives.
+// Install it (NameClashQuestionHook) while the main window lives.
 
 #include "workers/ZQNameClashQuestion.h"
 

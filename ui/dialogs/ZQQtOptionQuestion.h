@@ -3,7 +3,7 @@
 // with the real dialogs: CAttributesDlg and CTimeStampDlg run on the
 // user-interface thread through ZQUi().RunOnUIThread, from whichever thread
 // asks. A dialog that could not be shown counts as cancelled.
-// Install it with SetOptionQuestion while the main window lives.
+// Install it (OptionQuestionHook) while the main window lives.
 
 #include "operations/ZQOptionQuestion.h"
 

@@ -1,39 +1,35 @@
 #include "ui/dialogs/ZQSelectDirServices.h"
 
-#include "common/ZQUiService.h"
-
 namespace {
 
-ZQSelectDirServices g_defaults;
-ZQSelectDirServices* g_installed = nullptr;
+ZQSelectDirServicesStandIn g_standIn;
+ZQHook<ZQSelectDirServices> g_hook("ZQSelectDirServices", g_standIn);
 
 }  // namespace
 
-bool ZQSelectDirServices::ReadJumpItem(int, std::string&, std::string&)
+bool ZQSelectDirServicesStandIn::ReadJumpItem(int, std::string&, std::string&)
 {
     return false;
 }
 
-std::string ZQSelectDirServices::ChooseJumpDirectory()
+std::string ZQSelectDirServicesStandIn::ChooseJumpDirectory()
 {
-    ZQUi().SetStatusText("ジャンプ ディレクトリは未実装です");
+    SayNotBuiltYet("ジャンプ ディレクトリ");
     return {};
 }
 
-std::string ZQSelectDirServices::ChooseHistoryDirectory()
+std::string ZQSelectDirServicesStandIn::ChooseHistoryDirectory()
 {
-    ZQUi().SetStatusText("ディレクトリヒストリは未実装です");
+    SayNotBuiltYet("ディレクトリヒストリ");
     return {};
 }
 
 ZQSelectDirServices& SelectDirServices()
 {
-    return g_installed ? *g_installed : g_defaults;
+    return g_hook.Get();
 }
 
-ZQSelectDirServices* SetSelectDirServices(ZQSelectDirServices* services)
+ZQHook<ZQSelectDirServices>& SelectDirServicesHook()
 {
-    ZQSelectDirServices* previous = g_installed;
-    g_installed = services;
-    return previous;
+    return g_hook;
 }

@@ -1,7 +1,7 @@
 #include "ui/framework/ZQQtUiService.h"
 
 #include "common/ZQWinConstants.h"
-#include "ui/ZQCommandIds.h"
+#include "common/commands/ZQCommandIds.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
 #include "ui/framework/ZQMessageBox.h"

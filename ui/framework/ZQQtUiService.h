@@ -1,7 +1,7 @@
 #pragma once
 // The user-interface service on Qt, and the one door of other threads into
 // the main window. Made and destroyed on the user-interface thread after
-// the Qt application, installed with SetUiService while the program runs.
+// the Qt application, installed through UiServiceHook while the program runs.
 //
 // Called on the user-interface thread every request acts at once. Called
 // from a worker, a message box or dialog first waits (100 ms sleeps) while

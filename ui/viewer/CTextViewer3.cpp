@@ -10,8 +10,8 @@
 #include "platform/Profile.h"
 #include "ui/framework/ZQFontSubstitution.h"
 #include "ui/viewer/COptionTextViewer3.h"
-#include "ui/viewer/ZQTextViewerEvents.h"
-#include "ui/viewer/ZQTextViewerState.h"
+#include "viewermodel/ZQTextViewerEvents.h"
+#include "viewermodel/ZQTextViewerState.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -180,7 +180,7 @@ int CTextViewer3::ViewFile(const std::string& path)
     UpdateCaption();
     UpdateScrollBar();
 
-    m_events = ZQTextViewerState::GetEventSink();
+    m_events = &TextViewerEvents();
     m_cursor.SetEvents(m_events);
     ZQTextViewerState::SetCurrentLineText({});
     RefreshCurrentLine();

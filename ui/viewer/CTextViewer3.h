@@ -20,9 +20,9 @@
 // User-interface thread only.
 
 #include "platform/WinTypes.h"
-#include "ui/ZQCellText.h"
-#include "ui/viewer/ZQTextViewerCursor.h"
-#include "ui/viewer/ZQTextViewerModel.h"
+#include "ui/views/ZQCellText.h"
+#include "viewermodel/ZQTextViewerCursor.h"
+#include "viewermodel/ZQTextViewerModel.h"
 
 #include <QTimer>
 #include <QWidget>

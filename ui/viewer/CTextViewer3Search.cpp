@@ -6,7 +6,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQHistoryList.h"
 #include "ui/dialogs/CInputDlg.h"
-#include "ui/viewer/ZQTextViewerSearch.h"
+#include "viewermodel/ZQTextViewerSearch.h"
 
 #include <QScrollBar>
 

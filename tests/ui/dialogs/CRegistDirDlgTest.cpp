@@ -14,7 +14,7 @@ namespace {
 using CRegistDirDlgTest = ZQPaneListFixture;
 
 // Answers the destination selection with one folder.
-class ChosenFolder final : public ZQCommandStarterServices {
+class ChosenFolder final : public ZQCommandStarterServicesStandIn {
 public:
     ZQPath SelectDestination(const ZQPath&, const std::string&) override { return ZQPath("T:\\sub\\"); }
 };
@@ -35,7 +35,7 @@ TEST_F(CRegistDirDlgTest, AnEmptyEntryProposesTheActivePanesFolder)
     filled.title = "仕事";
     filled.directory = "T:\\work";
     ChosenFolder chosen;
-    ZQCommandStarterServices* previous = SetCommandStarterServices(&chosen);
+    ZQCommandStarterServices* previous = CommandStarterServicesHook().Install(&chosen);
     WhenShown(filled, [&] {
         EXPECT_EQ(filled.GetDlgItemText(CRegistDirDlg::kTitleEdit), "仕事");
         Click(filled, CRegistDirDlg::kBrowseButton);
@@ -44,7 +44,7 @@ TEST_F(CRegistDirDlgTest, AnEmptyEntryProposesTheActivePanesFolder)
         Click(filled, IDOK);
     });
     EXPECT_EQ(filled.DoModal(), IDOK);
-    SetCommandStarterServices(previous);
+    CommandStarterServicesHook().Install(previous);
     EXPECT_EQ(filled.title, "下");
     EXPECT_EQ(filled.directory, "T:\\sub");
 }

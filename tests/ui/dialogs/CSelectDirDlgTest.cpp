@@ -28,10 +28,10 @@ namespace {
 using D = CSelectDirDlg;
 
 // Records the destinations put first.
-class RecordedDestinations final : public ZQCommandStarterServices {
+class RecordedDestinations final : public ZQCommandStarterServicesStandIn {
 public:
-    RecordedDestinations() : m_previous(SetCommandStarterServices(this)) {}
-    ~RecordedDestinations() override { SetCommandStarterServices(m_previous); }
+    RecordedDestinations() : m_previous(CommandStarterServicesHook().Install(this)) {}
+    ~RecordedDestinations() override { CommandStarterServicesHook().Install(m_previous); }
     std::vector<std::string> recorded;
     bool RecordDestination(const ZQPath& directory) override
     {

@@ -19,10 +19,10 @@ namespace {
 using D = CUnpackArchiveDlg;
 
 // The destination choice answers from a list and records where it started.
-class ChosenFolders final : public ZQCommandStarterServices {
+class ChosenFolders final : public ZQCommandStarterServicesStandIn {
 public:
-    ChosenFolders() : m_previous(SetCommandStarterServices(this)) {}
-    ~ChosenFolders() override { SetCommandStarterServices(m_previous); }
+    ChosenFolders() : m_previous(CommandStarterServicesHook().Install(this)) {}
+    ~ChosenFolders() override { CommandStarterServicesHook().Install(m_previous); }
 
     std::vector<std::string> answers;
     std::vector<std::string> starts;

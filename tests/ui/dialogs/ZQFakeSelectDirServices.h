@@ -8,10 +8,10 @@
 #include <string>
 #include <utility>
 
-class ZQFakeSelectDirServices final : public ZQSelectDirServices {
+class ZQFakeSelectDirServices final : public ZQSelectDirServicesStandIn {
 public:
-    ZQFakeSelectDirServices() : m_previous(SetSelectDirServices(this)) {}
-    ~ZQFakeSelectDirServices() override { SetSelectDirServices(m_previous); }
+    ZQFakeSelectDirServices() : m_previous(SelectDirServicesHook().Install(this)) {}
+    ~ZQFakeSelectDirServices() override { SelectDirServicesHook().Install(m_previous); }
     ZQFakeSelectDirServices(const ZQFakeSelectDirServices&) = delete;
     ZQFakeSelectDirServices& operator=(const ZQFakeSelectDirServices&) = delete;
 

@@ -149,11 +149,11 @@ TEST_F(ZQNameClashDialogTest, TheShiftOfTheRealClickCountsThroughTheQtService)
     QMainWindow window;
     ZQQtUiService service;
     service.SetMainWindow(&window);
-    ZQUiService* previous = SetUiService(&service);
+    ZQUiService* previous = UiServiceHook().Install(&service);
     CSameFileDlg dialog;
     WhenShown(dialog, [&] { Click(dialog, IDOK, Qt::ShiftModifier); });
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    SetUiService(previous);
+    UiServiceHook().Install(previous);
     EXPECT_EQ(dialog.choice, 0);
     EXPECT_EQ(dialog.applyToAll, 1);
 }

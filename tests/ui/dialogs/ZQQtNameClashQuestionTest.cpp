@@ -95,7 +95,7 @@ TEST_F(ZQQtNameClashQuestionTest, AWorkerThreadAsksThroughTheUserInterfaceThread
     QMainWindow window;
     ZQQtUiService service;
     service.SetMainWindow(&window);
-    ZQUiService* previous = SetUiService(&service);
+    ZQUiService* previous = UiServiceHook().Install(&service);
 
     ZQRenameQuestion rename;
     rename.caption = "名前の変更";
@@ -120,7 +120,7 @@ TEST_F(ZQQtNameClashQuestionTest, AWorkerThreadAsksThroughTheUserInterfaceThread
     while (answer == 0 && std::chrono::steady_clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
-    SetUiService(previous);
+    UiServiceHook().Install(previous);
     EXPECT_EQ(answer, IDOK);
     EXPECT_EQ(rename.newName, "final.txt");
 }

@@ -2,7 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/app/ZQTestApplication.h"
-#include "ui/ZQCommandIds.h"
+#include "common/commands/ZQCommandIds.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
 

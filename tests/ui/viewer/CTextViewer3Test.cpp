@@ -12,8 +12,8 @@
 #include "tests/support/ZQTempTree.h"
 #include "tests/ui/viewer/ZQViewerDriver.h"
 #include "ui/viewer/ZQBuiltInViewer.h"
-#include "ui/viewer/ZQTextViewerEvents.h"
-#include "ui/viewer/ZQTextViewerState.h"
+#include "viewermodel/ZQTextViewerEvents.h"
+#include "viewermodel/ZQTextViewerState.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +82,12 @@ protected:
     void SetUp() override
     {
         ResetViewerOptions();
-        m_previousSink = ZQTextViewerState::SetEventSink(&m_events);
+        m_previousSink = TextViewerEventsHook().Install(&m_events);
     }
 
     void TearDown() override
     {
-        ZQTextViewerState::SetEventSink(m_previousSink);
+        TextViewerEventsHook().Install(m_previousSink);
         plat::ClearFaults();
         ResetViewerOptions();
     }
@@ -449,14 +449,14 @@ TEST_F(CTextViewer3Test, TheFirstPageShowsBeforeALargeFileIsPrepared)
         const ZQTextViewerModel& m_model;
     };
     OpenProbe probe(m_viewer.GetModel());
-    ZQTextViewerState::SetEventSink(&probe);
+    TextViewerEventsHook().Install(&probe);
     const std::string path = Add("large.txt", NumberedLines(300000));
     View(path, [&] {
         ASSERT_TRUE(WaitUntilPrepared());
         EXPECT_EQ(m_viewer.GetModel().GetLineCount(), 300001);
         EXPECT_EQ(Caption(), "large.txt -     1/300001  decode as Unknown/AutoDetect");
     });
-    ZQTextViewerState::SetEventSink(&m_events);
+    TextViewerEventsHook().Install(&m_events);
     EXPECT_EQ(probe.linesAtOpen, ZQTextViewerModel::kLinesPerStep);
     EXPECT_FALSE(probe.doneAtOpen);
 }

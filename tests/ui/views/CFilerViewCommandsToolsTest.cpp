@@ -1,0 +1,149 @@
+// The program, tool and settings commands of the file view.
+
+#include "tests/ui/views/CFilerViewFixture.h"
+
+#include "common/ZQSizeText.h"
+#include "common/ZQWinConstants.h"
+#include "platform/Profile.h"
+#include "tests/support/ZQFakeProgram.h"
+#include "tests/ui/ZQModalDriver.h"
+#include "common/commands/ZQCommandIds.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the commands run over the marked files.
+class RunRecorder final : public ZQFileOperatorServicesStandIn {
+public:
+    RunRecorder() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~RunRecorder() override { FileOperatorServicesHook().Install(m_previous); }
+    RunRecorder(const RunRecorder&) = delete;
+    RunRecorder& operator=(const RunRecorder&) = delete;
+
+    bool RunCommandOverMarked(const std::string& program, const std::string& arguments, const std::string& directory,
+                              int pane) override
+    {
+        runs.push_back(program + "|" + arguments + "|" + directory + "|" + std::to_string(pane));
+        return true;
+    }
+    std::vector<std::string> runs;
+
+private:
+    ZQFileOperatorServices* m_previous;
+};
+
+class ScopedTerminal {
+public:
+    explicit ScopedTerminal(const char* value)
+    {
+        if (const char* old = std::getenv("TERMINAL"))
+            m_old = old;
+        ::setenv("TERMINAL", value, 1);
+    }
+    ~ScopedTerminal()
+    {
+        if (m_old.empty())
+            ::unsetenv("TERMINAL");
+        else
+            ::setenv("TERMINAL", m_old.c_str(), 1);
+    }
+    ScopedTerminal(const ScopedTerminal&) = delete;
+    ScopedTerminal& operator=(const ScopedTerminal&) = delete;
+
+private:
+    std::string m_old;
+};
+
+class CFilerViewCommandsToolsTest : public CFilerViewFixture {};
+
+TEST_F(CFilerViewCommandsToolsTest, TheCommandPromptOpensTheTerminalInTheFolder)
+{
+    InstallFiles(1);
+    MakeView();
+    ZQFakeProgram fake("zqy-fake-terminal");
+    {
+        ScopedTerminal terminal("zqy-fake-terminal");
+        EXPECT_TRUE(view->OnCommand(kCmdDosPrompt));
+        ASSERT_TRUE(fake.WaitForArguments(10s).has_value());
+        EXPECT_EQ(fake.WorkingDirectory(), std::filesystem::canonical(m_tree.Root()).string());
+    }
+    ScopedTerminal missing("zqy-no-such-terminal");
+    view->OnCommand(kCmdDosPrompt);
+    EXPECT_EQ(log.status, std::vector<std::string>{"端末エミュレータ(zqy-no-such-terminal)を起動できません"});
+}
+
+TEST_F(CFilerViewCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndItsCode)
+{
+    InstallFiles(1);
+    MakeView();
+    WhenModalShows([](QWidget& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ボリュームラベルの変更"));
+        ControlOf<QPushButton>(dialog, IDOK)->click();
+    });
+    EXPECT_TRUE(view->OnCommand(kCmdVolumeLabel));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].text, "要求はサポートされていません。\nエラーコード：50");
+    EXPECT_EQ(ui.Boxes()[0].caption, "ボリュームラベルの変更");
+    EXPECT_EQ(ui.Boxes()[0].type, MB_OK | MB_ICONERROR);
+}
+
+TEST_F(CFilerViewCommandsToolsTest, ACdVolumeTakesNoLabel)
+{
+    ZQTempTree cd;
+    ZQScopedDrives drives({{'T', m_tree.Root()}, {'W', cd.Root() + ":CDFS"}});
+    auto list = std::make_unique<ZQNTFS_Files>();
+    list->SetPath(ZQPath("W:\\"));
+    list->SetRealPath(ZQPath("W:\\"));
+    list->SetRead(true);
+    ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+    MakeView();
+    EXPECT_TRUE(view->OnCommand(kCmdVolumeLabel));
+    EXPECT_EQ(log.status, std::vector<std::string>{"このドライブのボリュームラベルは変更できません"});
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(CFilerViewCommandsToolsTest, TheFolderSizeReportSumsTheTargets)
+{
+    m_tree.Add("settings/a.bin", std::string(1000, 'a'));
+    m_tree.Add("settings/deeper/b.bin", std::string(2345, 'b'));
+    ShowFiles({});
+    MakeView();
+    List().SetCursor(List().IndexOfName("settings"));
+    std::string report;
+    WhenModalShows([&](QWidget& dialog) {
+        report = ControlOf<QPlainTextEdit>(dialog, 1271)->toPlainText().toStdString();
+        ControlOf<QPushButton>(dialog, IDOK)->click();
+    });
+    EXPECT_TRUE(view->OnCommand(kCmdDirectorySize));
+    EXPECT_NE(report.find("T:\\settings\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("単純な合計         " + FormatSizeGrouped(3345) + " Bytes"), std::string::npos) << report;
+    EXPECT_NE(report.find("ディスク上の容量   "), std::string::npos);
+    EXPECT_NE(report.find("１クラスタのサイズ "), std::string::npos);
+}
+
+TEST_F(CFilerViewCommandsToolsTest, RegisteredApplicationsRunInTheirFolderOrThePanes)
+{
+    InstallFiles(1);
+    MakeView();
+    RunRecorder recorder;
+    plat::WriteProfileString("Execute", "App1", "prog");
+    plat::WriteProfileString("Execute", "Opt1", "-x $F");
+    plat::WriteProfileString("Execute", "App2", "other");
+    plat::WriteProfileString("Execute", "Dir2", "U:\\x");
+    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 1));
+    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 2));
+    EXPECT_TRUE(view->OnCommand(kCmdRegisteredApp0 + 3));
+    EXPECT_EQ(recorder.runs, (std::vector<std::string>{"prog|-x $F|T:\\|0", "other||U:\\x|0"}));
+    EXPECT_EQ(log.status, std::vector<std::string>{"登録アプリ3番は登録されていません"});
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "viewermodel/ZQTextViewerModel.h"
+
+#include "common/text/ZQCodec.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Model = ZQTextViewerModel;
+
+constexpr const char* kEof = "[EOF]";
+
+// Display lines as the viewer shows them, the end-of-file line as "[EOF]".
+std::vector<std::string> AllLines(const Model& model)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < model.GetLineCount(); ++i)
+        lines.emplace_back(model.IsEndOfFileLine(i) ? std::string(kEof) : std::string(model.GetLine(i)));
+    return lines;
+}
+
+std::string Sjis(const std::string& utf8)
+{
+    return ZQCodec::Encode(ZQCodec::Encoding::ShiftJis, utf8);
+}
+
+std::string Euc(const std::string& utf8)
+{
+    return ZQCodec::Encode(ZQCodec::Encoding::EucJp, utf8);
+}
+
+class ZQTextViewerModelTest : public ::testing::Test {
+protected:
+    /// Writes `bytes` to a file and opens the model on it with the settings.
+    bool OpenBytes(const std::string& bytes, int width = 80, int tab = 4, int setting = Model::kDecodeAuto)
+    {
+        m_tree.Add("file.txt", bytes);
+        m_model.SetColPerLine(width);
+        m_model.SetTabSize(tab);
+        m_model.SetDecodeSetting(setting);
+        return m_model.Open("T:\\file.txt");
+    }
+
+    std::vector<std::string> Prepare(const std::string& bytes, int width = 80, int tab = 4,
+                                     int setting = Model::kDecodeAuto)
+    {
+        OpenBytes(bytes, width, tab, setting);
+        m_model.StepToEnd();
+        return AllLines(m_model);
+    }
+
+    ZQTempTree m_tree;
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+    Model m_model;
+};
+
+TEST_F(ZQTextViewerModelTest, BytesBecomeDisplayLines)
+{
+    const std::string a79(79, 'a');
+    const std::string a80(80, 'a');
+    const std::string a100(100, 'a');
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Row> rows = {
+        {"CR LF", "a\r\nb", {"a", "b", kEof}},
+        {"LF", "a\nb\n", {"a", "b", kEof}},
+        {"LF CR LF", "a\n\r\nb", {"a", "", "b", kEof}},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b", kEof}},
+        {"lone CR", "a\rb\rc", {"a", "b", "c", kEof}},
+        {"empty lines", "\n\n", {"", "", kEof}},
+        {"80 columns at width 80", a80 + "\n", {a80, "", kEof}},
+        {"100 columns at width 80", a100, {a100.substr(0, 80), std::string(20, 'a'), kEof}},
+        {"wide character at the edge", a79 + Sjis("あい"), {a79 + "あ", "い", kEof}},
+        {"tab at column 3", "abc\td", {"abc d", kEof}},
+        {"tab at column 4", "abcd\te", {"abcd    e", kEof}},
+        {"control bytes", std::string("\x01|\x1B|\x1F|\x00|\x7F|", 10), {"^A|^[|^\uFF65|^@||", kEof}},
+        {"caret pair at the edge", a79 + "\x01" + "b", {a79 + "^A", "b", kEof}},
+        {"Shift_JIS", Sjis("漢字とｶﾅ\r\n"), {"漢字とｶﾅ", kEof}},
+        {"UTF-8", "日本語\n", {"日本語", kEof}},
+        {"JIS", ZQCodec::Encode(ZQCodec::Encoding::Jis, "日本語と\nｶﾅ\n"), {"日本語と", "ｶﾅ", kEof}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Prepare(row.bytes), row.lines);
+        EXPECT_TRUE(m_model.IsDone());
+    }
+}
+
+TEST_F(ZQTextViewerModelTest, EmptyMissingAndUnreadableFilesHaveNoLines)
+{
+    EXPECT_FALSE(OpenBytes(""));
+    EXPECT_TRUE(m_model.IsDone());
+    EXPECT_EQ(m_model.GetLineCount(), 0);
+    m_model.Step();
+    EXPECT_EQ(m_model.GetLineCount(), 0);
+
+    m_tree.Add("folder/");
+    for (const char* path : {"T:\\missing.txt", "T:\\folder"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(m_model.Open(path));
+        EXPECT_TRUE(m_model.IsDone());
+        EXPECT_EQ(m_model.GetLineCount(), 0);
+        EXPECT_EQ(m_model.GetLine(0), "");
+    }
+}
+
+TEST_F(ZQTextViewerModelTest, LinesOutsideTheListAndTheEndOfFileLineAreEmpty)
+{
+    Prepare(std::string(100, 'x') + "\nend");
+    ASSERT_EQ(m_model.GetLineCount(), 4);
+    EXPECT_EQ(m_model.GetLine(-1), "");
+    EXPECT_EQ(m_model.GetLine(3), "");
+    EXPECT_EQ(m_model.GetLine(4), "");
+    EXPECT_TRUE(m_model.IsEndOfFileLine(3));
+    // Only a line narrower than the width ends its source line.
+    EXPECT_FALSE(m_model.EndsSourceLine(0));
+    EXPECT_TRUE(m_model.EndsSourceLine(1));
+    EXPECT_TRUE(m_model.EndsSourceLine(2));
+    EXPECT_FALSE(m_model.EndsSourceLine(3));
+}
+
+TEST_F(ZQTextViewerModelTest, AutomaticDecodingIsDecidedByTheFirstLineThatTells)
+{
+    // Plain ASCII lines leave it open; the first EUC-JP line decides, and
+    // the lines before it are not read again.
+    OpenBytes("plain\nascii\n" + Euc("日本語です\n") + Euc("ｶﾅ\n"));
+    m_model.StepToEnd();
+    EXPECT_EQ(m_model.GetDecoding(), Model::kDecodeEucJp);
+    EXPECT_EQ(AllLines(m_model), (std::vector<std::string>{"plain", "ascii", "日本語です", "ｶﾅ", kEof}));
+
+    // A line whose bytes are as wrong in both readings decides nothing and
+    // shows as Shift_JIS.
+    EXPECT_EQ(Prepare("\xFF\n" + Sjis("あ") + "\n"),
+              (std::vector<std::string>{"\uFFFD", "あ", kEof}));
+    EXPECT_EQ(m_model.GetDecoding(), Model::kDecodeShiftJis);
+    Prepare("ab\xFF\n");
+    EXPECT_EQ(m_model.GetDecoding(), Model::kDecodeAuto);
+}
+
+TEST_F(ZQTextViewerModelTest, GuessTellsTheEncodingsApart)
+{
+    struct Row {
+        std::string line;
+        int decoding;
+    };
+    const Row rows[] = {
+        {"plain ascii\r\n", Model::kDecodeAuto},
+        {"\x1B[1mbold\x1B[0m", Model::kDecodeAuto},
+        {"日本語", Model::kDecodeUtf8},
+        {Sjis("日本語とｶﾅ"), Model::kDecodeShiftJis},
+        {Euc("日本語とｶﾅ"), Model::kDecodeEucJp},
+        {ZQCodec::Encode(ZQCodec::Encoding::Jis, "日本語"), Model::kDecodeJis},
+        {"\xFF\xFF", Model::kDecodeAuto},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(Model::GuessDecoding(row.line), row.decoding);
+    }
+}
+
+TEST_F(ZQTextViewerModelTest, ASettingOverridesTheGuessAndBadBytesShowAsSubstitutes)
+{
+    const std::string sjis = Sjis("あい\n");
+    EXPECT_EQ(Prepare(sjis, 80, 4, Model::kDecodeShiftJis), (std::vector<std::string>{"あい", kEof}));
+    EXPECT_EQ(m_model.GetDecoding(), Model::kDecodeShiftJis);
+    // Read as UTF-8 the line does not vanish: each bad byte shows.
+    EXPECT_EQ(Prepare("ok\x82\xA0!\n", 80, 4, Model::kDecodeUtf8),
+              (std::vector<std::string>{"ok\uFFFD\uFFFD!", kEof}));
+    EXPECT_EQ(Prepare(Euc("あ") + "\n", 80, 4, Model::kDecodeEucJp), (std::vector<std::string>{"あ", kEof}));
+
+    // Switching the setting takes effect at Reset.
+    OpenBytes(Euc("漢字") + "\n", 80, 4, Model::kDecodeShiftJis);
+    m_model.StepToEnd();
+    EXPECT_NE(m_model.GetLine(0), "漢字");
+    m_model.SetDecodeSetting(Model::kDecodeEucJp);
+    m_model.Reset();
+    EXPECT_FALSE(m_model.IsDone());
+    m_model.StepToEnd();
+    EXPECT_EQ(m_model.GetLine(0), "漢字");
+    m_model.SetDecodeSetting(Model::kDecodeAuto);
+    m_model.Reset();
+    m_model.StepToEnd();
+    EXPECT_EQ(m_model.GetDecoding(), Model::kDecodeEucJp);
+}
+
+TEST_F(ZQTextViewerModelTest, StepStopsAfterTwoHundredFiftySixLines)
+{
+    std::string bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes += std::string(150, static_cast<char>('a' + i % 26)) + "\n";  // two display lines each
+    OpenBytes(bytes);
+    m_model.Step();
+    EXPECT_EQ(m_model.GetLineCount(), 256);
+    EXPECT_FALSE(m_model.IsDone());
+    EXPECT_EQ(m_model.GetLine(255), std::string(70, 'a' + 127 % 26));
+    for (int step = 0; step < 6; ++step)
+        m_model.Step();
+    EXPECT_EQ(m_model.GetLineCount(), 256 * 7);
+    m_model.Step();
+    EXPECT_TRUE(m_model.IsDone());
+    EXPECT_EQ(m_model.GetLineCount(), 2001);
+}
+
+TEST_F(ZQTextViewerModelTest, TabsExpandFarBeyondTheFileSize)
+{
+    // 8 KiB of tabs at tab width 32: 32 times the file as blanks; at width
+    // 80 each display line takes three tabs and is 96 columns wide.
+    EXPECT_TRUE(OpenBytes(std::string(8192, '\t'), 80, 32));
+    m_model.StepToEnd();
+    const std::vector<std::string> lines = AllLines(m_model);
+    ASSERT_EQ(lines.size(), 8192u / 3 + 1 + 1);
+    std::size_t blanks = 0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].find_first_not_of(' '), std::string::npos);
+        ASSERT_EQ(lines[i].size(), i + 2 < lines.size() ? 96u : 8192u % 3 * 32);
+        blanks += lines[i].size();
+    }
+    EXPECT_EQ(blanks, 8192u * 32);
+
+    // Enough to fill several storage blocks; every line stays whole.
+    EXPECT_TRUE(OpenBytes(std::string(100000, '\t') + "end", 1024, 32));
+    m_model.StepToEnd();
+    const int count = m_model.GetLineCount();
+    ASSERT_EQ(count, 100000 / 32 + 1 + 1);
+    for (int i = 0; i + 2 < count; ++i)
+        ASSERT_EQ(m_model.GetLine(i), std::string(1024, ' ')) << i;
+    EXPECT_EQ(m_model.GetLine(count - 2), std::string(100000 % 32 * 32, ' ') + "end");
+}
+
+TEST_F(ZQTextViewerModelTest, ALongLineIsPreparedInPiecesWithoutSplittingCharacters)
+{
+    // 200,000 bytes without a line end, with double-byte characters at odd
+    // offsets, so that a cut at a block boundary would fall inside one.
+    std::string utf8 = "x";
+    while (utf8.size() < 300000)
+        utf8 += "漢";
+    const std::string bytes = Sjis(utf8) + "\nlast";
+    EXPECT_TRUE(OpenBytes(bytes, 1024, 4, Model::kDecodeShiftJis));
+    m_model.StepToEnd();
+    std::string joined;
+    int count = m_model.GetLineCount();
+    for (int i = 0; i + 2 < count; ++i)
+        joined += m_model.GetLine(i);
+    EXPECT_EQ(joined, utf8);
+    EXPECT_EQ(m_model.GetLine(count - 2), "last");
+}
+
+TEST_F(ZQTextViewerModelTest, AFileCutShortWhileItIsPreparedEndsEarly)
+{
+    std::string bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    OpenBytes(bytes);
+    m_model.Step();
+    std::filesystem::resize_file(m_tree.Host("file.txt"), 100);
+    m_model.StepToEnd();
+    EXPECT_TRUE(m_model.IsDone());
+    EXPECT_GE(m_model.GetLineCount(), 256);
+    EXPECT_LT(m_model.GetLineCount(), 100000);
+    EXPECT_EQ(m_model.GetLine(0), "line 0");
+
+    // Prepared again, it is the short file.
+    m_model.Reset();
+    m_model.StepToEnd();
+    EXPECT_EQ(m_model.GetLine(0), "line 0");
+    EXPECT_EQ(m_model.GetLineCount(), 15);  // 14 lines in 100 bytes, the last one cut
+}
+
+TEST_F(ZQTextViewerModelTest, SettingsAreClampedToWhatTheViewerCanShow)
+{
+    m_model.SetTabSize(0);
+    EXPECT_EQ(m_model.GetTabSize(), 1);
+    m_model.SetTabSize(1000);
+    EXPECT_EQ(m_model.GetTabSize(), Model::kMaxTabWidth);
+    m_model.SetColPerLine(-5);
+    EXPECT_EQ(m_model.GetColPerLine(), 1);
+    m_model.SetColPerLine(1 << 20);
+    EXPECT_EQ(m_model.GetColPerLine(), Model::kMaxLineWidth);
+    m_model.SetDecodeSetting(4);
+    EXPECT_EQ(m_model.GetDecodeSetting(), Model::kDecodeAuto);
+
+    EXPECT_EQ(Prepare("a\tb\n", 1, 0), (std::vector<std::string>{"a", " ", "b", "", kEof}));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include "ui/views/CBaseView.h"
+
+#include "common/ZQFileTime.h"
+#include "platform/FileApi.h"
+#include "ui/views/DIBManager.h"
+#include "ui/views/DIBSection.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWheelEvent>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+const char* SlotSuffix(CBaseView::FontSlot slot)
+{
+    return slot == CBaseView::FontSlot::kFirst ? "\\FF" : "\\PF";
+}
+
+std::uint64_t Ticks(const plat::FILETIME& time)
+{
+    return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+}  // namespace
+
+CBaseView::CBaseView(int pane, QWidget* parent) : QWidget(parent), m_pane(pane & 1) {}
+
+CBaseView::~CBaseView() = default;
+
+bool CBaseView::SetFirstFont(const ZQFontSetting& setting)
+{
+    m_first.setting = setting;
+    m_first.CreateFontFromSetting();
+    return true;
+}
+
+bool CBaseView::SetSecondFont(const ZQFontSetting& setting)
+{
+    m_second.setting = setting;
+    m_second.CreateFontFromSetting();
+    return true;
+}
+
+std::string CBaseView::PaneSection(const std::string& prefix) const
+{
+    return prefix + std::to_string(m_pane);
+}
+
+bool CBaseView::LoadFont(FontSlot slot, const std::string& prefix, ZQFontSetting& setting) const
+{
+    return setting.LoadFontSetting(PaneSection(prefix) + SlotSuffix(slot));
+}
+
+void CBaseView::SaveFont(FontSlot slot, const std::string& prefix) const
+{
+    const ZQFontSetting& setting = slot == FontSlot::kFirst ? m_first.setting : m_second.setting;
+    setting.SaveFontSetting(PaneSection(prefix) + SlotSuffix(slot));
+}
+
+void CBaseView::SetWallpaper(const std::string& path, int flags)
+{
+    if (path.empty()) {
+        m_wallpaper.reset();
+        m_wallpaperPath.clear();
+        m_wallpaperFlags = 0;
+    } else {
+        if (flags & ZQWallpaperPlacement::kNoCache) {
+            auto picture = std::make_shared<DIBSection>();
+            picture->Load(path);
+            m_wallpaper = std::move(picture);
+        } else {
+            m_wallpaper = LoadShared(path);
+        }
+        m_wallpaperPath = path;
+        m_wallpaperFlags = flags;
+    }
+    if (DIBManager* cache = DIBManager::GetInstance())
+        cache->Purge();
+    update();
+}
+
+bool CBaseView::HasWallpaper() const
+{
+    return m_wallpaper && !m_wallpaper->IsEmpty();
+}
+
+std::shared_ptr<const DIBSection> CBaseView::LoadShared(const std::string& path)
+{
+    DIBManager* cache = DIBManager::GetInstance();
+    const std::string key = WallpaperKey(path);
+    if (cache && !key.empty()) {
+        if (auto shared = cache->Find(key))
+            return shared;
+    }
+    auto picture = std::make_shared<DIBSection>();
+    picture->Load(path);
+    if (cache && !key.empty())
+        cache->Insert(key, picture);
+    return picture;
+}
+
+std::string CBaseView::WallpaperKey(const std::string& path)
+{
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!plat::GetFileAttributesEx(path, &data))
+        return {};
+    const ZQFileTime written(data.ftLastWriteTime);
+    char detail[64];
+    std::snprintf(detail, sizeof detail, ".%07u %llu ",
+                  static_cast<unsigned>(Ticks(data.ftLastWriteTime) % 10000000),
+                  (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+    return written.FormatDate() + written.FormatTimeText() + detail + path;
+}
+
+QRect CBaseView::GetWallpaperRect(const ZQViewRects& rects, const QSize& bitmap) const
+{
+    return ZQWallpaperPlacement::BaseRect(m_wallpaperFlags, m_pane, ScreenRect(), rects, bitmap);
+}
+
+ZQViewRects CBaseView::GetViewRects() const
+{
+    if (m_rectsSource)
+        return m_rectsSource();
+    ZQViewRects rects;
+    const QRect own = ScreenRect();
+    rects.filer[0] = rects.filer[1] = rects.info[0] = rects.info[1] = own;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    rects.desktop = screen ? screen->virtualGeometry() : own;
+    return rects;
+}
+
+QRect CBaseView::ScreenRect() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+void CBaseView::OnInitialUpdate()
+{
+    m_wallpaper.reset();
+}
+
+void CBaseView::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+}

@@ -1,0 +1,257 @@
+// CFilerView: running programs, the tools and the view's settings commands.
+
+#include "ui/views/CFilerView.h"
+
+#include "common/ZQFileUtil.h"
+#include "common/ZQSizeText.h"
+#include "common/ZQTreeProxy.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperator.h"
+#include "filelist/ZQFileOperatorServices.h"
+#include "filelist/ZQFolderFactory.h"
+#include "platform/LastError.h"
+#include "platform/ProcessApi.h"
+#include "platform/Profile.h"
+#include "platform/VolumeApi.h"
+#include "common/commands/ZQCommandIds.h"
+#include "options/ZQRegistryExt.h"
+#include "platform/FileApi.h"
+#include "ui/views/ZQViewServices.h"
+#include "ui/dialogs/CExecAppDlg.h"
+#include "ui/dialogs/COptionExtDlg.h"
+#include "ui/dialogs/CDefaultSortDlg.h"
+#include "ui/dialogs/CRenameFileDlg.h"
+#include "workers/EnvVars.h"
+#include "workers/ZQLaunchProcess.h"
+#include "ui/dialogs/CReportDlg.h"
+
+#include <string>
+
+namespace {
+
+constexpr char kExecuteSection[] = "Execute";
+
+/// The longest label a volume of the family takes; 0 when it takes none here.
+int LabelLimit(const std::string& family)
+{
+    if (family == "FAT")
+        return 11;
+    if (family == "NTFS")
+        return 32;
+    return 0;
+}
+
+}  // namespace
+
+bool CFilerView::OnRunCommand(int id)
+{
+    switch (id) {
+    case kCmdRunRegisteredApp:
+        if (CheckedList())
+            ChooseRegisteredApp();
+        return true;
+    case kCmdExecHistory:
+        ViewServices().ShowExecHistory();
+        return true;
+    case kCmdRunByFileName:
+        if (ZQFileOperator* list = CheckedList())
+            list->ExecuteTargets();
+        return true;
+    case kCmdDosPrompt:
+        if (const ZQFileOperator* list = CheckedList())
+            OpenCommandPrompt(*list);
+        return true;
+    default:
+        break;
+    }
+    if (id >= kCmdRegisteredApp0 && id <= kCmdRegisteredApp9) {
+        if (const ZQFileOperator* list = CheckedList())
+            RunRegisteredApp(id - kCmdRegisteredApp0, *list);
+        return true;
+    }
+    return false;
+}
+
+void CFilerView::OpenCommandPrompt(const ZQFileOperator& list)
+{
+    EnvVars environment;
+    PrepareEnvironment(environment);
+    const std::string terminal = TerminalProgram(environment);
+    // The terminal starts in the folder itself, with the environment every
+    // launched program gets; the program's own current directory is no
+    // part of it.
+    plat::PROCESS_INFORMATION info;
+    if (!LaunchArgv({terminal}, list.GetRealPath().GetText(), &info)) {
+        Say("端末エミュレータ(" + terminal + ")を起動できません");
+        return;
+    }
+    if (info.hProcess)
+        plat::CloseHandle(info.hProcess);
+}
+
+void CFilerView::ChooseRegisteredApp()
+{
+    CExecAppDlg dialog;
+    dialog.history = ViewServices().GetHistoryExec();
+    if (dialog.DoModal() != IDOK)
+        return;
+    FileOperatorServices().RunCommandOverMarked(dialog.resultProgram, dialog.resultOptions, dialog.resultDirectory,
+                                                GetPane());
+}
+
+void CFilerView::RunRegisteredApp(int number, const ZQFileOperator& list)
+{
+    const std::string suffix = std::to_string(number);
+    const std::string program = plat::GetProfileString(kExecuteSection, "App" + suffix);
+    if (program.empty()) {
+        Say("登録アプリ" + suffix + "番は登録されていません");
+        return;
+    }
+    std::string directory = plat::GetProfileString(kExecuteSection, "Dir" + suffix);
+    if (directory.empty())
+        directory = list.GetRealPath().GetText();
+    const std::string options = plat::GetProfileString(kExecuteSection, "Opt" + suffix);
+    FileOperatorServices().RunCommandOverMarked(program, options, directory, GetPane());
+}
+
+bool CFilerView::OnToolCommand(int id)
+{
+    switch (id) {
+    case kCmdFileSearch:
+        ViewServices().LaunchFileSearch(GetPane());
+        return true;
+    case kCmdConnectNetworkDrive:
+        Say("ネットワークドライブの割り当てはここではできません。共有をデスクトップでマウントすると、ドライブが割り当てられます");
+        return true;
+    case kCmdDisconnectNetworkDrive:
+        Say("ネットワークドライブの切断はここではできません。共有のマウントはデスクトップで解除してください");
+        return true;
+    case kCmdDriveSortSettings: {
+        CDefaultSortDlg dialog;
+        if (const ZQFileOperator* list = GetList())
+            dialog.currentDirectory = list->GetPath();
+        dialog.DoModal();
+        return true;
+    }
+    case kCmdTreeProgramToggle:
+    case kCmdTreeProgramActivate:
+    case kCmdDirectorySize:
+    case kCmdVolumeLabel:
+    case kCmdExtensionSettings:
+        break;
+    default:
+        return false;
+    }
+    const ZQFileOperator* list = CheckedList();
+    if (!list)
+        return true;
+    switch (id) {
+    case kCmdTreeProgramToggle:
+    case kCmdTreeProgramActivate:
+        TreeProgram(id == kCmdTreeProgramToggle, *list);
+        break;
+    case kCmdDirectorySize:
+        ShowDirectorySize(*list);
+        break;
+    case kCmdVolumeLabel:
+        ChangeVolumeLabel(*list);
+        break;
+    default:
+        ExtensionSettings(*list);
+        break;
+    }
+    return true;
+}
+
+void CFilerView::TreeProgram(bool toggle, const ZQFileOperator& list)
+{
+    const ZQTreeProxy tree;
+    if (tree.IsRunning()) {
+        if (toggle)
+            tree.Close();
+        else
+            tree.Activate();
+        return;
+    }
+    if (!tree.Start()) {
+        ZQUi().MessageBox("vexrootの起動に失敗しました", "起動失敗", MB_OK | MB_ICONERROR);
+        return;
+    }
+    tree.Activate();
+    tree.SendDirectory(list.GetRealPath());
+}
+
+void CFilerView::ShowDirectorySize(const ZQFileOperator& list)
+{
+    ZQDirectorySize sum;
+    std::string last;
+    for (int i = list.FirstTarget(); i < list.GetCount(); i = list.NextTarget(i)) {
+        const std::string& name = list.ItemAt(i)->GetNameText();
+        if (ZQPath(name).IsSameDirText(".."))
+            continue;
+        last = ZQPath::Join(list.GetRealPath(), name);
+        const ZQDirectorySize size = ComputeDirectorySize(last);
+        if (size.clusterSize == 0) {
+            ZQUi().MessageBox("サイズの計算中にエラーが発生しました", last, MB_OK | MB_ICONERROR);
+            return;
+        }
+        sum.clusterSize = size.clusterSize;
+        sum.totalBytes += size.totalBytes;
+        sum.allocatedBytes += size.allocatedBytes;
+    }
+    if (last.empty())
+        return;
+    CReportDlg report;
+    report.title = "サブディレクトリの容量";
+    report.AppendText("ディレクトリ：\r\n" + last + "\r\nの下にあるファイルの合計\r\n\r\n");
+    report.AppendText("単純な合計         " + FormatSizeGrouped(sum.totalBytes) + " Bytes\r\n");
+    report.AppendText("ディスク上の容量   " + FormatSizeGrouped(sum.allocatedBytes) + " Bytes\r\n\r\n");
+    report.AppendText("１クラスタのサイズ " + FormatSizeGrouped(sum.clusterSize) + " Bytes\r\n");
+    report.AppendText("(このドライブ上の小さなファイルが最低限使用する容量)\r\n");
+    plat::VolumeInformation volume;
+    if (plat::GetVolumeInformation(list.GetRealPath().GetRoot(), &volume) && volume.fileSystemName == "FAT32")
+        report.AppendText("\r\n※FAT32では、クラスタサイズを4,096バイトに固定して計算しています\r\n");
+    report.DoModal();
+}
+
+void CFilerView::ChangeVolumeLabel(const ZQFileOperator& list)
+{
+    const std::string root = list.GetPath().GetRoot();
+    const int limit = LabelLimit(plat::FileSystemFamily(root));
+    plat::VolumeInformation volume;
+    if (limit == 0 || !plat::GetVolumeInformation(root, &volume)) {
+        Say("このドライブのボリュームラベルは変更できません");
+        return;
+    }
+    CRenameFileDlg dialog;
+    dialog.caption = "ボリュームラベルの変更";
+    dialog.currentName = volume.label;
+    dialog.newName = volume.label;
+    dialog.lengthLimit = limit;
+    dialog.emptyAllowed = 1;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!plat::SetVolumeLabel(root, dialog.newName)) {
+        // The error is read in the statement after the failed call.
+        const plat::DWORD error = plat::GetLastError();
+        ZQUi().MessageBox(plat::FormatMessage(error) + "\nエラーコード：" + std::to_string(error),
+                          "ボリュームラベルの変更", MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->UpdateCurrentTab(GetPane());
+}
+
+void CFilerView::ExtensionSettings(const ZQFileOperator& list)
+{
+    const ZQFileItem* item = list.IsListedIndex(list.GetCursor()) ? list.ItemAt(list.GetCursor()) : nullptr;
+    const std::string extension = item ? item->GetName().GetExtension() : std::string();
+    ZQExtensionPrograms record;
+    if (!FileOperatorServices().LoadExtension(extension, record) &&
+        FileOperatorServices().ConfirmRegister(extension, record) == IDCANCEL)
+        return;
+    COptionExtDlg dialog;
+    dialog.initialExtension = ZQRegistryExt::NameOf(extension);
+    dialog.DoModal();
+}

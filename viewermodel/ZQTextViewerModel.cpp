@@ -1,0 +1,491 @@
+#include "viewermodel/ZQTextViewerModel.h"
+
+#include "common/text/ZQCodec.h"
+#include "common/text/ZQTextWidth.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+using Model = ZQTextViewerModel;
+
+// Raw bytes decoded at a time once the decoding is known; a line longer
+// than this is laid out in pieces, so that no step works on an unbounded
+// line.
+constexpr std::size_t kMaxBlock = std::size_t{64} << 10;
+
+constexpr std::string_view kLineEnds = "\r\n";
+constexpr char kEsc = '\x1B';
+
+// The JIS escape sequences that switch between its character sets.
+constexpr std::array<std::string_view, 5> kJisEscapes = {"\x1B(B", "\x1B(J", "\x1B$@", "\x1B$B", "\x1B(I"};
+
+unsigned char Byte(std::string_view bytes, std::size_t index)
+{
+    return static_cast<unsigned char>(bytes[index]);
+}
+
+bool IsPrintableAscii(char c)
+{
+    return c >= 0x20 && c < 0x7F;
+}
+
+bool IsSevenBit(std::string_view bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// The first byte that reads differently in the decodings: a byte above
+// 0x7F or an escape.
+std::size_t FirstTellingByte(std::string_view bytes)
+{
+    const auto it = std::find_if(bytes.begin(), bytes.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x80 || c == kEsc;
+    });
+    return it == bytes.end() ? std::string_view::npos : static_cast<std::size_t>(it - bytes.begin());
+}
+
+std::size_t JisEscapeAt(std::string_view bytes, std::size_t index)
+{
+    for (const std::string_view escape : kJisEscapes)
+        if (bytes.substr(index).starts_with(escape))
+            return escape.size();
+    return 0;
+}
+
+bool HasJisDoubleByteEscape(std::string_view line)
+{
+    return line.find("\x1B$B") != std::string_view::npos || line.find("\x1B$@") != std::string_view::npos ||
+           line.find("\x1B(I") != std::string_view::npos;
+}
+
+// Invalid bytes of the line read as Shift_JIS. One-byte kana count as
+// errors (unless after 0x8E), since in EUC-JP text those bytes abound.
+int ShiftJisErrors(std::string_view line)
+{
+    int errors = 0;
+    bool lead = false;
+    unsigned char previous = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = Byte(line, i);
+        if (lead) {
+            if (!((c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC)))
+                ++errors;
+            lead = false;
+        } else if (c > 0x7F) {
+            if (c >= 0xA1 && c <= 0xDF) {
+                if (previous != 0x8E)
+                    ++errors;
+            } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF)) {
+                lead = true;
+            } else {
+                ++errors;
+            }
+        }
+        previous = c;
+    }
+    return errors;
+}
+
+int EucJpErrors(std::string_view line)
+{
+    enum class State { kNone, kLead, kKana };
+    int errors = 0;
+    State state = State::kNone;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const unsigned char c = Byte(line, i);
+        if (state == State::kLead) {
+            if (c < 0xA1 || c > 0xFE)
+                ++errors;
+            state = State::kNone;
+        } else if (state == State::kKana) {
+            if (c < 0xA1 || c > 0xDF)
+                ++errors;
+            state = State::kNone;
+        } else if (c > 0x7F) {
+            if (c >= 0xA1 && c <= 0xFD)
+                state = State::kLead;
+            else if (c == 0x8E)
+                state = State::kKana;
+            else
+                ++errors;
+        }
+    }
+    return errors;
+}
+
+// Bytes of the character at `index` in `decoding`; `kanji` carries JIS's
+// double-byte mode along.
+std::size_t CharBytes(std::string_view bytes, std::size_t index, int decoding, bool& kanji)
+{
+    const unsigned char c = Byte(bytes, index);
+    switch (decoding) {
+    case Model::kDecodeEucJp:
+        return c == 0x8F ? 3 : (c >= 0xA1 || c == 0x8E) ? 2 : 1;
+    case Model::kDecodeJis:
+        if (const std::size_t escape = JisEscapeAt(bytes, index); escape != 0) {
+            kanji = bytes[index + 1] == '$';
+            return escape;
+        }
+        return kanji && c >= 0x21 && c <= 0x7E ? 2 : 1;
+    default:  // Shift_JIS, also while undecided
+        return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    }
+}
+
+// Where to cut a line of more than `limit` bytes so that no character is
+// split: the last character boundary at or before `limit`.
+std::size_t SafeCut(std::string_view bytes, std::size_t limit, int decoding)
+{
+    if (decoding == Model::kDecodeUtf8) {
+        std::size_t cut = limit;
+        while (cut > 0 && limit - cut < 3 && (Byte(bytes, cut) & 0xC0) == 0x80)
+            --cut;
+        return cut > 0 ? cut : limit;
+    }
+    std::size_t boundary = 0;
+    bool kanji = false;
+    for (std::size_t i = 0; i <= limit;) {
+        boundary = i;
+        if (i == limit)
+            break;
+        i += CharBytes(bytes, i, decoding, kanji);
+    }
+    return boundary > 0 ? boundary : limit;
+}
+
+std::string_view LastJisEscape(std::string_view bytes)
+{
+    for (std::size_t end = bytes.size(); end > 0;) {
+        const std::size_t i = bytes.rfind(kEsc, end - 1);
+        if (i == std::string_view::npos)
+            break;
+        if (const std::size_t length = JisEscapeAt(bytes, i); length != 0)
+            return bytes.substr(i, length);
+        end = i;
+    }
+    return {};
+}
+
+// Characters that have no picture and take no cell: C1 controls and the
+// byte-order mark.
+bool IsHidden(char32_t code)
+{
+    return (code >= 0x80 && code <= 0x9F) || code == 0xFEFF;
+}
+
+constexpr std::string_view kBlanks = "                                ";
+static_assert(kBlanks.size() == Model::kMaxTabWidth);
+
+// 0x1C-0x1F show as a caret and the CP932 byte 0xA5, the half-width
+// middle dot.
+constexpr std::string_view kCaretDot = "^\xEF\xBD\xA5";
+
+}  // namespace
+
+bool ZQTextViewerModel::Open(const std::string& path)
+{
+    Close();
+    if (!m_source.Open(path) || m_source.GetSize() == 0) {
+        m_source.Close();
+        return false;
+    }
+    Reset();
+    return true;
+}
+
+void ZQTextViewerModel::Reset()
+{
+    m_lines.Clear();
+    m_closed = false;
+    m_done = !m_source.IsOpen();
+    m_decoding = m_decodeSetting;
+    m_pending.clear();
+    m_pendingPos = 0;
+    m_atLineStart = true;
+    m_column = 0;
+    m_jisMode.clear();
+    m_source.Rewind();
+}
+
+void ZQTextViewerModel::Close()
+{
+    m_source.Close();
+    m_lines.Clear();
+    m_closed = false;
+    m_pending.clear();
+    m_pending.shrink_to_fit();
+    m_pendingPos = 0;
+    m_done = true;
+}
+
+void ZQTextViewerModel::Step()
+{
+    if (m_done)
+        return;
+    int added = 0;
+    for (;;) {
+        if (m_pendingPos >= m_pending.size() && !Decode()) {
+            Finish();
+            return;
+        }
+        added += LayOutLine();
+        if (m_pendingPos >= m_pending.size() && m_source.AtEnd() && m_source.Available().empty()) {
+            Finish();
+            return;
+        }
+        if (added >= kLinesPerStep)
+            return;
+    }
+}
+
+void ZQTextViewerModel::StepToEnd()
+{
+    while (!m_done)
+        Step();
+}
+
+int ZQTextViewerModel::GetLineCount() const
+{
+    return static_cast<int>(m_lines.Count());
+}
+
+std::string_view ZQTextViewerModel::GetLine(int index) const
+{
+    if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
+        return {};
+    return m_lines.Line(static_cast<std::size_t>(index));
+}
+
+bool ZQTextViewerModel::IsEndOfFileLine(int index) const
+{
+    return m_closed && index == GetLineCount() - 1;
+}
+
+bool ZQTextViewerModel::EndsSourceLine(int index) const
+{
+    if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
+        return false;
+    // A line is broken only once it has reached the line width.
+    return ZQTextWidth::Columns(GetLine(index)) < m_colPerLine;
+}
+
+void ZQTextViewerModel::SetTabSize(int width)
+{
+    m_tabSize = std::clamp(width, 1, kMaxTabWidth);
+}
+
+void ZQTextViewerModel::SetColPerLine(int width)
+{
+    m_colPerLine = std::clamp(width, 1, kMaxLineWidth);
+}
+
+void ZQTextViewerModel::SetDecodeSetting(int setting)
+{
+    m_decodeSetting = setting >= kDecodeAuto && setting <= kDecodeUtf8 ? setting : kDecodeAuto;
+}
+
+int ZQTextViewerModel::GuessDecoding(std::string_view line)
+{
+    if (IsSevenBit(line))
+        return HasJisDoubleByteEscape(line) ? kDecodeJis : kDecodeAuto;
+    if (ZQCodec::IsValidUtf8(line))
+        return kDecodeUtf8;
+    const int shiftJis = ShiftJisErrors(line);
+    const int eucJp = EucJpErrors(line);
+    if (shiftJis == eucJp)
+        return kDecodeAuto;
+    return eucJp < shiftJis ? kDecodeEucJp : kDecodeShiftJis;
+}
+
+bool ZQTextViewerModel::Decode()
+{
+    m_pending.clear();
+    m_pendingPos = 0;
+    while (m_source.Available().empty())
+        if (!m_source.ReadMore())
+            return false;
+    if (m_decoding == kDecodeAuto)
+        return DecodeUndecided();
+    const std::size_t end = NextPart();
+    DecodeInto(m_source.Available().substr(0, end), m_decoding);
+    m_source.Take(end);
+    return true;
+}
+
+bool ZQTextViewerModel::DecodeUndecided()
+{
+    const std::size_t end = NextPart();
+    const std::string_view bytes = m_source.Available().substr(0, end);
+    // Lines before the first one that can tell the decodings apart read
+    // the same in all of them.
+    const std::size_t telling = FirstTellingByte(bytes);
+    const std::size_t lineStart =
+        telling == std::string_view::npos ? end : telling == 0 ? 0 : bytes.find_last_of(kLineEnds, telling - 1) + 1;
+    if (lineStart > 0) {
+        m_pending.assign(bytes.substr(0, lineStart));
+        m_source.Take(lineStart);
+        return true;
+    }
+    std::size_t lineEnd = FirstLine(bytes);
+    if (lineEnd == 0)
+        lineEnd = end;
+    const std::string_view line = bytes.substr(0, lineEnd);
+    if (const int guess = GuessDecoding(line); guess != kDecodeAuto)
+        m_decoding = guess;
+    DecodeInto(line, m_decoding == kDecodeAuto ? kDecodeShiftJis : m_decoding);
+    m_source.Take(lineEnd);
+    return true;
+}
+
+void ZQTextViewerModel::DecodeInto(std::string_view bytes, int decoding)
+{
+    switch (decoding) {
+    case kDecodeJis:
+        m_pending = ZQCodec::Decode(ZQCodec::Encoding::Jis, m_jisMode + std::string(bytes));
+        if (const std::string_view escape = LastJisEscape(bytes); !escape.empty())
+            m_jisMode.assign(escape);
+        return;
+    case kDecodeUtf8:
+        m_pending = ZQCodec::IsValidUtf8(bytes) ? std::string(bytes) : ZQCodec::Decode(ZQCodec::Encoding::Utf8, bytes);
+        return;
+    default:
+        break;
+    }
+    // ASCII reads the same in Shift_JIS and EUC-JP: most of a file needs
+    // no conversion.
+    if (IsSevenBit(bytes))
+        m_pending.assign(bytes);
+    else
+        m_pending = ZQCodec::Decode(
+            decoding == kDecodeEucJp ? ZQCodec::Encoding::EucJp : ZQCodec::Encoding::ShiftJis, bytes);
+}
+
+std::size_t ZQTextViewerModel::NextPart()
+{
+    for (;;) {
+        const std::string_view bytes = m_source.Available();
+        const std::size_t end = WholeLines(bytes);
+        if (end != 0)
+            return end;
+        if (bytes.size() > kMaxBlock)
+            return SafeCut(bytes, kMaxBlock, m_decoding);
+        if (m_source.AtEnd() || !m_source.ReadMore())
+            return m_source.Available().size();
+    }
+}
+
+std::size_t ZQTextViewerModel::FirstLine(std::string_view bytes) const
+{
+    const std::size_t limit = std::min(bytes.size(), kMaxBlock);
+    const std::size_t i = bytes.find_first_of(kLineEnds);
+    if (i >= limit)
+        return 0;
+    return LineEndAfter(bytes, i);
+}
+
+std::size_t ZQTextViewerModel::WholeLines(std::string_view bytes) const
+{
+    const std::size_t limit = std::min(bytes.size(), kMaxBlock);
+    if (limit == 0)
+        return 0;
+    for (std::size_t i = bytes.find_last_of(kLineEnds, limit - 1); i != std::string_view::npos;
+         i = i > 0 ? bytes.find_last_of(kLineEnds, i - 1) : std::string_view::npos) {
+        if (const std::size_t end = LineEndAfter(bytes, i); end != 0)
+            return end;
+    }
+    return 0;
+}
+
+std::size_t ZQTextViewerModel::LineEndAfter(std::string_view bytes, std::size_t index) const
+{
+    if (bytes[index] == '\n')
+        return index + 1;
+    // A CR ends its line, together with a LF right after it; whether one
+    // follows is known only once the next byte has been read.
+    if (index + 1 < bytes.size())
+        return bytes[index + 1] == '\n' ? index + 2 : index + 1;
+    return m_source.AtEnd() ? index + 1 : 0;
+}
+
+void ZQTextViewerModel::StartDisplayLine()
+{
+    // A display line holds less than the line width plus one tab or one
+    // character, and no character takes more than four bytes a column.
+    m_lines.StartLine(4 * static_cast<std::size_t>(m_colPerLine + kMaxTabWidth));
+    m_column = 0;
+}
+
+int ZQTextViewerModel::LayOutLine()
+{
+    int lines = 0;
+    if (m_atLineStart) {
+        StartDisplayLine();
+        ++lines;
+        m_atLineStart = false;
+    }
+    const std::string_view text = m_pending;
+    std::size_t pos = m_pendingPos;
+    while (pos < text.size()) {
+        const unsigned char b = Byte(text, pos);
+        if (b == '\n' || b == '\r') {
+            pos += b == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+            m_atLineStart = true;
+            break;
+        }
+        if (IsPrintableAscii(static_cast<char>(b))) {
+            const std::size_t most = pos + static_cast<std::size_t>(m_colPerLine - m_column);
+            std::size_t run = pos + 1;
+            while (run < text.size() && run < most && IsPrintableAscii(text[run]))
+                ++run;
+            m_lines.Append(text.substr(pos, run - pos));
+            m_column += static_cast<int>(run - pos);
+            pos = run;
+        } else if (b == '\t') {
+            const int blanks = m_tabSize - m_column % m_tabSize;
+            m_lines.Append(kBlanks.substr(0, static_cast<std::size_t>(blanks)));
+            m_column += blanks;
+            ++pos;
+        } else if (b < 0x20) {
+            // Caret notation: 0x00 is "^@", 0x01 "^A" ... 0x1B "^[".
+            if (b >= 0x1C) {
+                m_lines.Append(kCaretDot);
+            } else {
+                const char caret[] = {'^', static_cast<char>(b + 0x40)};
+                m_lines.Append(std::string_view(caret, 2));
+            }
+            m_column += 2;
+            ++pos;
+        } else if (b == 0x7F) {
+            ++pos;
+        } else {
+            const ZQTextWidth::Char c = ZQTextWidth::CharAt(text, pos);
+            if (!c.valid) {
+                m_lines.Append(ZQCodec::kSubstitute);
+                m_column += 1;
+            } else if (!IsHidden(c.code)) {
+                m_lines.Append(text.substr(pos, c.length));
+                m_column += c.columns;
+            }
+            pos += c.length;
+        }
+        if (m_column >= m_colPerLine) {
+            StartDisplayLine();
+            ++lines;
+        }
+    }
+    m_pendingPos = pos;
+    return lines;
+}
+
+void ZQTextViewerModel::Finish()
+{
+    if (m_lines.Count() > 0) {
+        m_lines.CloseLast();
+        m_closed = true;
+    }
+    m_done = true;
+    m_pending.clear();
+    m_pendingPos = 0;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The document of the built-in text viewer: one file turned into display
+// lines of UTF-8 text. Each source line is decoded (Shift_JIS, EUC-JP,
+// JIS, UTF-8, or an automatic choice made on the first line that tells
+// them apart) and broken into display lines of at most the line width in
+// display columns, with tabs expanded to blanks and control characters
+// shown in caret notation ("^A"). The work is done in steps, so that the
+// viewer shows the first page at once while the rest is prepared.
+//
+// Line ends are LF, CR LF and a lone CR; in LF CR the CR begins the next
+// line. After the whole file has been prepared one more entry follows the
+// last line: the end-of-file line, which has no text. An empty file has
+// no lines at all.
+//
+// No user interface; one thread (the viewer's).
+
+#include "viewermodel/ZQTextViewerLines.h"
+#include "viewermodel/ZQTextViewerSource.h"
+
+#include <string>
+#include <string_view>
+
+class ZQTextViewerModel {
+public:
+    /// Decode settings and decodings. A setting is one of the first four;
+    /// the automatic choice may also find JIS.
+    static constexpr int kDecodeAuto = 0;  ///< as a decoding: not decided yet, read as Shift_JIS
+    static constexpr int kDecodeShiftJis = 1;
+    static constexpr int kDecodeEucJp = 2;
+    static constexpr int kDecodeUtf8 = 3;
+    static constexpr int kDecodeJis = 4;
+
+    /// Step ends once it has added this many display lines.
+    static constexpr int kLinesPerStep = 256;
+
+    static constexpr int kMaxLineWidth = 1024;
+    static constexpr int kMaxTabWidth = 32;
+
+    ZQTextViewerModel() = default;
+    virtual ~ZQTextViewerModel() = default;
+    ZQTextViewerModel(const ZQTextViewerModel&) = delete;
+    ZQTextViewerModel& operator=(const ZQTextViewerModel&) = delete;
+
+    /// Opens `path` (program grammar) and prepares it from the start.
+    /// False when the file cannot be opened or is empty; the model is then
+    /// done with no lines.
+    bool Open(const std::string& path);
+    /// Prepares the file again from its start with the current settings.
+    void Reset();
+    /// Prepares source lines until at least kLinesPerStep display lines
+    /// were added or the file is finished.
+    void Step();
+    /// Steps until the file is finished.
+    void StepToEnd();
+    /// Stops preparing: the lines so far are all there will be.
+    void SetDone() { m_done = true; }
+    void Close();
+
+    bool IsDone() const { return m_done; }
+    /// The display lines, with the end-of-file line once done.
+    int GetLineCount() const;
+    /// The text of display line `index`; empty outside the lines and for
+    /// the end-of-file line. Valid until the next Step, Reset or Close.
+    std::string_view GetLine(int index) const;
+    /// True for the end-of-file line.
+    bool IsEndOfFileLine(int index) const;
+    /// True when the source line ends with display line `index` (it is
+    /// narrower than the line width); false for a line that wraps into the
+    /// next and for the end-of-file line.
+    bool EndsSourceLine(int index) const;
+
+    /// Clamped to 1..kMaxTabWidth. Takes effect at the next Reset.
+    void SetTabSize(int width);
+    int GetTabSize() const { return m_tabSize; }
+    /// Display columns per line, clamped to 1..kMaxLineWidth. Takes effect
+    /// at the next Reset.
+    void SetColPerLine(int width);
+    int GetColPerLine() const { return m_colPerLine; }
+    /// One of kDecodeAuto..kDecodeUtf8; others count as kDecodeAuto. Takes
+    /// effect at the next Reset.
+    void SetDecodeSetting(int setting);
+    int GetDecodeSetting() const { return m_decodeSetting; }
+    /// The decoding in use: the setting, or what the automatic choice found
+    /// so far (kDecodeAuto while it cannot tell).
+    int GetDecoding() const { return m_decoding; }
+
+    /// The decoding that one source line points to: kDecodeUtf8 for valid
+    /// UTF-8 with bytes above 0x7F, kDecodeJis for JIS escape sequences in
+    /// seven-bit text, else kDecodeShiftJis or kDecodeEucJp by which reading
+    /// finds fewer invalid bytes; kDecodeAuto when nothing tells them apart.
+    static int GuessDecoding(std::string_view line);
+
+private:
+    /// Decodes the next part of the file into the pending text; false at
+    /// the end of the file.
+    bool Decode();
+    bool DecodeUndecided();
+    void DecodeInto(std::string_view bytes, int decoding);
+    /// The end of the next part to decode: whole lines of at most a block,
+    /// or a piece of a longer line.
+    std::size_t NextPart();
+    /// The end of the first line when it ends within a block, else 0.
+    std::size_t FirstLine(std::string_view bytes) const;
+    /// The end of the last line that ends within a block, else 0.
+    std::size_t WholeLines(std::string_view bytes) const;
+    /// The end of the line whose terminator starts at `index`; 0 when that
+    /// cannot be known before more bytes are read.
+    std::size_t LineEndAfter(std::string_view bytes, std::size_t index) const;
+    /// Lays out pending text up to the end of one source line; the display
+    /// lines started.
+    int LayOutLine();
+    void StartDisplayLine();
+    void Finish();
+
+    int m_tabSize = 4;
+    int m_colPerLine = 80;
+    int m_decodeSetting = kDecodeAuto;
+    int m_decoding = kDecodeAuto;
+    bool m_done = true;
+    /// The end-of-file line has been added.
+    bool m_closed = false;
+
+    ZQTextViewerSource m_source;
+    ZQTextViewerLines m_lines;
+
+    /// Decoded text not laid out yet, and how far it has been.
+    std::string m_pending;
+    std::size_t m_pendingPos = 0;
+    bool m_atLineStart = true;
+    /// Columns of the display line being written.
+    int m_column = 0;
+    /// The last JIS escape sequence read: the mode the next block starts in.
+    std::string m_jisMode;
+};

@@ -1,0 +1,57 @@
+#include "viewermodel/ZQTextViewerSearch.h"
+
+#include "common/text/ZQCaseFold.h"
+#include "viewermodel/ZQTextViewerModel.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+bool Holds(std::string_view line, std::string_view text)
+{
+    return ZQCaseFold::Find(line, text) != std::string_view::npos;
+}
+
+// `first` followed by `second` holds a match that neither holds alone.
+bool HoldsAcross(std::string_view first, std::string_view second, std::string_view text)
+{
+    // Only the last bytes of `first` and the first of `second` can take
+    // part in such a match.
+    const std::size_t reach = text.size() - 1;
+    std::string joined(first.substr(first.size() - std::min(first.size(), reach)));
+    joined.append(second.substr(0, std::min(second.size(), reach)));
+    return Holds(joined, text);
+}
+
+}  // namespace
+
+int ZQTextViewerSearch::Forward(const ZQTextViewerModel& model, std::string_view text, int start)
+{
+    if (text.empty())
+        return -1;
+    const int count = model.GetLineCount();
+    for (int line = std::max(start, 0); line < count; ++line) {
+        const std::string_view current = model.GetLine(line);
+        if (Holds(current, text))
+            return line;
+        if (line > start && !model.EndsSourceLine(line - 1) && HoldsAcross(model.GetLine(line - 1), current, text))
+            return line;
+    }
+    return -1;
+}
+
+int ZQTextViewerSearch::Backward(const ZQTextViewerModel& model, std::string_view text, int start)
+{
+    if (text.empty())
+        return -1;
+    const int first = std::min(start, model.GetLineCount() - 1);
+    for (int line = first; line >= 0; --line) {
+        const std::string_view current = model.GetLine(line);
+        if (Holds(current, text))
+            return line;
+        if (line < first && !model.EndsSourceLine(line) && HoldsAcross(current, model.GetLine(line + 1), text))
+            return line;
+    }
+    return -1;
+}
