@@ -30,7 +30,7 @@ ZQHistoryExec* ZQAppViewServices::GetHistoryExec()
 
 ZQArchiverWrappers* ZQAppViewServices::GetArchiverWrappers()
 {
-    return Services() && Services()->GetArchiver(ZQArchiverSet::kUnlha32) ? &m_wrappers : nullptr;
+    return Services() && Services()->HasArchivers() ? &m_wrappers : nullptr;
 }
 
 ZQArchiver* ZQAppViewServices::Wrappers::Find(plat::DWORD library)

@@ -1,7 +1,6 @@
 #include "archiverwrap/ZQArchiver.h"
 
-#include "common/ZQTempDir.h"
-#include "platform/FileApi.h"
+#include "platform/ModuleApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +16,18 @@ ZQArchiver::~ZQArchiver()
 
 bool ZQArchiver::Load(const std::string& file)
 {
-    m_ownsFile = false;
+    return BindLoaded(ZQDLL::Load(file));
+}
+
+bool ZQArchiver::LoadInstance(const std::string& file)
+{
+    return BindLoaded(ZQDLL::LoadInstance(file));
+}
+
+bool ZQArchiver::BindLoaded(bool loaded)
+{
     m_complete = 0;
-    if (!ZQDLL::Load(file))
+    if (!loaded)
         return false;
     m_complete = 1;
     const auto getEntries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(m_module, kArchiverGetEntries));
@@ -61,27 +69,14 @@ bool ZQArchiver::Unload()
     return true;
 }
 
-bool ZQArchiver::LoadPrivateCopy(const std::string& copy)
-{
-    const bool usable = Load(copy);
-    if (IsLoaded())
-        m_ownsFile = true;
-    else if (!copy.empty())
-        plat::DeleteFile(copy);
-    return usable;
-}
-
 std::unique_ptr<ZQArchiver> ZQArchiver::Clone() const
 {
-    const std::string copy = MakePrivateCopy(m_module == nullptr ? std::string() : plat::GetModuleFileName(m_module));
-    if (copy.empty())
+    const std::string file = m_module == nullptr ? std::string() : plat::GetModuleFileName(m_module);
+    if (file.empty())
         return nullptr;
     std::unique_ptr<ZQArchiver> clone = NewInstance();
-    if (clone == nullptr) {
-        plat::DeleteFile(copy);
-        return nullptr;
-    }
-    clone->LoadPrivateCopy(copy);
+    if (clone != nullptr)
+        clone->LoadInstance(file);
     return clone;
 }
 
@@ -89,13 +84,9 @@ bool ZQArchiver::Release()
 {
     if (m_module == nullptr)
         return true;
-    const std::string file = plat::GetModuleFileName(m_module);
-    if (file.empty())
+    if (plat::GetModuleFileName(m_module).empty())
         return false;
     ZQDLL::Unload();
-    if (m_ownsFile)
-        plat::DeleteFile(file);
-    m_ownsFile = false;
     return true;
 }
 
@@ -228,20 +219,6 @@ bool ZQArchiver::FixLineEnds()
 const char* ZQArchiver::GetOutput() const
 {
     return m_buffer ? m_buffer.get() : "";
-}
-
-std::string MakePrivateCopy(const std::string& library)
-{
-    if (library.empty())
-        return {};
-    ZQPath copy;
-    if (!MakeTempFileName({}, "ZQL", {}, copy))
-        return {};
-    if (!plat::CopyFile(library, copy, plat::FALSE)) {
-        plat::DeleteFile(copy);
-        return {};
-    }
-    return copy;
 }
 
 int ZQArchiver::GetBackGroundMode()

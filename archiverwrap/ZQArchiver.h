@@ -6,9 +6,8 @@
 // answers 0 here.
 //
 // Every archive folder and archive operation works on its own Clone, which
-// loads a private copy of the library file, so that no two users ever
-// share one loaded instance. Private copies live in the program's private
-// temporary folder and are deleted by Release (and the destructor).
+// loads an instance of the library of its own, so that no two users ever
+// share one loaded instance. No copy of a library is made on disk.
 //
 // One wrapper is used by one thread at a time; Clone and the flag getters
 // may be called from any thread.
@@ -31,17 +30,15 @@ public:
 
     /// Loads `file` and binds the entries; true only when loaded and complete.
     virtual bool Load(const std::string& file);
+    /// The same with an instance of the library of this wrapper's own.
+    bool LoadInstance(const std::string& file);
     virtual bool Unload();
-    /// Loads a private copy (see MakePrivateCopy) that this wrapper then
-    /// owns: the copy is deleted again when it does not load.
-    bool LoadPrivateCopy(const std::string& copy);
 
-    /// A new wrapper of this kind on a private copy of this wrapper's
-    /// library (possibly not loaded or not complete); none when this one
-    /// has no library or the copy cannot be made.
+    /// A new wrapper of this kind on an instance of this wrapper's library
+    /// of its own (possibly not loaded or not complete); none when this one
+    /// has no library.
     virtual std::unique_ptr<ZQArchiver> Clone() const;
-    /// Unloads the library and deletes it when it is this wrapper's private
-    /// copy. False when the library's file name cannot be had.
+    /// Unloads the library. False when the library's file name cannot be had.
     virtual bool Release();
 
     /// "UNLHA32.DLL", "UNZIP32.DLL", ...
@@ -124,12 +121,9 @@ protected:
 private:
     /// The loaded library's own table while BindEntries runs.
     const ArchiverEntries* m_offered = nullptr;
+    /// Binds the entries of what ZQDLL just loaded.
+    bool BindLoaded(bool loaded);
+
     std::unique_ptr<char[]> m_buffer;
     std::uint32_t m_bufferSize = 0;
-    bool m_ownsFile = false;
 };
-
-/// A copy of `library` in the program's private temporary folder, under a
-/// new name made exclusively (prefix "ZQL"); empty when `library` is empty
-/// or the copy fails.
-std::string MakePrivateCopy(const std::string& library);

@@ -16,7 +16,7 @@ std::unique_ptr<Wrapper> Create(const ZQPath& folder)
         if (attributes == plat::INVALID_FILE_ATTRIBUTES || (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
             library.clear();
     }
-    wrapper->LoadPrivateCopy(MakePrivateCopy(library));
+    wrapper->LoadInstance(library);
     return wrapper;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Creating the wrappers the services object holds: each factory looks for
 // its library in the program's archiver folder only (never the current
-// directory or a search path), loads a private copy of it, and answers the
-// wrapper in any case; its loaded and complete flags say whether it can be
-// used. A copy that does not load is deleted at once.
+// directory or a search path), loads an instance of it of the wrapper's
+// own, and answers the wrapper in any case; its loaded and complete flags
+// say whether it can be used.
 
 #include "common/ZQPath.h"
 #include "archiverwrap/ZQCab32.h"

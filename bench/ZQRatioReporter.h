@@ -15,11 +15,16 @@ class ZQRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
+    /// Keeps one full run measured outside Google Benchmark (a run in a
+    /// fresh process) under `name`, as a repetition of it.
+    void Add(const std::string& name, double seconds);
+
     /// The median seconds per iteration of a benchmark ("BM_Name", or
     /// "BM_Name/arg" for one with arguments); 0 when it was not measured.
     double Median(const std::string& name) const;
-    /// Prints "<what>: ratio 0.93 (412.0 ms vs 443.0 ms; aim: at most
-    /// 1.00)", the aim only when one is given, or "<what>: not measured".
+    /// Prints "<what>: ratio 0.93 (412.0 ms vs 443.0 ms, medians of 7;
+    /// aim: at most 1.00)", the aim only when one is given, or "<what>:
+    /// not measured".
     void PrintRatio(const std::string& what, const std::string& ours, const std::string& baseline,
                     const std::string& aim = {}) const;
 
@@ -27,6 +32,19 @@ private:
     std::map<std::string, std::vector<double>> m_seconds;
 };
 
-/// Initialises Google Benchmark with the command line (repetitions
-/// interleaved) and runs every registered benchmark into `reporter`.
-void RunInterleaved(int argc, char** argv, ZQRatioReporter& reporter);
+/// Initialises Google Benchmark with the command line, repetitions
+/// interleaved. Call it before making any data: "--help" ends the process here.
+void InitializeInterleaved(int argc, char** argv);
+/// Runs every registered benchmark into `reporter`.
+void RunInterleaved(ZQRatioReporter& reporter);
+
+/// Runs this benchmark's program again, as a new process with `flag` as its
+/// only argument and the same environment, and answers the seconds it
+/// printed (0 when it printed none).
+double RunFreshProcess(const std::string& flag);
+/// In that process: whether it was started with `flag`.
+bool IsFreshProcess(int argc, char** argv, const std::string& flag);
+
+/// Runs a program found on PATH with `arguments`, its output thrown away,
+/// and answers the seconds from its start to its end (0 when it failed).
+double SecondsToRun(const std::vector<std::string>& arguments);

@@ -1,10 +1,15 @@
 // The archiver libraries against the tools a user would reach for: listing
-// a ZIP of 20,000 members through UNZIP32 against `bsdtar -tf`, and -lh5-
+// a ZIP of 20,000 members as an archive folder lists it, through the
+// UNZIP32 wrapper (an instance of the library of its own loaded for it,
+// every member's name, size, attributes and three times), in a fresh
+// process, against `bsdtar -tf` from its start to its end; and -lh5-
 // compression of a 50 MB mixed corpus through UNLHA32 against `gzip -6`
 // (time, and the size of what each writes). Prints the ratios.
 
+#include "bench/ZQBenchFolder.h"
 #include "bench/ZQRatioReporter.h"
 #include "archivers/ArchiverApi.h"
+#include "archiverwrap/ZQArchiverFactory.h"
 #include "platform/ModuleApi.h"
 #include "platform/VolumeApi.h"
 
@@ -16,7 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -24,9 +32,11 @@ namespace {
 
 constexpr int kZipMembers = 20000;
 constexpr std::size_t kCorpusSize = std::size_t{50} << 20;
+constexpr int kListingRuns = 9;
+constexpr const char* kListZip = "--list-zip";
+constexpr const char* kZipVariable = "ZQY_BENCH_ZIP";
 
 std::string g_root;
-plat::HMODULE g_unzip = nullptr;
 plat::HMODULE g_unlha = nullptr;
 
 void Fail(const std::string& what)
@@ -64,6 +74,7 @@ void MakeZip()
         archive_entry_set_pathname(entry, name.c_str());
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);
+        archive_entry_set_mtime(entry, 1700000000 + i * 60, 0);
         archive_entry_set_size(entry, static_cast<la_int64_t>(data.size()));
         archive_write_header(writer, entry);
         archive_write_data(writer, data.data(), data.size());
@@ -115,30 +126,36 @@ void Shell(const std::string& command, benchmark::State& state)
         state.SkipWithError(("failed: " + command).c_str());
 }
 
-void BM_BsdtarList(benchmark::State& state)
-{
-    for (auto _ : state)
-        Shell("bsdtar -tf '" + g_root + "/many.zip' > /dev/null", state);
-}
+// What an archive folder keeps of a member.
+struct Member {
+    std::string name;
+    std::uint32_t size;
+    int attributes;
+    ZQFileTime times[3];
+};
 
-void BM_Unzip32List(benchmark::State& state)
+// The listing an archive folder makes, in this fresh process: the library
+// loaded for it, every member with its attributes and times. The seconds
+// it took, 0 when it missed members.
+double ListZipAsAFolder()
 {
-    const ArchiverEntries& unzip = Entries(g_unzip);
-    const auto open = unzip.openArchive;
-    const auto first = unzip.findFirst;
-    const auto next = unzip.findNext;
-    const auto close = unzip.closeArchive;
-    const std::string zip = plat::FromHost(g_root + "/many.zip");
-    for (auto _ : state) {
-        ArchiveHandle archive = open(nullptr, zip.c_str(), 0x00800202);
-        ArchiveMemberInfo info {};
-        int count = 0;
-        for (int answer = first(archive, "*", &info); answer == 0; answer = next(archive, &info))
-            ++count;
-        close(archive);
-        if (count != kZipMembers)
-            state.SkipWithError("the listing was incomplete");
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<ZQUnzip32> zip = CreateUnzip32(plat::FromHost(ZQY_ARCHIVER_DIR));
+    const std::string file = plat::FromHost(std::getenv(kZipVariable));
+    ArchiveHandle archive = zip->OpenArchive(nullptr, file, 0x00800202);
+    if (archive == nullptr)
+        return 0;
+    std::vector<Member> members;
+    ArchiveMemberInfo info {};
+    for (int answer = zip->FindFirst(archive, "*", &info); answer == 0; answer = zip->FindNext(archive, &info)) {
+        Member& member = members.emplace_back(Member{info.fileName, info.originalSize, zip->GetAttribute(archive), {}});
+        zip->GetCreateTime(archive, &member.times[0]);
+        zip->GetAccessTime(archive, &member.times[1]);
+        zip->GetWriteTime(archive, &member.times[2]);
     }
+    zip->CloseArchive(archive);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return members.size() == kZipMembers ? seconds : 0;
 }
 
 void BM_Gzip6(benchmark::State& state)
@@ -162,8 +179,6 @@ void BM_Lh5(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_BsdtarList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_Unzip32List)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_Gzip6)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_Lh5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
@@ -184,24 +199,29 @@ void PrintSizeRatio()
 
 int main(int argc, char** argv)
 {
+    if (IsFreshProcess(argc, argv, kListZip)) {
+        std::printf("%.6f\n", ListZipAsAFolder());
+        return 0;
+    }
+    InitializeInterleaved(argc, argv);
     std::setlocale(LC_ALL, "C.UTF-8");
-    char pattern[] = "/tmp/zqy-bench-archivers-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("mkdtemp");
-    g_root = pattern;
+    const ZQBenchFolder root("/tmp", "archivers");
+    g_root = root.Path();
     MakeZip();
+    ::setenv(kZipVariable, (g_root + "/many.zip").c_str(), 1);
     MakeCorpus();
-    g_unzip = Load("UNZIP32.so");
     g_unlha = Load("UNLHA32.so");
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
-    reporter.PrintRatio("listing 20,000 ZIP members, UNZIP32 vs bsdtar -tf", "BM_Unzip32List", "BM_BsdtarList");
+    for (int run = 0; run < kListingRuns; ++run) {
+        reporter.Add("zip folder", RunFreshProcess(kListZip));
+        reporter.Add("bsdtar", SecondsToRun({"bsdtar", "-tf", g_root + "/many.zip"}));
+    }
+    RunInterleaved(reporter);
+    reporter.PrintRatio("listing 20,000 ZIP members as an archive folder does vs bsdtar -tf", "zip folder", "bsdtar",
+                        "at most 1.00");
     reporter.PrintRatio("-lh5- of a 50 MB corpus vs gzip -6", "BM_Lh5", "BM_Gzip6");
     PrintSizeRatio();
     benchmark::Shutdown();
-    plat::FreeLibrary(g_unzip);
     plat::FreeLibrary(g_unlha);
-    std::error_code error;
-    std::filesystem::remove_all(g_root, error);
     return 0;
 }

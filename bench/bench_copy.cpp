@@ -8,6 +8,7 @@
 // without either, /tmp (a disk) and /dev/shm (a tmpfs). Google Benchmark's
 // own flags may come first.
 
+#include "bench/ZQBenchFolder.h"
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "operations/ZQCommandThread.h"
@@ -41,22 +42,19 @@ struct Place {
     char letter;
 };
 
-void Fail(const std::string& what)
-{
-    std::perror(what.c_str());
-    std::exit(1);
-}
+// The private folders, removed however the run ends.
+std::vector<std::unique_ptr<ZQBenchFolder>> g_folders;
 
 void WriteFile(const std::string& path, std::size_t size)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        Fail(path);
+        BenchFail(path);
     std::vector<char> block(std::size_t{1} << 20, 'z');
     for (std::size_t done = 0; done < size;) {
         const std::size_t step = std::min(block.size(), size - done);
         if (::write(fd, block.data(), step) != static_cast<ssize_t>(step))
-            Fail(path);
+            BenchFail(path);
         done += step;
     }
     ::close(fd);
@@ -66,17 +64,15 @@ std::string KindOf(const std::string& folder)
 {
     struct statfs info {};
     if (::statfs(folder.c_str(), &info) != 0)
-        Fail(folder);
+        BenchFail(folder);
     return info.f_type == kTmpfsMagic ? "tmpfs" : "disk";
 }
 
 // root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin.
 Place MakeSource(const std::string& folder, char letter)
 {
-    std::string pattern = folder + "/zqy-bench-copy-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr)
-        Fail("mkdtemp in " + folder);
-    Place place{KindOf(folder) + " " + folder, pattern, letter};
+    g_folders.push_back(std::make_unique<ZQBenchFolder>(folder, "copy"));
+    Place place{KindOf(folder) + " " + folder, g_folders.back()->Path(), letter};
     const std::string tree = place.root + "/src/tree";
     std::filesystem::create_directories(tree);
     std::filesystem::create_directories(place.root + "/dst");
@@ -106,11 +102,13 @@ void RemoveCopy(const Place& place, benchmark::State& state)
     Shell("rm -rf '" + place.root + "/dst/tree'", state);
 }
 
-// Untimed: the copy to delete. It is not written back first: on a disk that
-// other work shares, the write-back would swamp both deletions alike.
+// Untimed: the copy to delete, written back to the disk first, as a tree a
+// user deletes has long been: deleting a tree still in the page cache only
+// undoes what the write-back never did.
 void PrepareCopy(const Place& place, benchmark::State& state)
 {
     Shell("cp -a '" + place.root + "/src/tree' '" + place.root + "/dst/tree'", state);
+    ::sync();
 }
 
 // Untimed: the last copy gone and written back before the next one starts.
@@ -212,6 +210,12 @@ void Register(const std::string& name, void (*bench)(benchmark::State&, const Pl
 
 int main(int argc, char** argv)
 {
+    std::vector<char*> flags;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || argv[i][0] == '-')
+            flags.push_back(argv[i]);
+    }
+    InitializeInterleaved(static_cast<int>(flags.size()), flags.data());
     std::vector<Place> places;
     std::string drives;
     char letter = 'B';
@@ -229,23 +233,15 @@ int main(int argc, char** argv)
         Register("BM_RmRf/" + place.label, RmRf, place);
         Register("BM_DeleteTree/" + place.label, DeleteTreeInSlot, place);
     }
-    std::vector<char*> flags;
-    for (int i = 0; i < argc; ++i) {
-        if (i == 0 || argv[i][0] == '-')
-            flags.push_back(argv[i]);
-    }
     ZQRatioReporter reporter;
-    RunInterleaved(static_cast<int>(flags.size()), flags.data(), reporter);
+    RunInterleaved(reporter);
     for (const Place& place : places) {
         reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a (" + place.label + ")",
                             "BM_CopyMarked/" + place.label, "BM_CpA/" + place.label, "at most 1.00");
-        reporter.PrintRatio("deletion of that tree vs rm -rf (" + place.label + ")",
+        reporter.PrintRatio("deletion of that tree, written back first, vs rm -rf (" + place.label + ")",
                             "BM_DeleteTree/" + place.label, "BM_RmRf/" + place.label, "at most 1.00");
     }
     benchmark::Shutdown();
-    for (const Place& place : places) {
-        std::error_code error;
-        std::filesystem::remove_all(place.root, error);
-    }
+    g_folders.clear();
     return 0;
 }

@@ -1,66 +1,60 @@
-// Reading a folder of 100,000 files into a file list, and sorting that list
-// by name, against the bare FindFirstFile/FindNextFile enumeration of the
-// same folder in the same run; prints both ratios.
+// Reading a folder of 100,000 files into a file list, as a local folder
+// does, against the loop of readdir and statx that keeps the same facts of
+// every entry (ZQListingLoop): the first reading in a new process (each
+// side in a fresh process of its own, timing only its reading) and a
+// reading again in a running one (a refresh). Then the memory the list
+// holds per entry, and sorting the list by name against reading it.
 
+#include "bench/ZQBenchFolder.h"
+#include "bench/ZQListingLoop.h"
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileList.h"
+#include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQSortOption.h"
-#include "platform/FindApi.h"
 #include "platform/VolumeApi.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int kFiles = 100'000;
+constexpr int kFreshRuns = 7;
 constexpr const char* kFolder = "B:\\";
+constexpr const char* kFreshRead = "--fresh-read";
+constexpr const char* kFreshLoop = "--fresh-loop";
+constexpr const char* kFreshMemory = "--fresh-memory";
+constexpr const char* kFolderVariable = "ZQY_BENCH_FILELIST_FOLDER";
 
-std::string g_folder;
-
-// The list as a folder kind would be: the base class's reading, cloneable.
-class BenchList : public ZQFileList {
-public:
-    std::unique_ptr<ZQFileList> Clone() const override
-    {
-        auto clone = std::make_unique<BenchList>();
-        clone->CopyFrom(*this);
-        return clone;
-    }
-};
-
-void MakeFolder()
+// Names of mixed lengths and cases, some past the short-string size, a few
+// archives for the grouping to move.
+void MakeFolder(const std::string& folder)
 {
-    char pattern[] = "/tmp/zqy-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    g_folder = pattern;
-    // Names of mixed lengths and cases, some past the short-string size, a
-    // few archives for the grouping to move.
     const char* const extensions[] = {".dat", ".TXT", ".lzh", ".c", ".jpeg", ".zip", "", ".tar.gz"};
     for (int i = 0; i < kFiles; ++i) {
         const std::string name = (i % 3 == 0 ? "Report " : i % 3 == 1 ? "img_" : "a-longer-file-name-") +
                                  std::to_string((i * 7919) % kFiles) + extensions[i % 8];
-        const std::string path = g_folder + "/" + name;
+        const std::string path = folder + "/" + name;
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, path.data(), static_cast<std::size_t>(i % 64)) < 0) {
-            std::perror(path.c_str());
-            std::exit(1);
-        }
+        if (fd < 0 || ::write(fd, path.data(), static_cast<std::size_t>(i % 64)) < 0)
+            BenchFail(path);
         ::close(fd);
     }
     ::sync();
-    ::setenv("ZQY_DRIVES", ("B=" + g_folder).c_str(), 1);
+}
+
+void UseFolder(const std::string& folder)
+{
+    ::setenv(kFolderVariable, folder.c_str(), 1);
+    ::setenv("ZQY_DRIVES", ("B=" + folder).c_str(), 1);
     plat::ReloadDriveTable();
 }
 
@@ -75,44 +69,62 @@ ZQSortOption ByName()
     return option;
 }
 
-void BM_FindFirstNext(benchmark::State& state)
+std::size_t ReadList()
+{
+    ZQNTFS_Files list;
+    return list.Read(kFolder) ? list.GetCount() : 0;
+}
+
+std::size_t TheLoop()
+{
+    return ReaddirStatx(std::getenv(kFolderVariable));
+}
+
+double SecondsOf(std::size_t (*reading)())
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t count = reading();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return count >= kFiles ? seconds : 0;
+}
+
+// The bytes a list of the folder adds to the process, per entry.
+double BytesPerEntry()
+{
+    ::malloc_trim(0);
+    const std::size_t before = ResidentBytes();
+    ZQNTFS_Files list;
+    if (!list.Read(kFolder) || list.GetCount() < kFiles)
+        return 0;
+    return static_cast<double>(ResidentBytes() - before) / static_cast<double>(list.GetCount());
+}
+
+void BM_ReaddirStatx(benchmark::State& state)
 {
     for (auto _ : state) {
-        plat::WIN32_FIND_DATA data;
-        const plat::HANDLE find = plat::FindFirstFile(std::string(kFolder) + "*.*", &data);
-        std::size_t count = 0;
-        if (find != plat::INVALID_HANDLE_VALUE) {
-            do {
-                benchmark::DoNotOptimize(data);
-                ++count;
-            } while (plat::FindNextFile(find, &data));
-            plat::FindClose(find);
-        }
-        if (count < kFiles)
-            state.SkipWithError("FindFirstFile missed entries");
+        if (TheLoop() < kFiles)
+            state.SkipWithError("the baseline missed entries");
     }
 }
 
 void BM_ReadList(benchmark::State& state)
 {
     for (auto _ : state) {
-        BenchList list;
-        if (!list.Read(kFolder) || list.GetCount() < kFiles)
-            state.SkipWithError("the list missed entries");
-        benchmark::DoNotOptimize(list.GetCount());
         // Deleting the items is part of the cost of a listing.
+        if (ReadList() < kFiles)
+            state.SkipWithError("the list missed entries");
     }
 }
 
 void BM_SortByName(benchmark::State& state)
 {
-    BenchList read;
+    ZQNTFS_Files read;
     if (!read.Read(kFolder)) {
         state.SkipWithError("the folder cannot be read");
         return;
     }
     const ZQSortOption option = ByName();
-    BenchList list;
+    ZQNTFS_Files list;
     for (auto _ : state) {
         state.PauseTiming();
         list.CopyFrom(read);  // the order the folder was read in
@@ -124,22 +136,39 @@ void BM_SortByName(benchmark::State& state)
 
 // Repetitions, interleaved and compared by their medians, keep the ratios
 // steady on a machine that is busy with other work.
-BENCHMARK(BM_FindFirstNext)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(BM_ReadList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_ReaddirStatx)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
+BENCHMARK(BM_ReadList)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
+BENCHMARK(BM_SortByName)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(7);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    MakeFolder();
+    if (IsFreshProcess(argc, argv, kFreshRead) || IsFreshProcess(argc, argv, kFreshLoop)) {
+        std::printf("%.6f\n", SecondsOf(argv[1] == std::string(kFreshRead) ? ReadList : TheLoop));
+        return 0;
+    }
+    if (IsFreshProcess(argc, argv, kFreshMemory)) {
+        std::printf("%.1f\n", BytesPerEntry());
+        return 0;
+    }
+    InitializeInterleaved(argc, argv);
+    const ZQBenchFolder folder("/tmp", "filelist");
+    MakeFolder(folder.Path());
+    UseFolder(folder.Path());
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
-    reporter.PrintRatio("reading " + std::to_string(kFiles) + " files into a list vs FindFirstFile/FindNextFile",
-                        "BM_ReadList", "BM_FindFirstNext", "at most 1.50");
+    for (int run = 0; run < kFreshRuns; ++run) {
+        reporter.Add("fresh ReadList", RunFreshProcess(kFreshRead));
+        reporter.Add("fresh ReaddirStatx", RunFreshProcess(kFreshLoop));
+    }
+    RunInterleaved(reporter);
+    const std::string files = std::to_string(kFiles) + " files";
+    reporter.PrintRatio("first reading of " + files + " into a list in a new process vs readdir+statx",
+                        "fresh ReadList", "fresh ReaddirStatx", "at most 1.00");
+    reporter.PrintRatio("reading them again (a refresh) vs readdir+statx", "BM_ReadList", "BM_ReaddirStatx",
+                        "at most 1.00");
     reporter.PrintRatio("sorting them by name vs reading them", "BM_SortByName", "BM_ReadList", "below 1.00");
+    std::printf("memory per listed entry: %.0f bytes (aim: at most 200)\n", RunFreshProcess(kFreshMemory));
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_folder, error);
     return 0;
 }

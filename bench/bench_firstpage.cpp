@@ -1,10 +1,12 @@
 // A pane's change to a folder of 100,000 entries, from the request until
 // its first page is painted, against `find DIR -maxdepth 1 -printf
 // '%s %T@ %p\n'` over the same folder in the same run. Measured twice:
-// changes in a running program (its medians), and the first listing in a
-// fresh process, where nothing of the folder is remembered yet (each in a
-// child process of its own, against a find run right after it).
+// changes in a running program (its medians), and from the start of a
+// fresh process until its first page of the folder is painted, against
+// find from its own start (each in a child process of its own, against a
+// find run right after it).
 
+#include "bench/ZQBenchFolder.h"
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
@@ -37,22 +39,15 @@ constexpr int kLarge = 100'000;
 constexpr int kColdRuns = 5;
 constexpr const char* kColdFlag = "--cold-child";
 
+std::unique_ptr<ZQBenchFolder> g_folder;
 std::string g_home;
-
-void Fail(const std::string& what)
-{
-    std::perror(what.c_str());
-    std::exit(1);
-}
 
 /// A private home with drive B: for the settings, the folder to change to
 /// (B:\big) and a small one to change away to (B:\small).
 void MakeHome()
 {
-    char pattern[] = "/tmp/zqy-bench-firstpage-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
-        Fail("mkdtemp");
-    g_home = pattern;
+    g_folder = std::make_unique<ZQBenchFolder>("/tmp", "firstpage");
+    g_home = g_folder->Path();
     for (const char* folder : {"/.config", "/run", "/Documents", "/big", "/small"})
         std::filesystem::create_directories(g_home + folder);
     std::filesystem::permissions(g_home + "/run", std::filesystem::perms::owner_all);
@@ -60,7 +55,7 @@ void MakeHome()
         const std::string path = g_home + "/big/" + (i % 3 == 0 ? "Report " : "img_") + std::to_string(i) + ".dat";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, path.data(), static_cast<std::size_t>(i % 64)) < 0)
-            Fail(path);
+            BenchFail(path);
         ::close(fd);
     }
     for (int i = 0; i < 10; ++i)
@@ -168,30 +163,32 @@ void BM_FirstPage(benchmark::State& state)
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 
-// One first change in this fresh process; prints its seconds.
+// The program's start in this fresh process: its window with the pane on
+// the large folder, the first page painted; says so on its output then.
 int ColdChild(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
     Pane pane;
-    if (!pane.ChangeTo("B:\\small"))
-        return 1;
-    pane.Settle();
-    const auto start = std::chrono::steady_clock::now();
     if (!pane.ChangeTo("B:\\big"))
         return 1;
-    std::printf("%.6f\n", Seconds(start));
+    std::puts("painted");
+    std::fflush(stdout);
     ZQFolderFactory::Shutdown();
     return 0;
 }
 
+// From the child's start until its first page is painted, as find is timed
+// from its own start; 0 when the child failed.
 double RunColdChild()
 {
     const std::string command = "'/proc/" + std::to_string(::getpid()) + "/exe' " + kColdFlag;
+    const auto start = std::chrono::steady_clock::now();
     FILE* child = ::popen(command.c_str(), "r");
-    double seconds = 0;
-    if (child == nullptr || std::fscanf(child, "%lf", &seconds) != 1)
-        seconds = 0;
+    char line[16] = {};
+    const bool painted = child != nullptr && std::fgets(line, sizeof line, child) != nullptr &&
+                         std::string(line) == "painted\n";
+    const double seconds = painted ? Seconds(start) : 0;
     if (child != nullptr)
         ::pclose(child);
     return seconds;
@@ -216,11 +213,12 @@ void MeasureColdListings()
     const double ours = Median(cold);
     const double base = Median(find);
     if (ours <= 0 || base <= 0) {
-        std::printf("first listing in a fresh process vs find: not measured\n");
+        std::printf("first page from the program's start vs find from its start: not measured\n");
         return;
     }
-    std::printf("first listing in a fresh process, first page painted, vs find: ratio %.2f (%.1f ms vs %.1f ms, "
-                "medians of %d; aim: at most 1.00)\n",
+    std::printf("first page of %d entries from the program's start vs find from its start: ratio %.2f (%.1f ms vs "
+                "%.1f ms, medians of %d; aim: at most 1.00)\n",
+                kLarge,
                 ours / base, ours * 1e3, base * 1e3, kColdRuns);
 }
 
@@ -242,14 +240,14 @@ int main(int argc, char** argv)
         Pane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
-        RunInterleaved(argc, argv, reporter);
+        InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
         reporter.PrintRatio("change to " + std::to_string(kLarge) + " entries until the first page is painted, vs find",
                             "BM_FirstPage", "BM_Find", "at most 1.00");
         benchmark::Shutdown();
         g_pane = nullptr;
     }
     ZQFolderFactory::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_home, error);
+    g_folder.reset();
     return 0;
 }

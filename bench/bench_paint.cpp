@@ -2,6 +2,7 @@
 // of 1,000 and of 100,000 entries: a page down lays out and paints one page,
 // so its cost must not grow with the folder. Prints the ratio.
 
+#include "bench/ZQBenchFolder.h"
 #include "bench/ZQRatioReporter.h"
 #include "options/FileInfoColumns.h"
 #include "options/ZQOptions.h"
@@ -29,18 +30,15 @@ namespace {
 constexpr int kSmall = 1'000;
 constexpr int kLarge = 100'000;
 
+std::unique_ptr<ZQBenchFolder> g_folder;
 std::string g_home;
 
 /// A private home and drive B: for the settings the view and the folder
 /// factory read and write, so that the user's own stay untouched.
 void MakeHome()
 {
-    char pattern[] = "/tmp/zqy-bench-paint-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    g_home = pattern;
+    g_folder = std::make_unique<ZQBenchFolder>("/tmp", "paint");
+    g_home = g_folder->Path();
     for (const char* folder : {"/.config", "/run", "/Documents"})
         std::filesystem::create_directories(g_home + folder);
     std::filesystem::permissions(g_home + "/run", std::filesystem::perms::owner_all);
@@ -120,14 +118,14 @@ int main(int argc, char** argv)
     // The same columns for both sizes: widths not cut to the longest names.
     FileInfoColumns{0x4 | 0x8 | 0x80 | 0x2000, 1, 20, 5}.Save("Options\\Screen\\View0");
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
+    InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
     reporter.PrintRatio("one page down, painted, with " + std::to_string(kLarge) + " entries vs " +
                             std::to_string(kSmall),
                         "BM_PageDown/" + std::to_string(kLarge), "BM_PageDown/" + std::to_string(kSmall),
                         "about 1.00");
     benchmark::Shutdown();
     ZQFolderFactory::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_home, error);
+    g_folder.reset();
     return 0;
 }

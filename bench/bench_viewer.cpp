@@ -1,7 +1,10 @@
 // Opening a 100 MB text file in the built-in viewer's document: the time
-// until the first page is there and until the whole file is laid out, each
-// against `wc -l` on the same file in the same run. Prints the two ratios.
+// until the first page is there, against reading as much of the file as the
+// viewer reads for it (one read of a megabyte) and finding its line ends;
+// and until the whole file is laid out, against `wc -l` on the same file.
+// Both in the same run; prints the two ratios.
 
+#include "bench/ZQBenchFolder.h"
 #include "bench/ZQRatioReporter.h"
 #include "platform/VolumeApi.h"
 #include "viewermodel/ZQTextViewerModel.h"
@@ -11,9 +14,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
+#include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,7 +27,7 @@ namespace {
 constexpr std::size_t kFileSize = std::size_t{100} << 20;
 constexpr const char* kPath = "B:\\text.txt";
 
-std::string g_root;
+std::unique_ptr<ZQBenchFolder> g_folder;
 std::string g_file;
 
 // Lines of 20 to 120 columns as source text has them, every fifth with
@@ -29,13 +35,8 @@ std::string g_file;
 // and some with tabs.
 void MakeFile()
 {
-    char pattern[] = "/tmp/zqy-bench-viewer-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
-        std::exit(1);
-    }
-    g_root = pattern;
-    g_file = g_root + "/text.txt";
+    g_folder = std::make_unique<ZQBenchFolder>("/tmp", "viewer");
+    g_file = g_folder->Path() + "/text.txt";
     std::ofstream out(g_file, std::ios::binary);
     std::string line;
     std::size_t written = 0;
@@ -54,7 +55,7 @@ void MakeFile()
         written += line.size();
     }
     out.close();
-    ::setenv("ZQY_DRIVES", ("B=" + g_root).c_str(), 1);
+    ::setenv("ZQY_DRIVES", ("B=" + g_folder->Path()).c_str(), 1);
     plat::ReloadDriveTable();
 }
 
@@ -64,6 +65,26 @@ void BM_WcL(benchmark::State& state)
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("wc -l failed");
+    }
+}
+
+// What the first page needs of the file at least: its first read, and the
+// line ends in it.
+void BM_FirstRead(benchmark::State& state)
+{
+    std::vector<char> buffer(std::size_t{1} << 20);
+    for (auto _ : state) {
+        const int fd = ::open(g_file.c_str(), O_RDONLY | O_CLOEXEC);
+        const ssize_t got = fd >= 0 ? ::read(fd, buffer.data(), buffer.size()) : -1;
+        if (got <= 0)
+            state.SkipWithError("the file did not read");
+        std::size_t lines = 0;
+        for (const char* p = buffer.data(); got > 0 && (p = static_cast<const char*>(std::memchr(
+                                                               p, '\n', buffer.data() + got - p))) != nullptr;
+             ++p)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+        ::close(fd);
     }
 }
 
@@ -90,6 +111,7 @@ void BM_FullyIndexed(benchmark::State& state)
 }
 
 BENCHMARK(BM_WcL)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_FirstRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_FirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 BENCHMARK(BM_FullyIndexed)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
@@ -99,11 +121,12 @@ int main(int argc, char** argv)
 {
     MakeFile();
     ZQRatioReporter reporter;
-    RunInterleaved(argc, argv, reporter);
-    reporter.PrintRatio("first page of a 100 MB text file vs wc -l", "BM_FirstPage", "BM_WcL");
-    reporter.PrintRatio("whole 100 MB text file laid out vs wc -l", "BM_FullyIndexed", "BM_WcL");
+    InitializeInterleaved(argc, argv);
+    RunInterleaved(reporter);
+    reporter.PrintRatio("first page of a 100 MB text file vs its first read and line ends", "BM_FirstPage",
+                        "BM_FirstRead");
+    reporter.PrintRatio("whole 100 MB text file laid out vs wc -l", "BM_FullyIndexed", "BM_WcL", "at most 3.00");
     benchmark::Shutdown();
-    std::error_code error;
-    std::filesystem::remove_all(g_root, error);
+    g_folder.reset();
     return 0;
 }

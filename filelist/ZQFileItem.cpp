@@ -22,9 +22,20 @@ std::size_t LastComponentStart(const std::string& name)
 
 }  // namespace
 
-ZQFileItem::ZQFileItem()
+ZQFileItem::ZQFileItem(const ZQFileItem& other)
+    : m_attributes(other.m_attributes),
+      m_creationTime(other.m_creationTime),
+      m_accessTime(other.m_accessTime),
+      m_writeTime(other.m_writeTime),
+      m_dotIndex(other.m_dotIndex),
+      m_separatorIndex(other.m_separatorIndex),
+      m_size(other.m_size),
+      m_name(other.m_name),
+      m_color(other.m_color),
+      m_flags(other.m_flags),
+      m_icon(other.m_icon),
+      m_rare(other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr)
 {
-    std::memcpy(m_shortDisplay.data(), kBlankLayout, sizeof kBlankLayout);
 }
 
 ZQFileItem& ZQFileItem::operator=(const ZQFileItem& other)
@@ -39,11 +50,10 @@ ZQFileItem& ZQFileItem::operator=(const ZQFileItem& other)
     m_name = other.m_name;
     m_dotIndex = other.m_dotIndex;
     m_separatorIndex = other.m_separatorIndex;
-    m_shortDisplay = other.m_shortDisplay;
     m_color = other.m_color;
     m_flags = other.m_flags;
     m_icon = other.m_icon;
-    m_comment = other.m_comment;
+    m_rare = other.m_rare ? std::make_unique<Rare>(*other.m_rare) : nullptr;
     return *this;
 }
 
@@ -67,10 +77,10 @@ void ZQFileItem::TakeFindRecord(const plat::WIN32_FIND_DATA& data)
     m_writeTime = data.ftLastWriteTime;
     m_size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     UpdateNameIndexes();
+    m_rare.reset();
     SetShortDisplay(data.cAlternateFileName);
     m_flags = 0;
     m_icon.Release();
-    m_comment.clear();
 }
 
 void ZQFileItem::SetAttributes(plat::DWORD attributes)
@@ -112,7 +122,7 @@ void ZQFileItem::UpdateNameIndexes()
         if (name[i] == '.' && !IsDirectory()) {
             dot = static_cast<int>(i);
         } else if (name[i] == '\\' && i + 1 < size) {
-            m_separatorIndex = static_cast<int>(i);
+            m_separatorIndex = static_cast<std::int16_t>(i);
             dot = -1;
         }
     }
@@ -121,27 +131,66 @@ void ZQFileItem::UpdateNameIndexes()
     const std::size_t start = LastComponentStart(name);
     if (start < size && name[start] == '.')
         dot = -1;
-    m_dotIndex = dot;
+    m_dotIndex = static_cast<std::int16_t>(dot);
 }
 
 void ZQFileItem::SetShortDisplay(const std::string& alternateName)
 {
-    std::memcpy(m_shortDisplay.data(), kBlankLayout, sizeof kBlankLayout);
-    if (alternateName.empty())
+    if (alternateName.empty()) {
+        if (m_rare)
+            std::memcpy(m_rare->shortDisplay.data(), kBlankLayout, sizeof kBlankLayout);
+        DropEmptyRare();
         return;
+    }
+    std::array<char, kShortDisplayWidth + 2>& layout = MakeRare().shortDisplay;
     if (alternateName == "..") {
-        std::memcpy(m_shortDisplay.data(), "..          ", kShortDisplayWidth + 1);
+        std::memcpy(layout.data(), "..          ", kShortDisplayWidth + 1);
         return;
     }
     const std::size_t dot = alternateName.find('.');
     const std::size_t baseLength = std::min(dot == std::string::npos ? alternateName.size() : dot, kBaseWidth);
-    std::memcpy(m_shortDisplay.data(), alternateName.data(), baseLength);
+    std::memcpy(layout.data(), alternateName.data(), baseLength);
     if (dot == std::string::npos) {
-        m_shortDisplay[kBaseWidth] = ' ';
+        layout[kBaseWidth] = ' ';
         return;
     }
     const std::size_t extensionLength = std::min(alternateName.size() - dot - 1, kExtensionWidth);
-    std::memcpy(m_shortDisplay.data() + kBaseWidth + 1, alternateName.data() + dot + 1, extensionLength);
+    std::memcpy(layout.data() + kBaseWidth + 1, alternateName.data() + dot + 1, extensionLength);
+}
+
+const char* ZQFileItem::GetShortDisplay() const
+{
+    return m_rare ? m_rare->shortDisplay.data() : kBlankLayout;
+}
+
+const std::string& ZQFileItem::GetComment() const
+{
+    static const std::string kNone;
+    return m_rare ? m_rare->comment : kNone;
+}
+
+void ZQFileItem::SetComment(const std::string& comment)
+{
+    if (!comment.empty())
+        MakeRare().comment = comment;
+    else if (m_rare)
+        m_rare->comment.clear();
+    DropEmptyRare();
+}
+
+ZQFileItem::Rare& ZQFileItem::MakeRare()
+{
+    if (!m_rare) {
+        m_rare = std::make_unique<Rare>();
+        std::memcpy(m_rare->shortDisplay.data(), kBlankLayout, sizeof kBlankLayout);
+    }
+    return *m_rare;
+}
+
+void ZQFileItem::DropEmptyRare()
+{
+    if (m_rare && m_rare->comment.empty() && std::memcmp(m_rare->shortDisplay.data(), kBlankLayout, sizeof kBlankLayout) == 0)
+        m_rare.reset();
 }
 
 bool ZQFileItem::GetColor(std::uint32_t& color) const

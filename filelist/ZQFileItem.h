@@ -9,6 +9,9 @@
 // The name's dot and separator indexes are byte offsets into the name. An
 // item belongs to the thread that owns its list; only its icon holder may be
 // let go of on any thread.
+//
+// A folder of 100,000 entries holds 100,000 items: what few items have (a
+// comment, an 8.3 name) lives beside the item, and the rest is packed.
 
 #include "common/ZQCountedPtr.h"
 #include "common/ZQFileTime.h"
@@ -18,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ZQFileItem {
@@ -46,9 +50,9 @@ public:
     static constexpr int kShortDisplayWidth = 12;
 
     /// Times zero, colour 0, no flags, no icon, empty name and comment.
-    ZQFileItem();
+    ZQFileItem() = default;
     virtual ~ZQFileItem() = default;
-    ZQFileItem(const ZQFileItem& other) = default;
+    ZQFileItem(const ZQFileItem& other);
     /// Copies every member; the icon is shared, not duplicated.
     ZQFileItem& operator=(const ZQFileItem& other);
 
@@ -94,7 +98,7 @@ public:
     void UpdateNameIndexes();
 
     /// The 8.3 name laid out in twelve columns: "README  .TXT", "        .   ".
-    const char* GetShortDisplay() const { return m_shortDisplay.data(); }
+    const char* GetShortDisplay() const;
     /// Lays out `alternateName` (an 8.3 name, "" for none) as above.
     void SetShortDisplay(const std::string& alternateName);
 
@@ -127,25 +131,35 @@ public:
     void SetIcon(const ZQSharedCountedPtr<ZQIconHandle>& icon) { m_icon = icon; }
     void ReleaseIcon() { m_icon.Release(); }
 
-    const std::string& GetComment() const { return m_comment; }
-    void SetComment(const std::string& comment) { m_comment = comment; }
+    /// "" without one.
+    const std::string& GetComment() const;
+    void SetComment(const std::string& comment);
 
 private:
+    /// What few items have.
+    struct Rare {
+        std::string comment;
+        std::array<char, kShortDisplayWidth + 2> shortDisplay{};
+    };
+
     /// Everything of SetFromFindData but the name, which is set already.
     void TakeFindRecord(const plat::WIN32_FIND_DATA& data);
     bool CanMark() const { return !IsParentDir() && !IsWriteLocked(); }
+    Rare& MakeRare();
+    /// Lets go of the rare part once it holds nothing.
+    void DropEmptyRare();
 
     plat::DWORD m_attributes = 0;
     ZQFileTime m_creationTime;
     ZQFileTime m_accessTime;
     ZQFileTime m_writeTime;
+    // Offsets into a name: a path has at most a few thousand bytes.
+    std::int16_t m_dotIndex = -1;
+    std::int16_t m_separatorIndex = -1;
     std::uint64_t m_size = 0;
     ZQPath m_name;
-    int m_dotIndex = -1;
-    int m_separatorIndex = -1;
-    std::array<char, kShortDisplayWidth + 2> m_shortDisplay{};
     std::uint32_t m_color = 0;
     std::uint32_t m_flags = 0;
     ZQSharedCountedPtr<ZQIconHandle> m_icon;
-    std::string m_comment;
+    std::unique_ptr<Rare> m_rare;
 };

@@ -6,9 +6,9 @@
 #include "platform/TimeApi.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
+#include "platform/detail/KnownStores.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
@@ -16,12 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/syscall.h>
-#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace plat {
 namespace {
@@ -112,114 +109,10 @@ detail::StoredAttributes ReadStore(List list, Get get)
     return stored;
 }
 
-// Remembers what the attribute store of an entry held while its change and
-// birth times stay as they were: every write to the store moves the change
-// time, and a new entry under a reused inode number has a new birth time.
-// A folder listed again (each refresh) then costs no call per entry for a
-// store that most entries do not have. Our own writes also forget the entry,
-// for file systems whose clock is too coarse to move the change time.
-class StoreCache {
-public:
-    bool Find(const struct statx& st, detail::StoredAttributes* stored)
-    {
-        const Key key = KeyOf(st);
-        Shard& shard = ShardOf(key);
-        std::lock_guard lock(shard.lock);
-        const auto found = shard.entries.find(key);
-        if (found == shard.entries.end() || !(found->second.stamp == StampOf(st)))
-            return false;
-        *stored = found->second.stored;
-        return true;
-    }
-
-    void Remember(const struct statx& st, const detail::StoredAttributes& stored)
-    {
-        if ((st.stx_mask & STATX_CTIME) == 0)
-            return;
-        const Key key = KeyOf(st);
-        Shard& shard = ShardOf(key);
-        std::lock_guard lock(shard.lock);
-        if (shard.entries.size() >= kLimit / kShards)
-            shard.entries.clear();
-        shard.entries[key] = Entry{StampOf(st), stored};
-    }
-
-    void Forget(dev_t device, ino_t inode)
-    {
-        const Key key{major(device), minor(device), inode};
-        Shard& shard = ShardOf(key);
-        std::lock_guard lock(shard.lock);
-        shard.entries.erase(key);
-    }
-
-private:
-    static constexpr std::size_t kLimit = std::size_t{1} << 18;
-    // Folders are listed on several threads at once: each shard has a lock of its own.
-    static constexpr std::size_t kShards = 16;
-
-    struct Key {
-        unsigned major;
-        unsigned minor;
-        std::uint64_t inode;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const
-        {
-            return std::hash<std::uint64_t>()(key.inode ^ (std::uint64_t{key.major} << 40) ^ (std::uint64_t{key.minor} << 20));
-        }
-    };
-    struct Stamp {
-        std::int64_t changed;
-        std::uint32_t changedNanoseconds;
-        std::int64_t born;
-        std::uint32_t bornNanoseconds;
-        bool operator==(const Stamp&) const = default;
-    };
-    struct Entry {
-        Stamp stamp;
-        detail::StoredAttributes stored;
-    };
-    struct Shard {
-        std::mutex lock;
-        std::unordered_map<Key, Entry, KeyHash> entries;
-    };
-
-    static Key KeyOf(const struct statx& st) { return Key{st.stx_dev_major, st.stx_dev_minor, st.stx_ino}; }
-    static Stamp StampOf(const struct statx& st)
-    {
-        const bool born = (st.stx_mask & STATX_BTIME) != 0;
-        return Stamp{st.stx_ctime.tv_sec, st.stx_ctime.tv_nsec, born ? st.stx_btime.tv_sec : 0,
-                     born ? st.stx_btime.tv_nsec : 0};
-    }
-    Shard& ShardOf(const Key& key) { return m_shards[(key.inode >> 1) % kShards]; }
-
-    std::array<Shard, kShards> m_shards;
-};
-
-// Never destroyed: detached worker threads may still list folders while the process exits.
-StoreCache& TheStoreCache()
+// 0, or the errno of a failed store write.
+int WriteResult(int result)
 {
-    static StoreCache* const cache = new StoreCache;
-    return *cache;
-}
-
-int ForgetAfterWrite(int result, const std::string& hostPath)
-{
-    const int error = result == 0 ? 0 : errno;
-    struct stat st {};
-    if (::lstat(hostPath.c_str(), &st) == 0)
-        TheStoreCache().Forget(st.st_dev, st.st_ino);
-    return error;
-}
-
-int ForgetAfterWrite(int result, int fd)
-{
-    const int error = result == 0 ? 0 : errno;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0)
-        TheStoreCache().Forget(st.st_dev, st.st_ino);
-    return error;
+    return result == 0 ? 0 : errno;
 }
 
 std::string AttributeText(DWORD bits)
@@ -332,43 +225,30 @@ StoredAttributes ReadStoredAttributes(int fd)
                      });
 }
 
-StoredAttributes ReadStoredAttributes(int fd, const struct statx& st)
-{
-    StoredAttributes stored;
-    if (!TheStoreCache().Find(st, &stored))
-        stored = ReadStoredAttributes(fd);
-    return stored;
-}
-
 int WriteAttributeBits(const std::string& hostPath, DWORD bits)
 {
     if (bits == 0) {
         const int result = ::lremovexattr(hostPath.c_str(), kAttributeName);
-        return ForgetAfterWrite(result != 0 && errno == ENODATA ? 0 : result, hostPath);
+        return WriteResult(result != 0 && errno == ENODATA ? 0 : result);
     }
     const std::string text = AttributeText(bits);
-    return ForgetAfterWrite(::lsetxattr(hostPath.c_str(), kAttributeName, text.data(), text.size(), 0), hostPath);
+    return WriteResult(::lsetxattr(hostPath.c_str(), kAttributeName, text.data(), text.size(), 0));
 }
 
 int WriteAttributeBits(int fd, DWORD bits)
 {
     if (bits == 0) {
         const int result = ::fremovexattr(fd, kAttributeName);
-        return ForgetAfterWrite(result != 0 && errno == ENODATA ? 0 : result, fd);
+        return WriteResult(result != 0 && errno == ENODATA ? 0 : result);
     }
     const std::string text = AttributeText(bits);
-    return ForgetAfterWrite(::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0), fd);
+    return WriteResult(::fsetxattr(fd, kAttributeName, text.data(), text.size(), 0));
 }
 
-int WriteCreationTime(int fd, const FILETIME& creation, bool newEntry)
+int WriteCreationTime(int fd, const FILETIME& creation)
 {
     const std::string text = std::to_string(FileTimeToU64(creation));
-    const int result = ::fsetxattr(fd, kCreationName, text.data(), text.size(), 0);
-    // Nothing remembers a new entry: its birth time differs from any an old
-    // entry of the same inode number had.
-    if (newEntry)
-        return result == 0 ? 0 : errno;
-    return ForgetAfterWrite(result, fd);
+    return WriteResult(::fsetxattr(fd, kCreationName, text.data(), text.size(), 0));
 }
 
 FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
@@ -382,7 +262,8 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored)
     return FileTimeToU64(changed) < FileTimeToU64(written) ? changed : written;
 }
 
-int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info)
+int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info,
+                  ListingStores stores)
 {
     struct statx st;  // filled by the call; only what it was asked for is read
     if (::statx(folderFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kEntryStatxMask, &st) != 0)
@@ -393,10 +274,11 @@ int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, E
         struct statx target {};
         linkToDirectory = ::statx(folderFd, name, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
                           S_ISDIR(target.stx_mode);
-    } else if (!TheStoreCache().Find(st, &stored)) {
+    } else if (stores.known == nullptr || !stores.known->Find(st, &stored)) {
         stored = ReadStoredAttributesAt(folderFd, name, hostFolder);
-        TheStoreCache().Remember(st, stored);
     }
+    if (stores.found != nullptr && HasStore(stored))
+        stores.found->push_back(KnownStore{StampOf(st), stored});
     info->mountPoint = S_ISDIR(st.stx_mode) && IsMountPoint(st, folderFd, name);
     info->attributes = AttributesOf(st, stored, HostBaseName(name), linkToDirectory, info->mountPoint);
     info->creation = CreationTimeOf(st, stored);

@@ -165,13 +165,13 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
 // is always a new file; `modeSet`: it was created with the source's bits.
 DWORD CopyMetadata(int in, int out, const struct statx& source, bool modeSet)
 {
-    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in, source);
+    const detail::StoredAttributes stored = detail::ReadStoredAttributes(in);
     if (stored.bits != 0) {
         const int error = detail::WriteAttributeBits(out, stored.bits);
         if (error != 0 && error != ENOTSUP)
             return detail::ErrorFromErrno(error);
     }
-    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored), true);
+    const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored));
     if (error != 0 && error != ENOTSUP)
         return detail::ErrorFromErrno(error);
     const mode_t mode = source.stx_mode & 0777;

@@ -6,9 +6,13 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HandleObject.h"
+#include "platform/detail/KnownStores.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -215,20 +219,13 @@ public:
     BOOL Next(WIN32_FIND_DATA* data);
 
 private:
-    /// An entry of the listing, with what was read about it.
-    struct Listed {
-        std::string hostName;
-        std::string programName;
-        detail::EntryInfo info;
-        /// ReadEntryInfo's answer; -1 while not read yet.
-        int error = -1;
-    };
-
     int Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
     static void Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data);
     BOOL NextFromListing(WIN32_FIND_DATA* data);
     bool ListAll();
+    int Read(std::size_t entry, std::vector<detail::KnownStore>* found);
     void ReadInParallel();
+    void RememberStores();
 
     DIR* m_folder;
     FindPattern m_pattern;
@@ -239,10 +236,20 @@ private:
     // only a miss walks the folder for a match that differs in case.
     bool m_exactFirst;
     bool m_exactFound = false;
-    // The listing, read whole at the first step past the exact name.
+    // The listing, read whole at the first step past the exact name: the
+    // host names one after another in one buffer, where each starts, and
+    // what was read about each (error -1: not read yet), sized once.
     bool m_listed = false;
-    std::vector<Listed> m_entries;
+    std::string m_names;
+    std::vector<std::uint32_t> m_nameStarts;
+    std::vector<detail::EntryInfo> m_infos;
+    std::vector<int> m_errors;
     std::size_t m_nextEntry = 0;
+    // What the folder's last listing knew of the attribute stores, and the
+    // entries this one found with a store, to be remembered once all are read.
+    std::int64_t m_listedAt = 0;
+    std::shared_ptr<const detail::KnownStores> m_known;
+    std::vector<detail::KnownStore> m_found;
 };
 
 // Fills `data` for the entry and answers 0; or answers ENOENT when it is
@@ -309,20 +316,25 @@ BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
             return detail::FailErrno(errno);
         m_listed = true;
     }
-    while (m_nextEntry < m_entries.size()) {
-        Listed& entry = m_entries[m_nextEntry++];
-        if (entry.error < 0)
-            entry.error = detail::ReadEntryInfo(::dirfd(m_folder), entry.hostName.c_str(), m_hostFolder, &entry.info);
-        if (entry.error == ENOENT)
+    while (m_nextEntry < m_nameStarts.size()) {
+        const std::size_t entry = m_nextEntry++;
+        if (m_errors[entry] < 0)
+            m_errors[entry] = Read(entry, &m_found);
+        if (m_nextEntry == m_nameStarts.size())
+            RememberStores();
+        if (m_errors[entry] == ENOENT)
             continue;  // gone since it was listed
-        if (entry.error != 0) {
-            entry.info = detail::EntryInfo{};
-            entry.info.attributes = FILE_ATTRIBUTE_NORMAL;
+        if (m_errors[entry] != 0) {
+            m_infos[entry] = detail::EntryInfo{};
+            m_infos[entry].attributes = FILE_ATTRIBUTE_NORMAL;
         }
-        Fill(entry.info, std::move(entry.programName), data);
+        Fill(m_infos[entry], NameFromHost(m_names.data() + m_nameStarts[entry]), data);
         return TRUE;
     }
-    m_entries.clear();
+    m_names.clear();
+    m_nameStarts.clear();
+    m_infos.clear();
+    m_errors.clear();
     return detail::Fail(ERROR_NO_MORE_FILES);
 }
 
@@ -330,6 +342,8 @@ BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
 // folder cannot be read to its end.
 bool FindHandle::ListAll()
 {
+    m_listedAt = detail::KnownStores::ListingStarts();
+    m_known = detail::KnownStores::Of(::dirfd(m_folder));
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(m_folder);
@@ -338,34 +352,46 @@ bool FindHandle::ListAll()
         const char* hostName = entry->d_name;
         if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0')))
             continue;
-        std::string programName = NameFromHost(hostName);
-        if (m_pattern.Matches(programName))
-            m_entries.push_back(Listed{hostName, std::move(programName), {}, -1});
+        if (!m_pattern.MatchesAll() && !m_pattern.Matches(NameFromHost(hostName)))
+            continue;
+        m_nameStarts.push_back(static_cast<std::uint32_t>(m_names.size()));
+        m_names.append(hostName, std::strlen(hostName) + 1);
     }
     if (errno != 0)
         return false;
-    if (m_entries.size() >= kParallelEntries)
+    m_infos.resize(m_nameStarts.size());
+    m_errors.assign(m_nameStarts.size(), -1);
+    if (m_nameStarts.size() >= kParallelEntries)
         ReadInParallel();
     return true;
+}
+
+int FindHandle::Read(std::size_t entry, std::vector<detail::KnownStore>* found)
+{
+    return detail::ReadEntryInfo(::dirfd(m_folder), m_names.data() + m_nameStarts[entry], m_hostFolder,
+                                 &m_infos[entry], {m_known.get(), found});
 }
 
 void FindHandle::ReadInParallel()
 {
     std::atomic<std::size_t> next{0};
-    const int folder = ::dirfd(m_folder);
+    std::mutex foundLock;
     auto work = [&] {
+        // Each helper keeps the stores it finds to itself until it is done:
+        // no lock is taken per entry.
+        std::vector<detail::KnownStore> found;
         try {
-            for (std::size_t start = next.fetch_add(kParallelBatch); start < m_entries.size();
+            for (std::size_t start = next.fetch_add(kParallelBatch); start < m_nameStarts.size();
                  start = next.fetch_add(kParallelBatch)) {
-                const std::size_t end = std::min(start + kParallelBatch, m_entries.size());
-                for (std::size_t i = start; i < end; ++i) {
-                    Listed& entry = m_entries[i];
-                    entry.error = detail::ReadEntryInfo(folder, entry.hostName.c_str(), m_hostFolder, &entry.info);
-                }
+                const std::size_t end = std::min(start + kParallelBatch, m_nameStarts.size());
+                for (std::size_t i = start; i < end; ++i)
+                    m_errors[i] = Read(i, &found);
             }
         } catch (...) {
             // What a helper did not read is read when it is reported.
         }
+        const std::lock_guard lock(foundLock);
+        m_found.insert(m_found.end(), found.begin(), found.end());
     };
     std::vector<std::thread> helpers;
     const unsigned threads = std::min(kParallelThreads, std::max(1u, std::thread::hardware_concurrency()));
@@ -379,6 +405,15 @@ void FindHandle::ReadInParallel()
     work();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// Every entry has been read: the next listing of the folder knows which
+// of them had a store. A listing of some names only knows nothing of the others.
+void FindHandle::RememberStores()
+{
+    if (m_pattern.MatchesAll())
+        detail::KnownStores::Remember(::dirfd(m_folder), m_listedAt, std::move(m_found));
+    m_found.clear();
 }
 
 // Splits "C:\dir\*.txt" into "C:\dir" and "*.txt", "C:*.txt" into "C:" and "*.txt".

@@ -9,7 +9,8 @@
 // libraries) and bound at once, so a missing symbol fails the load rather
 // than a later call. Two paths that name different files load two separate
 // instances, each with its own static data, even when the files are copies
-// of one another; loading the same file twice gives the same instance.
+// of one another; loading the same file twice gives the same instance,
+// unless LoadLibraryInstance asks for a new one.
 
 #include "platform/WinTypes.h"
 
@@ -26,6 +27,11 @@ constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 /// ERROR_MOD_NOT_FOUND when the file is missing, ERROR_BAD_EXE_FORMAT when
 /// it is no library that loads here, ERROR_INVALID_PARAMETER for "".
 HMODULE LoadLibrary(const std::string& path);
+/// A new instance of the library `path`, with static data of its own, as if
+/// a private copy of the file were loaded, but with no copy on disk: the
+/// loader is given the file's bytes in memory, which go with the instance
+/// (or with the process, however it ends). Fails as LoadLibrary does.
+HMODULE LoadLibraryInstance(const std::string& path);
 /// ERROR_INVALID_HANDLE for a handle that is not a loaded library.
 BOOL FreeLibrary(HMODULE module);
 /// The address of an exported symbol; ERROR_PROC_NOT_FOUND when there is none.

@@ -104,6 +104,19 @@ bool ShiftTicks(std::uint64_t ticks, std::int64_t seconds, std::uint64_t* result
     return true;
 }
 
+// The offset from UTC of the zone rules at `instant` (seconds since 1970);
+// false when the instant cannot be broken down. localtime_r reads the zone
+// once, not at every call.
+bool OffsetAt(std::int64_t instant, std::int64_t* offset)
+{
+    const auto seconds = static_cast<std::time_t>(instant);
+    std::tm fields{};
+    if (::localtime_r(&seconds, &fields) == nullptr)
+        return false;
+    *offset = fields.tm_gmtoff;
+    return true;
+}
+
 }  // namespace
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* system, FILETIME* file)
@@ -129,12 +142,11 @@ BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local)
     std::int64_t seconds = 0;
     std::uint32_t nanoseconds = 0;
     UnixFromFileTime(*utc, &seconds, &nanoseconds);
-    const auto instant = static_cast<std::time_t>(seconds);
-    std::tm fields{};
-    if (::localtime_r(&instant, &fields) == nullptr)
+    std::int64_t offset = 0;
+    if (!OffsetAt(seconds, &offset))
         return detail::Fail(ERROR_INVALID_PARAMETER);
     std::uint64_t shifted = 0;
-    if (!ShiftTicks(FileTimeToU64(*utc), fields.tm_gmtoff, &shifted))
+    if (!ShiftTicks(FileTimeToU64(*utc), offset, &shifted))
         return detail::Fail(ERROR_INVALID_PARAMETER);
     *local = U64ToFileTime(shifted);
     return TRUE;
@@ -145,22 +157,20 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc)
     if (local == nullptr || utc == nullptr || FileTimeToU64(*local) > kLargestFileTime)
         return detail::Fail(ERROR_INVALID_PARAMETER);
     const std::uint64_t ticks = FileTimeToU64(*local);
-    const SYSTEMTIME t = SystemTimeOfTicks(ticks);
-    std::tm fields{};
-    fields.tm_year = t.wYear - 1900;
-    fields.tm_mon = t.wMonth - 1;
-    fields.tm_mday = t.wDay;
-    fields.tm_hour = t.wHour;
-    fields.tm_min = t.wMinute;
-    fields.tm_sec = t.wSecond;
-    fields.tm_isdst = -1;  // let the zone rules of that instant decide
-    fields.tm_wday = -1;   // mktime's -1 is also a valid time; an untouched field tells failure
-    const std::time_t instant = std::mktime(&fields);
-    if (instant == static_cast<std::time_t>(-1) && fields.tm_wday == -1)
-        return detail::Fail(ERROR_INVALID_PARAMETER);
-    std::uint64_t shifted = 0;
     const std::int64_t wholeLocalSeconds = static_cast<std::int64_t>(ticks / kTicksPerSecond) - kSecondsFrom1601To1970;
-    if (!ShiftTicks(ticks, static_cast<std::int64_t>(instant) - wholeLocalSeconds, &shifted))
+    // The instant whose local time this is, by the offset of a first guess
+    // and then of the instant that guess gives; they differ only next to a
+    // change of the rules. Not mktime: it checks the zone file at every call.
+    std::int64_t guessed = 0;
+    std::int64_t found = 0;
+    if (!OffsetAt(wholeLocalSeconds, &guessed) || !OffsetAt(wholeLocalSeconds - guessed, &found))
+        return detail::Fail(ERROR_INVALID_PARAMETER);
+    std::int64_t offset = guessed;
+    std::int64_t confirmed = 0;
+    if (found != guessed && OffsetAt(wholeLocalSeconds - found, &confirmed) && confirmed == found)
+        offset = found;
+    std::uint64_t shifted = 0;
+    if (!ShiftTicks(ticks, -offset, &shifted))
         return detail::Fail(ERROR_INVALID_PARAMETER);
     *utc = U64ToFileTime(shifted);
     return TRUE;

@@ -1,7 +1,7 @@
 #pragma once
 // Time conversions between FILETIME (UTC), SYSTEMTIME, local time and DOS
 // date/time, as Windows offers them. Local time follows the host's zone
-// rules for the instant converted (localtime_r/mktime), daylight saving
+// rules for the instant converted (localtime_r), daylight saving
 // included.
 //
 // Each call returns what Windows returns (FALSE on failure, with the last

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-// Lines are counted in the hundreds of thousands for a large file.
-constexpr std::size_t kInitialLines = 1024;
-
-}  // namespace
+#include <new>
 
 void ZQTextViewerLines::Clear()
 {
     m_blocks.resize(std::min<std::size_t>(m_blocks.size(), 1));
     m_used.assign(m_blocks.size(), 0);
-    m_starts.clear();
-    m_starts.shrink_to_fit();
-    m_starts.reserve(kInitialLines);
+    m_startBlocks.resize(std::min<std::size_t>(m_startBlocks.size(), 1));
+    m_count = 0;
     m_write = 0;
 }
 
@@ -30,12 +23,11 @@ void ZQTextViewerLines::StartLine(std::size_t room)
         offset = 0;
     }
     if (block == m_blocks.size()) {
-        // Written before it is read: no need to clear it first.
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+        m_blocks.push_back(NewBlock());
         m_used.push_back(0);
     }
     m_write = static_cast<std::uint64_t>(block) * kBlockSize + offset;
-    m_starts.push_back(m_write);
+    AddStart(m_write);
 }
 
 void ZQTextViewerLines::Append(std::string_view bytes)
@@ -52,16 +44,33 @@ void ZQTextViewerLines::Append(std::string_view bytes)
 
 void ZQTextViewerLines::CloseLast()
 {
-    m_starts.push_back(m_write);
+    AddStart(m_write);
+}
+
+ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
+{
+    // Written before it is read.
+    auto* memory = static_cast<char*>(plat::AllocateLargePages(kBlockSize));
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return Block(memory);
+}
+
+void ZQTextViewerLines::AddStart(std::uint64_t position)
+{
+    if (m_count == m_startBlocks.size() * kStartsPerBlock)
+        m_startBlocks.push_back(NewBlock());
+    StartsOf(m_count / kStartsPerBlock)[m_count % kStartsPerBlock] = position;
+    ++m_count;
 }
 
 std::string_view ZQTextViewerLines::Line(std::size_t index) const
 {
-    const std::uint64_t start = m_starts[index];
+    const std::uint64_t start = Start(index);
     const std::size_t block = BlockOf(start);
     if (block >= m_blocks.size())
         return {};
-    std::uint64_t end = index + 1 < m_starts.size() ? m_starts[index + 1] : m_write;
+    std::uint64_t end = index + 1 < m_count ? Start(index + 1) : m_write;
     // A line that ends its block is followed by one in the next.
     if (BlockOf(end) != block)
         end = static_cast<std::uint64_t>(block) * kBlockSize + m_used[block];

@@ -101,13 +101,16 @@ public:
     static ZQNotifyAddin* ExistingAddinNotifier();
 
     /// The seven archiver wrappers by the "ArchiverDLL" option, their
-    /// libraries from `folder`. Start-up leaves this out with "/NODLL".
+    /// libraries from `folder`, each loaded when its wrapper is first asked
+    /// for. Start-up leaves this out with "/NODLL".
     void CreateArchiverDlls(const ZQPath& folder = GetArchiverFolder());
     /// Lets go of the wrappers; they are deleted, in their order, once no
     /// other thread holds them.
     void DestroyArchiverDlls();
     /// Wrapper `index` (ZQArchiverSet::Index); null when none were made.
     ZQArchiver* GetArchiver(int index) const;
+    /// Whether the wrappers were made, without loading any library.
+    bool HasArchivers() const { return m_archivers != nullptr; }
     /// The wrappers as any thread takes them; null when none exist.
     static std::shared_ptr<ZQArchiverSet> GetArchivers();
 

@@ -62,10 +62,12 @@ bool Wanted(int mode, plat::DWORD libraries, int index)
 
 std::shared_ptr<ZQArchiverSet> ZQArchiverSet::Create(int mode, plat::DWORD libraries, const ZQPath& folder)
 {
-    std::shared_ptr<ZQArchiverSet> set(new ZQArchiverSet);
-    for (int index = 0; index < kCount; ++index)
-        set->m_wrappers[index] = Wanted(mode, libraries, index) ? Loaded(index, folder) : Empty(index);
-    return set;
+    return std::shared_ptr<ZQArchiverSet>(new ZQArchiverSet(mode, libraries, folder));
+}
+
+ZQArchiverSet::ZQArchiverSet(int mode, plat::DWORD libraries, const ZQPath& folder)
+    : m_mode(mode), m_libraries(libraries), m_folder(folder)
+{
 }
 
 ZQArchiverSet::~ZQArchiverSet()
@@ -76,7 +78,12 @@ ZQArchiverSet::~ZQArchiverSet()
 
 ZQArchiver* ZQArchiverSet::Get(int index) const
 {
-    return index >= 0 && index < kCount ? m_wrappers[index].get() : nullptr;
+    if (index < 0 || index >= kCount)
+        return nullptr;
+    std::call_once(m_made[index], [this, index] {
+        m_wrappers[index] = Wanted(m_mode, m_libraries, index) ? Loaded(index, m_folder) : Empty(index);
+    });
+    return m_wrappers[index].get();
 }
 
 ZQArchiver* ZQArchiverSet::Find(plat::DWORD library) const

@@ -1,8 +1,10 @@
 #pragma once
 // The seven archiver wrappers the services object holds, in the order
-// UNLHA32, UNZIP32, TAR32, CAB32, UNRAR32, ISH32, UNARJ32J. Each exists
-// once the set is made; whether its library is there its loaded and
-// complete flags tell.
+// UNLHA32, UNZIP32, TAR32, CAB32, UNRAR32, ISH32, UNARJ32J. Whether a
+// wrapper's library is there its loaded and complete flags tell.
+//
+// A wrapper is made, and its library loaded, the first time it is asked
+// for: a start that touches no archive loads no library.
 //
 // The set is shared: a caller on another thread (folder creation asking
 // whether a library is loaded) keeps the set it took alive, so deleting
@@ -31,6 +33,7 @@ public:
     /// Deletes the wrappers in their order.
     ~ZQArchiverSet();
 
+    /// Wrapper `index`, made (and its library loaded) on the first ask.
     ZQArchiver* Get(int index) const;
     /// The wrapper of "ArchiverDLL" bit `library` (ZQOptions::kDllUnlha32,
     /// ...); null for no such bit.
@@ -47,8 +50,12 @@ public:
     bool IsArchiveFile(int index, const std::string& file);
 
 private:
-    ZQArchiverSet() = default;
+    ZQArchiverSet(int mode, plat::DWORD libraries, const ZQPath& folder);
 
-    std::array<std::unique_ptr<ZQArchiver>, kCount> m_wrappers;
+    int m_mode;
+    plat::DWORD m_libraries;
+    ZQPath m_folder;
+    mutable std::array<std::once_flag, kCount> m_made;
+    mutable std::array<std::unique_ptr<ZQArchiver>, kCount> m_wrappers;
     std::mutex m_calls;
 };

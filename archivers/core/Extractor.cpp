@@ -139,7 +139,9 @@ int Extractor::Extract(const Member& member, const std::function<int(DataSink&)>
 
 bool Extractor::Destination(const Member& member, plat::NameComponents* components, bool* asked, int* error)
 {
-    *components = m_keepPaths ? member.hostPath : plat::NameComponents{member.hostPath.back()};
+    *components = HostPathOf(member);
+    if (!m_keepPaths)
+        *components = plat::NameComponents{components->back()};
     if (m_session.EnumMembers() == nullptr || member.IsDirectory())
         return true;
     *asked = true;

@@ -24,6 +24,13 @@ public:
     /// The members of `file`. Answers 0, or an error; the members read
     /// before a damaged part are kept.
     virtual int List(const std::string& file, std::vector<Member>* members) = 0;
+    /// List, for a file this library reads (Check); an error with no member
+    /// otherwise. A format whose listing checks as it goes lists at once,
+    /// reading the file once.
+    virtual int ListChecked(const std::string& file, std::vector<Member>* members)
+    {
+        return Check(file) ? List(file, members) : kArchiverErrorNotArchive;
+    }
     /// Runs a command line, split into words.
     virtual int Run(const std::vector<std::string>& words, Session& session) = 0;
 };

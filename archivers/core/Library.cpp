@@ -170,10 +170,10 @@ ArchiveHandle Library::OpenArchive(ArchiverWindow, const char* file, std::uint32
 {
     std::lock_guard lock(m_lock);
     try {
-        if (file == nullptr || !m_format.Check(file))
+        if (file == nullptr)
             return nullptr;
         auto listing = std::make_unique<Listing>();
-        listing->error = m_format.List(file, &listing->members);
+        listing->error = m_format.ListChecked(file, &listing->members);
         if (listing->error != kArchiverOk && listing->members.empty())
             return nullptr;
         ArchiveHandle handle = listing.get();

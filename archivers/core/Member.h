@@ -1,7 +1,6 @@
 #pragma once
 // One member of an archive as every format reports it.
 
-#include "platform/ConfinedFolder.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -16,9 +15,9 @@ struct Member {
     /// in program form, '/' between levels. For a member refused as unsafe,
     /// its stored path as text.
     std::string name;
-    /// Where extraction writes it, relative to the destination; empty when
-    /// the member's path is unsafe (absolute, "..", a drive).
-    plat::NameComponents hostPath;
+    /// False when the member's path is unsafe (absolute, "..", a drive):
+    /// it is listed, never written (HostPathOf).
+    bool safe = false;
     MemberKind kind = MemberKind::kFile;
     std::uint64_t size = 0;
     std::uint64_t packedSize = 0;
@@ -36,7 +35,7 @@ struct Member {
     std::uint64_t index = 0;
 
     bool IsDirectory() const { return kind == MemberKind::kDirectory; }
-    bool IsSafe() const { return !hostPath.empty(); }
+    bool IsSafe() const { return safe; }
 };
 
 }  // namespace zqarc

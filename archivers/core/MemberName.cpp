@@ -12,7 +12,7 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-bool IsDrive(const std::string& component)
+bool IsDrive(std::string_view component)
 {
     return component.size() >= 2 && component[1] == ':' && std::isalpha(static_cast<unsigned char>(component[0]));
 }
@@ -54,18 +54,40 @@ bool SafeComponents(const std::string& path, bool mapNames, plat::NameComponents
 
 }  // namespace
 
-void SetMemberPath(Member& member, const std::string& utf8Path)
+void SetMemberPath(Member& member, std::string_view utf8Path)
 {
-    if (SafeComponents(utf8Path, false, &member.hostPath)) {
-        member.name = ProgramName(member.hostPath);
-        return;
+    // One pass, one string: a listing sets the path of every member.
+    member.name.clear();
+    member.safe = !utf8Path.empty() && !IsSeparator(utf8Path.front());
+    for (std::size_t start = 0; member.safe && start <= utf8Path.size();) {
+        std::size_t end = start;
+        while (end < utf8Path.size() && !IsSeparator(utf8Path[end]))
+            ++end;
+        const std::string_view part = utf8Path.substr(start, end - start);
+        if (start == 0 && IsDrive(part))
+            member.safe = false;
+        else if (part == ".." || part.find('\0') != std::string_view::npos)
+            member.safe = false;
+        else if (!part.empty() && part != ".")
+            member.name += (member.name.empty() ? "" : "/") + plat::NameFromHost(std::string(part));
+        start = end + 1;
     }
-    member.hostPath.clear();
+    if (member.safe && !member.name.empty())
+        return;
+    member.safe = false;
     member.name = utf8Path;
     for (char& c : member.name) {
         if (c == '\\')
             c = '/';
     }
+}
+
+plat::NameComponents HostPathOf(const Member& member)
+{
+    plat::NameComponents components;
+    if (member.safe)
+        SplitProgramPath(member.name, &components);
+    return components;
 }
 
 std::string ProgramName(const plat::NameComponents& components)

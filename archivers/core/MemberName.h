@@ -3,20 +3,26 @@
 // and what extraction may write.
 
 #include "archivers/core/Member.h"
+#include "platform/ConfinedFolder.h"
 
 #include <string>
+#include <string_view>
 
 namespace zqarc {
 
-/// Fills member.name and member.hostPath from a stored path in UTF-8 (see
+/// Fills member.name and member.safe from a stored path in UTF-8 (see
 /// DecodeArchiveText), where '/' and '\' both separate levels. "." levels
 /// and doubled separators are dropped, and so is one trailing separator.
-/// An absolute path ("/x", "\x"), a drive ("C:x") or a ".." level leaves
-/// hostPath empty: the member is listed but never written.
-///   "a\b/c.txt" => name "a/b/c.txt", hostPath {"a","b","c.txt"}
-///   "dir/x:y"   => name "dir/x<U+F03A>y", hostPath {"dir","x:y"}
-///   "../x"      => name "../x", hostPath {}
-void SetMemberPath(Member& member, const std::string& utf8Path);
+/// An absolute path ("/x", "\x"), a drive ("C:x") or a ".." level is not
+/// safe: the member is listed but never written.
+///   "a\b/c.txt" => name "a/b/c.txt", host path {"a","b","c.txt"}
+///   "dir/x:y"   => name "dir/x<U+F03A>y", host path {"dir","x:y"}
+///   "../x"      => name "../x", not safe
+void SetMemberPath(Member& member, std::string_view utf8Path);
+
+/// Where extraction writes a member, relative to the destination: the host
+/// levels of its name; empty when it is not safe.
+plat::NameComponents HostPathOf(const Member& member);
 
 /// The program form of host components joined with '/'.
 std::string ProgramName(const plat::NameComponents& components);

@@ -119,7 +119,10 @@ int LaReader::Next(Member* member)
     if (!IsBareStream() && (mode & 0200) == 0 && member->kind == MemberKind::kFile)
         member->attributes |= plat::FILE_ATTRIBUTE_READONLY;
     m_encrypted = archive_entry_is_encrypted(m_entry) != 0;
-    member->method = archive_format_name(m_archive) != nullptr ? archive_format_name(m_archive) : "";
+    // Only what the member record holds: a longer name would cost an
+    // allocation for every member.
+    const char* format = archive_format_name(m_archive);
+    member->method = std::string_view(format != nullptr ? format : "").substr(0, sizeof ArchiveMemberInfo::method - 1);
     return 1;
 }
 

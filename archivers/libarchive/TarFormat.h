@@ -16,6 +16,8 @@ public:
     bool AbortsOnZero() const override { return false; }
     bool Check(const std::string& file) override;
     int List(const std::string& file, std::vector<Member>* members) override;
+    /// Its listing's first step is the check.
+    int ListChecked(const std::string& file, std::vector<Member>* members) override { return List(file, members); }
     int Run(const std::vector<std::string>& words, Session& session) override;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 namespace plat::detail {
 
@@ -28,9 +29,6 @@ constexpr DWORD kStoredBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | 
 /// Never follows a link. A missing or unreadable store gives no bits.
 StoredAttributes ReadStoredAttributes(const std::string& hostPath);
 StoredAttributes ReadStoredAttributes(int fd);
-/// The store of the file open as `fd`, whose statx is `st`: taken from
-/// what a listing remembered when the entry is unchanged since.
-StoredAttributes ReadStoredAttributes(int fd, const struct statx& st);
 /// The store of the entry `name` of the folder open as `folderFd`, read
 /// relative to it; `hostFolder` + `name` is its host path, for kernels
 /// without the folder-relative calls.
@@ -38,8 +36,7 @@ StoredAttributes ReadStoredAttributesAt(int folderFd, const char* name, std::str
 /// Writes the bits (removing the attribute when none is left). 0 or errno.
 int WriteAttributeBits(const std::string& hostPath, DWORD bits);
 int WriteAttributeBits(int fd, DWORD bits);
-/// `newEntry`: the file was just created, so nothing can remember its store.
-int WriteCreationTime(int fd, const FILETIME& creation, bool newEntry = false);
+int WriteCreationTime(int fd, const FILETIME& creation);
 
 /// True when the folder `st` (the entry `name` of `folderFd`) is the root
 /// of a mount: another volume, or a bind mount, mounted there.
@@ -60,6 +57,13 @@ struct EntryInfo {
     bool mountPoint = false;
 };
 
+/// What a listing knows of its folder's attribute stores (KnownStores), and
+/// where it collects the entries that have one; both may be null.
+struct ListingStores {
+    const class KnownStores* known = nullptr;
+    std::vector<struct KnownStore>* found = nullptr;
+};
+
 /// The creation time: the stored one, else the birth time, else the
 /// earliest of the change and write times (some file systems keep no birth time).
 FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored);
@@ -68,8 +72,10 @@ FILETIME CreationTimeOf(const struct statx& st, const StoredAttributes& stored);
 /// a whole host path as `name` and an empty `hostFolder`); `hostFolder` +
 /// `name` is its host path, for the attribute store on older kernels. A
 /// link is reported, not followed; a mount point is reported as a reparse
-/// point. Returns 0 or errno.
-int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info);
+/// point. A listing passes what it knows and collects of the stores.
+/// Returns 0 or errno.
+int ReadEntryInfo(int folderFd, const char* name, std::string_view hostFolder, EntryInfo* info,
+                  ListingStores stores = {});
 
 /// The last component of a host path ("" for "/"), trailing slashes ignored.
 std::string_view HostBaseName(std::string_view hostPath);

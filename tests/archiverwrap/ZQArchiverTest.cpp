@@ -24,12 +24,12 @@ ZQPath Fakes(const std::string& set)
     return plat::FromHost(std::string(ZQY_FAKE_ARCHIVERS) + "/" + set);
 }
 
-// The private copies of libraries now in the program's temporary folder.
-std::set<std::string> PrivateCopies()
+// What the program's temporary folder holds: no library is ever copied there.
+std::set<std::string> TemporaryFiles()
 {
     std::set<std::string> names;
     plat::WIN32_FIND_DATA data;
-    plat::HANDLE find = plat::FindFirstFile(plat::GetTempPath() + "ZQL*", &data);
+    plat::HANDLE find = plat::FindFirstFile(plat::GetTempPath() + "*", &data);
     if (find == plat::INVALID_HANDLE_VALUE)
         return names;
     do {
@@ -69,9 +69,9 @@ protected:
 
 }  // namespace
 
-TEST_F(ZQArchiverTest, FactoriesLoadPrivateCopiesThatGoWithTheirWrappers)
+TEST_F(ZQArchiverTest, FactoriesLoadInstancesOfTheirOwnWithoutCopies)
 {
-    const std::set<std::string> before = PrivateCopies();
+    const std::set<std::string> before = TemporaryFiles();
     {
         std::vector<std::unique_ptr<ZQArchiver>> wrappers;
         for (const Kind& kind : Kinds()) {
@@ -82,10 +82,8 @@ TEST_F(ZQArchiverTest, FactoriesLoadPrivateCopiesThatGoWithTheirWrappers)
             EXPECT_EQ(wrappers.back()->GetDllName(), kind.dll);
             EXPECT_EQ(wrappers.back()->GetVersion(), 123);
         }
-        EXPECT_EQ(PrivateCopies().size(), before.size() + Kinds().size());
+        EXPECT_EQ(TemporaryFiles(), before);
     }
-    EXPECT_EQ(PrivateCopies(), before);
-    // The libraries themselves are only ever copied.
     EXPECT_NE(plat::GetFileAttributes(ZQPath::Join(Fakes("full"), "UNLHA32.so")), plat::INVALID_FILE_ATTRIBUTES);
 }
 
@@ -108,7 +106,7 @@ TEST_F(ZQArchiverTest, WithoutALibraryEveryCallAnswersNothingAndNothingIsLeftBeh
     plat::CopyFile(ZQPath::Join(Fakes("full"), "UNLHA32.so"), plat::FromHost(tree.Host("UNLHA32.so")), plat::FALSE);
     ZQScopedCurrentDir kept;
     plat::SetCurrentDirectory(plat::FromHost(tree.Root()));
-    const std::set<std::string> before = PrivateCopies();
+    const std::set<std::string> before = TemporaryFiles();
     auto lha = CreateUnlha32(plat::FromHost(tree.Host("empty")));
     EXPECT_FALSE(lha->IsLoaded());
     EXPECT_FALSE(lha->IsComplete());
@@ -120,13 +118,13 @@ TEST_F(ZQArchiverTest, WithoutALibraryEveryCallAnswersNothingAndNothingIsLeftBeh
     EXPECT_FALSE(lha->GetWriteTime(nullptr, &time));
     EXPECT_TRUE(lha->IsArchiveFile("C:\\a.lzh"));
     EXPECT_FALSE(lha->IsArchiveFile("C:\\yes.exe"));
-    EXPECT_EQ(PrivateCopies(), before);
+    EXPECT_EQ(TemporaryFiles(), before);
 
     ZQUnlha32 direct;
     EXPECT_FALSE(direct.Load(""));
 }
 
-TEST_F(ZQArchiverTest, ReleaseDeletesOnlyTheWrappersOwnCopies)
+TEST_F(ZQArchiverTest, ReleaseLetsGoOfTheLibraryAndLeavesItsFile)
 {
     ZQTempTree tree;
     const std::string library = plat::FromHost(tree.Host("UNLHA32.so"));
@@ -140,9 +138,9 @@ TEST_F(ZQArchiverTest, ReleaseDeletesOnlyTheWrappersOwnCopies)
     EXPECT_NE(plat::GetFileAttributes(library), plat::INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(ZQArchiverTest, ClonesLoadSeparateInstancesFromCopiesInThePrivateFolder)
+TEST_F(ZQArchiverTest, ClonesLoadSeparateInstancesWithoutCopyingTheLibrary)
 {
-    const std::set<std::string> before = PrivateCopies();
+    const std::set<std::string> before = TemporaryFiles();
     auto lha = CreateUnlha32(Fakes("full"));
     ASSERT_EQ(lha->Command(nullptr, "count"), 0);
     EXPECT_STREQ(lha->GetOutput(), "1");
@@ -158,16 +156,13 @@ TEST_F(ZQArchiverTest, ClonesLoadSeparateInstancesFromCopiesInThePrivateFolder)
     ASSERT_NE(second, nullptr);
     second->Command(nullptr, "count");
     EXPECT_STREQ(second->GetOutput(), "1");
-    EXPECT_EQ(PrivateCopies().size(), before.size() + 3);
-    for (const std::string& name : PrivateCopies())
-        EXPECT_EQ(name.rfind("ZQL", 0), 0u) << name;
+    EXPECT_EQ(TemporaryFiles(), before);
 
     EXPECT_TRUE(clone->Release());
     EXPECT_FALSE(clone->IsLoaded());
-    EXPECT_EQ(PrivateCopies().size(), before.size() + 2);
-    second.reset();
-    lha.reset();
-    EXPECT_EQ(PrivateCopies(), before);
+    EXPECT_EQ(clone->Clone(), nullptr);
+    second->Command(nullptr, "count");
+    EXPECT_STREQ(second->GetOutput(), "2");
 }
 
 TEST_F(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsFinalNul)

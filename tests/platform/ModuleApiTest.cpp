@@ -1,10 +1,14 @@
 #include "platform/ModuleApi.h"
 
 #include "platform/LastError.h"
+#include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 
 using namespace plat;
 
@@ -19,6 +23,52 @@ TEST(ModuleApiTest, LoadsALibraryAndFindsItsSymbolsByName)
     EXPECT_EQ(GetProcAddress(module, "NoSuchEntry"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
     EXPECT_TRUE(FreeLibrary(module));
+}
+
+namespace {
+
+int Next(HMODULE module)
+{
+    const auto next = reinterpret_cast<int (*)()>(GetProcAddress(module, "ProbeNext"));
+    return next != nullptr ? next() : -1;
+}
+
+std::size_t EntriesIn(const std::string& hostFolder)
+{
+    std::error_code error;
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(hostFolder, error),
+                                                  std::filesystem::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(ModuleApiTest, EachInstanceHasStaticDataOfItsOwnAndNoFileOnDisk)
+{
+    const std::string library = FromHost(ZQY_TEST_PROBE_LIBRARY);
+    const std::string temp = ToHost(GetTempPath());
+    const std::size_t before = EntriesIn(temp);
+
+    HMODULE shared = LoadLibrary(library);
+    HMODULE sharedAgain = LoadLibrary(library);
+    HMODULE first = LoadLibraryInstance(library);
+    HMODULE second = LoadLibraryInstance(library);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Next(shared), 1);
+    EXPECT_EQ(Next(sharedAgain), 2);
+    EXPECT_EQ(Next(first), 1);
+    EXPECT_EQ(Next(first), 2);
+    EXPECT_EQ(Next(second), 1);
+    EXPECT_EQ(GetModuleFileName(first), library);
+    EXPECT_EQ(EntriesIn(temp), before);
+
+    // A new instance after one has gone starts afresh, whatever it reuses.
+    EXPECT_TRUE(FreeLibrary(first));
+    HMODULE third = LoadLibraryInstance(library);
+    EXPECT_EQ(Next(third), 1);
+    EXPECT_EQ(Next(second), 2);
+    for (HMODULE module : {shared, sharedAgain, second, third})
+        EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST(ModuleApiTest, FailuresSayWhy)
@@ -38,6 +88,8 @@ TEST(ModuleApiTest, FailuresSayWhy)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path);
         EXPECT_EQ(LoadLibrary(test.path), nullptr);
+        EXPECT_EQ(GetLastError(), test.error);
+        EXPECT_EQ(LoadLibraryInstance(test.path), nullptr);
         EXPECT_EQ(GetLastError(), test.error);
     }
     EXPECT_FALSE(FreeLibrary(nullptr));

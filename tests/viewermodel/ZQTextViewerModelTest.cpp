@@ -236,6 +236,25 @@ TEST_F(ZQTextViewerModelTest, TabsExpandFarBeyondTheFileSize)
     EXPECT_EQ(m_model.GetLine(count - 2), std::string(100000 % 32 * 32, ' ') + "end");
 }
 
+// Where lines start is kept in blocks of its own: lines on both sides of
+// a block's end, and the last, keep their text.
+TEST_F(ZQTextViewerModelTest, HundredsOfThousandsOfLinesKeepTheirText)
+{
+    constexpr int kLines = 300'000;
+    std::string bytes;
+    for (int i = 0; i < kLines; ++i)
+        bytes += std::to_string(i) + "\n";
+    EXPECT_TRUE(OpenBytes(bytes));
+    m_model.StepToEnd();
+    ASSERT_EQ(m_model.GetLineCount(), kLines + 1);
+    for (int i = 0; i < kLines; i += 997)
+        ASSERT_EQ(m_model.GetLine(i), std::to_string(i));
+    for (int i = 262'140; i < 262'150; ++i)
+        EXPECT_EQ(m_model.GetLine(i), std::to_string(i));
+    EXPECT_EQ(m_model.GetLine(kLines - 1), std::to_string(kLines - 1));
+    EXPECT_TRUE(m_model.IsEndOfFileLine(kLines));
+}
+
 TEST_F(ZQTextViewerModelTest, ALongLineIsPreparedInPiecesWithoutSplittingCharacters)
 {
     // 200,000 bytes without a line end, with double-byte characters at odd

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -264,6 +265,26 @@ TEST_F(ZQAppServicesTest, DestinationsAndTheFactorysView)
     EXPECT_FALSE(factoryServices.NotifyDirectoryChanged(0, "T:\\"));
     ASSERT_TRUE(ZQAppServices::Shutdown());
     EXPECT_EQ(factoryServices.GetHistoryDir(), spare) << "gone with the services";
+}
+
+// A start that touches no archive loads no library: a library that arrives
+// after the wrappers are made is the one the first use loads, and asking
+// whether the wrappers exist loads none.
+TEST_F(ZQAppServicesTest, ArchiverLibrariesAreLoadedWhenFirstAskedFor)
+{
+    const int oldMode = ZQOptions::ArchiverDllMode;
+    ZQOptions::ArchiverDllMode = ZQOptions::kDllModeAuto;
+    ZQTempTree folder;
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    services->CreateArchiverDlls(plat::FromHost(folder.Root()));
+    EXPECT_TRUE(services->HasArchivers());
+    std::filesystem::copy_file(std::string(ZQY_FAKE_ARCHIVERS) + "/full/UNZIP32.so", folder.Host("UNZIP32.so"));
+    EXPECT_TRUE(services->GetArchiver(ZQArchiverSet::kUnzip32)->IsUsable());
+    std::filesystem::copy_file(std::string(ZQY_FAKE_ARCHIVERS) + "/full/TAR32.so", folder.Host("TAR32.so"));
+    EXPECT_TRUE(ZQAppServices::GetArchivers()->IsUsable(ZQArchiverSet::kTar32));
+    EXPECT_FALSE(services->GetArchiver(ZQArchiverSet::kUnlha32)->IsUsable()) << "not there when first asked for";
+    services->DestroyArchiverDlls();
+    ZQOptions::ArchiverDllMode = oldMode;
 }
 
 TEST_F(ZQAppServicesTest, ArchiverWrappersFollowTheOptionAndTheArchiverCheckReadsThem)

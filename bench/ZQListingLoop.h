@@ -1,0 +1,21 @@
+#pragma once
+// The baseline of the listing benchmarks: what a plain program does to
+// learn the type, size and three times of every entry of a folder, keeping
+// them all: readdir for the names, then statx on each name, on as many
+// threads as FindFirstFile reads a large folder on.
+
+#include <cstddef>
+#include <string>
+
+/// FindFirstFile reads the entries of a large folder on four threads.
+constexpr unsigned kListingThreads = 4;
+
+/// Lists the host folder `folder`; answers how many entries it read.
+std::size_t ReaddirStatx(const std::string& folder);
+
+/// Fills `folder` with `count` small files "file-<n>.dat" and writes them
+/// back, so that the measurements read a settled folder.
+void MakeFiles(const std::string& folder, int count);
+
+/// Resident memory of this process in bytes.
+std::size_t ResidentBytes();

@@ -1,0 +1,66 @@
+#pragma once
+// What the last complete listing of a folder learnt of its entries'
+// attribute stores, so that listing the folder again reads the store only
+// of the few entries that have one or that changed since: a refresh then
+// costs no call per entry for a store most entries do not have. Any write
+// to a store moves the entry's change time, so an entry whose change time
+// lies before the earlier listing began, and which had no store then,
+// still has none. That holds on local file systems only, whose change
+// times the kernel keeps; a folder elsewhere is never remembered.
+//
+// A listing takes the record once and reads it without a lock; the
+// records themselves are swapped whole under one. Not for use outside
+// platform/.
+
+#include "platform/detail/FileInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace plat::detail {
+
+/// An entry as it was when its store was read: a new store, or a new entry
+/// under the same inode number, gives another stamp.
+struct EntryStamp {
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0;
+    std::uint32_t changedNanoseconds = 0;
+    std::int64_t born = 0;
+    std::uint32_t bornNanoseconds = 0;
+    bool operator==(const EntryStamp&) const = default;
+};
+
+EntryStamp StampOf(const struct statx& st);
+
+/// An entry that had a store, with what it held.
+struct KnownStore {
+    EntryStamp stamp;
+    StoredAttributes stored;
+};
+
+/// Whether the store read for an entry holds anything.
+bool HasStore(const StoredAttributes& stored);
+
+class KnownStores {
+public:
+    /// The seconds (since 1970) a listing starting now records itself under.
+    static std::int64_t ListingStarts();
+    /// What the last complete listing of the folder open as `folderFd` left;
+    /// null when there was none or the folder's file system is not local.
+    static std::shared_ptr<const KnownStores> Of(int folderFd);
+    /// Keeps what a complete listing of that folder that started at
+    /// `listedAt` found: every entry that had a store.
+    static void Remember(int folderFd, std::int64_t listedAt, std::vector<KnownStore> withStore);
+
+    /// The store of the entry `st` when this record answers for it; false
+    /// when it must be read.
+    bool Find(const struct statx& st, StoredAttributes* stored) const;
+
+private:
+    std::int64_t m_knownBefore = 0;
+    std::unordered_map<std::uint64_t, KnownStore> m_withStore;
+};
+
+}  // namespace plat::detail
