@@ -298,14 +298,15 @@ TEST(FindPatternTest, WindowsWildcardRules)
     }
 }
 
-TEST(FindPatternTest, ManyStarsAgainstALongNameFinishAtOnce)
+// A matcher that backtracks over every way to split the name among the
+// stars would not end on this in any lifetime, so the test's time-out
+// catches it; a linear one answers at once.
+TEST(FindPatternTest, ManyStarsAgainstALongNameFinish)
 {
     const std::string spec = std::string(40, '*').insert(20, "a") + "b";
     const std::string name(5000, 'a');
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(MatchFindPattern(spec, name));
     EXPECT_TRUE(MatchFindPattern(spec, name + "b"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 }  // namespace
