@@ -1,18 +1,16 @@
 #include "operations/detail/ZQEngineSlot.h"
 
+#include "common/ZQClock.h"
 #include "common/ZQUiService.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCommandThread.h"
 #include "operations/ZQSystemErrorBox.h"
 #include "platform/LastError.h"
 
-#include <chrono>
-#include <thread>
-
 namespace zqoperations::detail {
 
 namespace {
-constexpr std::chrono::milliseconds kPausePoll{500};
+constexpr plat::DWORD kPausePollMs = 500;
 }
 
 ZQEngineSlot::ZQEngineSlot(const ZQFileOperator* op) : m_slot(op ? op->GetCommandThread() : nullptr) {}
@@ -24,7 +22,7 @@ bool ZQEngineSlot::WaitWhilePausedThenCancelled() const
     if (!m_slot)
         return false;
     while (m_slot->IsPaused() && !m_slot->IsCancelRequested())
-        std::this_thread::sleep_for(kPausePoll);
+        Clock().Sleep(nullptr, kPausePollMs);
     return m_slot->IsCancelRequested();
 }
 

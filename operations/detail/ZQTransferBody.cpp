@@ -125,13 +125,14 @@ void ZQTransferBody::SetPercent(std::uint64_t withinItem) const
         m_slot.SetPercentWithinFile(percent);
 }
 
-// The bar moves within a large file, and a cancel stops the copy inside it.
+// The bar moves within a large file, a pause holds the copy inside it and
+// a cancel stops it there.
 plat::CopyProgress ZQTransferBody::Progress(const ZQFileItem& item)
 {
     const std::uint64_t size = item.GetSize();
     return [this, size](std::uint64_t done, std::uint64_t) {
         SetPercent(std::min(done, size));
-        return !m_slot.IsCancelRequested();
+        return !m_slot.WaitWhilePausedThenCancelled();
     };
 }
 

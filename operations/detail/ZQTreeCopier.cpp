@@ -85,7 +85,7 @@ plat::CopyProgress ZQTreeCopier::Progress()
         m_fileBytes = done;
         if (m_bytesHook)
             m_bytesHook(m_bytesDone + done);
-        return !m_slot.IsCancelRequested() && !m_slot.IsAborted();
+        return !m_slot.WaitWhilePausedThenCancelled();
     };
 }
 

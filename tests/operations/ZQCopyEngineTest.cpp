@@ -3,12 +3,14 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQFakeClock.h"
 #include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -593,6 +595,57 @@ TEST_F(ZQCopyEngineTest, ACancelStopsWithinALargeFile)
         EXPECT_TRUE(Report().ends_with("\r\nキャンセルされました")) << Report();
         EXPECT_TRUE(m_ui.Boxes().empty());
     }
+}
+
+std::uintmax_t BytesIn(const std::string& hostFolder)
+{
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(hostFolder))
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    return bytes;
+}
+
+// A pause holds a large file in the middle: while paused, the destination
+// does not grow however long the pause lasts; once resumed, the file is
+// copied whole.
+TEST_F(ZQCopyEngineTest, APauseHoldsTheCopyWithinALargeFile)
+{
+    m_tmp.Add("dst/");
+    m_tmp.Add("src/big.bin", std::string(24 << 20, 'n'));
+    ZQFakeClock clock;
+    std::thread watcher;
+    std::vector<std::uintmax_t> whilePaused;
+    m_ui.SetProgressHook([&] {
+        const int percent = m_slot->GetProgress();
+        if (percent <= 0 || percent >= 100 || watcher.joinable())
+            return;
+        m_slot->SetPause(true);
+        watcher = std::thread([&] {
+            for (int sleeps = 1; sleeps <= 3; ++sleeps) {
+                if (!clock.WaitForSleeps(sleeps)) {
+                    m_slot->SetPause(false);
+                    return;
+                }
+                whilePaused.push_back(BytesIn(m_tmp.Host("dst")));
+                if (sleeps == 3)
+                    m_slot->SetPause(false);
+                clock.Advance(500);
+            }
+        });
+    });
+
+    const int result = Copy("T:\\src", {"big.bin"}, "T:\\dst");
+    m_ui.SetProgressHook({});
+    if (watcher.joinable())
+        watcher.join();
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 4);
+    ASSERT_EQ(whilePaused.size(), 3u);
+    EXPECT_EQ(whilePaused[0], whilePaused[2]);
+    EXPECT_LT(whilePaused[2], std::uintmax_t{24} << 20);
+    EXPECT_EQ(BytesIn(m_tmp.Host("dst")), std::uintmax_t{24} << 20);
 }
 
 // An overwrite that fails (here: the volume is full) keeps the old file

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kThreadList = 1349;
@@ -34,12 +36,17 @@ bool CCancelThreadDlg::OnInitDialog()
     const bool focus = ZQDialog::OnInitDialog();
     auto* list = static_cast<QListWidget*>(GetDlgItem(kThreadList));
     m_slots.clear();
+    int firstBusy = -1;
     for (std::shared_ptr<ZQCommandThread> slot = ZQCommandThread::First(); slot; slot = ZQCommandThread::Next()) {
+        if (firstBusy < 0 && slot->IsBusy())
+            firstBusy = list->count();
         list->addItem(QString::fromStdString(slot->DisplayText()));
         m_slots.push_back(std::move(slot));
     }
+    // The line that "終了させる" acts on is one whose command runs, so that
+    // it ends something without the user looking for it.
     if (list->count() > 0)
-        list->setCurrentRow(0);
+        list->setCurrentRow(std::max(firstBusy, 0));
     return focus;
 }
 

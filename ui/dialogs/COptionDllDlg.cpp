@@ -38,9 +38,9 @@ const ZQDialogTemplate kTemplate{
     "使用するDLLとその設定",
     0,
     {
-        {COptionDllDlg::kModeNone, ZQControlKind::RadioButton, "アーカイバDLLを読み込まない", kStyleGroup, {0, 0, 1, 2}},
-        {COptionDllDlg::kModeAuto, ZQControlKind::RadioButton, "アーカイバDLL自動認識", 0, {1, 0, 1, 2}},
-        {COptionDllDlg::kModeEach, ZQControlKind::RadioButton, "アーカイバDLL読み込み指定", 0, {2, 0, 1, 2}},
+        {COptionDllDlg::kModeNone, ZQControlKind::RadioButton, "アーカイバDLLを読み込まない", kStyleGroup, {0, 0}},
+        {COptionDllDlg::kModeAuto, ZQControlKind::RadioButton, "アーカイバDLL自動認識", 0, {1, 0}},
+        {COptionDllDlg::kModeEach, ZQControlKind::RadioButton, "アーカイバDLL読み込み指定", 0, {2, 0}},
         {1320, ZQControlKind::CheckBox, "UNLHA32.DLLを使用する(&A)", 0, {3, 0}},
         {1362, ZQControlKind::CheckBox, "UNZIP32.DLLを使用する(&Z)", 0, {4, 0}},
         {1365, ZQControlKind::CheckBox, "ISH32.DLLを使用する(&S)", 0, {5, 0}},

@@ -1,6 +1,7 @@
 #include "ui/framework/CRevListCtrl.h"
 
 #include <QHeaderView>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -16,6 +17,24 @@ CRevListCtrl::CRevListCtrl(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     // Narrow columns (a key column of 20 pixels) keep the width asked for.
     header()->setMinimumSectionSize(0);
+}
+
+int CRevListCtrl::ColumnsWidth() const
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return header()->length() + 2 * frameWidth() + scrollBar;
+}
+
+QSize CRevListCtrl::sizeHint() const
+{
+    const QSize hint = QTreeWidget::sizeHint();
+    return QSize(std::max(hint.width(), ColumnsWidth()), hint.height());
+}
+
+QSize CRevListCtrl::minimumSizeHint() const
+{
+    const QSize hint = QTreeWidget::minimumSizeHint();
+    return QSize(std::max(hint.width(), ColumnsWidth()), hint.height());
 }
 
 void CRevListCtrl::InsertColumn(int column, const std::string& text, int width)
@@ -36,6 +55,7 @@ void CRevListCtrl::InsertColumn(int column, const std::string& text, int width)
     }
     setHeaderLabels(labels);
     setColumnWidth(column, width);
+    updateGeometry();
 }
 
 int CRevListCtrl::InsertItem(int index, const std::string& text)

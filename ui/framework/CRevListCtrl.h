@@ -29,4 +29,11 @@ public:
     bool SelectItem(int index);
     /// No row stays selected.
     void ClearSelection();
+
+    /// Wide enough to show every column without scrolling sideways.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int ColumnsWidth() const;
 };

@@ -163,6 +163,38 @@ QWidget* MakeWidget(const ZQControlTemplate& control)
     return new QWidget;
 }
 
+// Each template cell becomes the middle of three grid rows and columns;
+// the ones around it hold a group box's title and frame, so that a box
+// surrounds the controls in its cells instead of lying under them.
+constexpr int kGridStep = 3;
+
+QRect GridRectOf(const ZQGridCell& cell, ZQControlKind kind)
+{
+    const int inset = kind == ZQControlKind::GroupBox ? 0 : 1;
+    return QRect(kGridStep * cell.column + inset, kGridStep * cell.row + inset,
+                 kGridStep * cell.columnSpan - 2 * inset, kGridStep * cell.rowSpan - 2 * inset);
+}
+
+/// Makes room around the cells of `group` for its title and frame.
+void ReserveGroupFrame(QGridLayout& grid, const QGroupBox& group, const QRect& area)
+{
+    const QMargins margins = group.contentsMargins();
+    auto atLeast = [](int current, int wanted) { return std::max(current, wanted); };
+    grid.setRowMinimumHeight(area.top(), atLeast(grid.rowMinimumHeight(area.top()), margins.top()));
+    grid.setRowMinimumHeight(area.bottom(), atLeast(grid.rowMinimumHeight(area.bottom()), margins.bottom()));
+    grid.setColumnMinimumWidth(area.left(), atLeast(grid.columnMinimumWidth(area.left()), margins.left()));
+    grid.setColumnMinimumWidth(area.right(), atLeast(grid.columnMinimumWidth(area.right()), margins.right()));
+}
+
+/// Keeps the window wide enough that a title bar shows the whole caption
+/// beside its buttons.
+void FitCaption(QWidget& window)
+{
+    constexpr int kTitleBarButtons = 120;
+    const int caption = window.fontMetrics().horizontalAdvance(window.windowTitle()) + kTitleBarButtons;
+    window.setMinimumWidth(std::max(window.minimumSizeHint().width(), caption));
+}
+
 QWidget* DefaultParent()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -253,6 +285,7 @@ int ZQDialog::DoModal()
     if (!m_ended) {
         if (focusFirst)
             FocusFirstControl();
+        FitCaption(*window);
         const int result = window->exec();
         if (!m_ended)
             m_result = window ? result : IDCANCEL;
@@ -533,12 +566,20 @@ QWidget* ZQDialog::BuildControl(const ZQControlTemplate& control)
     QWidget* widget = MakeWidget(control);
     widget->setObjectName(QStringLiteral("id%1").arg(control.id));
     widget->setEnabled(!(control.style & kStyleDisabled));
-    auto* grid = static_cast<QGridLayout*>(m_window->layout());
-    grid->addWidget(widget, control.cell.row, control.cell.column, control.cell.rowSpan, control.cell.columnSpan);
+    PlaceInGrid(widget, control.cell, control.kind);
     m_controls.emplace(control.id, widget);
     m_ids.emplace(widget, control.id);
     ConnectNotifications(widget, control);
     return widget;
+}
+
+void ZQDialog::PlaceInGrid(QWidget* widget, const ZQGridCell& cell, ZQControlKind kind)
+{
+    auto* grid = static_cast<QGridLayout*>(m_window->layout());
+    const QRect area = GridRectOf(cell, kind);
+    grid->addWidget(widget, area.top(), area.left(), area.height(), area.width());
+    if (auto* group = qobject_cast<QGroupBox*>(widget))
+        ReserveGroupFrame(*grid, *group, area);
 }
 
 void ZQDialog::ConnectNotifications(QWidget* widget, const ZQControlTemplate& control)

@@ -101,6 +101,9 @@ public:
     bool SetTimer(int id, int elapse);
     void KillTimer(int id);
 
+    /// The template the window is built from.
+    const ZQDialogTemplate& GetTemplate() const { return m_template; }
+
     /// The radio ids of the group that `id` belongs to, in template order.
     std::vector<int> RadioGroupOf(int id) const;
 
@@ -123,6 +126,9 @@ protected:
     virtual void OnTimer(int id);
     /// Before the window goes, on every way out of DoModal.
     virtual void OnDestroy();
+
+    /// Puts a widget of the dialog's own into the grid at a template cell.
+    void PlaceInGrid(QWidget* widget, const ZQGridCell& cell, ZQControlKind kind = ZQControlKind::Static);
 
 private:
     class Window;

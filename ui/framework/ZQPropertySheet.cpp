@@ -72,7 +72,7 @@ bool ZQPropertySheet::OnInitDialog()
 {
     m_tabs = new QTabWidget(GetWindow());
     m_tabs->setObjectName(QStringLiteral("sheetTabs"));
-    static_cast<QGridLayout*>(GetWindow()->layout())->addWidget(m_tabs, kTabsRow, 0, 1, 2);
+    PlaceInGrid(m_tabs, {kTabsRow, 0, 1, 2});
     for (ZQPropertyPage* page : m_pages) {
         QWidget* tab = new QWidget;
         auto* layout = new QGridLayout(tab);

@@ -108,6 +108,27 @@ TEST_F(CCancelThreadDlgTest, ListsBothSlotsAndCancelsTheChosenOneOrAll)
     }
 }
 
+// With the first slot idle, the busy one is preselected, so that the
+// button ends the running command.
+TEST_F(CCancelThreadDlgTest, TheFirstBusyLineIsPreselected)
+{
+    busy->SetState(ZQCommandThread::kCancelled);
+    ZQCommandThread::DestroyAll();
+    idle = ZQCommandThread::Get(0);
+    busy = ZQCommandThread::Get(1);
+    ASSERT_TRUE(busy && idle);
+    busy->SetTitle("コピー");
+    busy->SetState(ZQCommandThread::kRunning);
+    CCancelThreadDlg dialog;
+    WhenShown(dialog, [&] {
+        EXPECT_EQ(Control<QListWidget>(dialog, kList)->currentRow(), 1);
+        Click(dialog, kCancelOne);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(busy->IsCancelRequested());
+    EXPECT_FALSE(idle->IsCancelRequested());
+}
+
 TEST_F(CCancelThreadDlgTest, WithoutAChosenLineNothingIsCancelled)
 {
     CCancelThreadDlg dialog;

@@ -452,7 +452,9 @@ TEST_F(ZQDialogTest, ControlsReportTheirNotifications)
         Control<QListWidget>(dialog, 1060)->addItems({"x", "y"});
         Control<QComboBox>(dialog, 1080)->addItems({"p", "q"});
         Key(dialog, 1001, Qt::Key_Z);
-        QTest::mouseClick(Control<QCheckBox>(dialog, 1041), Qt::LeftButton);
+        // On its box: a check box wider than its text takes no click beyond it.
+        QCheckBox* check = Control<QCheckBox>(dialog, 1041);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
         QListWidget* list = Control<QListWidget>(dialog, 1060);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
         QTest::keyClicks(Control<QComboBox>(dialog, 1080)->lineEdit(), "r");
