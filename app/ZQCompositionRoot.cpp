@@ -148,7 +148,6 @@ const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHoo
         {"ZQFolderFactoryServices::SuppressDirectoryNotify", "アドインへの通知",
          InheritsStandIn<ZQFolderFactoryServices>(&ZQAppFactoryServices::SuppressDirectoryNotify)},
         // The sibling programs, the drive information and the About box.
-        {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
         {"CFilerApp::MissingInstallation", "設定プログラム(vexset)"},
         {"CFilerView::OnDisplayCommand", "ドライブ情報"},
         {"ZQAppFrameHost::OnAppCommand", "バージョン情報"},
