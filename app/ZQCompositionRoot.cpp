@@ -177,10 +177,8 @@ void ZQCompositionRoot::InstallKept(ZQHook<Interface>& hook, Interface& implemen
 
 const std::vector<ZQCompositionRoot::PendingHook>& ZQCompositionRoot::PendingHooks()
 {
-    static const std::vector<PendingHook> pending = {
-        // The sibling programs.
-        {"ZQAppServices::LaunchFileSearch", "ファイル検索(vexfind)"},
-    };
+    // Every piece is built: nothing is waiting for a later one.
+    static const std::vector<PendingHook> pending;
     return pending;
 }
 

@@ -96,7 +96,7 @@ std::array<Text, 7> Texts()
              {kOptions, "EditorJump", O::EditorJump, ""},
              {kTextViewer, "ExTextViewer", O::ExTextViewer, "NotePad.exe"},
              {kTextViewer, "FontName", O::FontName, "ＭＳ ゴシック"},
-             {kRoot, "vexfind", O::VexfindFile, "vexfind.exe"},
+             {kRoot, "vexfind", O::VexfindFile, "vexfind"},
              {kRoot, "vexroot", O::VexrootFile, "vexroot.exe"},
              {kRoot, "vexset", O::VexsetFile, "vexset.exe"}}};
 }

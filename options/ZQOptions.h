@@ -123,7 +123,7 @@ struct ZQOptions {
 
     // Root of the key: file names of the sibling programs.
 
-    static inline ZQOptionValue<std::string> VexfindFile{"vexfind.exe"};
+    static inline ZQOptionValue<std::string> VexfindFile{"vexfind"};
     static inline ZQOptionValue<std::string> VexrootFile{"vexroot.exe"};
     static inline ZQOptionValue<std::string> VexsetFile{"vexset.exe"};
 };

@@ -11,6 +11,11 @@
 #include "filelist/ZQPane.h"
 #include "korvel/Component.h"
 #include "options/ZQOptions.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
+#include "platform/VolumeApi.h"
+#include "workers/ZQLaunchHelpers.h"
+#include "workers/ZQLaunchProcess.h"
 #include "workers/ZQNotifyAddin.h"
 #include "workers/ZQThreadList.h"
 #include "workers/ZQWorkThread.h"
@@ -299,10 +304,22 @@ void ZQAppServices::AddExecHistory(const std::string& command, const std::string
 bool ZQAppServices::LaunchFileSearch(int pane)
 {
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    if (ZQFileOperator* list = factory ? factory->GetCurrentList(pane) : nullptr)
-        RecordLineCursor(pane, list->GetPath(), list->GetCursorName().GetText());
-    SayNotBuiltYet("ファイル検索(vexfind)");
-    return false;
+    ZQFileOperator* list = factory ? factory->GetCurrentList(pane) : nullptr;
+    if (!list)
+        return false;
+    ZQPath folder = list->GetPath();
+    RecordLineCursor(pane, folder, list->GetCursorName().GetText());
+    folder.ClimbToExistingDir();
+    const ZQPath program(GetModuleDir().GetText(), ZQOptions::VexfindFile.Get());
+    // The search program searches from the folder it starts in.
+    plat::PROCESS_INFORMATION info;
+    if (!LaunchArgv({plat::ToHost(program.GetText())}, folder.GetText(), &info)) {
+        LaunchErrorBox(plat::GetLastError());
+        return false;
+    }
+    if (info.hProcess)
+        plat::CloseHandle(info.hProcess);
+    return true;
 }
 
 bool ZQAppServices::ShowExecHistory(const ExecHistoryChooser& choose)

@@ -5,6 +5,7 @@
 // program runs on a private bus of its own.
 
 #include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQPrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -23,40 +24,6 @@ std::string ReadFile(const std::string& path)
     text << in.rdbuf();
     return text.str();
 }
-
-std::string FirstLine(const std::string& text)
-{
-    return text.substr(0, text.find('\n'));
-}
-
-/// A session bus of the test's own, for the program and the scripts.
-class ZQPrivateBus {
-public:
-    explicit ZQPrivateBus(const std::string& folder)
-        : m_addressFile(folder + "/bus-address"), m_pidFile(folder + "/bus-pid")
-    {
-        const std::string command = "dbus-daemon --session --fork --print-address=3 --print-pid=4 3>'" +
-                                    m_addressFile + "' 4>'" + m_pidFile + "'";
-        if (std::system(command.c_str()) == 0)
-            m_address = FirstLine(ReadFile(m_addressFile));
-    }
-    ~ZQPrivateBus()
-    {
-        const std::string pid = FirstLine(ReadFile(m_pidFile));
-        if (!pid.empty())
-            std::system(("kill " + pid).c_str());
-    }
-    ZQPrivateBus(const ZQPrivateBus&) = delete;
-    ZQPrivateBus& operator=(const ZQPrivateBus&) = delete;
-
-    /// Empty when the bus did not start.
-    const std::string& Address() const { return m_address; }
-
-private:
-    std::string m_addressFile;
-    std::string m_pidFile;
-    std::string m_address;
-};
 
 class ZqyAutomationTest : public ::testing::Test {
 protected:
@@ -85,9 +52,8 @@ protected:
 TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEvents)
 {
     ZQE2ESession s({"日本語/", "日本語/sub/", "日本語/ファイル一.txt", "日本語/ファイル二.txt", "right/"});
-    const ZQPrivateBus bus(s.Home());
-    ASSERT_FALSE(bus.Address().empty()) << "no private session bus";
-    s.SetEnvironment("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
     ASSERT_TRUE(s.Start({"/D2=" + s.Host("right")}));
     ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
 

@@ -1,0 +1,89 @@
+// The search command, tried as a user does: Ctrl+F in a folder starts the
+// search program there, a pattern typed and Enter fill a file tray, and
+// zqy's current pane shows the tray with the matches while the other pane
+// is re-read. zqy runs on a private session bus of its own, where the
+// search program finds it.
+
+#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQPrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kDialog[] = "ファイル検索(COMアドイン対応版)";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The one tray (".FTR") under `folder`, as a host path; "" when none.
+std::string FindTray(const std::string& folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.path().extension() == ".FTR" || entry.path().extension() == ".ftr")
+            return entry.path().string();
+    return std::string();
+}
+
+class ZqyFileSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    static std::string Title(const std::string& relative)
+    {
+        return std::string(1, ZQE2ESession::kWorkDrive) + ":\\" + relative + " - zq/y";
+    }
+};
+
+TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsTheTrayItFills)
+{
+    ZQE2ESession s({"start/alpha.txt", "start/beta.log", "start/sub/gamma.txt", "other/"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("start"), "/D2=" + s.Host("other")}));
+    if (s.Title() != Title("start"))
+        s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(Title("start")));
+
+    s.Key("ctrl+f");
+    ASSERT_TRUE(s.WaitForWindow(kDialog));
+    s.Type("*.txt");
+    s.Key("Return");
+
+    // The tray goes to zqy's settings folder, as zqy told the search program.
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Title().find(".FTR - zq/y") != std::string::npos; }, "the tray in the pane"));
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+            const std::string lines = ReadAll(tray);
+            return lines.find("\\start\\alpha.txt\r\n") != std::string::npos &&
+                   lines.find("\\start\\sub\\gamma.txt\r\n") != std::string::npos;
+        },
+        "both matches in the tray"));
+    EXPECT_EQ(ReadAll(tray).find("beta.log"), std::string::npos);
+    ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+    s.Save(s.Root(), "tray-after-search");
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow(kDialog));
+}
+
+}  // namespace

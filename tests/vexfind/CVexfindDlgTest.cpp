@@ -1,0 +1,221 @@
+#include "vexfind/CVexfindDlg.h"
+
+#include "filelist/virtual/ZQTrayFile.h"
+#include "platform/Profile.h"
+#include "tests/app/ZQTestApplication.h"
+#include "tests/support/ZQFakeClock.h"
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQTempTree.h"
+#include "vexfind/ZQFileManagerLink.h"
+#include "vexfind/ZQVexfindPrompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The file manager as the search program sees it, recording each call.
+class RecordingFileManager : public ZQFileManagerLink {
+public:
+    std::vector<std::string> calls;
+    bool reachable = true;
+    std::function<void()> whenShown = [] {};
+
+    std::string GetUserHome() override
+    {
+        calls.push_back("GetUserHome");
+        return reachable ? "T:\\settings" : "";
+    }
+    bool ShowInCurrentPane(const std::string& folder) override
+    {
+        calls.push_back("ShowInCurrentPane " + folder);
+        whenShown();
+        return reachable;
+    }
+    bool RefreshList(int pane) override
+    {
+        calls.push_back("RefreshList " + std::to_string(pane));
+        return reachable;
+    }
+};
+
+class ScriptedPrompts : public ZQVexfindPrompts {
+public:
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+    std::vector<std::string> warned;
+
+    bool Ask(QWidget*, const QString& text) override
+    {
+        asked.push_back(text.toStdString());
+        const bool answer = !answers.empty() && answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    }
+    void Warn(QWidget*, const QString& text) override { warned.push_back(text.toStdString()); }
+};
+
+class CVexfindDlgTest : public ::testing::Test {
+protected:
+    ZQTempTree m_tree{{"start/a.txt", "start/b.log", "start/sub/c.txt", "settings/", "work/notes.txt"}};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+    ZQPrivateHome m_home;
+    std::string m_oldKey = plat::GetProfileAppKey();
+    RecordingFileManager m_manager;
+    ScriptedPrompts m_prompts;
+    std::optional<CVexfindDlg> m_dialog;
+
+    void SetUp() override
+    {
+        EnsureTestApplication();
+        plat::SetProfileAppKey("Software\\vmr\\vexfind");
+        plat::WriteProfileString("History", "str0", "*.log");
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        plat::SetProfileAppKey(m_oldKey);
+    }
+
+    CVexfindDlg& Open()
+    {
+        m_dialog.emplace("T:\\start", m_manager, m_prompts);
+        return *m_dialog;
+    }
+
+    template <class Widget>
+    Widget* Control(int id)
+    {
+        return m_dialog->findChild<Widget*>(QStringLiteral("id%1").arg(id));
+    }
+
+    void Search(const QString& pattern, const QString& tray)
+    {
+        Control<QComboBox>(1480)->setCurrentText(pattern);
+        Control<QLineEdit>(1000)->setText(tray);
+        m_dialog->OnOK();
+    }
+
+    bool WaitForTheEnd()
+    {
+        return QTest::qWaitFor([this] { return !m_dialog->IsSearching(); }, 20000);
+    }
+
+    QString Status() { return Control<QPlainTextEdit>(1003)->toPlainText(); }
+};
+
+TEST_F(CVexfindDlgTest, OpensWithTheHistoryTheStartFolderAndAFreshTray)
+{
+    m_tree.Add("settings/検索結果.FTR");
+    Open();
+    EXPECT_EQ(Control<QComboBox>(1480)->count(), 1);
+    EXPECT_EQ(Control<QComboBox>(1480)->itemText(0), "*.log");
+    EXPECT_EQ(Control<QLineEdit>(1092)->text(), "T:\\start");
+    EXPECT_TRUE(Control<QCheckBox>(1094)->isChecked());
+    EXPECT_EQ(Control<QLineEdit>(1000)->text(), "T:\\settings\\検索結果(2).FTR");
+}
+
+TEST_F(CVexfindDlgTest, ASearchFillsTheTrayShowsItAndRefreshesBothPanes)
+{
+    Open();
+    Search("*.txt", "T:\\settings\\found");
+    EXPECT_FALSE(Control<QPushButton>(1)->isEnabled());
+    ASSERT_TRUE(WaitForTheEnd());
+
+    EXPECT_EQ(m_manager.calls, (std::vector<std::string>{"GetUserHome", "ShowInCurrentPane T:\\settings\\found.ftr",
+                                                         "RefreshList 0", "RefreshList 1"}));
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    EXPECT_TRUE(Control<QPushButton>(1)->isEnabled());
+    std::vector<ZQTrayLine> lines;
+    ASSERT_TRUE(ZQTrayFile::Load(ZQPath("T:\\settings\\found.ftr"), lines));
+    EXPECT_EQ(lines.size(), 2u);
+
+    // The pattern used goes first and is saved with the tray when the dialog closes.
+    EXPECT_EQ(Control<QComboBox>(1480)->itemText(0), "*.txt");
+    m_dialog->reject();
+    EXPECT_EQ(plat::GetProfileString("History", "str0"), "*.txt");
+    EXPECT_EQ(plat::GetProfileString("History", "str1"), "*.log");
+    EXPECT_EQ(plat::GetProfileString("History", "FileTray"), "T:\\settings\\found");
+}
+
+TEST_F(CVexfindDlgTest, AFileThatIsNoTrayIsEmptiedOnlyWhenTheUserSaysSo)
+{
+    m_tree.Add("work/notes.txt", "keep me");
+    Open();
+    m_prompts.answers = {false};
+    Search("*.txt", "T:\\work\\notes.txt");
+    EXPECT_FALSE(m_dialog->IsSearching());
+    EXPECT_EQ(m_prompts.asked.size(), 1u);
+    EXPECT_EQ(m_tree.Read("work/notes.txt"), "keep me");
+
+    m_prompts.answers = {true};
+    Search("*.txt", "T:\\work\\notes.txt");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_NE(m_tree.Read("work/notes.txt").find("a.txt\r\n"), std::string::npos);
+}
+
+TEST_F(CVexfindDlgTest, ATrayThatCannotBeMadeStopsTheSearchWithAMessage)
+{
+    Open();
+    Search("*.txt", "T:\\nowhere\\found.ftr");
+    EXPECT_FALSE(m_dialog->IsSearching());
+    EXPECT_EQ(m_prompts.warned, (std::vector<std::string>{"ファイルトレイのファイル名が、無効なファイル名です"}));
+    EXPECT_EQ(m_manager.calls, (std::vector<std::string>{"GetUserHome"}));
+}
+
+TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefreshesBothPanes)
+{
+    ZQFakeClock clock;
+    std::optional<ZQScopedMount> lock;
+    // The tray's folder turns read-only once the tray has been made.
+    m_manager.whenShown = [&] {
+        lock.emplace(ZQScopedMount::Kind::kReadOnlyBind, m_tree.Host("settings"), m_tree.Host("settings"));
+    };
+    Open();
+    Search("*.txt", "T:\\settings\\found.ftr");
+    ASSERT_TRUE(lock.has_value());
+    if (!lock->Mounted()) {
+        m_dialog.reset();
+        GTEST_SKIP() << lock->Error();
+    }
+    ASSERT_TRUE(m_dialog->IsSearching());
+    ASSERT_TRUE(clock.WaitForSleeps(1));
+    m_prompts.answers = {true};
+    m_dialog->reject();
+    EXPECT_EQ(m_prompts.asked, (std::vector<std::string>{"検索を中断しますか？"}));
+    clock.Advance(600);
+    ASSERT_TRUE(WaitForTheEnd());
+
+    EXPECT_EQ(m_manager.calls.back(), "RefreshList 1");
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    ASSERT_EQ(m_prompts.warned.size(), 1u);
+    EXPECT_EQ(m_prompts.warned[0].rfind("次の2件をファイルトレイ「T:\\settings\\found.ftr」に書き込めませんでした。", 0), 0u);
+    m_dialog.reset();
+}
+
+TEST_F(CVexfindDlgTest, WithoutTheFileManagerTheSearchStillRunsAndSaysSo)
+{
+    m_manager.reachable = false;
+    Open();
+    EXPECT_TRUE(Control<QLineEdit>(1000)->text().endsWith("検索結果.FTR"));
+    Search("*.txt", "T:\\settings\\found");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_TRUE(Status().startsWith("検索結果：2件\n"));
+    EXPECT_TRUE(Status().endsWith("zqyに接続できないため、結果をペインに表示できませんでした"));
+}
+
+}  // namespace

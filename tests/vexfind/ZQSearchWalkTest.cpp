@@ -1,0 +1,88 @@
+#include "vexfind/ZQSearchWalk.h"
+
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The tree is drive T:; the walks start in T:\start, which (unlike a drive
+// root) lists "." and "..".
+class ZQSearchWalkTest : public ::testing::Test {
+protected:
+    ZQTempTree m_tree{{"start/a.txt", "start/b.log", "start/sub/c.txt", "start/sub/deeper/d.TXT",
+                       "start/sub/deeper/e.log", "outside/x.txt"}};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+
+    std::vector<std::string> Walk(const std::string& pattern, bool subfolders)
+    {
+        std::vector<std::string> found;
+        ZQSearchWalk walk(pattern, subfolders, [&](const std::string& path) { found.push_back(path); },
+                          [](const std::string&) {});
+        EXPECT_FALSE(walk.Run("T:\\start"));
+        return found;
+    }
+
+    static std::vector<std::string> Sorted(std::vector<std::string> paths)
+    {
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+};
+
+TEST_F(ZQSearchWalkTest, FindsTheMatchesOfEachFolderAndEntersNoLinkNorMount)
+{
+    std::filesystem::create_directory_symlink(m_tree.Host("start"), m_tree.Host("start/sub/loop"));
+    std::filesystem::create_directory_symlink(m_tree.Host("outside"), m_tree.Host("start/elsewhere"));
+    std::filesystem::create_directory(m_tree.Host("start/mnt"));
+    ZQScopedMount mount(ZQScopedMount::Kind::kTmpfs, m_tree.Host("start/mnt"));
+    if (mount.Mounted())
+        m_tree.Add("start/mnt/mounted.txt");
+
+    EXPECT_EQ(Sorted(Walk("*.txt", true)),
+              (std::vector<std::string>{"T:\\start\\a.txt", "T:\\start\\sub\\c.txt", "T:\\start\\sub\\deeper\\d.TXT"}));
+    EXPECT_EQ(Walk("*.txt", false), (std::vector<std::string>{"T:\\start\\a.txt"}));
+}
+
+TEST_F(ZQSearchWalkTest, AStarMatchesTheDotEntriesOfEveryFolderItVisits)
+{
+    const std::vector<std::string> found = Walk("*", true);
+    for (const std::string folder : {"T:\\start", "T:\\start\\sub", "T:\\start\\sub\\deeper"}) {
+        EXPECT_NE(std::find(found.begin(), found.end(), folder + "\\."), found.end()) << folder;
+        EXPECT_NE(std::find(found.begin(), found.end(), folder + "\\.."), found.end()) << folder;
+    }
+    // Each folder's matches come before those of its subfolders.
+    const auto sub = std::find(found.begin(), found.end(), "T:\\start\\sub");
+    const auto inside = std::find(found.begin(), found.end(), "T:\\start\\sub\\c.txt");
+    EXPECT_LT(sub, inside);
+}
+
+TEST_F(ZQSearchWalkTest, AMissingFolderGivesNothingAndAnAbortEndsTheWalk)
+{
+    std::vector<std::string> found;
+    ZQSearchWalk missing("*", true, [&](const std::string& path) { found.push_back(path); },
+                         [](const std::string&) {});
+    EXPECT_FALSE(missing.Run("T:\\nowhere"));
+    EXPECT_TRUE(found.empty());
+
+    std::vector<std::string> entered;
+    ZQSearchWalk* self = nullptr;
+    ZQSearchWalk aborted("*.txt", true, [&](const std::string& path) {
+        found.push_back(path);
+        self->Abort();
+    },
+                         [&](const std::string& folder) { entered.push_back(folder); });
+    self = &aborted;
+    EXPECT_TRUE(aborted.Run("T:\\start"));
+    EXPECT_EQ(found, (std::vector<std::string>{"T:\\start\\a.txt"}));
+    EXPECT_EQ(entered, (std::vector<std::string>{"T:\\start"}));
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// The search program's one dialog: a wildcard pattern, the folder to
+// search, whether to go into subfolders, and the file tray that receives
+// the matches. A search runs on a thread of its own while the dialog stays
+// usable: 終了 (or Escape) then asks whether to abort it. The file manager
+// shows the tray in its current pane as the search fills it and re-reads
+// both panes at the end.
+
+#include "common/ZQPath.h"
+#include "vexfind/ZQFileSearch.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class ZQFileManagerLink;
+class ZQVexfindPrompts;
+
+class CVexfindDlg : public QDialog {
+public:
+    /// How often the dialog looks at the running search.
+    static constexpr int kPollMs = 100;
+
+    /// `folder` (program grammar) is where searching starts.
+    CVexfindDlg(const std::string& folder, ZQFileManagerLink& manager, ZQVexfindPrompts& prompts,
+                QWidget* parent = nullptr);
+    ~CVexfindDlg() override;
+
+    bool IsSearching() const { return m_searching; }
+
+    /// 検索: starts a search with the values shown.
+    void OnOK();
+    /// 終了 and Escape: closes the dialog, or while searching asks whether
+    /// to abort the search.
+    void reject() override;
+
+protected:
+    void done(int result) override;
+
+private:
+    void BuildControls();
+    void NameControls();
+    void OnInitDialog();
+    bool PrepareTray(const ZQPath& tray);
+    void EnableControls(bool enable);
+    void PromotePattern(const QString& pattern);
+    void OnTimer();
+    void FinishSearch();
+    void ShowProgress(const ZQSearchProgress& progress);
+    void ReportUnwritten(const ZQSearchProgress& progress);
+    void OnBrowseDirectory();
+    void OnBrowseTray();
+    void SaveHistory();
+
+    ZQFileManagerLink& m_manager;
+    ZQVexfindPrompts& m_prompts;
+    std::string m_startFolder;
+
+    QComboBox* m_pattern = nullptr;
+    QLineEdit* m_folder = nullptr;
+    QPushButton* m_browseFolder = nullptr;
+    QCheckBox* m_subfolders = nullptr;
+    QLineEdit* m_trayText = nullptr;
+    QPushButton* m_browseTray = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPlainTextEdit* m_status = nullptr;
+
+    ZQPath m_tray;
+    ZQFileSearch m_fileSearch;
+    bool m_searching = false;
+    bool m_trayShown = false;
+    QTimer m_timer;
+};

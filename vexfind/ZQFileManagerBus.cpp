@@ -1,0 +1,47 @@
+#include "vexfind/ZQFileManagerBus.h"
+
+#include "automation/ZQAutomationNames.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QString>
+#include <QVariant>
+
+namespace {
+
+QDBusMessage Call(const char* path, const char* interface, const char* method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(ZQAutomationNames::kService),
+                                                       QString::fromLatin1(path), QString::fromLatin1(interface),
+                                                       QString::fromLatin1(method));
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+bool Succeeded(const QDBusMessage& reply)
+{
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace
+
+std::string ZQFileManagerBus::GetUserHome()
+{
+    const QDBusMessage reply =
+        Call(ZQAutomationNames::kDirectoryPath, ZQAutomationNames::kDirectoryInterface, "GetUserHome", {});
+    if (!Succeeded(reply) || reply.arguments().isEmpty())
+        return std::string();
+    return reply.arguments().constFirst().toString().toStdString();
+}
+
+bool ZQFileManagerBus::ShowInCurrentPane(const std::string& folder)
+{
+    return Succeeded(Call(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface,
+                          "put_CurrentDir", {QString::fromStdString(folder)}));
+}
+
+bool ZQFileManagerBus::RefreshList(int pane)
+{
+    return Succeeded(
+        Call(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "RefreshList", {pane}));
+}

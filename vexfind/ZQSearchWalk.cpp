@@ -1,0 +1,89 @@
+#include "vexfind/ZQSearchWalk.h"
+
+#include "common/ZQPath.h"
+#include "platform/FindApi.h"
+
+#include <utility>
+
+namespace {
+
+/// A find handle closed on every way out of a listing.
+class FindHandle {
+public:
+    FindHandle(const std::string& pattern, plat::WIN32_FIND_DATA* data)
+        : m_handle(plat::FindFirstFile(pattern, data))
+    {
+    }
+    ~FindHandle()
+    {
+        if (IsOpen())
+            plat::FindClose(m_handle);
+    }
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+
+    bool IsOpen() const { return m_handle != plat::INVALID_HANDLE_VALUE; }
+    bool Next(plat::WIN32_FIND_DATA* data) { return plat::FindNextFile(m_handle, data) != 0; }
+
+private:
+    plat::HANDLE m_handle;
+};
+
+bool IsDotEntry(const std::string& name)
+{
+    return name == "." || name == "..";
+}
+
+/// A folder the walk goes into: a real directory, not a link to one and not
+/// another volume's mount point (both carry the reparse-point attribute).
+bool IsFolderToEnter(const plat::WIN32_FIND_DATA& data)
+{
+    return (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (data.dwFileAttributes & plat::FILE_ATTRIBUTE_REPARSE_POINT) == 0 && !IsDotEntry(data.cFileName);
+}
+
+}  // namespace
+
+ZQSearchWalk::ZQSearchWalk(std::string pattern, bool subfolders, Found found, Entering entering)
+    : m_pattern(std::move(pattern)), m_subfolders(subfolders), m_found(std::move(found)),
+      m_entering(std::move(entering))
+{
+}
+
+bool ZQSearchWalk::Run(const std::string& folder)
+{
+    return Walk(folder);
+}
+
+bool ZQSearchWalk::Walk(const std::string& folder)
+{
+    m_entering(folder);
+    if (FindMatches(folder))
+        return true;
+    return m_subfolders && WalkSubfolders(folder);
+}
+
+bool ZQSearchWalk::FindMatches(const std::string& folder)
+{
+    plat::WIN32_FIND_DATA data;
+    FindHandle find(ZQPath::Join(folder, m_pattern), &data);
+    for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
+        if (m_abort)
+            return true;
+        m_found(ZQPath::Join(folder, data.cFileName));
+    }
+    return false;
+}
+
+bool ZQSearchWalk::WalkSubfolders(const std::string& folder)
+{
+    plat::WIN32_FIND_DATA data;
+    FindHandle find(ZQPath::Join(folder, "*.*"), &data);
+    for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
+        if (m_abort)
+            return true;
+        if (IsFolderToEnter(data) && Walk(ZQPath::Join(folder, data.cFileName)))
+            return true;
+    }
+    return false;
+}
