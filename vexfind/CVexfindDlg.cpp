@@ -1,6 +1,8 @@
 #include "vexfind/CVexfindDlg.h"
 
+#include "common/ZQFileUtil.h"
 #include "filelist/virtual/ZQTrayFile.h"
+#include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
 #include "vexfind/ZQFileManagerLink.h"
 #include "vexfind/ZQSearchHistory.h"
@@ -8,14 +10,17 @@
 #include "vexfind/ZQVexfindPrompts.h"
 
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -281,6 +286,26 @@ void CVexfindDlg::OnBrowseTray()
     const std::string tray = plat::FromHost(Std(dialog.selectedFiles().constFirst()));
     if (!tray.empty())
         m_trayText->setText(Text(tray));
+}
+
+void CVexfindDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        OnHelp();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CVexfindDlg::OnHelp()
+{
+    const std::string page = GetModuleDir().GetText() + "\\hlp\\vexfind.htm";
+    // The desktop's opener says nothing about a page that is not there.
+    if (plat::GetFileAttributes(page) == plat::INVALID_FILE_ATTRIBUTES) {
+        m_prompts.Warn(this, Text("ヘルプのページがありません: " + page));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(Text(plat::ToHost(page))));
 }
 
 void CVexfindDlg::SaveHistory()

@@ -15,6 +15,7 @@
 #include <string>
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -42,6 +43,7 @@ public:
 
 protected:
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void BuildControls();
@@ -56,6 +58,8 @@ private:
     void ReportUnwritten(const ZQSearchProgress& progress);
     void OnBrowseDirectory();
     void OnBrowseTray();
+    /// F1: the program's help page beside it, in the desktop's browser.
+    void OnHelp();
     void SaveHistory();
 
     ZQFileManagerLink& m_manager;

@@ -207,6 +207,16 @@ TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefr
     m_dialog.reset();
 }
 
+TEST_F(CVexfindDlgTest, F1NamesAHelpPageThatIsNotThere)
+{
+    Open();
+    m_dialog->show();
+    QTest::keyClick(m_dialog->focusWidget(), Qt::Key_F1);
+    ASSERT_EQ(m_prompts.warned.size(), 1u);
+    EXPECT_TRUE(m_prompts.warned[0].starts_with("ヘルプのページがありません: ")) << m_prompts.warned[0];
+    EXPECT_TRUE(m_prompts.warned[0].ends_with("\\hlp\\vexfind.htm")) << m_prompts.warned[0];
+}
+
 TEST_F(CVexfindDlgTest, WithoutTheFileManagerTheSearchStillRunsAndSaysSo)
 {
     m_manager.reachable = false;
