@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -17,6 +18,17 @@
 
 namespace plat {
 namespace {
+
+// Held around every load and unload. The loader serializes them with a
+// lock of its own, but one that ThreadSanitizer cannot see: an instance
+// unloaded on one thread and another loaded on the next at the same
+// addresses would look like a race on the library's own data. Recursive,
+// since a library's initialisation may load another.
+std::recursive_mutex& LoaderLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 // The name a separate instance is loaded under: its in-memory file.
 std::string InstanceName(int file)
@@ -34,6 +46,7 @@ public:
     }
     ~ModuleHandle() override
     {
+        const std::lock_guard lock(LoaderLock());
         ::dlclose(m_library);
         // The loader knows an instance by the name it was loaded under,
         // "/proc/self/fd/N": while a library stays mapped (one the loader
@@ -122,6 +135,7 @@ HMODULE LoadLibrary(const std::string& path)
     // dlopen takes a name without a slash as a search on the library path;
     // a path with one is taken as it stands.
     const std::string name = host.find('/') == std::string::npos ? "./" + host : host;
+    const std::lock_guard lock(LoaderLock());
     void* library = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         detail::Fail(ERROR_BAD_EXE_FORMAT);
@@ -146,6 +160,7 @@ HMODULE LoadLibraryInstance(const std::string& path)
         detail::FailErrno(error);
         return nullptr;
     }
+    const std::lock_guard lock(LoaderLock());
     void* library = ::dlopen(InstanceName(copy).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         ::close(copy);

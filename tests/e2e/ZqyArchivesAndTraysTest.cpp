@@ -210,6 +210,10 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
 
     // File > New > File tray makes an empty tray; Enter opens it.
     ASSERT_TRUE(ActivatePane(s, Title("trays")));
+    ASSERT_TRUE(s.WaitUntilStill(Title("trays")));
+    // The empty folder as shown before: the new tray's line changes it,
+    // however soon after the file appears the pane is repainted.
+    const ZQE2EImage empty = AboveBottom(s.Shot());
     s.Key("alt+f");
     ASSERT_TRUE(s.WaitForPopup());
     s.Key("w");
@@ -217,8 +221,7 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindFile(s.Host("trays"), ".FTR")).empty(); }, "the new tray"));
     ASSERT_TRUE(s.WaitForNoPopup());
-    const ZQE2EImage listed = AboveBottom(s.Shot());
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != listed; }, "the tray listed"));
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != empty; }, "the tray listed"));
     s.Key("End");
     s.Key("Return");
     ASSERT_TRUE(s.WaitForTitle(Title("trays/" + tray)));
