@@ -44,13 +44,12 @@ public:
     /// A hook, a member of a hook, or a stand-in in the program's own code
     /// that waits for a later piece of the program.
     struct PendingHook {
-        /// "ZQCommandNotifierFactory" (a whole hook, which stays
-        /// uninstalled), "ZQFileOperatorBodies::CompressMarked" (a member
-        /// whose stand-in body the installed implementation inherits) or
-        /// "ZQAppServices::LaunchFileSearch" (a stand-in its piece replaces).
+        /// A whole hook, which stays uninstalled; a member
+        /// ("ZQFooServices::Bar") whose stand-in body the installed
+        /// implementation inherits; or a stand-in its piece replaces.
         const char* hook;
-        /// What the stand-in says is missing ("ファイルトレイ" in
-        /// "ファイルトレイは未実装です").
+        /// What the stand-in says is missing ("<what>" in
+        /// "<what>は未実装です").
         const char* missing;
         /// For a member: InheritsStandIn of the installed implementation's
         /// member, false once the piece is built and the entry must go.
