@@ -315,6 +315,11 @@ unsigned int ZQQtUiService::GetAsyncKeys()
     return m_keys;
 }
 
+unsigned int ZQQtUiService::LiveModifierKeys()
+{
+    return KeysOf(QGuiApplication::queryKeyboardModifiers(), Qt::NoButton);
+}
+
 void ZQQtUiService::ProcessPendingEvents()
 {
     if (OnUiThread())

@@ -60,6 +60,11 @@ public:
     void SetStatusText(const std::string& text) override;
     bool IsMainWindowBlocked() override;
     unsigned int GetAsyncKeys() override;
+    /// The modifier keys (MK_SHIFT, MK_CONTROL, MK_ALT) held now, asked of
+    /// the window system: seen also while another program's window has
+    /// the keyboard, which GetAsyncKeys, answering as of our own last input
+    /// event, does not see. User-interface thread.
+    static unsigned int LiveModifierKeys();
     void ProcessPendingEvents() override;
 
 protected:
