@@ -25,6 +25,7 @@
 #include <vector>
 
 class QMainWindow;
+class QWidget;
 class ZQSyncCall;
 
 class ZQQtUiService final : public QObject, public ZQUiService {
@@ -73,6 +74,9 @@ protected:
 
 private:
     bool OnUiThread() const;
+    /// `closed` has been hidden: when it was a modal dialog holding the
+    /// keyboard, the window under it takes the keyboard.
+    void HandKeyboardBack(const QWidget& closed);
     void WaitWhileBlocked();
     /// Runs `call` on the user-interface thread while there is a main
     /// window and blocks until it has run; false when it did not run.
