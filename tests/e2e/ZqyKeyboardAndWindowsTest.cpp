@@ -196,12 +196,19 @@ TEST_F(ZqyKeyboardAndWindowsTest, UnderAWindowManagerTheViewerShowsItsTitleBar)
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
     // A fresh home: the viewer has no saved place yet.
     ASSERT_TRUE(s.Run({"sh", "-c", "openbox >/dev/null 2>&1 &"}));
+    // Keys wait until openbox has framed the main window: while it takes
+    // windows over, it moves the keyboard as it sees fit.
     ASSERT_TRUE(s.WaitFor(
         [&] {
-            const std::optional<std::string> check = s.Output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
-            return check && check->find("window id") != std::string::npos;
+            const std::string main = WindowIdStartingWith(s, "W:\\docs - zq/y");
+            const std::optional<std::string> extents =
+                main.empty() ? std::nullopt : s.Output({"xprop", "-id", main, "_NET_FRAME_EXTENTS"});
+            return extents && extents->find("= ") != std::string::npos;
         },
-        "openbox"));
+        "openbox framing the main window"));
+    // A click in the list gives the window the keyboard, as under any
+    // window manager that focuses on a click.
+    s.Click(300, 400, 1);
     s.Key("Tab");
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
     s.Key("End");
