@@ -96,9 +96,11 @@ TEST_F(ZqyCommandControlTest, TheCommandListHoldsALargeCopyAndEndingItLeavesNoth
     const std::string target = s.Host("right");
     ASSERT_TRUE(s.WaitFor([&] { return UnnamedFileSize(pid, target) > 0; }, "the copy being written"));
 
-    // Quitting while a command runs opens the command list, which holds
-    // the running commands while it is open.
-    s.Key("ctrl+q");
+    // The command bar's "中止" (at its left end, just above the status
+    // bar) opens the command list, which holds the running commands while
+    // it is open.
+    const ZQE2EImage window = s.Shot();
+    s.Click(40, window.height - 35, 1);
     ASSERT_TRUE(s.WaitForWindow("命令のキャンセル"));
     long long last = UnnamedFileSize(pid, target);
     ASSERT_TRUE(s.WaitFor(
