@@ -2,6 +2,8 @@
 
 #include "common/text/ZQTextWidth.h"
 #include "platform/VolumeApi.h"
+#include "ui/framework/ZQDataExchange.h"
+#include "ui/framework/ZQDialog.h"
 
 #include <string_view>
 #include <vector>
@@ -52,4 +54,10 @@ std::string ZQShownName::Restore(const std::string& original, const std::string&
     for (std::size_t i = kept.size() - back; i < kept.size(); ++i)
         result += kept[i];
     return result;
+}
+
+void ZQShownName::Exchange(ZQDataExchange& dx, int id, const std::string& text)
+{
+    if (!dx.m_bSaveAndValidate)
+        dx.GetDialog().SetDlgItemText(id, Show(text));
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class ZQDataExchange;
+
 class ZQShownName {
 public:
     ZQShownName() = delete;
@@ -21,4 +23,8 @@ public:
     /// ("a<U+F03A>b.txt", "a:b.md") ⇒ "a<U+F03A>b.md";
     /// ("a<U+F03A>b", "a:b") ⇒ "a<U+F03A>b"; ("x", "y") ⇒ "y".
     static std::string Restore(const std::string& original, const std::string& shown);
+
+    /// Data exchange of a read-only box: writing shows `text`; reading
+    /// leaves `text` as it is.
+    static void Exchange(ZQDataExchange& dx, int id, const std::string& text);
 };
