@@ -1,7 +1,8 @@
 // Names and destinations as a user types and reads them, in a real window
 // with the shipped key file: Shift+C's directory tree takes a typed host
 // folder as the copy's destination, and host names holding ":" and "?"
-// read as such in the title and the list and keep them through a rename.
+// read as such in the title, the list and the path box and keep them through
+// a rename and a typed path.
 
 #include "tests/e2e/ZQE2ESession.h"
 
@@ -79,6 +80,17 @@ TEST_F(ZqyReadableNamesTest, MappedCharactersReadInTheTitleAndTheListAndSurviveA
     s.Key("Return");
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("a:b?/x?y.md"); }, "renamed to x?y.md"));
     EXPECT_FALSE(s.Exists("a:b?/x?y.txt"));
+
+    // The path box shows the folder as it reads, and what is left of it is
+    // still that folder: a sub-folder typed after it is reached.
+    fs::create_directory(s.Host("a:b?/sub"));
+    const ZQE2EImage panes = AboveBottom(s.Shot());
+    s.Key("alt+1");
+    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != panes; }, "the path box's focus"));
+    s.Key("End");
+    s.Type("\\sub");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle("W:\\a:b?\\sub - zq/y"));
 }
 
 }  // namespace
