@@ -203,7 +203,8 @@ bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
         return false;
     // Out of the way, so that no item shows the pointer's hover line.
     XTestFakeMotionEvent(X(m_display), -1, 1279, 799, CurrentTime);
-    FocusWindow(m_mainWindow);
+    if (!m_keyboardLeft)
+        FocusWindow(m_mainWindow);
     return WaitUntilDrawn(m_mainWindow, "main window");
 }
 
@@ -432,6 +433,13 @@ std::string ZQE2ESession::WindowTitle(unsigned long window) const
         title.assign(reinterpret_cast<const char*>(data), items);
         XFree(data);
     }
+    // Programs of the older toolkits (xmessage) name their windows only
+    // the old way.
+    char* oldName = nullptr;
+    if (title.empty() && XFetchName(display, window, &oldName) && oldName) {
+        title = oldName;
+        XFree(oldName);
+    }
     return title;
 }
 
@@ -476,7 +484,8 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
             },
             "window " + title))
         return false;
-    FocusWindow(window);
+    if (!m_keyboardLeft)
+        FocusWindow(window);
     return WaitUntilDrawn(window, title);
 }
 
@@ -530,6 +539,18 @@ void ZQE2ESession::PressKey(unsigned int keycode, bool down)
     XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
 }
 
+void ZQE2ESession::HoldKey(const std::string& name, bool down)
+{
+    unsigned int keycode = 0;
+    bool shifted = false;
+    if (!KeyOf(XStringToKeysym(name.c_str()), keycode, shifted)) {
+        ADD_FAILURE() << "no key " << name;
+        return;
+    }
+    PressKey(keycode, down);
+    XSync(X(m_display), False);
+}
+
 bool ZQE2ESession::Click(const std::string& title, int x, int y)
 {
     const unsigned long window = FindWindow([&](const std::string& shown) { return shown == title; });
@@ -573,7 +594,7 @@ void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>&
     int revert = 0;
     XGetInputFocus(X(m_display), &focus, &revert);
     const std::vector<unsigned long> shown = TopLevelWindows();
-    if (std::find(shown.begin(), shown.end(), focus) == shown.end())
+    if (!m_keyboardLeft && std::find(shown.begin(), shown.end(), focus) == shown.end())
         FocusWindow(m_mainWindow);
 
     unsigned int keycode = 0;

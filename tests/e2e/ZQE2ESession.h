@@ -85,6 +85,10 @@ public:
     /// Puts `folder` first on the program's PATH (before Start), so that
     /// small programs the test writes stand in for the desktop's.
     void PrependPath(const std::string& folder) { m_pathFront = folder; }
+    /// The test gives no window the keyboard, as no window manager runs:
+    /// the program must take it itself, at start and when a dialog closes.
+    /// Before Start.
+    void LeaveKeyboardToProgram() { m_keyboardLeft = true; }
     /// Files of the home's trash whose names start with `name`.
     int TrashedCount(const std::string& name) const;
 
@@ -95,6 +99,9 @@ public:
     void Key(const std::string& combination);
     /// Types printable ASCII text, one key at a time.
     void Type(const std::string& text);
+    /// Presses (`down`) or lets go of one key by its name ("Shift_L"),
+    /// wherever the keyboard is, as a hand that holds Shift.
+    void HoldKey(const std::string& name, bool down);
     /// Clicks the left mouse button at (`x`, `y`) inside the window titled
     /// `title`; false when there is no such window.
     bool Click(const std::string& title, int x, int y);
@@ -180,4 +187,5 @@ private:
     std::vector<std::pair<std::string, std::string>> m_extraEnvironment;
     void* m_display = nullptr;
     unsigned long m_mainWindow = 0;
+    bool m_keyboardLeft = false;
 };

@@ -83,13 +83,13 @@ protected:
         ASSERT_TRUE(s.WaitUntilStill(sheet));
         s.Save(s.ShotOf(sheet), "file-list-page");
         ASSERT_TRUE(s.Click(sheet, common.width * 82 / 100, 56));
-        ASSERT_TRUE(s.WaitForWindow("Select Font"));
+        ASSERT_TRUE(s.WaitForWindow("フォントの選択"));
         s.Key("alt+s");
         s.Key("ctrl+a");
         s.Type(size);
-        ASSERT_TRUE(s.WaitUntilStill("Select Font"));
+        ASSERT_TRUE(s.WaitUntilStill("フォントの選択"));
         s.Key("Return");
-        ASSERT_TRUE(s.WaitForNoWindow("Select Font"));
+        ASSERT_TRUE(s.WaitForNoWindow("フォントの選択"));
         ASSERT_TRUE(s.WaitForWindow(sheet));
     }
 
@@ -157,7 +157,7 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
     // The common page's background button opens the colour dialog; its
     // HTML field takes the colour as text.
     s.Key("alt+b");
-    ASSERT_TRUE(s.WaitForWindow("Select Color"));
+    ASSERT_TRUE(s.WaitForWindow("色を選択"));
     s.Key("alt+h");
     s.Key("ctrl+a");
     s.Type("#008000");
