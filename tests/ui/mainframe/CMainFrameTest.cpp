@@ -35,6 +35,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QToolBar>
 
 #include <atomic>
@@ -73,6 +74,44 @@ TEST_F(CMainFrameTest, LayoutFollowsTheStackedChoice)
         EXPECT_EQ(window.GetInfoSplitter()->orientation(), row.panes);
         // The information area has its stored size (80) across the split.
         EXPECT_EQ(window.GetMainSplitter()->FirstSize(), 80);
+        service.SetMainWindow(nullptr);
+        frame.reset();
+        ZQFolderFactory::AllowNewInstance();
+        DIBManager::AllowNewInstance();
+    }
+}
+
+TEST_F(CMainFrameTest, TheWindowOpensWhereItWasSavedOrOntoTheScreen)
+{
+    const struct {
+        const char* what;
+        QRect saved;
+        QPoint opened;
+    } rows[] = {
+        {"on the screen", QRect(40, 30, 600, 400), QPoint(40, 30)},
+        {"on a screen that is gone", QRect(5000, -3000, 600, 400), QPoint(200, 0)},
+        {"title bar above the screen", QRect(60, -20, 600, 400), QPoint(60, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        plat::WriteProfileInt("Window", "showCmd", 1);
+        plat::WriteProfileInt("Window", "rcNormalPos.left", row.saved.left());
+        plat::WriteProfileInt("Window", "rcNormalPos.top", row.saved.top());
+        plat::WriteProfileInt("Window", "rcNormalPos.right", row.saved.left() + row.saved.width());
+        plat::WriteProfileInt("Window", "rcNormalPos.bottom", row.saved.top() + row.saved.height());
+        CMainFrame& window = MakeFrame();
+        // The saved corner is the frame's, title bar included.
+        EXPECT_EQ(window.pos(), row.opened);
+        EXPECT_EQ(window.size(), row.saved.size());
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+
+        // What is saved opens the window there again.
+        window.move(50, 70);
+        window.resize(640, 480);
+        window.SaveSettings();
+        const ZQWindowPlacement& placement = window.GetSettings().placement;
+        EXPECT_EQ(QRect(QPoint(placement.left, placement.top), QPoint(placement.right - 1, placement.bottom - 1)),
+                  QRect(50, 70, 640, 480));
         service.SetMainWindow(nullptr);
         frame.reset();
         ZQFolderFactory::AllowNewInstance();
