@@ -16,6 +16,7 @@
 #include "ui/mainframe/CSplitBar.h"
 #include "ui/mainframe/CTabSplitter.h"
 #include "ui/mainframe/CThreadInfoDlgBar.h"
+#include "ui/framework/ZQScreenPlacement.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQMainMenu.h"
 #include "ui/commands/ZQViewServices.h"
@@ -35,7 +36,6 @@
 #include <QTabBar>
 #include <QTest>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QToolBar>
 
 #include <atomic>
@@ -103,17 +103,18 @@ TEST_F(CMainFrameTest, TheWindowOpensWhereItWasSavedOrOntoTheScreen)
         // The saved corner is the frame's, title bar included.
         EXPECT_EQ(window.pos(), row.opened);
         EXPECT_EQ(window.size(), row.saved.size());
-        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+        // Its frame keeps to the rule a window must meet to be reachable.
+        EXPECT_EQ(ZQScreenPlacement::OntoScreen(window.frameGeometry()), window.frameGeometry());
 
-        // What is saved opens the window there again.
+        // Closing saves the same corner and size.
         window.move(50, 70);
         window.resize(640, 480);
-        window.SaveSettings();
-        const ZQWindowPlacement& placement = window.GetSettings().placement;
-        EXPECT_EQ(QRect(QPoint(placement.left, placement.top), QPoint(placement.right - 1, placement.bottom - 1)),
-                  QRect(50, 70, 640, 480));
         service.SetMainWindow(nullptr);
         frame.reset();
+        const auto saved = [](const char* entry) { return static_cast<int>(plat::GetProfileInt("Window", entry, -1)); };
+        EXPECT_EQ(QRect(QPoint(saved("rcNormalPos.left"), saved("rcNormalPos.top")),
+                        QPoint(saved("rcNormalPos.right") - 1, saved("rcNormalPos.bottom") - 1)),
+                  QRect(50, 70, 640, 480));
         ZQFolderFactory::AllowNewInstance();
         DIBManager::AllowNewInstance();
     }
