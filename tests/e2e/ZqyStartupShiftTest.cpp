@@ -1,13 +1,10 @@
 // Shift held while zqy starts keeps the start-up tray from running, as a
 // user does to get past a start-up program that misbehaves. No input event
 // has reached the program by then, so only the window system can tell.
-#include "tests/e2e/ZQE2ESession.h"
-
-#include <gtest/gtest.h>
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,35 +12,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyStartupShiftTest : public ::testing::Test {
+class ZqyStartupShiftTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     static void WriteFile(const std::string& path, const std::string& text)
     {
         fs::create_directories(fs::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << text;
-    }
-
-    static bool Quit(ZQE2ESession& s)
-    {
-        s.Key("ctrl+q");
-        if (!s.WaitForWindow("終了の確認"))
-            return false;
-        s.Key("alt+y");
-        return s.WaitForExit() == 0;
     }
 };
 
@@ -60,22 +34,22 @@ TEST_F(ZqyStartupShiftTest, ShiftHeldAtStartSkipsTheStartUpTray)
 
     WriteFile(s.Host("word"), "first\n");
     ASSERT_TRUE(s.Start(arguments));
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("started")) == "first\n"; }, "the start-up tray's program"));
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("started")) == "first\n"; }, "the start-up tray's program"));
+    ASSERT_TRUE(s.Quit());
 
     WriteFile(s.Host("word"), "second\n");
     s.HoldKey("Shift_L", true);
     const bool started = s.Start(arguments);
     s.HoldKey("Shift_L", false);
     ASSERT_TRUE(started);
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.Quit());
 
     WriteFile(s.Host("word"), "third\n");
     ASSERT_TRUE(s.Start(arguments));
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("started")).find("third") != std::string::npos; },
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("started")).find("third") != std::string::npos; },
                           "the start-up tray's program again"));
-    EXPECT_EQ(ReadAll(s.Host("started")), "first\nthird\n");
-    ASSERT_TRUE(Quit(s));
+    EXPECT_EQ(s.ReadFile(s.Host("started")), "first\nthird\n");
+    ASSERT_TRUE(s.Quit());
 }
 
 }  // namespace
