@@ -7,7 +7,7 @@
 // while the viewer has the keyboard, and ends it. Under a window manager
 // the text viewer opens with its title bar on the screen.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -34,30 +34,8 @@ bool OnPath(const std::string& name)
     return false;
 }
 
-class ZqyKeyboardAndWindowsTest : public ::testing::Test {
+class ZqyKeyboardAndWindowsTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// Settings stored before the first start, in the registry file's text.
-    static void WriteSettings(const ZQE2ESession& s, const std::string& keys)
-    {
-        const fs::path file = fs::path(s.Home()) / ".config/vmr/hkcu.reg";
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << "Windows Registry Editor Version 5.00\n\n" << keys;
-    }
-
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     /// An executable sh script at `path`.
     static void WriteScript(const std::string& path, const std::string& body)
     {
@@ -67,14 +45,9 @@ protected:
 
     /// Alt+1, the first pane's path box, then `folder` typed and Enter: the
     /// title names the folder once the keys reached the main window.
-    static void GoTo(ZQE2ESession& s, const std::string& folder)
+    static bool GoTo(ZQE2ESession& s, const std::string& folder)
     {
-        const ZQE2EImage before = s.Shot();
-        s.Key("alt+1");
-        ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the path box's focus"));
-        s.Type(s.Host(folder));
-        s.Key("Return");
-        ASSERT_TRUE(s.WaitForTitle("W:\\" + folder + " - zq/y"));
+        return s.OpenInFirstPane(s.Host(folder), "W:\\" + folder + " - zq/y");
     }
 
     /// The lines of `xwininfo -root -tree` that name a window whose title
@@ -113,14 +86,14 @@ TEST_F(ZqyKeyboardAndWindowsTest, WithoutAWindowManagerTheMainWindowTakesTheKeyb
     s.LeaveKeyboardToProgram();
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("a"), "/D2=" + s.Host("a")}));
     // No click: the first keys already reach the path box.
-    GoTo(s, "b");
+    ASSERT_TRUE(GoTo(s, "b"));
 
     // A dialog has the keyboard while it shows, and gives it back.
     s.Key("x");
     ASSERT_TRUE(s.WaitForWindow("ファイル名を指定して実行"));
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("ファイル名を指定して実行"));
-    GoTo(s, "a");
+    ASSERT_TRUE(GoTo(s, "a"));
 }
 
 TEST_F(ZqyKeyboardAndWindowsTest, TheRunPromptKeepsItsCommandLineAndItsFileDialogSpeaksJapanese)
@@ -139,8 +112,8 @@ TEST_F(ZqyKeyboardAndWindowsTest, TheRunPromptKeepsItsCommandLineAndItsFileDialo
     ASSERT_TRUE(s.WaitForWindow("ファイル名を指定して実行"));
     s.Type("typed");
     s.Key("Return");
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(log) == "typed\n"; }, "the program run with the typed argument"))
-        << ReadAll(log);
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::ReadFile(log) == "typed\n"; }, "the program run with the typed argument"))
+        << ZQE2ESession::ReadFile(log);
 
     // Its file dialog makes a new folder from its list's context menu: the
     // folder is named in Japanese, as Qt's translations say.
@@ -168,7 +141,7 @@ TEST_F(ZqyKeyboardAndWindowsTest, ShiftHeldOverTheViewerEndsItThroughTheWaitDial
         GTEST_SKIP() << "no xmessage to stand for an external viewer";
     ZQE2ESession s({"docs/", "docs/note.txt"});
     // The extension's own viewer, held by the wait dialog.
-    WriteSettings(s, "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
+    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
                      "\"SelectViewer\"=dword:00000002\n"
                      "\"Viewer\"=\"xmessage\"\n"
                      "\"ViewerOpt\"=\"\"\n"

@@ -4,7 +4,7 @@
 // read as such in the title, the list and the path box and keep them through
 // a rename and a typed path.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyReadableNamesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// The window without its lower band, whose clock moves on its own.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
-};
+class ZqyReadableNamesTest : public ZQE2ETest {};
 
 TEST_F(ZqyReadableNamesTest, ShiftCTakesAHostFolderTypedIntoTheTreeDialog)
 {
@@ -60,9 +50,9 @@ TEST_F(ZqyReadableNamesTest, MappedCharactersReadInTheTitleAndTheListAndSurviveA
     // Renamed on disk to a name that differs in the mapped character only,
     // the line changes: each mapped character has a glyph of its own rather
     // than one box for all.
-    const ZQE2EImage colon = AboveBottom(s.Shot());
+    const ZQE2EImage colon = ZQE2ESession::AboveBottom(s.Shot());
     fs::rename(s.Host("a:b?/x:y.txt"), s.Host("a:b?/x?y.txt"));
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != colon; }, "x?y.txt drawn unlike x:y.txt"));
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::AboveBottom(s.Shot()) != colon; }, "x?y.txt drawn unlike x:y.txt"));
     ASSERT_TRUE(s.WaitUntilStill("W:\\a:b? - zq/y"));
 
     // The rename box shows the name as it reads; the extension replaced,
@@ -84,9 +74,9 @@ TEST_F(ZqyReadableNamesTest, MappedCharactersReadInTheTitleAndTheListAndSurviveA
     // The path box shows the folder as it reads, and what is left of it is
     // still that folder: a sub-folder typed after it is reached.
     fs::create_directory(s.Host("a:b?/sub"));
-    const ZQE2EImage panes = AboveBottom(s.Shot());
+    const ZQE2EImage panes = ZQE2ESession::AboveBottom(s.Shot());
     s.Key("alt+1");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != panes; }, "the path box's focus"));
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::AboveBottom(s.Shot()) != panes; }, "the path box's focus"));
     s.Key("End");
     s.Type("\\sub");
     s.Key("Return");
