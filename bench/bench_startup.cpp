@@ -43,7 +43,8 @@ int MinimalWindow(int argc, char** argv)
     for (int i = 0; i < 20; ++i)
         list->addItem(QStringLiteral("file %1.txt").arg(i));
     window.setCentralWidget(list);
-    window.resize(800, 600);
+    // As large as the program opens on its first start.
+    window.resize(1024, 720);
     ZQFirstPaintProbe::InstallIfAsked(window, [] { QCoreApplication::quit(); });
     window.show();
     return QApplication::exec();
