@@ -389,6 +389,13 @@ std::string NameToHost(const std::string& name)
     return out;
 }
 
+std::string NameForDisplay(std::string_view text)
+{
+    std::string out;
+    detail::AppendNameForDisplay(out, text);
+    return out;
+}
+
 std::string ToHost(const std::string& path)
 {
     if (path.empty()) {

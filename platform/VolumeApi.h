@@ -23,6 +23,7 @@
 #include "platform/WinTypes.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -45,6 +46,13 @@ std::string FromHost(const std::string& hostPath);
 /// One host name component to its program form and back.
 std::string NameFromHost(const std::string& hostName);
 std::string NameToHost(const std::string& name);
+/// Program text (a name, a path, a whole line) as a user should read it:
+/// a mapped `\ : * ? " < > |` shows as itself, a mapped control character
+/// or stray byte as U+FFFD; everything else stays. One character stands
+/// for each character, so column layouts stay aligned. For showing only:
+/// the result does not map back.
+/// "a<U+F03A>b<U+F03F>" => "a:b?"; "<U+F0FF>x" => "<U+FFFD>x".
+std::string NameForDisplay(std::string_view text);
 
 /// Reads the drive table again (the mount table or ZQY_DRIVES) on its next use.
 void ReloadDriveTable();

@@ -9,6 +9,8 @@ namespace plat::detail {
 namespace {
 
 constexpr unsigned kEscapeBase = 0xF000;
+/// What a mapped byte that has no readable character of its own looks like.
+constexpr unsigned kReplacementCharacter = 0xFFFD;
 
 /// The ASCII characters a program name cannot hold as they are.
 bool IsReservedAscii(unsigned char c)
@@ -103,6 +105,30 @@ void AppendNameToHost(std::string& out, std::string_view name)
             out += name[i];
             ++i;
         }
+    }
+}
+
+void AppendNameForDisplay(std::string& out, std::string_view text)
+{
+    if (IsPlain(text)) {
+        out += text;
+        return;
+    }
+    out.reserve(out.size() + text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const int escaped = EscapedByteAt(text, i);
+        if (escaped < 0) {
+            out += text[i];
+            ++i;
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(escaped);
+        if (c > 0x20 && c < 0x80)
+            out += static_cast<char>(c);
+        else
+            AppendUtf8(out, kReplacementCharacter);
+        i += 3;
     }
 }
 

@@ -33,4 +33,8 @@ void AppendNameFromHost(std::string& out, std::string_view hostName);
 /// "a<U+F02A>b" => "a*b"; "<U+F0FF>" => byte 0xFF; "<U+F041>" stays.
 void AppendNameToHost(std::string& out, std::string_view name);
 
+/// Appends program text as it is shown (see plat::NameForDisplay).
+/// "a<U+F02A>b" => "a*b"; "<U+F0FF>" => "<U+FFFD>"; "<U+F041>" stays.
+void AppendNameForDisplay(std::string& out, std::string_view text);
+
 }  // namespace plat::detail

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,3 +141,40 @@ TEST(NameMapTest, AwkwardByteStringsRoundTrip)
 }
 
 }  // namespace
+
+// Mapped characters are shown readably, one character for each, while the
+// program text behind them still goes back to the exact host bytes.
+TEST(NameMapTest, MappedNamesAreShownOneCharacterForEach)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Row {
+        std::string host;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"plain name.txt", "plain name.txt"},
+        {"a:b?.txt", "a:b?.txt"},
+        {"\\*\"<>|", "\\*\"<>|"},
+        {"日本:語", "日本:語"},
+        {"tab\there\x1F", "tab" + replacement + "here" + replacement},
+        {"weird\xFFname\xFE", "weird" + replacement + "name" + replacement},
+        {"\xE6\x97", replacement + replacement},
+        // a literal escape character travels as three escaped bytes
+        {Esc('*'), replacement + replacement + replacement},
+        // other characters of the range are no escapes and stay
+        {Esc('A'), Esc('A')},
+    };
+    const auto characters = [](const std::string& s) {
+        return std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.host));
+        const std::string name = plat::NameFromHost(row.host);
+        EXPECT_EQ(plat::NameForDisplay(name), row.shown);
+        EXPECT_EQ(characters(plat::NameForDisplay(name)), characters(name));
+        EXPECT_EQ(plat::NameToHost(name), row.host);
+    }
+    // Whole paths and lines: only the escapes change.
+    EXPECT_EQ(plat::NameForDisplay("W:\\dir" + Esc(':') + "x\\a" + Esc('?') + "  12 Bytes"),
+              "W:\\dir:x\\a?  12 Bytes");
+}

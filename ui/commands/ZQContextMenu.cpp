@@ -3,6 +3,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "shell/ZQShellNewTypes.h"
 #include "ui/views/CBaseView.h"
+#include "ui/views/CInfoView.h"
 #include "ui/shell/ZQClipboard.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQCommandTable.h"
@@ -124,6 +125,25 @@ int PaneOf(QWidget* owner)
     return view ? view->GetPane() : -1;
 }
 
+/// Shows `menu` at x, y; the command chosen, 0 for none.
+int ChooseCommand(QMenu& menu, int x, int y)
+{
+    const QAction* chosen = menu.exec(QPoint(x, y));
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+/// Posts a chosen command of the program. The information view answers
+/// its drive menu itself (the properties there are the drive's, not the
+/// cursor item's) and hands the rest to its pane; any other owner's
+/// window routes the command to the active view.
+void PostCommand(int id, QWidget* owner)
+{
+    if (id == 0 || !owner)
+        return;
+    QWidget* receiver = dynamic_cast<CInfoView*>(owner) ? owner : owner->window();
+    QCoreApplication::postEvent(receiver, new ZQCommandEvent(id));
+}
+
 }  // namespace
 
 const std::vector<ZQMenuItem>& ZQContextMenu::Resource(int id)
@@ -173,7 +193,14 @@ ZQContextMenu::~ZQContextMenu() = default;
 
 bool ZQContextMenu::Track(int x, int y, QWidget* owner)
 {
-    return m_menu && m_shell->Track(*m_menu, x, y, owner);
+    if (!m_menu)
+        return false;
+    const int id = ChooseCommand(*m_menu, x, y);
+    if (id >= 1 && id <= ZQShellContextMenu::kLastShellId)
+        m_shell->InvokeCommand(id);
+    else
+        PostCommand(id, owner);
+    return true;
 }
 
 void ZQContextMenu::AddItems(QMenu& menu, const std::vector<ZQMenuItem>& items, int resource)
@@ -229,10 +256,8 @@ bool BuildContextMenu(QWidget* owner, const std::string& path, int kind, int x, 
 
 int TrackPopupMenu(QMenu& menu, int x, int y, QWidget* owner)
 {
-    const QAction* chosen = menu.exec(QPoint(x, y));
-    const int id = chosen ? chosen->data().toInt() : 0;
-    if (id != 0 && owner)
-        QCoreApplication::postEvent(owner->window(), new ZQCommandEvent(id));
+    const int id = ChooseCommand(menu, x, y);
+    PostCommand(id, owner);
     return id;
 }
 

@@ -5,7 +5,8 @@
 // and the New submenu built from the templates folder. The same Send-to
 // and New items fill the main menu's pop-ups and the views' Send-to and
 // New menus. A chosen command of the program is posted to the owner's
-// window, which routes it to the active view. User-interface thread only.
+// window, which routes it to the active view; an information view takes
+// its menu's commands itself. User-interface thread only.
 
 #include "common/commands/ZQMainMenu.h"
 
@@ -55,8 +56,8 @@ public:
     /// Null when nothing was built.
     QMenu* GetMenu() const { return m_menu.get(); }
     /// Shows the menu at the screen point x, y: a desktop command runs at
-    /// once, a command of the program is posted to `owner`'s window. False
-    /// when nothing was built.
+    /// once, a command of the program is posted to `owner`'s window (to an
+    /// information view owner itself). False when nothing was built.
     bool Track(int x, int y, QWidget* owner);
 
 private:
@@ -73,7 +74,7 @@ private:
 bool BuildContextMenu(QWidget* owner, const std::string& path, int kind, int x, int y);
 
 /// Shows `menu` at x, y and posts the chosen command (none: nothing) to
-/// `owner`'s window; the command, or 0.
+/// `owner`'s window (as Track does); the command, or 0.
 int TrackPopupMenu(QMenu& menu, int x, int y, QWidget* owner);
 
 /// Rebuilds the New-file types and appends their items (4096 onward, at

@@ -4,6 +4,7 @@
 
 #include "ui/views/CFilerView.h"
 
+#include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFileOperator.h"
@@ -155,7 +156,10 @@ void ZQPaneCommands::GoToCursorFolder(bool otherPane)
     const ZQFileOperator* list = m_view.GetList();
     if (!list || list->GetListedCount() == 0)
         return;
-    const ZQPath item = list->GetCursorPath();
+    ZQPath item = list->GetCursorPath();
+    // A link (or a chain of them) leads to the folder of what it finally names.
+    if (std::string target; ResolveFinalPath(item.GetText(), target) == 0)
+        item = ZQPath(target);
     ChangeFolder(otherPane ? 1 - m_pane : m_pane, item.GetParent(), item.GetFileName());
 }
 

@@ -122,6 +122,9 @@ void ZQPaneCommands::RegisterToolCommands()
         if (const ZQFileOperator* list = m_view.GetList())
             dialog.currentDirectory = list->GetPath();
         dialog.DoModal();
+        // The dialog saved the default sorts itself; both panes take them now.
+        for (int pane = 0; pane < 2; ++pane)
+            m_factory.UpdateCurrentTab(pane);
     });
     for (int tool : {kCmdTreeProgramToggle, kCmdTreeProgramActivate, kCmdDirectorySize, kCmdVolumeLabel,
                      kCmdExtensionSettings})

@@ -1,6 +1,7 @@
 #include "ui/dialogs/COptionDllDlg.h"
 
 #include "archiverwrap/ZQArchiver.h"
+#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "options/ZQOptions.h"
 #include "ui/framework/ZQDataExchange.h"
@@ -111,6 +112,10 @@ bool COptionDllDlg::OnCommand(int id, int code)
         if (ZQArchiver* wrapper = UsableWrapper(button.library)) {
             char buffer[516] = {};
             wrapper->ConfigDialog(GetWindow(), buffer, button.mode);
+            // Our libraries show no window of their own, so the click would
+            // otherwise pass without a sign.
+            ZQUi().MessageBox(wrapper->GetDllName() + "には設定できる項目がありません", "DLLの設定",
+                              MB_OK | MB_ICONINFORMATION);
         }
         return true;
     }

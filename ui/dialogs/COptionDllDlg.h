@@ -2,7 +2,8 @@
 // "使用するDLLとその設定": which archiver libraries are loaded at the next
 // start (the option "ArchiverDLL": a load mode and a bit per library) and
 // the libraries' own configuration dialogs. OK stores the choices in the
-// option values; Cancel changes nothing. The loaded wrappers come from
+// option values; Cancel changes nothing. Our libraries have no settings:
+// their configuration buttons say so. The loaded wrappers come from
 // whoever holds them, through ZQArchiverWrappers. User-interface thread.
 
 #include "platform/WinTypes.h"

@@ -3,9 +3,9 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQPath.h"
 #include "common/ZQWinConstants.h"
-#include "filelist/ZQFileOperatorServices.h"
 #include "operations/ZQCommandStarterServices.h"
 #include "platform/VolumeApi.h"
+#include "shell/ZQShellLink.h"
 #include "ui/dialogs/CExecHistoryDlg.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
@@ -206,14 +206,17 @@ void CRegistAppDlg::DropPath(const std::string& path)
     UpdateData(true);
     const ZQPath dropped(path);
     if (dropped.HasExtension("lnk")) {
-        std::string target;
-        if (!FileOperatorServices().ReadShortcutTarget(path, target))
+        ZQShellLink link;
+        if (!link.Load(dropped))
             return;
+        const std::string& target = link.GetTarget().GetText();
         title = dropped.GetTitle();
-        if (IsExecutableFile(target))
+        if (IsExecutableFile(target)) {
             program = QuoteCommandWord(target);
-        else
+            directory = link.GetWorkingDirectory().GetText();
+        } else {
             options += " " + QuoteCommandWord(target);
+        }
     } else if (IsExecutableFile(path)) {
         program = QuoteCommandWord(path);
     } else if (dropped.Exists()) {

@@ -3,6 +3,7 @@
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQCaseFold.h"
 #include "ui/dialogs/ZQCloseIme.h"
+#include "ui/dialogs/ZQShownName.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QComboBox>
@@ -76,12 +77,13 @@ bool CRenameFileDlg::OnInitDialog()
         auto* combo = static_cast<QComboBox*>(GetDlgItem(kNewNameCombo));
         for (int i = 0; i < history.GetSize(); ++i) {
             if (!history.GetAt(i).empty())
-                combo->addItem(QString::fromStdString(history.GetAt(i)));
+                combo->addItem(QString::fromStdString(ZQShownName::Show(history.GetAt(i))));
         }
     }
+    ShowNames();
     ZQDialog::OnInitDialog();
     LimitText(kNewNameCombo, lengthLimit);
-    SetDlgItemText(kNewNameCombo, newName);
+    SetDlgItemText(kNewNameCombo, m_newShown);
     // The combo box takes the focus with its whole text selected; the timer
     // then narrows the selection to the base name once the window is up.
     GotoDlgCtrl(kNewNameCombo);
@@ -91,18 +93,41 @@ bool CRenameFileDlg::OnInitDialog()
 
 void CRenameFileDlg::DoDataExchange(ZQDataExchange& dx)
 {
-    DDX_Text(dx, kCurrentEdit, currentName);
-    DDX_Text(dx, kNewNameCombo, newName);
-    DDV_MaxChars(dx, newName, kMaxNameChars);
+    DDX_Text(dx, kCurrentEdit, m_currentShown);
+    DDX_Text(dx, kNewNameCombo, m_newShown);
+    DDV_MaxChars(dx, m_newShown, kMaxNameChars);
+}
+
+void CRenameFileDlg::ShowNames()
+{
+    m_currentShown = ZQShownName::Show(currentName);
+    m_newShown = ZQShownName::Show(newName);
+}
+
+bool CRenameFileDlg::ReadNewName()
+{
+    if (!UpdateData(true))
+        return false;
+    // A name taken from the history is that entry, whatever it holds;
+    // anything else keeps the bytes of the proposed name it did not change.
+    for (int i = 0; historyUsed && i < history.GetSize(); ++i) {
+        if (!history.GetAt(i).empty() && ZQShownName::Show(history.GetAt(i)) == m_newShown) {
+            newName = history.GetAt(i);
+            return true;
+        }
+    }
+    newName = ZQShownName::Restore(newName, m_newShown);
+    return true;
 }
 
 void CRenameFileDlg::OnOK()
 {
-    if (!UpdateData(true))
+    if (!ReadNewName())
         return;
     const std::string trimmed = TrimBlanks(newName);
     if (trimmed.empty() && !emptyAllowed) {
         newName = currentName;
+        ShowNames();
         UpdateData(false);
         return;
     }
@@ -143,9 +168,10 @@ void CRenameFileDlg::OnDestroy()
 
 void CRenameFileDlg::ChangeCase(bool upper)
 {
-    if (!UpdateData(true))
+    if (!ReadNewName())
         return;
     newName = upper ? ZQCaseFold::ToUpper(newName) : ZQCaseFold::ToLower(newName);
+    ShowNames();
     UpdateData(false);
     GotoDlgCtrl(kNewNameCombo);
 }

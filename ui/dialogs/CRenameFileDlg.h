@@ -4,7 +4,9 @@
 // above a combo box that offers the proposed name with its base name
 // selected (so typing keeps the extension) and, after EnableHistory, the
 // names entered before. OK trims blanks at both ends; an empty name is
-// refused unless the opener allows it.
+// refused unless the opener allows it. Mapped host characters show
+// readably, and the bytes of the proposed name that the user leaves alone
+// come back as they were.
 //
 // The opener fills the public fields (on any thread), runs DoModal on the
 // user-interface thread and reads `newName` after IDOK.
@@ -57,5 +59,13 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Puts the names into the texts the boxes show.
+    void ShowNames();
+    /// Reads the box and takes the name it stands for into `newName`.
+    bool ReadNewName();
     void ChangeCase(bool upper);
+
+    /// What the boxes show: the names with mapped characters readable.
+    std::string m_currentShown;
+    std::string m_newShown;
 };

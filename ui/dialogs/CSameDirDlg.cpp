@@ -1,6 +1,7 @@
 #include "ui/dialogs/CSameDirDlg.h"
 
 #include "common/ZQWinConstants.h"
+#include "ui/dialogs/ZQShownName.h"
 #include "ui/framework/ZQDataExchange.h"
 
 namespace {
@@ -34,8 +35,8 @@ CSameDirDlg::CSameDirDlg() : ZQNameClashDialog(kTemplate, {1333, 1334, 1335, 104
 
 void CSameDirDlg::DoDataExchange(ZQDataExchange& dx)
 {
-    DDX_Text(dx, kSourceEdit, sourcePath);
-    DDX_Text(dx, kDestinationEdit, destinationPath);
+    ZQShownName::Exchange(dx, kSourceEdit, sourcePath);
+    ZQShownName::Exchange(dx, kDestinationEdit, destinationPath);
     ZQNameClashDialog::DoDataExchange(dx);
 }
 

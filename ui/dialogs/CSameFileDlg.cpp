@@ -3,6 +3,7 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQSizeText.h"
 #include "common/ZQWinConstants.h"
+#include "ui/dialogs/ZQShownName.h"
 #include "ui/framework/ZQDataExchange.h"
 
 namespace {
@@ -97,8 +98,8 @@ std::string CSameFileDlg::SizeText(const std::string& path)
 
 void CSameFileDlg::DoDataExchange(ZQDataExchange& dx)
 {
-    DDX_Text(dx, kSourceEdit, sourcePath);
-    DDX_Text(dx, kDestinationEdit, destinationPath);
+    ZQShownName::Exchange(dx, kSourceEdit, sourcePath);
+    ZQShownName::Exchange(dx, kDestinationEdit, destinationPath);
     DDX_Text(dx, kSourceTimes, sourceTimeLine);
     DDX_Text(dx, kDestinationTimes, destinationTimeLine);
     DDX_Text(dx, kSourceSize, sourceSizeText);

@@ -14,8 +14,11 @@
 #include "platform/FindApi.h"
 #include "platform/VolumeApi.h"
 #include "ui/dialogs/CMakeDirDlg.h"
+#include "ui/dialogs/CRenameFileDlg.h"
 #include "ui/dialogs/CSelectSystemFolderDlg.h"
 #include "ui/dialogs/ZQSelectDirServices.h"
+#include "ui/dialogs/ZQShownName.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QDialog>
@@ -37,6 +40,8 @@ constexpr int kRootRole = Qt::UserRole;
 /// 0 readable (or not read yet), 1 a directory that could not be listed.
 constexpr int kStateRole = Qt::UserRole + 1;
 constexpr int kUnreadable = 1;
+/// A directory item's name; its text shows the name readably.
+constexpr int kNameRole = Qt::UserRole + 2;
 /// How many file names are listed between two looks at Shift.
 constexpr int kShiftPollEvery = 256;
 
@@ -47,7 +52,7 @@ ZQDialogTemplate MakeTemplate()
     controls.push_back({D::kTree, ZQControlKind::TreeView, "", 0, {0, 0, 8, 6}});
     controls.push_back({IDC_STATIC, ZQControlKind::Static, "・ファイル(&F)", 0, {0, 6, 1, 3}});
     controls.push_back({D::kFileList, ZQControlKind::ListBox, "", 0, {1, 6, 7, 3}});
-    controls.push_back({D::kPathEdit, ZQControlKind::Edit, "", kStyleReadOnly, {8, 0, 1, 6}});
+    controls.push_back({D::kPathEdit, ZQControlKind::Edit, "", 0, {8, 0, 1, 6}});
     controls.push_back({D::kFreeSpace, ZQControlKind::Static, " 1,234,567,890Bytes Free", 0, {8, 6, 1, 3}});
     controls.push_back({IDC_STATIC, ZQControlKind::Static, "・よく使うディレクトリ", 0, {9, 0, 1, 9}});
     for (int n = 0; n < 9; ++n)
@@ -97,6 +102,15 @@ bool SameRoot(const std::string& a, const std::string& b)
     return ZQCaseFold::Equal(left.GetText(), right.GetText());
 }
 
+/// A key that types a character of a path rather than moving in the tree.
+bool TypesText(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text[0].isPrint() && !text[0].isSpace();
+}
+
 /// A drive-relative path ("D:" or "D:work") against the drive's remembered directory.
 ZQPath Resolved(ZQPath path)
 {
@@ -120,7 +134,12 @@ ZQPath CSelectDirDlg::PathOf(const QTreeWidgetItem* item)
         return {};
     if (!item->parent())
         return ZQPath(item->data(0, kRootRole).toString().toStdString());
-    return ZQPath(PathOf(item->parent()).GetText(), item->text(0).toStdString());
+    return ZQPath(PathOf(item->parent()).GetText(), NameOf(item));
+}
+
+std::string CSelectDirDlg::NameOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, kNameRole).toString().toStdString();
 }
 
 bool CSelectDirDlg::OnInitDialog()
@@ -184,7 +203,8 @@ void CSelectDirDlg::Reload(QTreeWidgetItem* item)
             return ZQCaseFold::Less(a, b);
         });
     for (const std::string& name : names) {
-        auto* child = new QTreeWidgetItem(item, QStringList(QString::fromStdString(name)));
+        auto* child = new QTreeWidgetItem(item, QStringList(QString::fromStdString(ZQShownName::Show(name))));
+        child->setData(0, kNameRole, QString::fromStdString(name));
         child->setData(0, kStateRole, 0);
         bool hasSubdirectory = false;
         if (!ListDirectory(ZQPath(path.GetText(), name),
@@ -213,7 +233,7 @@ bool CSelectDirDlg::GoDown(ZQPath path)
     for (std::string name = path.GetNextComponent(position); !name.empty(); name = path.GetNextComponent(position)) {
         QTreeWidgetItem* found = nullptr;
         for (int i = 0; i < item->childCount() && !found; ++i) {
-            if (ZQCaseFold::Equal(item->child(i)->text(0).toStdString(), name))
+            if (ZQCaseFold::Equal(NameOf(item->child(i)), name))
                 found = item->child(i);
         }
         if (!found || found->data(0, kStateRole).toInt() == kUnreadable)
@@ -246,7 +266,7 @@ void CSelectDirDlg::SetToolTips()
 void CSelectDirDlg::OnSelectionChanged()
 {
     const ZQPath path = PathOf(Tree()->currentItem());
-    SetDlgItemText(kPathEdit, path.GetText());
+    ShowPath(path);
     if (path.IsEmpty())
         return;
     SetDlgItemText(kFreeSpace, FormatSizeGrouped(GetFreeSpace(path.GetText())) + " Bytes Free");
@@ -263,7 +283,7 @@ void CSelectDirDlg::FillFileList(const ZQPath& path)
     ListDirectory(path, [&](const plat::WIN32_FIND_DATA& data) {
         if (stopped || IsDirectory(data))
             return;
-        list->addItem(QString::fromStdString(data.cFileName));
+        list->addItem(QString::fromStdString(ZQShownName::Show(data.cFileName)));
         // A huge folder need not be listed to the end to be chosen.
         stopped = ++count % kShiftPollEvery == 0 && ShiftHeld();
     });
@@ -346,11 +366,27 @@ void CSelectDirDlg::OnMakeDirectory()
     CommandStarterServices().RecordDestination(made);
 }
 
+void CSelectDirDlg::ShowPath(const ZQPath& path)
+{
+    m_shownFor = path;
+    m_shownPath = ZQShownName::Show(path.GetText());
+    SetDlgItemText(kPathEdit, m_shownPath);
+}
+
 bool CSelectDirDlg::PreTranslateMessage(QObject* target, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || target != Tree())
         return false;
-    return OnTreeKey(*static_cast<QKeyEvent*>(event));
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (OnTreeKey(key))
+        return true;
+    if (!TypesText(key))
+        return false;
+    // Typing starts a path in the box instead of searching the tree, so
+    // what OK takes is what was typed.
+    GotoDlgCtrl(kPathEdit);
+    SetDlgItemText(kPathEdit, key.text().toStdString());
+    return true;
 }
 
 bool CSelectDirDlg::OnTreeKey(const QKeyEvent& key)
@@ -437,13 +473,41 @@ void CSelectDirDlg::ReloadCaret(bool goInto)
 
 void CSelectDirDlg::OnOK()
 {
+    if (!UpdateData(true))
+        return;
+    const std::string typed = CRenameFileDlg::TrimBlanks(GetDlgItemText(kPathEdit));
+    if (!typed.empty() && typed != m_shownPath) {
+        TakeTyped(typed);
+        return;
+    }
     QTreeWidgetItem* caret = Tree()->currentItem();
-    if (!caret || !UpdateData(true))
+    if (!caret)
         return;
     ZQPath path = PathOf(caret);
     path.RemoveTrailingBackslash();
     result = path.GetText();
     EndDialog(IDOK);
+}
+
+void CSelectDirDlg::TakeTyped(const std::string& typed)
+{
+    ZQPath path;
+    const std::string text = ZQShownName::Restore(m_shownFor.GetText(), typed);
+    switch (ZQTypedDirectory::Take(text, initialPath, GetWindowText(), path)) {
+    case ZQTypedDirectory::Outcome::kShown:
+        GoDown(path);
+        ShowPath(path);
+        GotoDlgCtrl(kPathEdit);
+        return;
+    case ZQTypedDirectory::Outcome::kRefused:
+        GotoDlgCtrl(kPathEdit);
+        return;
+    case ZQTypedDirectory::Outcome::kTaken:
+        path.RemoveTrailingBackslash();
+        result = path.GetText();
+        EndDialog(IDOK);
+        return;
+    }
 }
 
 void CSelectDirDlg::OnDestroy()

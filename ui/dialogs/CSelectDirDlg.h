@@ -13,7 +13,9 @@
 // directory of drive A to I (Ctrl: jump directory 1 to 9); Ctrl+D reads
 // the directory again and goes into it; Ctrl+E and Ctrl+X the previous and
 // next line; Ctrl+S closes the directory or goes to its parent; F5 reads it
-// again; "\" goes to its drive.
+// again; "\" goes to its drive. Other typed characters go into the path
+// box, and OK then takes the typed path (in the program's form or as a
+// host path, as the direct-input dialog takes it) instead of the tree's.
 //
 // The opener sets `caption` and `initialPath` (empty: the current
 // directory), runs DoModal on the user-interface thread and reads
@@ -52,8 +54,10 @@ public:
     int selectAndClose = 0;
 
     /// The path an item stands for: its root's path (kept with the root),
-    /// then the texts of the items below joined with "\".
+    /// then the names of the items below joined with "\".
     static ZQPath PathOf(const QTreeWidgetItem* item);
+    /// The directory name a child item stands for.
+    static std::string NameOf(const QTreeWidgetItem* item);
 
 protected:
     bool OnInitDialog() override;
@@ -80,6 +84,15 @@ private:
     void GoTo(ZQPath path);
     void OnMakeDirectory();
     bool OnTreeKey(const QKeyEvent& key);
+    /// Puts `path` into the path box as it is shown.
+    void ShowPath(const ZQPath& path);
+    /// OK on a path the user typed into the box.
+    void TakeTyped(const std::string& typed);
     /// Select it again, or read it again and go into it.
     void ReloadCaret(bool goInto);
+
+    /// The selected directory and the text the path box got for it; a
+    /// different text in the box was typed.
+    ZQPath m_shownFor;
+    std::string m_shownPath;
 };

@@ -1,8 +1,5 @@
 #include "ui/dialogs/CSelectDirHistoryDlg.h"
 
-#include "common/ZQDriveInfo.h"
-#include "common/ZQFileUtil.h"
-#include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
@@ -12,18 +9,15 @@
 #include "ui/dialogs/CSelectSystemFolderDlg.h"
 #include "ui/dialogs/ZQCloseIme.h"
 #include "ui/dialogs/ZQSelectDirServices.h"
+#include "ui/dialogs/ZQShownName.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QKeyEvent>
 
-#include <algorithm>
-
 namespace {
 
 using D = CSelectDirHistoryDlg;
-
-/// The share of a network path is not there (Windows' ERROR_BAD_NET_NAME).
-constexpr plat::DWORD kBadNetName = 67;
 
 ZQDialogTemplate MakeTemplate()
 {
@@ -51,19 +45,6 @@ bool ShiftHeld()
     return (ZQUi().GetAsyncKeys() & MK_SHIFT) != 0;
 }
 
-/// The drive one typed character stands for: 1 to 9 A to I, a letter its
-/// drive; -1 for anything else.
-int DriveOfCharacter(char c)
-{
-    if (c >= '1' && c <= '9')
-        return c - '1';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a';
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    return -1;
-}
-
 }  // namespace
 
 CSelectDirHistoryDlg::CSelectDirHistoryDlg() : ZQDialog(MakeTemplate()) {}
@@ -77,15 +58,21 @@ bool CSelectDirHistoryDlg::OnInitDialog()
     selectAndClose = ZQOptions::BtnSelCloseInput ? 1 : 0;
     SetWindowText(caption);
     ZQDialog::OnInitDialog();
-    SetDlgItemText(kCurrentText, initialPath.GetText());
+    SetDlgItemText(kCurrentText, ZQShownName::Show(initialPath.GetText()));
     GotoDlgCtrl(kPathEdit);
     return false;
 }
 
 void CSelectDirHistoryDlg::DoDataExchange(ZQDataExchange& dx)
 {
-    DDX_Text(dx, kPathEdit, typedPath);
-    DDV_MaxChars(dx, typedPath, kMaxChars);
+    // The box shows mapped host characters readably and gives back the
+    // bytes of the path that the user did not edit.
+    if (!dx.m_bSaveAndValidate)
+        m_typedShown = ZQShownName::Show(typedPath);
+    DDX_Text(dx, kPathEdit, m_typedShown);
+    DDV_MaxChars(dx, m_typedShown, kMaxChars);
+    if (dx.m_bSaveAndValidate)
+        typedPath = ZQShownName::Restore(typedPath, m_typedShown);
     DDX_Check(dx, kSelectAndClose, selectAndClose);
 }
 
@@ -181,56 +168,19 @@ void CSelectDirHistoryDlg::OnOK()
         OnTree();
         return;
     }
-    // A host path is taken in the program's form before its slashes could
-    // be read as separators of that form.
-    std::string typed = ZQTypedPath::IsHostPath(text) ? ZQTypedPath::ToProgram(text) : text;
-    std::replace(typed.begin(), typed.end(), '/', '\\');
-    ZQPath path(typed);
-    if (typed.size() == 1 && DriveOfCharacter(typed[0]) >= 0) {
-        typedPath = ZQCurrentDir::GetDriveDir(DriveOfCharacter(typed[0])).GetText();
-        UpdateData(false);
-        return;
-    }
-    if (path.IsDriveRelative()) {
-        path.ResolveDriveRelative(ZQCurrentDir::GetDriveDir(path.GetDriveIndex()).GetText());
+    ZQPath path;
+    switch (ZQTypedDirectory::Take(text, initialPath, GetWindowText(), path)) {
+    case ZQTypedDirectory::Outcome::kShown:
         typedPath = path.GetText();
         UpdateData(false);
         return;
-    }
-    if (!path.IsAbsolute()) {
-        ZQPath applied = initialPath;
-        if (applied.Navigate(typed))
-            path = applied;
-    }
-    if (!Accepts(path))
+    case ZQTypedDirectory::Outcome::kRefused:
         return;
-    path.MakeRealCase();
-    result = path;
-    EndDialog(IDOK);
-}
-
-bool CSelectDirHistoryDlg::Accepts(const ZQPath& path)
-{
-    if (path.IsDirectory() || path.IsRoot())
-        return true;
-    const std::string caption = GetWindowText();
-    // Here a share that is not mounted reports a bad network path.
-    const plat::DWORD error = path.GetLastError();
-    if (error == kBadNetName || error == plat::ERROR_BAD_NETPATH) {
-        if (ChangeDirectoryConnect(path.GetText()))
-            return true;
-        ZQUi().MessageBox("アクセスできませんでした", caption, MB_OK);
-        return false;
+    case ZQTypedDirectory::Outcome::kTaken:
+        result = path;
+        EndDialog(IDOK);
+        return;
     }
-    if (path.IsFile())
-        return true;
-    const std::string question = "ディレクトリ \"" + path.GetText() + "\" は、存在しません。作成しますか？";
-    if (ZQUi().MessageBox(question, caption, MB_YESNOCANCEL | MB_ICONQUESTION).id != IDYES)
-        return false;
-    if (CreateDirectoryTree(path.GetText()))
-        return true;
-    ZQUi().MessageBox(path.GetText(), "ディレクトリ作成失敗", MB_ICONERROR);
-    return false;
 }
 
 void CSelectDirHistoryDlg::OnCancel()

@@ -58,6 +58,7 @@ private:
     /// Puts a chosen directory into the edit; takes it at once when asked to.
     void Take(const std::string& directory);
     void OnTree();
-    /// True when `path` may be taken: it exists, or was made after asking.
-    bool Accepts(const ZQPath& path);
+
+    /// What the path box shows for `typedPath`.
+    std::string m_typedShown;
 };

@@ -265,7 +265,7 @@ void CFilerView::SetWindowTitleFrom(int tab)
     if (!pane || pane->GetCurrentIndex() != tab)
         return;
     if (const ZQFileOperator* list = factory->GetList(GetPane(), tab))
-        window()->setWindowTitle(QString::fromStdString(list->GetDisplayPath() + " - zq/y"));
+        window()->setWindowTitle(QString::fromStdString(plat::NameForDisplay(list->GetDisplayPath()) + " - zq/y"));
 }
 
 QRect CFilerView::ClientRect() const

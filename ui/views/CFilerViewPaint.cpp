@@ -5,6 +5,7 @@
 #include "ui/views/CFilerView.h"
 
 #include "filelist/ZQFileOperator.h"
+#include "platform/VolumeApi.h"
 #include "ui/views/DIBSection.h"
 #include "ui/framework/ZQColorRef.h"
 
@@ -43,7 +44,7 @@ void CFilerView::PaintMessage(QPainter& painter, const std::string& text, plat::
     painter.fillRect(ClientRect(), ToQColor(back));
     if (text != m_messageText || !m_messageValid) {
         m_messageText = text;
-        m_messageLine = m_cells.Layout(text);
+        m_messageLine = m_cells.Layout(plat::NameForDisplay(text));
         m_messageValid = true;
     }
     const ZQCellLine& line = m_messageLine;
@@ -121,11 +122,13 @@ const CFilerView::CachedItem& CFilerView::CachedLine(int index, const ZQFileOper
         return cached;
     std::string text;
     const bool twoRows = m_linesPerItem == 2;
+    // Names show mapped host characters readably; the mapping keeps one
+    // character per character, so the renderer's columns stay.
     m_renderer->RenderLine(index, text, twoRows);
-    cached.first = m_cells.Layout(text);
+    cached.first = m_cells.Layout(plat::NameForDisplay(text));
     if (twoRows) {
         m_renderer->RenderItem(index, text);
-        cached.second = m_cells.Layout(text);
+        cached.second = m_cells.Layout(plat::NameForDisplay(text));
     }
     const ZQFileItem* item = list.ItemAt(index);
     cached.icon = (m_record.FileInfo & ZQRender::kIconSpace) && item ? IconOf(*item) : QPixmap();

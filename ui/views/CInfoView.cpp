@@ -10,6 +10,7 @@
 #include "ui/views/CInfoViewVertical.h"
 #include "ui/views/DIBSection.h"
 #include "ui/framework/ZQColorRef.h"
+#include "ui/framework/ZQCommandEvent.h"
 #include "common/commands/ZQCommandIds.h"
 #include "ui/shell/ZQDragData.h"
 
@@ -361,15 +362,21 @@ void CInfoView::contextMenuEvent(QContextMenuEvent* event)
         ShowDriveMenu(mapToGlobal(rect().center()));
 }
 
+// The answer only says whether the menu was shown; the chosen command
+// comes back to this view as a posted command (event).
 void CInfoView::ShowDriveMenu(const QPoint& global)
 {
-    const ZQFileOperator* list = GetList();
-    if (!list)
-        return;
-    const int chosen =
+    if (const ZQFileOperator* list = GetList())
         FileOperatorServices().ShowContextMenu(this, list->GetPath().GetRoot(), 3, global.x(), global.y());
-    if (chosen > 0)
-        OnCommand(chosen);
+}
+
+bool CInfoView::event(QEvent* event)
+{
+    if (event->type() == ZQCommandEvent::EventType()) {
+        OnCommand(static_cast<ZQCommandEvent*>(event)->Id());
+        return true;
+    }
+    return CBaseView::event(event);
 }
 
 void CInfoView::OnCommand(int id)

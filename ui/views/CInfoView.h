@@ -72,7 +72,7 @@ public:
 
     /// A command from the context menu: the drive's properties (not while
     /// the left button is down), anything else for this view's pane
-    /// (PaneCommandIssued).
+    /// (PaneCommandIssued). The menu posts it as a ZQCommandEvent.
     void OnCommand(int id);
 
     /// When the capture flag is on, the press is older than kCaptureHold
@@ -132,6 +132,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     ZQFileOperator* GetList() const;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPainter>
 #include <QPoint>
@@ -55,7 +56,7 @@ ZQCellLine ZQCellText::Layout(std::string_view text) const
 }
 
 void ZQCellText::PlaceChar(std::string_view piece, const QPointF& cell, QList<quint32>& indexes,
-                           QList<QPointF>& positions, std::vector<std::pair<QPointF, QString>>& fallbacks) const
+                           QList<QPointF>& positions, std::vector<ZQCellFallback>& fallbacks) const
 {
     const QString character = CharText(piece);
     quint32 glyph = 0;
@@ -67,9 +68,14 @@ void ZQCellText::PlaceChar(std::string_view piece, const QPointF& cell, QList<qu
     if (glyph != 0) {
         indexes.append(glyph);
         positions.append(cell);
-    } else {
-        fallbacks.emplace_back(cell, character);
+        return;
     }
+    // A fallback font's glyph may be wider than the cells the character
+    // owns (a replacement mark, a missing-glyph box); it is narrowed rather
+    // than left to cover the next character.
+    const qreal room = ZQTextWidth::Columns(piece) * m_charWidth;
+    const qreal advance = QFontMetricsF(m_font).horizontalAdvance(character);
+    fallbacks.push_back({cell, character, advance > room ? room / advance : 1});
 }
 
 void ZQCellText::Draw(QPainter& painter, const QPoint& topLeft, const ZQCellLine& line, const QColor& color) const
@@ -80,6 +86,15 @@ void ZQCellText::Draw(QPainter& painter, const QPoint& topLeft, const ZQCellLine
     if (line.fallbacks.empty())
         return;
     painter.setFont(m_font);
-    for (const auto& [cell, character] : line.fallbacks)
-        painter.drawText(cell + topLeft, character);
+    for (const ZQCellFallback& fallback : line.fallbacks) {
+        if (fallback.squeeze == 1) {
+            painter.drawText(fallback.cell + topLeft, fallback.character);
+            continue;
+        }
+        painter.save();
+        painter.translate(fallback.cell + topLeft);
+        painter.scale(fallback.squeeze, 1);
+        painter.drawText(QPointF(0, 0), fallback.character);
+        painter.restore();
+    }
 }

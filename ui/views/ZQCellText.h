@@ -3,8 +3,9 @@
 // at its column times the cell width, a wide character taking two cells,
 // whatever advance the font or a fallback font would give it. Characters
 // the font has are drawn as one glyph run; the few it lacks are drawn one
-// by one in their cells through Qt's font fallback, so they never shift
-// the characters after them. A layout is made once per text and drawn
+// by one in their cells through Qt's font fallback, narrowed to fit where
+// the fallback glyph is wider, so they never shift or cover the characters
+// after them. A layout is made once per text and drawn
 // many times. User-interface thread only.
 
 #include <QFont>
@@ -21,13 +22,21 @@ class QColor;
 class QPainter;
 class QPoint;
 
+/// A character the font lacks, drawn on its own in its cells.
+struct ZQCellFallback {
+    /// Where its first cell starts (on the base line).
+    QPointF cell;
+    QString character;
+    /// Horizontal scale that fits its glyph into its cells (1: it fits).
+    qreal squeeze = 1;
+};
+
 /// One text laid out into cells.
 struct ZQCellLine {
     /// Display columns of the text.
     int columns = 0;
     QGlyphRun glyphs;
-    /// The characters the font lacks and where their cells start.
-    std::vector<std::pair<QPointF, QString>> fallbacks;
+    std::vector<ZQCellFallback> fallbacks;
 };
 
 class ZQCellText {
@@ -45,7 +54,7 @@ public:
 
 private:
     void PlaceChar(std::string_view piece, const QPointF& cell, QList<quint32>& indexes, QList<QPointF>& positions,
-                   std::vector<std::pair<QPointF, QString>>& fallbacks) const;
+                   std::vector<ZQCellFallback>& fallbacks) const;
 
     QFont m_font;
     QRawFont m_raw;

@@ -5,6 +5,7 @@
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/render/ZQRender.h"
+#include "platform/VolumeApi.h"
 
 #include <cstdio>
 #include <memory>
@@ -58,8 +59,8 @@ void ZQInfoTexts::SetListing(const ZQFileOperator& list, int options, plat::DWOR
     }
     std::uint32_t color = 0;
     itemColor = item->GetColor(color) ? color : item->IsDirectory() ? directory : normal;
-    longName = item->GetNameText();
-    shortName = item->GetShortDisplay();
+    longName = plat::NameForDisplay(item->GetNameText());
+    shortName = plat::NameForDisplay(item->GetShortDisplay());
     const std::unique_ptr<ZQRender> renderer = list.NewRenderer();
     std::string text;
     renderer->RenderSize(text, *item, (options & kFileSizeUnits) ? ZQRender::kSizeShort : ZQRender::kSizeLong);

@@ -7,6 +7,7 @@
 #include "common/commands/ZQCommandIds.h"
 #include "ui/shell/ZQShellContextMenu.h"
 #include "ui/framework/ZQCommandEvent.h"
+#include "ui/views/CInfoView.h"
 #include "workers/ZQSendToFolder.h"
 
 #include <QAction>
@@ -268,6 +269,23 @@ TEST_F(ZQContextMenuTest, AChosenCommandGoesToTheOwnerAndAnApplicationStartsWith
     EXPECT_EQ(m_recorder.WorkingDirectory(), fs::canonical(m_tree.Host("d")).string());
     QCoreApplication::sendPostedEvents(&owner);
     EXPECT_EQ(owner.commands, std::vector<int>{kCmdDelete}) << "the desktop's own command is not posted";
+}
+
+TEST_F(ZQContextMenuTest, AnInformationViewTakesItsDriveMenusCommandsItself)
+{
+    class CommandLog : public sigslot::has_slots {
+    public:
+        void OnCommand(int pane, int id) { commands.emplace_back(pane, id); }
+        std::vector<std::pair<int, int>> commands;
+    } log;
+    RecordingWindow window;
+    CInfoView* info = CInfoView::Create(1, false, &window);
+    info->PaneCommandIssued.Connect(&log, &CommandLog::OnCommand);
+    ChooseWhenShown({QStringLiteral("id%1").arg(kCmdDriveSortSettings)});
+    EXPECT_TRUE(BuildContextMenu(info, "T:\\", kMenuOfPath, 10, 10));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(window.commands.empty()) << "not the window's active view";
+    EXPECT_EQ(log.commands, (std::vector<std::pair<int, int>>{{1, kCmdDriveSortSettings}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,42 @@ TEST_F(ZQPaneCommandsFolderTest, DriveRootParentAndAlignCommandsChangeTheRightPa
     // Pane 0 takes pane 1's folder.
     EXPECT_TRUE(RunCommand(kCmdAlignToSecondPane));
     ASSERT_TRUE(Shows(0, "U:\\x"));
+}
+
+TEST_F(ZQPaneCommandsFolderTest, TheCursorFolderCommandsFollowLinksToWhatTheyFinallyName)
+{
+    namespace fs = std::filesystem;
+    m_other.Add("deep/target.txt");
+    // first -> second -> U:\deep\target.txt; folder -> U:\deep; gone -> nothing.
+    fs::create_symlink(m_other.Host("deep/target.txt"), m_tree.Host("second"));
+    fs::create_symlink(m_tree.Host("second"), m_tree.Host("first"));
+    fs::create_symlink(m_other.Host("deep"), m_tree.Host("folder"));
+    fs::create_symlink(m_tree.Host("nowhere"), m_tree.Host("gone"));
+    ShowFiles({});
+    MakeView();
+    struct Row {
+        const char* cursor;
+        int command;
+        int pane;
+        const char* folder;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"first", kCmdCursorFolderInOther, 1, "U:\\deep", "target.txt"},
+        {"second", kCmdCursorFolderInOther, 1, "U:\\deep", "target.txt"},
+        {"gone", kCmdCursorFolderInOther, 1, "T:\\", "gone"},
+        {"folder", kCmdCursorFolderHere, 0, "U:\\", "deep"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cursor);
+        ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(1, ZQPath("U:\\"), "", true));
+        ASSERT_TRUE(Shows(1, "U:\\"));
+        List().SetCursor(List().IndexOfName(row.cursor));
+        ASSERT_EQ(List().GetCursorName().GetText(), row.cursor);
+        EXPECT_TRUE(RunCommand(row.command));
+        ASSERT_TRUE(Shows(row.pane, row.folder));
+        EXPECT_EQ(factory->GetCurrentList(row.pane)->GetCursorName().GetText(), row.name);
+    }
 }
 
 TEST_F(ZQPaneCommandsFolderTest, TheTreeTheSystemFoldersAndTheDrivesLeadThePaneWhereChosen)

@@ -4,6 +4,7 @@
 
 #include "common/ZQSizeText.h"
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQSortOption.h"
 #include "platform/Profile.h"
 #include "tests/support/ZQFakeProgram.h"
 #include "tests/ui/ZQModalDriver.h"
@@ -109,6 +110,41 @@ TEST_F(ZQPaneCommandsToolsTest, ACdVolumeTakesNoLabel)
     EXPECT_TRUE(RunCommand(kCmdVolumeLabel));
     EXPECT_EQ(log.status, std::vector<std::string>{"このドライブのボリュームラベルは変更できません"});
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(ZQPaneCommandsToolsTest, ANewDefaultSortReordersBothPanesAtOnce)
+{
+    m_tree.Add("settings/x-small.txt", std::string(3, 's'));
+    m_tree.Add("settings/y-big.txt", std::string(300, 'b'));
+    ShowFiles({{"a-small.txt", 5}, {"b-big.txt", 500}});
+    ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(1, ZQPath("T:\\settings"), "", true));
+    ASSERT_TRUE(Serve([&] {
+        const ZQFileOperator* list = factory->GetCurrentList(1);
+        return list && list->IsRead() && !list->IsBusy();
+    }));
+    MakeView();
+    const auto names = [&](int pane) {
+        std::vector<std::string> order;
+        const ZQFileOperator& list = *factory->GetCurrentList(pane);
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.ItemAt(i)->GetNameText().ends_with(".txt"))
+                order.push_back(list.ItemAt(i)->GetNameText());
+        return order;
+    };
+    ASSERT_EQ(names(0), (std::vector<std::string>{"a-small.txt", "b-big.txt"}));
+    ASSERT_EQ(names(1), (std::vector<std::string>{"x-small.txt", "y-big.txt"}));
+
+    // Drive T: sorted by size, largest first, as the dialog stores it.
+    WhenModalShows([](QWidget& dialog) {
+        ZQSortOption bySize = ZQSortOption::ForPath(ZQPath("T:\\"));
+        bySize.SetKey(ZQSortOption::kBySize);
+        bySize.SetReverse(true);
+        EXPECT_TRUE(bySize.Save());
+        ControlOf<QPushButton>(dialog, IDOK)->click();
+    });
+    EXPECT_TRUE(RunCommand(kCmdDriveSortSettings));
+    EXPECT_EQ(names(0), (std::vector<std::string>{"b-big.txt", "a-small.txt"}));
+    EXPECT_EQ(names(1), (std::vector<std::string>{"y-big.txt", "x-small.txt"}));
 }
 
 TEST_F(ZQPaneCommandsToolsTest, TheFolderSizeReportSumsTheTargets)

@@ -2,6 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "platform/Profile.h"
+#include "shell/ZQShellLink.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -136,6 +137,32 @@ TEST(CRegistAppDlgTest, MacroButtonsFollowTheChecksAndDropsLandWhereTheyBelong)
     EXPECT_EQ(dialog.options, " $fbaC $aD $fbM $B \"T:\\doc folder\"");
     EXPECT_EQ(dialog.program, "T:\\tool.sh");
     EXPECT_EQ(dialog.directory, "T:\\missing");
+}
+
+TEST(CRegistAppDlgTest, ADroppedShortcutToAProgramBringsItsWorkingDirectory)
+{
+    EnsureTestApplication();
+    ZQTempTree tree({"bin/tool.sh", "work/", "notes.txt"});
+    std::ofstream(tree.Host("bin/tool.sh")) << "#!/bin/sh\n";
+    std::filesystem::permissions(tree.Host("bin/tool.sh"), std::filesystem::perms::owner_all);
+    ZQScopedDrives drives({{'T', tree.Root()}});
+    ASSERT_TRUE(ZQShellLink().Save(ZQPath("T:\\ツール.lnk"), ZQPath("T:\\bin\\tool.sh"), ZQPath("T:\\work"), ""));
+    ASSERT_TRUE(ZQShellLink().Save(ZQPath("T:\\メモ.lnk"), ZQPath("T:\\notes.txt"), ZQPath("T:\\work"), ""));
+    CRegistAppDlg dialog;
+    dialog.directory = "T:\\";
+    std::string afterDocument;
+    WhenShown(dialog, [&] {
+        dialog.DropPath("T:\\メモ.lnk");
+        afterDocument = Control<QLineEdit>(dialog, CRegistAppDlg::kDirectoryEdit)->text().toStdString();
+        dialog.DropPath("T:\\ツール.lnk");
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(afterDocument, "T:\\") << "a document's shortcut leaves the working directory alone";
+    EXPECT_EQ(dialog.title, "ツール");
+    EXPECT_EQ(dialog.program, "T:\\bin\\tool.sh");
+    EXPECT_EQ(dialog.directory, "T:\\work");
+    EXPECT_EQ(dialog.options, " T:\\notes.txt");
 }
 
 }  // namespace

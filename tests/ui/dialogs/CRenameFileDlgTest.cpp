@@ -2,6 +2,7 @@
 
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQHistoryList.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -222,3 +224,48 @@ TEST_F(CRenameFileDlgTest, LimitsTypingAndRefusesNamesOverTwoHundredFiftyFiveCha
 }
 
 }  // namespace
+
+// A name holding mapped host characters (":" "?", a byte that is not
+// UTF-8) shows them readably in both boxes, and the name that comes back
+// keeps every character the user did not touch, however it is edited.
+TEST_F(CRenameFileDlgTest, MappedCharactersShowReadablyAndComeBackUntouched)
+{
+    const std::string name = plat::NameFromHost("a:b?\xFF.txt");
+    struct Row {
+        const char* what;
+        std::function<void(const CRenameFileDlg&)> edit;
+        std::string host;
+    };
+    const Row rows[] = {
+        {"unchanged", [](const CRenameFileDlg&) {}, "a:b?\xFF.txt"},
+        {"extension replaced",
+         [](const CRenameFileDlg& dialog) {
+             Edit(dialog)->end(false);
+             for (int i = 0; i < 3; ++i)
+                 QTest::keyClick(Edit(dialog), Qt::Key_Backspace);
+             QTest::keyClicks(Edit(dialog), "md");
+         },
+         "a:b?\xFF.md"},
+        {"first character replaced",
+         [](const CRenameFileDlg& dialog) {
+             Edit(dialog)->home(false);
+             QTest::keyClick(Edit(dialog), Qt::Key_Delete);
+             QTest::keyClicks(Edit(dialog), "z");
+         },
+         "z:b?\xFF.txt"},
+        {"upper case", [](const CRenameFileDlg& dialog) { Click(dialog, kUpper); }, "A:B?\xFF.TXT"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CRenameFileDlg dialog;
+        dialog.currentName = name;
+        WhenShown(dialog, [&] {
+            EXPECT_EQ(dialog.GetDlgItemText(kCurrent), "a:b?\xEF\xBF\xBD.txt");
+            EXPECT_EQ(Edit(dialog)->text().toStdString(), "a:b?\xEF\xBF\xBD.txt");
+            row.edit(dialog);
+            Click(dialog, IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(plat::NameToHost(dialog.newName), row.host);
+    }
+}

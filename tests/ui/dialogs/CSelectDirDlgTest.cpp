@@ -5,6 +5,7 @@
 #include "operations/ZQCommandStarterServices.h"
 #include "options/ZQOptions.h"
 #include "platform/LastError.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -257,6 +259,86 @@ TEST_F(CSelectDirDlgTest, TheCheckBoxIsKeptInTheOption)
     });
     dialog.DoModal();
     EXPECT_TRUE(ZQOptions::BtnSelCloseTree);
+}
+
+// Typing in the tree fills the path box instead of searching the tree, and
+// Enter takes what was typed, in either form; a typed directory that is
+// refused keeps the dialog open rather than falling back to the tree's
+// selection (the folder the dialog started in).
+TEST_F(CSelectDirDlgTest, TypingInTheTreeFillsThePathBoxAndEnterTakesIt)
+{
+    ASSERT_TRUE(ZQCurrentDir::SetDriveDir(19, "T:\\c\\z"));
+    struct Row {
+        const char* label;
+        std::vector<std::string> typed;
+        std::vector<int> answers;
+        /// The box's text when the dialog stayed open, else "".
+        const char* shown;
+        const char* result;
+    };
+    const Row rows[] = {
+        {"a host path", {tree.Host("b")}, {}, "", "T:\\b"},
+        {"the program's form", {"T:\\c\\z"}, {}, "", "T:\\c\\z"},
+        {"relative to the start", {"..\\b"}, {}, "", "T:\\b"},
+        {"a drive letter shows its remembered directory", {"t"}, {}, "T:\\c\\z", ""},
+        {"then Enter takes it", {"t", ""}, {}, "", "T:\\c\\z"},
+        {"missing, No", {"T:\\none"}, {IDNO}, "T:\\none", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ZQScriptedUiService boxes;
+        for (int answer : row.answers)
+            boxes.QueueAnswer(answer);
+        D dialog;
+        dialog.initialPath = ZQPath("T:\\a");
+        std::string shown;
+        WhenShown(dialog, [&] {
+            for (const std::string& typed : row.typed) {
+                if (!typed.empty()) {
+                    Tree(dialog)->setFocus();
+                    QTest::keyClicks(Tree(dialog), QString::fromStdString(typed.substr(0, 1)));
+                    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(D::kPathEdit));
+                    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(typed.substr(1)));
+                    EXPECT_EQ(dialog.GetDlgItemText(D::kPathEdit), typed);
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                if (!dialog.GetWindow()->isVisible())
+                    return;
+            }
+            shown = dialog.GetDlgItemText(D::kPathEdit);
+            Click(dialog, IDCANCEL);
+        });
+        const int result = dialog.DoModal();
+        EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(result, std::string(row.result).empty() ? IDCANCEL : IDOK);
+        if (result == IDOK) {
+            EXPECT_EQ(dialog.result, row.result);
+        }
+        EXPECT_EQ(boxes.Boxes().size(), row.answers.size());
+    }
+}
+
+// Directory names with mapped host characters show readably in the tree
+// and the path box; a path edited in the box keeps the bytes it was not
+// edited in.
+TEST_F(CSelectDirDlgTest, MappedNamesShowReadablyAndAnEditedPathKeepsThem)
+{
+    tree.Add("a:b?/inner/");
+    const std::string mapped = "T:\\" + plat::NameFromHost("a:b?");
+    D dialog;
+    dialog.initialPath = ZQPath(mapped);
+    WhenShown(dialog, [&] {
+        EXPECT_EQ(Selected(dialog), mapped);
+        EXPECT_EQ(Tree(dialog)->currentItem()->text(0).toStdString(), "a:b?");
+        EXPECT_EQ(dialog.GetDlgItemText(D::kPathEdit), "T:\\a:b?");
+        auto* box = Control<QLineEdit>(dialog, D::kPathEdit);
+        box->setFocus();
+        box->end(false);
+        QTest::keyClicks(box, "\\inner");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.result, mapped + "\\inner");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/ZQFileTime.h"
 #include "common/ZQWinConstants.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
@@ -193,6 +194,30 @@ TEST_F(ZQNameClashDialogTest, MoveWordingReplacesTheFourCaptions)
         });
         EXPECT_EQ(dialog->DoModal(), IDOK);
     }
+}
+
+// Paths holding mapped host characters read as such in both boxes, and
+// the paths the opener gave stay as given.
+TEST_F(ZQNameClashDialogTest, BothPathsShowMappedCharactersReadably)
+{
+    const std::string source = "T:\\" + plat::NameFromHost("a:b?");
+    const std::string destination = "U:\\" + plat::NameFromHost("a:b?");
+    CSameFileDlg file;
+    CSameDirDlg directory;
+    file.sourcePath = directory.sourcePath = source;
+    file.destinationPath = directory.destinationPath = destination;
+    const auto check = [](ZQDialog& dialog, int sourceEdit, int destinationEdit) {
+        WhenShown(dialog, [&dialog, sourceEdit, destinationEdit] {
+            EXPECT_EQ(dialog.GetDlgItemText(sourceEdit), "T:\\a:b?");
+            EXPECT_EQ(dialog.GetDlgItemText(destinationEdit), "U:\\a:b?");
+            Click(dialog, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    };
+    check(file, 1313, 1314);
+    check(directory, 1331, 1332);
+    EXPECT_EQ(file.sourcePath, source);
+    EXPECT_EQ(directory.destinationPath, destination);
 }
 
 TEST(CSameFileDlgTimes, TheStarMarksTheNewerTimeOfEachPair)

@@ -2,6 +2,7 @@
 
 #include "filelist/render/ZQRenderArchive.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "ui/framework/ZQColorRef.h"
 
 #include <QImage>
@@ -227,3 +228,51 @@ TEST_F(CFilerViewPaintTest, PaintingDrawsWhatTheLastChangeLaidOut)
 }
 
 }  // namespace
+
+// Host names with characters the program maps (":" "?", a byte that is not
+// UTF-8) are drawn readably in one cell each: two names that differ only
+// in a mapped character look different, and the characters after it are
+// drawn exactly as in a plain name, in the same cells.
+TEST_F(CFilerViewPaintTest, MappedCharactersOfNamesAreReadableInOneCellEach)
+{
+    for (const char* name : {"x:y.txt", "x?y.txt", "x;y.txt", "weird\xFFname", "weird_name", "zzz"})
+        m_tree.Add(name, "same");
+    InstallFolder();
+    MakeView(900, 260);
+    Deactivate();
+    ZQFileOperator& list = List();
+    view->MoveCursor(list.GetCursor(), list.GetListedCount() - 1);
+    view->Redraw();
+    const QImage image = view->grab().toImage();
+    ASSERT_TRUE(image.save("filer_view_mapped_names.png"));
+
+    const ZQViewGrid& grid = view->GetGrid();
+    const int cell = grid.CharWidth();
+    const QColor back = ToQColor(view->GetColors().back);
+    const auto row = [&](const std::string& host) {
+        const std::string name = plat::NameFromHost(host);
+        for (int index = grid.First(); index <= grid.DrawLimit(); ++index)
+            if (list.ItemAt(index)->GetNameText() == name && index != list.GetCursor())
+                return grid.ItemRect(index);
+        ADD_FAILURE() << "no row for " << host;
+        return QRect();
+    };
+    // Cells counted from the line's start; the name starts in the third.
+    const auto cells = [&](const QRect& line, int first, int count) {
+        return image.copy(line.left() + (2 + first) * cell, line.top(), count * cell, line.height());
+    };
+    const QRect colon = row("x:y.txt");
+    const QRect question = row("x?y.txt");
+    const QRect plain = row("x;y.txt");
+    EXPECT_NE(cells(colon, 1, 1), cells(question, 1, 1)) << "one box for every mapped character";
+    EXPECT_NE(InkSpan(image, QRect(colon.left() + 3 * cell, colon.top(), cell, colon.height()), back).first, -1);
+    EXPECT_EQ(cells(colon, 2, 5), cells(plain, 2, 5));
+    EXPECT_EQ(cells(question, 2, 5), cells(plain, 2, 5));
+
+    // A stray byte shows a visible mark in its own cell.
+    const QRect stray = row("weird\xFFname");
+    const QRect underscore = row("weird_name");
+    EXPECT_NE(InkSpan(image, QRect(stray.left() + 7 * cell, stray.top(), cell, stray.height()), back).first, -1);
+    EXPECT_EQ(cells(stray, 0, 5), cells(underscore, 0, 5));
+    EXPECT_EQ(cells(stray, 6, 4), cells(underscore, 6, 4));
+}

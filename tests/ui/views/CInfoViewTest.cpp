@@ -1,9 +1,11 @@
 #include "ui/views/CInfoView.h"
 
 #include "common/ZQFileTime.h"
+#include "common/commands/ZQCommandIds.h"
 #include "common/ZQSizeText.h"
 #include "platform/VolumeApi.h"
 #include "tests/ui/views/CFilerViewFixture.h"
+#include "ui/framework/ZQCommandEvent.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -20,8 +22,36 @@ class InfoLog : public sigslot::has_slots {
 public:
     void OnActivate(int pane) { activations.push_back(pane); }
     void OnStatus(const char* text) { status.emplace_back(text); }
+    void OnCommand(int pane, int id) { commands.emplace_back(pane, id); }
     std::vector<int> activations;
     std::vector<std::string> status;
+    std::vector<std::pair<int, int>> commands;
+};
+
+/// The drive menus and properties asked for; a menu answers as the real
+/// one does once it was shown (1), which is no command.
+class DriveMenuRecorder final : public ZQFileOperatorServicesStandIn {
+public:
+    DriveMenuRecorder() : m_previous(FileOperatorServicesHook().Install(this)) {}
+    ~DriveMenuRecorder() override { FileOperatorServicesHook().Install(m_previous); }
+    DriveMenuRecorder(const DriveMenuRecorder&) = delete;
+    DriveMenuRecorder& operator=(const DriveMenuRecorder&) = delete;
+
+    int ShowContextMenu(void*, const std::string& path, int kind, int, int) override
+    {
+        menus.push_back(std::to_string(kind) + " " + path);
+        return 1;
+    }
+    bool ShowProperties(const std::string& path) override
+    {
+        properties.push_back(path);
+        return true;
+    }
+    std::vector<std::string> menus;
+    std::vector<std::string> properties;
+
+private:
+    ZQFileOperatorServices* m_previous;
 };
 
 // The information view of pane 0 beside the fixture's file view of pane 0.
@@ -40,6 +70,7 @@ protected:
         info->OnInitialUpdate();
         info->ActivatePaneRequested.Connect(&infoLog, &InfoLog::OnActivate);
         info->StatusText.Connect(&infoLog, &InfoLog::OnStatus);
+        info->PaneCommandIssued.Connect(&infoLog, &InfoLog::OnCommand);
         info->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(info.get()));
     }
@@ -206,6 +237,28 @@ TEST_F(CInfoViewTest, ButtonChordsGoBackAndForwardAndTheMenuComesAlone)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
     EXPECT_EQ(menus.menus.size(), 1u);
     EXPECT_FALSE(infoLog.activations.empty());
+}
+
+TEST_F(CInfoViewTest, ItsMenuActsOnTheDriveAndItsShownAnswerIsNoCommand)
+{
+    DriveMenuRecorder services;
+    m_tree.Add("d/x.txt");
+    ShowFiles({});
+    ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\d"), "x.txt", true));
+    ASSERT_TRUE(ShowsFolder("T:\\d"));
+    MakeInfo(false);
+
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(10, 10), info->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(info.get(), &menu);
+    EXPECT_EQ(services.menus, std::vector<std::string>{"3 T:\\"});
+    EXPECT_TRUE(infoLog.commands.empty()) << "the menu's answer that it was shown is not a command";
+
+    // What the menu chose comes back as posted commands.
+    QCoreApplication::postEvent(info.get(), new ZQCommandEvent(kCmdProperties));
+    QCoreApplication::postEvent(info.get(), new ZQCommandEvent(kCmdDriveSortSettings));
+    QCoreApplication::sendPostedEvents(info.get());
+    EXPECT_EQ(services.properties, std::vector<std::string>{"T:\\"}) << "the drive's, not x.txt's";
+    EXPECT_EQ(infoLog.commands, (std::vector<std::pair<int, int>>{{0, kCmdDriveSortSettings}}));
 }
 
 TEST_F(CInfoViewTest, DoubleClicksOpenTheRootInTheFirstCellsAndTheParentElsewhere)

@@ -1,0 +1,38 @@
+#pragma once
+// A destination directory typed into a path box of the directory dialogs,
+// in the program's form or as a host path (/tmp/x, ~/x):
+// - one character: a letter (or 1 to 9 for A to I) stands for that drive's
+//   remembered directory, which is shown for another OK;
+// - a drive-relative path (D: or D:work) is resolved against the drive's
+//   remembered directory and shown the same way;
+// - any other text is applied to the base directory ("..\other"); a
+//   directory that is missing is made after a Yes to "ディレクトリ "..."
+//   は、存在しません。作成しますか？"; an existing file is taken as it is; a
+//   share that cannot be reached is told ("アクセスできませんでした").
+// User-interface thread only: it may ask and tell through message boxes.
+
+#include "common/ZQPath.h"
+
+#include <string>
+
+class ZQTypedDirectory {
+public:
+    ZQTypedDirectory() = delete;
+
+    enum class Outcome {
+        /// `path` is the directory to take (with the real case of its names).
+        kTaken,
+        /// `path` is what the box should show now; the dialog stays.
+        kShown,
+        /// The user was told or said no; the dialog stays as it is.
+        kRefused,
+    };
+
+    /// What `typed` (trimmed, not empty) stands for; `caption` titles the
+    /// questions and messages.
+    static Outcome Take(const std::string& typed, const ZQPath& base, const std::string& caption, ZQPath& path);
+
+private:
+    /// True when `path` may be taken: it exists, or was made after asking.
+    static bool Accepts(const ZQPath& path, const std::string& caption);
+};
