@@ -194,6 +194,9 @@ void CFilerApp::CreateMainWindow()
     // the main window's messages already; this window then gets none.
     m_endpoint.Listen(m_frame.get());
     m_frame->show();
+    // Without a window manager nothing else gives the new window the
+    // keyboard, and the first keys would go nowhere.
+    m_frame->activateWindow();
 }
 
 void CFilerApp::RequestEnd()

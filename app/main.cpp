@@ -1,4 +1,5 @@
 #include "app/CFilerApp.h"
+#include "ui/framework/ZQJapaneseQt.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqy"));
+    ZQJapaneseQt::Install(application);
     // Qt has taken its own options out of argv by now.
     std::vector<std::string> arguments(argv + 1, argv + argc);
     CFilerApp app(arguments);

@@ -1,5 +1,6 @@
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
+#include "ui/framework/ZQJapaneseQt.h"
 #include "vexfind/CVexfindDlg.h"
 #include "vexfind/ZQFileManagerBus.h"
 #include "vexfind/ZQVexfindPrompts.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vexfind"));
+    ZQJapaneseQt::Install(application);
     plat::SetProfileAppKey("Software\\vmr\\vexfind");
     ZQFileManagerBus manager;
     ZQVexfindMessageBoxes prompts;

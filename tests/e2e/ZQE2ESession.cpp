@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 extern char** environ;
@@ -52,19 +54,25 @@ Display* X(void* display)
     return static_cast<Display*>(display);
 }
 
-/// A window the program closes between two requests (a pop-up menu going
-/// away) makes the next request fail; Xlib's default handler would end
-/// the whole test process for it, leaving the program and its server
-/// running. The request's own result says it failed.
+/// Pointers to `strings`, ended by a null one, as an argument or
+/// environment list is handed to a new program.
+std::vector<char*> NullEnded(const std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (const std::string& text : strings)
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 /// Runs `argv` with `environment` (null: this process's), `displayFd` as
 /// its descriptor 3 and `outputFd` as its standard output (-1: this
 /// process's); its pid, 0 on failure.
-pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displayFd = -1, int outputFd = -1)
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* environment, int displayFd = -1,
+            int outputFd = -1)
 {
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = NullEnded(argv);
+    std::vector<char*> block = environment ? NullEnded(*environment) : std::vector<char*>();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (displayFd >= 0)
@@ -72,7 +80,7 @@ pid_t Spawn(const std::vector<std::string>& argv, char** environment, int displa
     if (outputFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
     pid_t pid = 0;
-    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? environment : environ);
+    const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? block.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : 0;
 }
@@ -134,6 +142,11 @@ ZQE2EImage ZQE2EImage::Crop(int x, int y, int w, int h) const
 bool ZQE2EImage::IsUniform() const
 {
     return std::all_of(pixels.begin(), pixels.end(), [&](std::uint32_t p) { return p == pixels.front(); });
+}
+
+int ZQE2EImage::Count(std::uint32_t color) const
+{
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), color));
 }
 
 bool ZQE2EImage::SavePng(const std::string& path) const
@@ -203,7 +216,8 @@ bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
         return false;
     // Out of the way, so that no item shows the pointer's hover line.
     XTestFakeMotionEvent(X(m_display), -1, 1279, 799, CurrentTime);
-    FocusWindow(m_mainWindow);
+    if (!m_keyboardLeft)
+        FocusWindow(m_mainWindow);
     return WaitUntilDrawn(m_mainWindow, "main window");
 }
 
@@ -303,12 +317,8 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> argv{ZQY_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment = Environment();
-    std::vector<char*> block;
-    for (std::string& entry : environment)
-        block.push_back(entry.data());
-    block.push_back(nullptr);
-    m_program = Spawn(argv, block.data());
+    const std::vector<std::string> environment = Environment();
+    m_program = Spawn(argv, &environment);
     if (!m_program)
         std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
     return m_program != 0;
@@ -316,13 +326,9 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
 
 int ZQE2ESession::SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd)
 {
-    std::vector<std::string> environment = Environment();
-    std::vector<char*> block;
-    for (std::string& entry : environment)
-        block.push_back(entry.data());
-    block.push_back(nullptr);
+    const std::vector<std::string> environment = Environment();
     const int discard = outputFd < 0 ? ::open("/dev/null", O_WRONLY | O_CLOEXEC) : -1;
-    const pid_t pid = Spawn(argv, block.data(), -1, outputFd < 0 ? discard : outputFd);
+    const pid_t pid = Spawn(argv, &environment, -1, outputFd < 0 ? discard : outputFd);
     if (discard >= 0)
         ::close(discard);
     return pid;
@@ -398,6 +404,43 @@ int ZQE2ESession::TrashedCount(const std::string& name) const
     return count;
 }
 
+std::string ZQE2ESession::PaneTitle(std::string relative)
+{
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+    return std::string(1, kWorkDrive) + ":\\" + relative + kMainTitleEnd;
+}
+
+std::string ZQE2ESession::SettingsStore() const
+{
+    return m_home + "/.config/vmr/hkcu.reg";
+}
+
+void ZQE2ESession::WriteSettings(const std::string& keys) const
+{
+    fs::create_directories(fs::path(SettingsStore()).parent_path());
+    std::ofstream(SettingsStore()) << "Windows Registry Editor Version 5.00\n\n" << keys;
+}
+
+std::string ZQE2ESession::ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+long long ZQE2ESession::UnnamedFileSize(const std::string& folder) const
+{
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(m_program) + "/fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!target.starts_with(folder + "/#"))
+            continue;
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0)
+            return st.st_size;
+    }
+    return -1;
+}
+
 std::vector<unsigned long> ZQE2ESession::TopLevelWindows() const
 {
     std::vector<unsigned long> windows;
@@ -431,6 +474,13 @@ std::string ZQE2ESession::WindowTitle(unsigned long window) const
         data) {
         title.assign(reinterpret_cast<const char*>(data), items);
         XFree(data);
+    }
+    // Programs of the older toolkits (xmessage) name their windows only
+    // the old way.
+    char* oldName = nullptr;
+    if (title.empty() && XFetchName(display, window, &oldName) && oldName) {
+        title = oldName;
+        XFree(oldName);
     }
     return title;
 }
@@ -476,7 +526,8 @@ bool ZQE2ESession::WaitForWindow(const std::string& title)
             },
             "window " + title))
         return false;
-    FocusWindow(window);
+    if (!m_keyboardLeft)
+        FocusWindow(window);
     return WaitUntilDrawn(window, title);
 }
 
@@ -530,6 +581,18 @@ void ZQE2ESession::PressKey(unsigned int keycode, bool down)
     XTestFakeKeyEvent(X(m_display), keycode, down ? True : False, CurrentTime);
 }
 
+void ZQE2ESession::HoldKey(const std::string& name, bool down)
+{
+    unsigned int keycode = 0;
+    bool shifted = false;
+    if (!KeyOf(XStringToKeysym(name.c_str()), keycode, shifted)) {
+        ADD_FAILURE() << "no key " << name;
+        return;
+    }
+    PressKey(keycode, down);
+    XSync(X(m_display), False);
+}
+
 bool ZQE2ESession::Click(const std::string& title, int x, int y)
 {
     const unsigned long window = FindWindow([&](const std::string& shown) { return shown == title; });
@@ -565,6 +628,20 @@ void ZQE2ESession::Type(const std::string& text)
         SendKey(static_cast<unsigned char>(c), {});
 }
 
+bool ZQE2ESession::OpenInFirstPane(const std::string& hostPath, const std::string& title)
+{
+    ZQE2EImage before = AboveBottom(Shot());
+    Key("alt+1");
+    if (!WaitFor([&] { return AboveBottom(Shot()) != before; }, "the path box's focus"))
+        return false;
+    before = AboveBottom(Shot());
+    Type(hostPath);
+    if (!WaitFor([&] { return AboveBottom(Shot()) != before; }, "the typed path"))
+        return false;
+    Key("Return");
+    return WaitForTitle(title);
+}
+
 void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>& modifiers)
 {
     // Keys go where the keyboard is; once a dialog has gone it comes back
@@ -573,7 +650,7 @@ void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>&
     int revert = 0;
     XGetInputFocus(X(m_display), &focus, &revert);
     const std::vector<unsigned long> shown = TopLevelWindows();
-    if (std::find(shown.begin(), shown.end(), focus) == shown.end())
+    if (!m_keyboardLeft && std::find(shown.begin(), shown.end(), focus) == shown.end())
         FocusWindow(m_mainWindow);
 
     unsigned int keycode = 0;
@@ -673,6 +750,11 @@ ZQE2EImage ZQE2ESession::Picture(unsigned long window) const
     return image;
 }
 
+ZQE2EImage ZQE2ESession::AboveBottom(const ZQE2EImage& window)
+{
+    return window.Crop(0, 0, window.width, window.height - 60);
+}
+
 void ZQE2ESession::Save(const ZQE2EImage& image, const std::string& name) const
 {
     std::error_code ignored;
@@ -696,6 +778,38 @@ bool ZQE2ESession::WaitFor(const std::function<bool()>& condition, const std::st
         std::this_thread::sleep_for(kPoll);
     }
     return true;
+}
+
+std::string ZQE2ESession::WaitForViewer(const std::string& file)
+{
+    std::string title;
+    if (!WaitFor([&] { return !(title = TitleStartingWith(file + " - ")).empty(); }, "the viewer on " + file))
+        return {};
+    return WaitForWindow(title) ? title : std::string();
+}
+
+bool ZQE2ESession::Quit()
+{
+    const std::string question = "終了の確認";
+    const std::string commands = "命令のキャンセル";
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Key("ctrl+q");
+        if (!WaitFor([&] { return TitleStartingWith(question) == question || TitleStartingWith(commands) == commands; },
+                     "the question or the command list"))
+            return false;
+        if (TitleStartingWith(question) == question) {
+            if (!WaitForWindow(question))
+                return false;
+            Key("alt+y");
+            return WaitForExit() == 0;
+        }
+        if (!WaitForWindow(commands))
+            return false;
+        Key("Escape");
+        if (!WaitForNoWindow(commands))
+            return false;
+    }
+    return false;
 }
 
 bool ZQE2ESession::ProgramEnded()

@@ -40,6 +40,8 @@ struct ZQE2EImage {
     ZQE2EImage Crop(int x, int y, int w, int h) const;
     /// True when no pixel differs from the first one.
     bool IsUniform() const;
+    /// How many pixels are of `color`.
+    int Count(std::uint32_t color) const;
     bool SavePng(const std::string& path) const;
 };
 
@@ -85,8 +87,26 @@ public:
     /// Puts `folder` first on the program's PATH (before Start), so that
     /// small programs the test writes stand in for the desktop's.
     void PrependPath(const std::string& folder) { m_pathFront = folder; }
+    /// The test gives no window the keyboard, as no window manager runs:
+    /// the program must take it itself, at start and when a dialog closes.
+    /// Before Start.
+    void LeaveKeyboardToProgram() { m_keyboardLeft = true; }
     /// Files of the home's trash whose names start with `name`.
     int TrashedCount(const std::string& name) const;
+    /// "W:\one\two - zq/y": the main window's title while the active pane
+    /// shows the work folder's "one/two".
+    static std::string PaneTitle(std::string relative);
+    /// The host path of the settings store (the registry file) in the home.
+    std::string SettingsStore() const;
+    /// Stores settings before the first start: `keys` in the registry
+    /// file's text, after its header.
+    void WriteSettings(const std::string& keys) const;
+    /// What the file at the host path `path` holds; "" when it cannot be read.
+    static std::string ReadFile(const std::string& path);
+    /// The size of the file the running program is writing into the host
+    /// folder `folder` without a name yet (what /proc shows of its open
+    /// files); -1 when there is none.
+    long long UnnamedFileSize(const std::string& folder) const;
 
     // Input: key names as X names them ("Down", "Return", "BackSpace",
     // "space", "Tab", "Delete", "F2", "t", "1"), after modifiers joined by
@@ -95,6 +115,13 @@ public:
     void Key(const std::string& combination);
     /// Types printable ASCII text, one key at a time.
     void Type(const std::string& text);
+    /// Presses (`down`) or lets go of one key by its name ("Shift_L"),
+    /// wherever the keyboard is, as a hand that holds Shift.
+    void HoldKey(const std::string& name, bool down);
+
+    /// Types `hostPath` into the first pane's path box (Alt+1) and waits
+    /// until the main window's title is `title`.
+    bool OpenInFirstPane(const std::string& hostPath, const std::string& title);
     /// Clicks the left mouse button at (`x`, `y`) inside the window titled
     /// `title`; false when there is no such window.
     bool Click(const std::string& title, int x, int y);
@@ -133,6 +160,8 @@ public:
     bool WaitForNoPopup();
     /// The main window as it shows now.
     ZQE2EImage Shot() const;
+    /// The main window without its lower band, whose clock moves by itself.
+    static ZQE2EImage AboveBottom(const ZQE2EImage& window);
     /// The whole screen, dialogs included.
     ZQE2EImage Root() const;
     /// The top-level window titled `title`; empty when none shows.
@@ -142,6 +171,15 @@ public:
     bool WaitFor(const std::function<bool()>& condition, const std::string& what);
     /// Saves a picture into the artifacts folder as `name`.png.
     void Save(const ZQE2EImage& image, const std::string& name) const;
+    /// Waits for the viewer on `file` and answers its title, which tells
+    /// the cursor line and the decoding ("a.txt -     1/  121  decode as
+    /// SJIS/AutoDetect"); "" when it does not show.
+    std::string WaitForViewer(const std::string& file);
+
+    /// Quits with Ctrl+Q, answering the question; true once the program
+    /// ended with status 0. A command still winding down shows the command
+    /// list instead, which is closed and quitting tried again.
+    bool Quit();
 
     /// The program's exit status once it ended within the deadline.
     std::optional<int> WaitForExit();
@@ -180,4 +218,5 @@ private:
     std::vector<std::pair<std::string, std::string>> m_extraEnvironment;
     void* m_display = nullptr;
     unsigned long m_mainWindow = 0;
+    bool m_keyboardLeft = false;
 };

@@ -5,7 +5,7 @@
 // the file list and stays after a restart; a second start with a folder
 // hands it to the running zqy, which shows it.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <QColor>
 #include <QImage>
@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -26,14 +23,8 @@ namespace fs = std::filesystem;
 /// The wallpaper's colour, one the program paints nowhere else.
 constexpr std::uint32_t kWallpaperColor = 0x3399CC;
 
-class ZqyAboutAndProxiesTest : public ::testing::Test {
+class ZqyAboutAndProxiesTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     static bool HaveXclip() { return fs::exists("/usr/bin/xclip"); }
 
     /// The text of the read-only report that has the keyboard in the window
@@ -51,31 +42,6 @@ protected:
             },
             "the copied report");
         return text;
-    }
-
-    static std::string Settings(const ZQE2ESession& s)
-    {
-        return s.Home() + "/.config/vmr/hkcu.reg";
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    static bool Quit(ZQE2ESession& s)
-    {
-        s.Key("ctrl+q");
-        if (!s.WaitForWindow("終了の確認"))
-            return false;
-        s.Key("alt+y");
-        return s.WaitForExit() == 0;
-    }
-
-    static int CountPixels(const ZQE2EImage& image, std::uint32_t color)
-    {
-        return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
     }
 };
 
@@ -103,7 +69,7 @@ TEST_F(ZqyAboutAndProxiesTest, TheAboutBoxListsTheLibrariesAndTheEnvironment)
 
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("バージョン情報"));
-    EXPECT_TRUE(Quit(s));
+    EXPECT_TRUE(s.Quit());
 }
 
 TEST_F(ZqyAboutAndProxiesTest, TheDriveReportShowsThePanesDrive)
@@ -127,7 +93,7 @@ TEST_F(ZqyAboutAndProxiesTest, TheDriveReportShowsThePanesDrive)
 
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("ドライブ情報"));
-    EXPECT_TRUE(Quit(s));
+    EXPECT_TRUE(s.Quit());
 }
 
 TEST_F(ZqyAboutAndProxiesTest, AWallpaperShowsBehindTheFileListAndStaysAfterARestart)
@@ -136,22 +102,20 @@ TEST_F(ZqyAboutAndProxiesTest, AWallpaperShowsBehindTheFileListAndStaysAfterARes
     QImage picture(120, 90, QImage::Format_RGB32);
     picture.fill(QColor::fromRgb(kWallpaperColor));
     ASSERT_TRUE(picture.save(QString::fromStdString(s.Host("wall.bmp")), "BMP"));
-    fs::create_directories(fs::path(Settings(s)).parent_path());
-    std::ofstream(Settings(s)) << "Windows Registry Editor Version 5.00\n\n"
-                                  "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options\\Screen\\View0]\n"
-                                  "\"WallPaper\"=\"W:\\\\wall.bmp\"\n"
-                                  "\"WPFlags\"=dword:00000000\n";
+    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options\\Screen\\View0]\n"
+                    "\"WallPaper\"=\"W:\\\\wall.bmp\"\n"
+                    "\"WPFlags\"=dword:00000000\n");
 
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE(start == 0 ? "first start" : "after a restart");
         ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs")}));
         ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
         // Most of the picture shows; the file names are drawn over it.
-        ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), kWallpaperColor) > 120 * 90 / 2; },
+        ASSERT_TRUE(s.WaitFor([&] { return s.Shot().Count(kWallpaperColor) > 120 * 90 / 2; },
                               "the wallpaper behind the file list"));
         s.Save(s.Shot(), start == 0 ? "wallpaper" : "wallpaper-after-restart");
-        ASSERT_TRUE(Quit(s));
-        EXPECT_NE(Read(Settings(s)).find("\"WallPaper\"=\"W:\\\\wall.bmp\""), std::string::npos);
+        ASSERT_TRUE(s.Quit());
+        EXPECT_NE(s.ReadFile(s.SettingsStore()).find("\"WallPaper\"=\"W:\\\\wall.bmp\""), std::string::npos);
     }
 }
 
@@ -165,7 +129,7 @@ TEST_F(ZqyAboutAndProxiesTest, ASecondStartHandsItsFolderToTheRunningOne)
     EXPECT_TRUE(s.Run({ZQY_PROGRAM, "/D=" + s.Host("other")}));
     ASSERT_TRUE(s.WaitForTitle("W:\\other - zq/y"));
     s.Save(s.Shot(), "folder-handed-over");
-    EXPECT_TRUE(Quit(s));
+    EXPECT_TRUE(s.Quit());
 }
 
 }  // namespace

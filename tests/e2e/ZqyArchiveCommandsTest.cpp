@@ -5,7 +5,7 @@
 // shows the extraction.
 
 #include "tests/archivers/ArchiverTestData.h"
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyArchiveCommandsTest : public ::testing::Test {
+class ZqyArchiveCommandsTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// The thread-information bar: the top of the window's lower band.
     static ZQE2EImage ThreadBar(const ZQE2EImage& window) { return window.Crop(0, window.height - 60, 1000, 30); }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 
     /// Waits until the thread bar shows something else than `before` and
     /// answers whether the command's work was `finished` already then: a
@@ -60,10 +48,7 @@ TEST_F(ZqyArchiveCommandsTest, MarkedFilesGoIntoANewLzhThatExtractsInTheOtherPan
 {
     ZQE2ESession s({"left/sub/", "left/sub/inner.txt", "left/a.txt", "left/b.txt", "right/"});
     std::ofstream(s.Host("left/sub/big.txt"), std::ios::binary) << zqarctest::TextLike(1 << 20);
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}));
-    ASSERT_TRUE(s.WaitForTitle("W:\\right - zq/y"));
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+    ASSERT_TRUE(StartOnLeftAndRight(s));
 
     // "..", "sub", "a.txt", "b.txt": mark sub and a.txt.
     const ZQE2EImage unmarked = s.Shot();
@@ -102,9 +87,9 @@ TEST_F(ZqyArchiveCommandsTest, MarkedFilesGoIntoANewLzhThatExtractsInTheOtherPan
     EXPECT_TRUE(BarChangedWhile(s, beforeExtraction, extracted, "the extraction on the thread bar"));
     ASSERT_TRUE(s.WaitFor(extracted, "the archive extracted"));
     s.Save(ThreadBar(s.Shot()), "thread-bar-after-extract");
-    EXPECT_EQ(Read(s.Host("right/a.txt")), Read(s.Host("left/a.txt")));
-    EXPECT_EQ(Read(s.Host("right/sub/inner.txt")), Read(s.Host("left/sub/inner.txt")));
-    EXPECT_EQ(Read(big), Read(s.Host("left/sub/big.txt")));
+    EXPECT_EQ(s.ReadFile(s.Host("right/a.txt")), s.ReadFile(s.Host("left/a.txt")));
+    EXPECT_EQ(s.ReadFile(s.Host("right/sub/inner.txt")), s.ReadFile(s.Host("left/sub/inner.txt")));
+    EXPECT_EQ(s.ReadFile(big), s.ReadFile(s.Host("left/sub/big.txt")));
     EXPECT_FALSE(s.Exists("right/b.txt"));
 }
 

@@ -6,7 +6,7 @@
 // and after a restart it still lists them, so that they can be copied from
 // it; the start-up tray's program runs at every start.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include "archivers/ArchiverApi.h"
 #include "platform/ModuleApi.h"
@@ -20,33 +20,14 @@
 #include <vector>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyArchivesAndTraysTest : public ::testing::Test {
+class ZqyArchivesAndTraysTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// The main window without its lower band, whose clock moves by itself.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
-
-    /// "W:\one\two - zq/y" for "one/two".
-    static std::string Title(std::string relative)
-    {
-        for (char& c : relative)
-            if (c == '/')
-                c = '\\';
-        return std::string(1, ZQE2ESession::kWorkDrive) + ":\\" + relative + " - zq/y";
-    }
-
     /// Moves to the pane whose title is `title` (Tab switches panes).
     static bool ActivatePane(ZQE2ESession& s, const std::string& title)
     {
@@ -54,42 +35,6 @@ protected:
             return true;
         s.Key("Tab");
         return s.WaitForTitle(title);
-    }
-
-    /// Quits, answering the question. A command that has just finished may
-    /// still be winding down; closing then offers the command list instead,
-    /// which is closed and the quitting tried again.
-    static bool Quit(ZQE2ESession& s)
-    {
-        const std::string question = "終了の確認";
-        const std::string commands = "命令のキャンセル";
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            s.Key("ctrl+q");
-            if (!s.WaitFor([&] { return s.TitleStartingWith(question) == question ||
-                                        s.TitleStartingWith(commands) == commands; },
-                           "the question or the command list"))
-                return false;
-            if (s.TitleStartingWith(question) == question) {
-                if (!s.WaitForWindow(question))
-                    return false;
-                s.Key("alt+y");
-                return s.WaitForExit() == 0;
-            }
-            if (!s.WaitForWindow(commands))
-                return false;
-            s.Key("Escape");
-            if (!s.WaitForNoWindow(commands))
-                return false;
-        }
-        return false;
-    }
-
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     static void WriteFile(const std::string& path, const std::string& text)
@@ -124,15 +69,6 @@ protected:
         return made;
     }
 
-    /// Waits for the viewer on `file` and answers its title.
-    static std::string WaitForViewer(ZQE2ESession& s, const std::string& file)
-    {
-        std::string title;
-        if (!s.WaitFor([&] { return !(title = s.TitleStartingWith(file + " - ")).empty(); }, "the viewer on " + file))
-            return {};
-        return s.WaitForWindow(title) ? title : std::string();
-    }
-
     /// The only file of the folder `folder` whose name ends in `suffix`;
     /// "" while there is none.
     static std::string FindFile(const std::string& folder, const std::string& suffix)
@@ -152,48 +88,49 @@ TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutA
     ASSERT_TRUE(MakeTestArchive(s.Host("arch/b.zip"), "zip", {{"docs/guide.txt", "a guide"}, {"readme.txt", "zip readme"}}));
     ASSERT_TRUE(MakeLzh(s.Host("arch/a.lzh"), s.Host("src"), "hello.txt"));
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("arch"), "/D2=" + s.Host("out")}));
-    ASSERT_TRUE(ActivatePane(s, Title("arch")));
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("arch")));
 
     // "..", "a.lzh", "b.zip" (by name or by extension): Enter on the ZIP
     // lists its members.
     s.Key("End");
     s.Key("Return");
-    ASSERT_TRUE(s.WaitForTitle(Title("arch/b.zip")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch/b.zip")));
     // "..", "docs", "docs\\guide.txt", "readme.txt": the last one is viewed.
     s.Key("End");
     s.Key("v");
-    const std::string viewer = WaitForViewer(s, "readme.txt");
+    const std::string viewer = s.WaitForViewer("readme.txt");
     ASSERT_FALSE(viewer.empty());
     const ZQE2EImage shown = s.ShotOf(viewer);
     s.Save(shown, "member-in-viewer");
     EXPECT_FALSE(shown.IsUniform());
     s.Key("Escape");
     ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("readme.txt - ").empty(); }, "the viewer closed"));
-    ASSERT_TRUE(s.WaitForTitle(Title("arch/b.zip")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch/b.zip")));
 
     // C copies it out into the other pane.
     s.Key("c");
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("out/readme.txt")) == "zip readme"; }, "the member copied out"));
+    ASSERT_TRUE(
+        s.WaitFor([&] { return s.ReadFile(s.Host("out/readme.txt")) == "zip readme"; }, "the member copied out"));
 
     // Back out, into the LZH archive.
     s.Key("BackSpace");
-    ASSERT_TRUE(s.WaitForTitle(Title("arch")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch")));
     s.Key("Home");
     s.Key("Down");
     s.Key("Return");
-    ASSERT_TRUE(s.WaitForTitle(Title("arch/a.lzh")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch/a.lzh")));
 
     // From the other pane the copied file goes into the archive.
-    ASSERT_TRUE(ActivatePane(s, Title("out")));
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("out")));
     s.Key("End");
     s.Key("c");
     ASSERT_TRUE(s.WaitFor([&] { return HasMember(s.Host("arch/a.lzh"), "readme.txt"); }, "the file added"));
-    ASSERT_TRUE(ActivatePane(s, Title("arch/a.lzh")));
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("arch/a.lzh")));
     s.Key("BackSpace");
-    ASSERT_TRUE(s.WaitForTitle(Title("arch")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch")));
     EXPECT_EQ(ReadTestArchive(s.Host("arch/a.lzh")),
               (std::vector<ZQTestMember>{{"hello.txt", "hello.txt\n"}, {"readme.txt", "zip readme"}}));
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.Quit());
 }
 
 TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcrossARestart)
@@ -206,14 +143,14 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     WriteFile(s.Home() + "/Documents/zqy/autoexec.ftr", "W:\\bin\\started.sh //runs at start\r\n");
 
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("trays"), "/D2=" + s.Host("files")}));
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("started")) == "ran\n"; }, "the start-up tray's program"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("started")) == "ran\n"; }, "the start-up tray's program"));
 
     // File > New > File tray makes an empty tray; Enter opens it.
-    ASSERT_TRUE(ActivatePane(s, Title("trays")));
-    ASSERT_TRUE(s.WaitUntilStill(Title("trays")));
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("trays")));
+    ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("trays")));
     // The empty folder as shown before: the new tray's line changes it,
     // however soon after the file appears the pane is repainted.
-    const ZQE2EImage empty = AboveBottom(s.Shot());
+    const ZQE2EImage empty = s.AboveBottom(s.Shot());
     s.Key("alt+f");
     ASSERT_TRUE(s.WaitForPopup());
     s.Key("w");
@@ -221,30 +158,30 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindFile(s.Host("trays"), ".FTR")).empty(); }, "the new tray"));
     ASSERT_TRUE(s.WaitForNoPopup());
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != empty; }, "the tray listed"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != empty; }, "the tray listed"));
     s.Key("End");
     s.Key("Return");
-    ASSERT_TRUE(s.WaitForTitle(Title("trays/" + tray)));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("trays/" + tray)));
 
     // In the other pane one.txt and three.txt are marked and copied onto
     // the tray: names go into it, no file is copied.
-    ASSERT_TRUE(ActivatePane(s, Title("files")));
-    const ZQE2EImage beforeMarks = AboveBottom(s.Shot());
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("files")));
+    const ZQE2EImage beforeMarks = s.AboveBottom(s.Shot());
     s.Key("Down");
     s.Key("space");
     s.Key("space");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != beforeMarks; }, "marks shown"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != beforeMarks; }, "marks shown"));
     s.Key("c");
     const std::string entries = "W:\\files\\one.txt\r\nW:\\files\\three.txt\r\n";
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("trays/" + tray)) == entries; }, "the entries in the tray"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("trays/" + tray)) == entries; }, "the entries in the tray"));
     EXPECT_FALSE(s.Exists("trays/one.txt"));
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.Quit());
 
     // After a restart the first pane shows the tray again, with both
     // entries: copying each to the other pane copies its file.
     ASSERT_TRUE(s.Start({"/D2=" + s.Host("out")}));
-    ASSERT_TRUE(s.WaitFor([&] { return ReadAll(s.Host("started")) == "ran\nran\n"; }, "the program at the restart"));
-    ASSERT_TRUE(ActivatePane(s, Title("trays/" + tray)));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("started")) == "ran\nran\n"; }, "the program at the restart"));
+    ASSERT_TRUE(ActivatePane(s, s.PaneTitle("trays/" + tray)));
     s.Key("End");
     s.Key("c");
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("out/three.txt"); }, "the last entry copied"));
@@ -253,8 +190,8 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     s.Key("c");
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("out/one.txt"); }, "the first entry copied"));
     EXPECT_FALSE(s.Exists("out/two.txt"));
-    EXPECT_EQ(ReadAll(s.Host("trays/" + tray)), entries);
-    ASSERT_TRUE(Quit(s));
+    EXPECT_EQ(s.ReadFile(s.Host("trays/" + tray)), entries);
+    ASSERT_TRUE(s.Quit());
 }
 
 }  // namespace

@@ -4,35 +4,19 @@
 // made with the keys, the progress of a copy and the program's exit. The
 // program runs on a private bus of its own.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 #include "tests/e2e/ZQPrivateBus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 constexpr char kService[] = "vmr.zqy.Quillzap";
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ZqyAutomationTest : public ::testing::Test {
+class ZqyAutomationTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// What `method` of `object`'s interface answers, as gdbus prints it;
     /// nullopt when the call failed.
     static std::optional<std::string> Call(ZQE2ESession& s, const std::string& object, const std::string& method,
@@ -64,7 +48,7 @@ TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEven
     ASSERT_TRUE(s.Run({"sh", "-c",
                        "timeout 600 gdbus monitor --session --dest " + std::string(kService) + " > '" + monitorFile +
                            "' 2>&1 & echo $! > '" + monitorPid + "'"}));
-    const auto heard = [&](const std::string& text) { return ReadFile(monitorFile).find(text) != std::string::npos; };
+    const auto heard = [&](const std::string& text) { return s.ReadFile(monitorFile).find(text) != std::string::npos; };
     ASSERT_TRUE(s.WaitFor([&] { return heard("is owned by"); }, "the monitor following zqy"));
 
     // The second pane is the active one. A script sends the first pane to
@@ -97,10 +81,7 @@ TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEven
     EXPECT_TRUE(s.WaitFor([&] { return heard("._IZQCommandEvents.GotEvent ("); }, "the copy's progress heard"));
 
     // The user quits; the monitor hears the exit.
-    s.Key("ctrl+q");
-    ASSERT_TRUE(s.WaitForWindow("終了の確認"));
-    s.Key("alt+y");
-    EXPECT_EQ(s.WaitForExit(), 0);
+    ASSERT_TRUE(s.Quit());
     EXPECT_TRUE(s.WaitFor([&] { return heard("._IZQControlEvents.OnZQExit ()"); }, "the exit heard"));
     s.Run({"sh", "-c", "kill $(cat '" + monitorPid + "')"});
 }

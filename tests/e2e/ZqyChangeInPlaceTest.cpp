@@ -3,39 +3,26 @@
 // marked file given an older last-write time through the time-stamp
 // dialog, and a copy whose destination the user types as a host path.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyChangeInPlaceTest : public ::testing::Test {
+class ZqyChangeInPlaceTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// Destinations are asked for with the direct-input dialog instead of
     /// the tree: the option as the user's settings file keeps it.
     static void AskDestinationsByTyping(const ZQE2ESession& s)
     {
-        const fs::path folder = fs::path(s.Home()) / ".config" / "vmr";
-        fs::create_directories(folder);
-        std::ofstream(folder / "hkcu.reg") << "Windows Registry Editor Version 5.00\n\n"
-                                              "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
-                                              "\"SelectDir\"=dword:00000001\n";
+        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
+                        "\"SelectDir\"=dword:00000001\n");
     }
-
-    /// The window without its lower band, whose clock moves on its own.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
 
     static bool ReadOnly(const std::string& host)
     {
@@ -56,14 +43,7 @@ TEST_F(ZqyChangeInPlaceTest, AttributesATimeStampAndACopyToATypedPath)
     AskDestinationsByTyping(s);
     ASSERT_TRUE(s.Start({"/D2=" + s.Host("elsewhere")}));
     // The first pane's path box takes the folder's host path.
-    ZQE2EImage panes = AboveBottom(s.Shot());
-    s.Key("alt+1");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != panes; }, "the path box's focus"));
-    panes = AboveBottom(s.Shot());
-    s.Type(s.Host("work"));
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != panes; }, "the typed path"));
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForTitle("W:\\work - zq/y"));
+    ASSERT_TRUE(s.OpenInFirstPane(s.Host("work"), "W:\\work - zq/y"));
     ASSERT_FALSE(ReadOnly(s.Host("work/a.txt")));
 
     // "..", a.txt, b.txt: mark a.txt (the cursor goes on to b.txt) and make

@@ -4,14 +4,12 @@
 // is re-read. zqy runs on a private session bus of its own, where the
 // search program finds it.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 #include "tests/e2e/ZQPrivateBus.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -19,14 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kDialog[] = "ファイル検索(COMアドイン対応版)";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The one tray (".FTR") under `folder`, as a host path; "" when none.
 std::string FindTray(const std::string& folder)
@@ -38,19 +28,7 @@ std::string FindTray(const std::string& folder)
     return std::string();
 }
 
-class ZqyFileSearchTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    static std::string Title(const std::string& relative)
-    {
-        return std::string(1, ZQE2ESession::kWorkDrive) + ":\\" + relative + " - zq/y";
-    }
-};
+class ZqyFileSearchTest : public ZQE2ETest {};
 
 TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsTheTrayItFills)
 {
@@ -58,9 +36,9 @@ TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsThe
     ZQPrivateBus bus(s);
     ASSERT_TRUE(bus.WaitUntilListening());
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("start"), "/D2=" + s.Host("other")}));
-    if (s.Title() != Title("start"))
+    if (s.Title() != s.PaneTitle("start"))
         s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle(Title("start")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("start")));
 
     s.Key("ctrl+f");
     ASSERT_TRUE(s.WaitForWindow(kDialog));
@@ -73,12 +51,12 @@ TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsThe
     ASSERT_TRUE(s.WaitFor([&] { return s.Title().find(".FTR - zq/y") != std::string::npos; }, "the tray in the pane"));
     ASSERT_TRUE(s.WaitFor(
         [&] {
-            const std::string lines = ReadAll(tray);
+            const std::string lines = s.ReadFile(tray);
             return lines.find("\\start\\alpha.txt\r\n") != std::string::npos &&
                    lines.find("\\start\\sub\\gamma.txt\r\n") != std::string::npos;
         },
         "both matches in the tray"));
-    EXPECT_EQ(ReadAll(tray).find("beta.log"), std::string::npos);
+    EXPECT_EQ(s.ReadFile(tray).find("beta.log"), std::string::npos);
     ASSERT_TRUE(s.WaitUntilStill(s.Title()));
     s.Save(s.Root(), "tray-after-search");
 

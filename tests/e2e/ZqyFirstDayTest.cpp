@@ -5,25 +5,17 @@
 // good, make a folder and rename a file through their dialogs, open and
 // close a tab, and quit.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ZqyFirstDayTest : public ::testing::Test {
+class ZqyFirstDayTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// The lower band of the window: the thread-information bar and the
     /// status bar.
     static ZQE2EImage BottomBand(const ZQE2EImage& window) { return window.Crop(0, window.height - 60, window.width, 60); }
-    /// The window without that band, whose clock moves on its own.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
 };
 
 TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
@@ -32,14 +24,7 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     ASSERT_TRUE(s.Start({"/D2=" + s.Host("right")}));
 
     // Alt+1 is the first pane's path box; a host path is taken as typed.
-    ZQE2EImage before = s.Shot();
-    s.Key("alt+1");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the path box's focus"));
-    before = s.Shot();
-    s.Type(s.Host("left"));
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the typed path"));
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForTitle("W:\\left - zq/y"));
+    ASSERT_TRUE(s.OpenInFirstPane(s.Host("left"), "W:\\left - zq/y"));
 
     // "..", "sub", then the files: down twice and up once lands on "sub".
     s.Key("Down");
@@ -55,7 +40,7 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     s.Key("Down");
     s.Key("space");
     s.Key("space");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(beforeMarks); }, "marks shown"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != s.AboveBottom(beforeMarks); }, "marks shown"));
     s.Key("c");
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("right/a.txt") && s.Exists("right/b.txt"); }, "the copies"));
     EXPECT_FALSE(s.Exists("right/c.txt"));
@@ -127,18 +112,15 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     // was. Without a window manager nobody hands the keyboard back to the
     // main window when a dialog closes, as a desktop does: it is taken here.
     ASSERT_TRUE(s.WaitForWindow("W:\\left - zq/y"));
-    const ZQE2EImage oneTab = AboveBottom(s.Shot());
+    const ZQE2EImage oneTab = s.AboveBottom(s.Shot());
     s.Key("ctrl+t");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != oneTab; }, "the new tab"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != oneTab; }, "the new tab"));
     s.Save(s.Shot(), "two-tabs");
     s.Key("ctrl+w");
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) == oneTab; }, "the tab closed"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) == oneTab; }, "the tab closed"));
 
     // Quit, answering the question.
-    s.Key("ctrl+q");
-    ASSERT_TRUE(s.WaitForWindow("終了の確認"));
-    s.Key("alt+y");
-    EXPECT_EQ(s.WaitForExit(), 0);
+    EXPECT_TRUE(s.Quit());
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Names and destinations as a user types and reads them, in a real window
 // with the shipped key file: Shift+C's directory tree takes a typed host
 // folder as the copy's destination, and host names holding ":" and "?"
-// read as such in the title and the list and keep them through a rename.
+// read as such in the title, the list and the path box and keep them through
+// a rename and a typed path.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyReadableNamesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// The window without its lower band, whose clock moves on its own.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
-};
+class ZqyReadableNamesTest : public ZQE2ETest {};
 
 TEST_F(ZqyReadableNamesTest, ShiftCTakesAHostFolderTypedIntoTheTreeDialog)
 {
@@ -59,9 +50,9 @@ TEST_F(ZqyReadableNamesTest, MappedCharactersReadInTheTitleAndTheListAndSurviveA
     // Renamed on disk to a name that differs in the mapped character only,
     // the line changes: each mapped character has a glyph of its own rather
     // than one box for all.
-    const ZQE2EImage colon = AboveBottom(s.Shot());
+    const ZQE2EImage colon = ZQE2ESession::AboveBottom(s.Shot());
     fs::rename(s.Host("a:b?/x:y.txt"), s.Host("a:b?/x?y.txt"));
-    ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != colon; }, "x?y.txt drawn unlike x:y.txt"));
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::AboveBottom(s.Shot()) != colon; }, "x?y.txt drawn unlike x:y.txt"));
     ASSERT_TRUE(s.WaitUntilStill("W:\\a:b? - zq/y"));
 
     // The rename box shows the name as it reads; the extension replaced,
@@ -79,6 +70,17 @@ TEST_F(ZqyReadableNamesTest, MappedCharactersReadInTheTitleAndTheListAndSurviveA
     s.Key("Return");
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("a:b?/x?y.md"); }, "renamed to x?y.md"));
     EXPECT_FALSE(s.Exists("a:b?/x?y.txt"));
+
+    // The path box shows the folder as it reads, and what is left of it is
+    // still that folder: a sub-folder typed after it is reached.
+    fs::create_directory(s.Host("a:b?/sub"));
+    const ZQE2EImage panes = ZQE2ESession::AboveBottom(s.Shot());
+    s.Key("alt+1");
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::AboveBottom(s.Shot()) != panes; }, "the path box's focus"));
+    s.Key("End");
+    s.Type("\\sub");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle("W:\\a:b?\\sub - zq/y"));
 }
 
 }  // namespace

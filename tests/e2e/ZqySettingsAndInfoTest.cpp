@@ -5,7 +5,7 @@
 // settings repaint the panes, and writing the sort order rewrites a FAT-declared
 // drive's directory in the shown order.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,27 +22,8 @@ constexpr std::uint32_t kNavy = 0x000080;
 /// COLORREF 0x00FFFF as the screen shows it: the names of plain files.
 constexpr std::uint32_t kYellow = 0xFFFF00;
 
-class ZqySettingsAndInfoTest : public ::testing::Test {
+class ZqySettingsAndInfoTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// Opens `hostPath` in the first pane by typing it into its path box.
-    static void OpenInFirstPane(ZQE2ESession& s, const std::string& hostPath, const std::string& title)
-    {
-        ZQE2EImage before = s.Shot();
-        s.Key("alt+1");
-        ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the path box's focus"));
-        before = s.Shot();
-        s.Type(hostPath);
-        ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the typed path"));
-        s.Key("Return");
-        ASSERT_TRUE(s.WaitForTitle(title));
-    }
-
     /// In the open sort dialog: by name, descending, OK. A button pressed
     /// by its mnemonic acts a moment later, so each is given its time.
     static void ChooseDescendingByName(ZQE2ESession& s)
@@ -83,19 +64,14 @@ protected:
         ASSERT_TRUE(s.WaitUntilStill(sheet));
         s.Save(s.ShotOf(sheet), "file-list-page");
         ASSERT_TRUE(s.Click(sheet, common.width * 82 / 100, 56));
-        ASSERT_TRUE(s.WaitForWindow("Select Font"));
+        ASSERT_TRUE(s.WaitForWindow("フォントの選択"));
         s.Key("alt+s");
         s.Key("ctrl+a");
         s.Type(size);
-        ASSERT_TRUE(s.WaitUntilStill("Select Font"));
+        ASSERT_TRUE(s.WaitUntilStill("フォントの選択"));
         s.Key("Return");
-        ASSERT_TRUE(s.WaitForNoWindow("Select Font"));
+        ASSERT_TRUE(s.WaitForNoWindow("フォントの選択"));
         ASSERT_TRUE(s.WaitForWindow(sheet));
-    }
-
-    static int CountPixels(const ZQE2EImage& image, std::uint32_t color)
-    {
-        return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
     }
 };
 
@@ -103,7 +79,7 @@ TEST_F(ZqySettingsAndInfoTest, MarkingShowsTheCountAndSizeInTheInformationView)
 {
     ZQE2ESession s({"left/a.txt", "left/b.txt", "left/c.txt"});
     ASSERT_TRUE(s.Start());
-    OpenInFirstPane(s, s.Host("left"), "W:\\left - zq/y");
+    ASSERT_TRUE(s.OpenInFirstPane(s.Host("left"), "W:\\left - zq/y"));
     const ZQE2EImage before = InfoBand(s.Shot());
     ASSERT_FALSE(before.IsEmpty());
     ASSERT_FALSE(before.IsUniform()) << "the information view shows nothing";
@@ -122,7 +98,7 @@ TEST_F(ZqySettingsAndInfoTest, ASortChosenInItsDialogReordersThePane)
 {
     ZQE2ESession s({"left/a.txt", "left/b.txt", "left/c.txt"});
     ASSERT_TRUE(s.Start());
-    OpenInFirstPane(s, s.Host("left"), "W:\\left - zq/y");
+    ASSERT_TRUE(s.OpenInFirstPane(s.Host("left"), "W:\\left - zq/y"));
 
     // S: the temporary sort; descending by name.
     s.Key("s");
@@ -146,9 +122,9 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
 {
     ZQE2ESession s({"left/a.txt", "left/b.txt", "left/c.txt"});
     ASSERT_TRUE(s.Start());
-    OpenInFirstPane(s, s.Host("left"), "W:\\left - zq/y");
-    ASSERT_GT(CountPixels(s.Shot(), kNavy), 0);
-    const int textBefore = CountPixels(s.Shot(), kYellow);
+    ASSERT_TRUE(s.OpenInFirstPane(s.Host("left"), "W:\\left - zq/y"));
+    ASSERT_GT(s.Shot().Count(kNavy), 0);
+    const int textBefore = s.Shot().Count(kYellow);
     ASSERT_GT(textBefore, 0);
 
     s.Key("alt+g");
@@ -157,7 +133,7 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
     // The common page's background button opens the colour dialog; its
     // HTML field takes the colour as text.
     s.Key("alt+b");
-    ASSERT_TRUE(s.WaitForWindow("Select Color"));
+    ASSERT_TRUE(s.WaitForWindow("色を選択"));
     s.Key("alt+h");
     s.Key("ctrl+a");
     s.Type("#008000");
@@ -172,9 +148,9 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
     ASSERT_TRUE(s.Click("画面表示設定", sheet.width / 4, sheet.height - 23));
     ASSERT_TRUE(s.WaitForNoWindow("画面表示設定"));
 
-    ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), 0x008000) > 10000; }, "the green panes"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Shot().Count(0x008000) > 10000; }, "the green panes"));
     // The file names are drawn far larger: many more pixels in their colour.
-    ASSERT_TRUE(s.WaitFor([&] { return CountPixels(s.Shot(), kYellow) > 2 * textBefore; }, "the larger font"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Shot().Count(kYellow) > 2 * textBefore; }, "the larger font"));
     s.Save(s.Shot(), "green-background-large-font");
 }
 
@@ -207,7 +183,7 @@ TEST_F(ZqySettingsAndInfoTest, SortWriteBackRewritesAFatDrivesDirectoryInTheShow
     ZQE2ESession s({});
     s.AddDrive('F', fat.string() + ":FAT32");
     ASSERT_TRUE(s.Start());
-    OpenInFirstPane(s, fat.string(), "F:\\ - zq/y");
+    ASSERT_TRUE(s.OpenInFirstPane(fat.string(), "F:\\ - zq/y"));
     s.Key("s");
     ASSERT_TRUE(s.WaitForWindow("ファイルの一時的なソート"));
     ChooseDescendingByName(s);

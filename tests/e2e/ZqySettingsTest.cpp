@@ -3,76 +3,31 @@
 // history, a jump directory registered in its dialog and reached by its
 // key, and a command line run from the execution history.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZqySettingsTest : public ::testing::Test {
+class ZqySettingsTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// The main window without its lower band, whose clock moves by itself.
-    static ZQE2EImage AboveBottom(const ZQE2EImage& window) { return window.Crop(0, 0, window.width, window.height - 60); }
-
     /// Opens the work folder's `relative` in the first pane by typing its
     /// host path into the pane's path box.
     static bool OpenTyped(ZQE2ESession& s, const std::string& relative)
     {
-        ZQE2EImage before = s.Shot();
-        s.Key("alt+1");
-        if (!s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the path box's focus"))
-            return false;
-        before = s.Shot();
-        s.Type(s.Host(relative));
-        if (!s.WaitFor([&] { return AboveBottom(s.Shot()) != AboveBottom(before); }, "the typed path"))
-            return false;
-        s.Key("Return");
-        return s.WaitForTitle(Title(relative));
-    }
-
-    /// "W:\one\two - zq/y" for "one/two".
-    static std::string Title(std::string relative)
-    {
-        for (char& c : relative)
-            if (c == '/')
-                c = '\\';
-        return std::string(1, ZQE2ESession::kWorkDrive) + ":\\" + relative + " - zq/y";
-    }
-
-    static bool Quit(ZQE2ESession& s)
-    {
-        s.Key("ctrl+q");
-        if (!s.WaitForWindow("終了の確認"))
-            return false;
-        s.Key("alt+y");
-        return s.WaitForExit() == 0;
+        return s.OpenInFirstPane(s.Host(relative), s.PaneTitle(relative));
     }
 
     /// A file of the settings folder (the documents folder's "zqy").
     static std::string Settings(const ZQE2ESession& s, const std::string& name)
     {
         return s.Home() + "/Documents/zqy/" + name;
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
     }
 
     static int Count(const std::string& text, const std::string& part)
@@ -90,9 +45,9 @@ TEST_F(ZqySettingsTest, ThreeTabsAndTheirHistoriesComeBackAfterARestart)
     ASSERT_TRUE(s.Start());
     ASSERT_TRUE(OpenTyped(s, "one"));
     for (const char* folder : {"two", "three"}) {
-        const ZQE2EImage before = AboveBottom(s.Shot());
+        const ZQE2EImage before = s.AboveBottom(s.Shot());
         s.Key("ctrl+t");
-        ASSERT_TRUE(s.WaitFor([&] { return AboveBottom(s.Shot()) != before; }, "the new tab"));
+        ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != before; }, "the new tab"));
         ASSERT_TRUE(OpenTyped(s, folder));
     }
 
@@ -100,29 +55,29 @@ TEST_F(ZqySettingsTest, ThreeTabsAndTheirHistoriesComeBackAfterARestart)
     // folder ahead of it.
     ASSERT_TRUE(OpenTyped(s, "three/inner"));
     s.Key("alt+Left");
-    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three")));
     s.Key("alt+Right");
-    ASSERT_TRUE(s.WaitForTitle(Title("three/inner")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three/inner")));
     s.Key("alt+Left");
-    ASSERT_TRUE(s.WaitForTitle(Title("three")));
-    ASSERT_TRUE(Quit(s));
-    EXPECT_NE(Read(Settings(s, "history_dir.xml")).find("three\\inner"), std::string::npos);
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three")));
+    ASSERT_TRUE(s.Quit());
+    EXPECT_NE(s.ReadFile(Settings(s, "history_dir.xml")).find("three\\inner"), std::string::npos);
     EXPECT_TRUE(fs::exists(Settings(s, "tab_info.xml")));
 
     // Started again, the pane shows the tab that was active, where it
     // stood; forward still leads on, and the other tabs are there.
     ASSERT_TRUE(s.Start());
-    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three")));
     s.Key("alt+Right");
-    ASSERT_TRUE(s.WaitForTitle(Title("three/inner")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three/inner")));
     s.Key("alt+Left");
-    ASSERT_TRUE(s.WaitForTitle(Title("three")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("three")));
     s.Key("ctrl+Prior");
-    ASSERT_TRUE(s.WaitForTitle(Title("two")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("two")));
     s.Key("ctrl+Prior");
-    ASSERT_TRUE(s.WaitForTitle(Title("one")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("one")));
     s.Save(s.Shot(), "tabs-after-restart");
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.Quit());
 }
 
 TEST_F(ZqySettingsTest, AJumpDirectoryIsRegisteredAndReachedByItsKey)
@@ -143,19 +98,19 @@ TEST_F(ZqySettingsTest, AJumpDirectoryIsRegisteredAndReachedByItsKey)
     ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("ジャンプディレクトリ"));
-    const std::string saved = Read(Settings(s, "jump_dir.xml"));
+    const std::string saved = s.ReadFile(Settings(s, "jump_dir.xml"));
     EXPECT_NE(saved.find("key=\"C1\" title=\"home\" dest=\"W:\\home\""), std::string::npos) << saved;
 
     // Ctrl+1 is the key of C1; the dialog's own key 1 leads there too.
     ASSERT_TRUE(OpenTyped(s, "elsewhere"));
     s.Key("ctrl+1");
-    ASSERT_TRUE(s.WaitForTitle(Title("home")));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("home")));
     ASSERT_TRUE(OpenTyped(s, "elsewhere"));
     s.Key("j");
     ASSERT_TRUE(s.WaitForWindow("ジャンプディレクトリ"));
     s.Key("1");
-    ASSERT_TRUE(s.WaitForTitle(Title("home")));
-    ASSERT_TRUE(Quit(s));
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("home")));
+    ASSERT_TRUE(s.Quit());
 }
 
 TEST_F(ZqySettingsTest, ACommandLineRunFromTheHistoryIsRememberedAcrossARestart)
@@ -175,9 +130,9 @@ TEST_F(ZqySettingsTest, ACommandLineRunFromTheHistoryIsRememberedAcrossARestart)
         ASSERT_TRUE(s.WaitForWindow("実行ヒストリ"));
         s.Key("Return");
         ASSERT_TRUE(s.WaitForNoWindow("実行ヒストリ"));
-        ASSERT_TRUE(Quit(s));
+        ASSERT_TRUE(s.Quit());
         // Each start read what the one before saved.
-        const std::string saved = Read(Settings(s, "history_exec.xml"));
+        const std::string saved = s.ReadFile(Settings(s, "history_exec.xml"));
         EXPECT_EQ(Count(saved, "cmd=\"true --remembered\""), run + 1) << saved;
     }
 }

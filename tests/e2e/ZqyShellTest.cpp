@@ -5,26 +5,19 @@
 // button, and open and close the menu with the menu key; make a shortcut
 // to a folder and go into the folder through it.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ZqyShellTest : public ::testing::Test {
+class ZqyShellTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// Makes the pane showing `folder` the active one: its path is the title.
     static bool ActivatePaneOf(ZQE2ESession& s, const std::string& folder)
     {
@@ -105,12 +98,6 @@ protected:
         const ZQE2EImage before = s.Root();
         s.Key(key);
         return s.WaitFor([&] { return s.Root() != before; }, "the screen after " + key);
-    }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 };
 
@@ -197,7 +184,7 @@ TEST_F(ZqyShellTest, TheContextMenuOpensAFileWithAnApplicationAndTheMenuKeyOpens
     s.Save(s.Root(), "open-with");
     s.Key("Return");
     ASSERT_TRUE(s.WaitFor([&] { return fs::exists(opened); }, "the application started"));
-    EXPECT_EQ(Read(opened), s.Host("left/a b.txt") + "\n");
+    EXPECT_EQ(s.ReadFile(opened), s.Host("left/a b.txt") + "\n");
     ASSERT_TRUE(s.WaitForNoPopup());
 
     // The menu key opens the menu of the cursor item; Escape closes it.

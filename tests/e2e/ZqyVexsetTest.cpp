@@ -4,7 +4,7 @@
 // zqy at once, and a setting changed there changes what zqy shows next.
 // Started by hand, vexset shows its launcher.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 #include "tests/e2e/ZQPrivateBus.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,14 +23,8 @@ extern char** environ;
 
 namespace {
 
-class ZqyVexsetTest : public ::testing::Test {
+class ZqyVexsetTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
     /// Registers vexset with the bus as its installation does, and lets the
     /// bus start it on the session's display.
     static bool Register(ZQE2ESession& s) { return s.Run({VEXSET_PROGRAM, "-RegServer"}) && ZQPrivateBus::Share(s); }
@@ -48,14 +40,6 @@ protected:
             s.Key(key);
         return s.WaitForWindow(title);
     }
-
-    static std::string Read(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static std::string Registry(const ZQE2ESession& s) { return Read(s.Home() + "/.config/vmr/hkcu.reg"); }
-
     /// Opens the copy destination's dialog with Shift+C on the cursor
     /// item, pictures it and cancels it.
     static ZQE2EImage CopyDestinationDialog(ZQE2ESession& s)
@@ -102,7 +86,7 @@ TEST_F(ZqyVexsetTest, AKeyBoundInVexsetWorksInZqyAtOnce)
     s.Key("Return");
     ASSERT_TRUE(s.WaitForNoWindow("キー割り当て"));
     // Plain Q (flags 1, padding 0, key 0x51) runs "V:" (32997) in the key file.
-    EXPECT_NE(Read(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)),
+    EXPECT_NE(s.ReadFile(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)),
               std::string::npos);
 
     s.Key("q");
@@ -143,8 +127,9 @@ TEST_F(ZqyVexsetTest, TheOtherSettingsChooseTheDirectoryDialog)
     s.Key("Return");
     ASSERT_TRUE(s.WaitForNoWindow("その他の設定 zq/y"));
     // The store is written once the dialog has gone.
-    EXPECT_TRUE(s.WaitFor([&] { return Registry(s).find("\"SelectDir\"=dword:00000001") != std::string::npos; },
-                          "SelectDir in the store"));
+    EXPECT_TRUE(s.WaitFor(
+        [&] { return s.ReadFile(s.SettingsStore()).find("\"SelectDir\"=dword:00000001") != std::string::npos; },
+        "SelectDir in the store"));
 
     const ZQE2EImage input = CopyDestinationDialog(s);
     ASSERT_FALSE(input.IsEmpty());

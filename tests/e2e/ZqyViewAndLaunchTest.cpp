@@ -8,7 +8,7 @@
 // writes into a folder put first on the program's PATH; even the desktop's
 // opener is one of them, so nothing of the real desktop starts.
 
-#include "tests/e2e/ZQE2ESession.h"
+#include "tests/e2e/ZQE2ETest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,30 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ZqyViewAndLaunchTest : public ::testing::Test {
+class ZqyViewAndLaunchTest : public ZQE2ETest {
 protected:
-    void SetUp() override
-    {
-        if (!ZQE2ESession::CanRun())
-            GTEST_SKIP() << "no Xvfb to run zqy in";
-    }
-
-    /// Settings stored before the first start, in the registry file's text.
-    static void WriteSettings(const ZQE2ESession& s, const std::string& keys)
-    {
-        const fs::path file = fs::path(s.Home()) / ".config/vmr/hkcu.reg";
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << "Windows Registry Editor Version 5.00\n\n" << keys;
-    }
-
-    static std::string ReadAll(const std::string& path)
-    {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     static std::vector<std::string> Lines(const std::string& path)
     {
         std::vector<std::string> lines;
@@ -93,16 +70,6 @@ std::string JapaneseText()
     return text;
 }
 
-/// Waits for the viewer on `file` and answers its title, which tells the
-/// cursor line and the decoding ("a.txt -     1/  121  decode as SJIS/AutoDetect").
-std::string WaitForViewer(ZQE2ESession& s, const std::string& file)
-{
-    std::string title;
-    if (!s.WaitFor([&] { return !(title = s.TitleStartingWith(file + " - ")).empty(); }, "the viewer on " + file))
-        return {};
-    return s.WaitForWindow(title) ? title : std::string();
-}
-
 TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitchesDecoding)
 {
     ZQE2ESession s({"docs/"});
@@ -115,10 +82,10 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     std::ofstream(s.Host("docs/euc.txt"), std::ios::binary) << euc;
     std::ofstream(s.Host("docs/sjis.txt"), std::ios::binary) << sjis;
     // Text files view with the standard viewer on Enter.
-    WriteSettings(s, "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
-                     "\"SelectViewer\"=dword:00000000\n"
-                     "\"KillByShift\"=dword:00000000\n"
-                     "\"SelectEditor\"=dword:00000001\n");
+    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
+                    "\"SelectViewer\"=dword:00000000\n"
+                    "\"KillByShift\"=dword:00000000\n"
+                    "\"SelectEditor\"=dword:00000001\n");
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
     // Both panes show the folder; the title names it once a pane is chosen.
     s.Key("Tab");
@@ -127,7 +94,7 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     // "..", "euc.txt", "sjis.txt": the last one opens with the viewer's key.
     s.Key("End");
     s.Key("v");
-    std::string title = WaitForViewer(s, "sjis.txt");
+    std::string title = s.WaitForViewer("sjis.txt");
     ASSERT_FALSE(title.empty());
     EXPECT_NE(title.find("decode as SJIS/AutoDetect"), std::string::npos) << title;
     EXPECT_NE(title.find("    1/"), std::string::npos) << title;
@@ -153,7 +120,7 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     // The EUC-JP file opens on Enter and shows the very same text.
     s.Key("Up");
     s.Key("Return");
-    title = WaitForViewer(s, "euc.txt");
+    title = s.WaitForViewer("euc.txt");
     ASSERT_FALSE(title.empty());
     EXPECT_NE(title.find("decode as EUC/AutoDetect"), std::string::npos) << title;
     const ZQE2EImage eucJp = s.ShotOf(title);
@@ -192,21 +159,21 @@ TEST_F(ZqyViewAndLaunchTest, EnterShiftEnterAssociationAndRegisteredApplicationS
         fs::permissions(path, fs::perms::owner_all);
     }
     s.PrependPath(bin);
-    WriteSettings(s, "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Execute]\n"
-                     "\"Ttl1\"=\"record each\"\n"
-                     "\"App1\"=\"zqrec\"\n"
-                     "\"Opt1\"=\"each $M\"\n\n"
-                     "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\zqa]\n"
-                     "\"SelectViewer\"=dword:00000001\n"
-                     "\"KillByShift\"=dword:00000000\n\n"
-                     "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\zqt]\n"
-                     "\"SelectViewer\"=dword:00000002\n"
-                     "\"Viewer\"=\"zqrec\"\n"
-                     "\"ViewerOpt\"=\"\"\n"
-                     "\"KillByShift\"=dword:00000000\n"
-                     "\"SelectEditor\"=dword:00000002\n"
-                     "\"Editor\"=\"zqrec\"\n"
-                     "\"EditorOpt\"=\"edit $M\"\n");
+    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Execute]\n"
+                    "\"Ttl1\"=\"record each\"\n"
+                    "\"App1\"=\"zqrec\"\n"
+                    "\"Opt1\"=\"each $M\"\n\n"
+                    "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\zqa]\n"
+                    "\"SelectViewer\"=dword:00000001\n"
+                    "\"KillByShift\"=dword:00000000\n\n"
+                    "[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\zqt]\n"
+                    "\"SelectViewer\"=dword:00000002\n"
+                    "\"Viewer\"=\"zqrec\"\n"
+                    "\"ViewerOpt\"=\"\"\n"
+                    "\"KillByShift\"=dword:00000000\n"
+                    "\"SelectEditor\"=dword:00000002\n"
+                    "\"Editor\"=\"zqrec\"\n"
+                    "\"EditorOpt\"=\"edit $M\"\n");
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("work"), "/D2=" + s.Host("work")}));
     // Both panes show the folder; the title names it once a pane is chosen.
     s.Key("Tab");
@@ -251,7 +218,7 @@ TEST_F(ZqyViewAndLaunchTest, EnterShiftEnterAssociationAndRegisteredApplicationS
     EXPECT_EQ(each, (std::vector<std::string>{"zqrec|" + work + "|each|資料 一.txt",
                                               "zqrec|" + work + "|each|資料 二.txt"}));
     ASSERT_TRUE(s.WaitForNoWindow("登録アプリケーション実行"));
-    EXPECT_EQ(Lines(log).size(), 5U) << ReadAll(log);
+    EXPECT_EQ(Lines(log).size(), 5U) << s.ReadFile(log);
 
     // X runs a command line the user types over the offered one.
     s.Key("x");

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <latch>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,16 +60,24 @@ TEST_F(ZQWorkThreadTest, OwnerOutlivesTheRunAndDeletesTheObjectLast)
 
 TEST_F(ZQWorkThreadTest, StopAndWaitRightAfterStartWaitsForRun)
 {
-    // Run ignores the stop request: only a real wait sees it finish.
+    // Run ignores the stop request and ends only when another thread lets
+    // it: only a real wait sees it finish.
+    std::atomic<bool> released{false};
     std::atomic<bool> finished{false};
     ZQWorkThreadRef owner = Make("slow", [&](ZQProbeThread&) {
-        std::this_thread::sleep_for(50ms);
+        while (!released)
+            std::this_thread::sleep_for(1ms);
         finished = true;
         return true;
     });
     ASSERT_TRUE(owner->Start());
     EXPECT_TRUE(owner->IsRunning());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(20ms);
+        released = true;
+    });
     EXPECT_TRUE(owner->StopAndWait());
+    releaser.join();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(owner->IsRunning());
 }

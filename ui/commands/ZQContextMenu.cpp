@@ -8,11 +8,9 @@
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQCommandTable.h"
 #include "ui/shell/ZQShellContextMenu.h"
-#include "ui/framework/ZQCommandEvent.h"
 #include "workers/ZQSendToFolder.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -125,23 +123,15 @@ int PaneOf(QWidget* owner)
     return view ? view->GetPane() : -1;
 }
 
-/// Shows `menu` at x, y; the command chosen, 0 for none.
-int ChooseCommand(QMenu& menu, int x, int y)
+/// Where a chosen command of the program goes. The information view
+/// answers its drive menu itself (the properties there are the drive's,
+/// not the cursor item's) and hands the rest to its pane; any other
+/// owner's window routes the command to the active view.
+QWidget* CommandReceiver(QWidget* owner)
 {
-    const QAction* chosen = menu.exec(QPoint(x, y));
-    return chosen ? chosen->data().toInt() : 0;
-}
-
-/// Posts a chosen command of the program. The information view answers
-/// its drive menu itself (the properties there are the drive's, not the
-/// cursor item's) and hands the rest to its pane; any other owner's
-/// window routes the command to the active view.
-void PostCommand(int id, QWidget* owner)
-{
-    if (id == 0 || !owner)
-        return;
-    QWidget* receiver = dynamic_cast<CInfoView*>(owner) ? owner : owner->window();
-    QCoreApplication::postEvent(receiver, new ZQCommandEvent(id));
+    if (!owner)
+        return nullptr;
+    return dynamic_cast<CInfoView*>(owner) ? owner : owner->window();
 }
 
 }  // namespace
@@ -195,11 +185,7 @@ bool ZQContextMenu::Track(int x, int y, QWidget* owner)
 {
     if (!m_menu)
         return false;
-    const int id = ChooseCommand(*m_menu, x, y);
-    if (id >= 1 && id <= ZQShellContextMenu::kLastShellId)
-        m_shell->InvokeCommand(id);
-    else
-        PostCommand(id, owner);
+    ZQShellContextMenu::TrackCommand(*m_menu, x, y, m_shell.get(), CommandReceiver(owner));
     return true;
 }
 
@@ -256,9 +242,7 @@ bool BuildContextMenu(QWidget* owner, const std::string& path, int kind, int x, 
 
 int TrackPopupMenu(QMenu& menu, int x, int y, QWidget* owner)
 {
-    const int id = ChooseCommand(menu, x, y);
-    PostCommand(id, owner);
-    return id;
+    return ZQShellContextMenu::TrackCommand(menu, x, y, nullptr, CommandReceiver(owner));
 }
 
 void AppendShellNewItems(QMenu& menu)

@@ -1,8 +1,8 @@
 #include "ui/dialogs/CEasyViewDlg.h"
 
-#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "platform/ChangeApi.h"
+#include "ui/framework/ZQQtUiService.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ bool CEasyViewDlg::OnInitDialog()
 
 void CEasyViewDlg::OnTimer(int)
 {
-    const unsigned int keys = ZQUi().GetAsyncKeys();
+    // The viewer has the keyboard while this waits: only the window
+    // system knows what is held.
+    const unsigned int keys = ZQQtUiService::LiveModifierKeys();
     if (keys & MK_SHIFT)
         OnOK();
     else if (keys & MK_CONTROL)

@@ -6,6 +6,7 @@
 #include "filelist/render/ZQRender.h"
 #include "platform/Profile.h"
 #include "ui/dialogs/COptionScreenSheet.h"
+#include "ui/dialogs/ZQShownName.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QClipboard>
@@ -229,8 +230,7 @@ void CFileInfoToClipBoardDlg::DoDataExchange(ZQDataExchange& dx)
     DDX_Check(dx, kFullPathCheck, fullPath);
     DDX_Check(dx, kCsvCheck, csv);
     // The text is only shown; it is built from the fields.
-    if (!dx.m_bSaveAndValidate)
-        DDX_Text(dx, kTextEdit, text);
+    ZQShownName::Exchange(dx, kTextEdit, text);
 }
 
 bool CFileInfoToClipBoardDlg::OnCommand(int id, int code)

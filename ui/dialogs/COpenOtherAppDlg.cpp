@@ -23,20 +23,18 @@ const ZQDialogTemplate kTemplate{
 
 std::string ViewerText(const ZQRegistryExt& record)
 {
-    std::string text;
     switch (record.selectViewer) {
     case ZQRegistryExt::kStandard:
         return "標準テキストビューワ";
     case ZQRegistryExt::kAssociation:
-        text = "システムの関連付け";
-        break;
+        // The desktop's opener is not waited for (see the extension
+        // settings): nothing to end with Shift.
+        return "システムの関連付け";
     case ZQRegistryExt::kOwnProgram:
-        text = record.viewer;
-        break;
+        return record.killByShift ? record.viewer + " [Shift]で終了" : record.viewer;
     default:
         return {};
     }
-    return record.killByShift ? text + " [Shift]で終了" : text;
 }
 
 std::string EditorText(const ZQRegistryExt& record)

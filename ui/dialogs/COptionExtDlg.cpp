@@ -203,8 +203,11 @@ void COptionExtDlg::EnableByMethod()
     EnableDlgItem(kTabWidth, viewer == ZQRegistryExt::kStandard);
     for (int id : {kViewerProgram, kViewerMacro, kBrowseViewer, kSystemViewer})
         EnableDlgItem(id, viewer == ZQRegistryExt::kOwnProgram);
+    // The desktop's opener hands a file to a program that is no child of
+    // ours and may join one already running: there is no viewer to wait
+    // for or to end, so the association offers no ending with Shift.
     for (int id : {kKillByShift, kForceKill})
-        EnableDlgItem(id, viewer == ZQRegistryExt::kAssociation || viewer == ZQRegistryExt::kOwnProgram);
+        EnableDlgItem(id, viewer == ZQRegistryExt::kOwnProgram);
     for (int id : {kEditorProgram, kEditorMacro, kBrowseEditor, kSystemEditor})
         EnableDlgItem(id, editor == ZQRegistryExt::kOwnProgram);
     EnableDlgItem(kAddOptions, editor == ZQRegistryExt::kStandard || editor == ZQRegistryExt::kOwnProgram);

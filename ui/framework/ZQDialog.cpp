@@ -38,6 +38,7 @@ class ZQDialog::Window final : public QDialog {
 public:
     Window(ZQDialog& owner, QWidget* parent) : QDialog(parent), m_owner(owner) {}
     void reject() override { m_owner.Dispatch(IDCANCEL, BN_CLICKED); }
+    void setVisible(bool visible) override;
 
 private:
     ZQDialog& m_owner;
@@ -79,6 +80,44 @@ public:
 
 private:
     qsizetype m_count;
+};
+
+// The line edit that shows the text of the focus widget `widget`: an edit,
+// or the edit of an editable combo box.
+QLineEdit* EditOf(QWidget* widget)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    return combo ? combo->lineEdit() : nullptr;
+}
+
+// The caret and selection of a line edit, kept across a moment that would
+// change them.
+class CaretKeeper {
+public:
+    explicit CaretKeeper(QLineEdit* edit)
+        : m_edit(edit), m_start(edit ? edit->selectionStart() : -1), m_length(edit ? edit->selectionLength() : 0),
+          m_caret(edit ? edit->cursorPosition() : 0)
+    {
+    }
+    void Restore() const
+    {
+        if (!m_edit)
+            return;
+        if (m_length <= 0)
+            m_edit->setCursorPosition(m_caret);
+        else if (m_caret == m_start)
+            m_edit->setSelection(m_start + m_length, -m_length);
+        else
+            m_edit->setSelection(m_start, m_length);
+    }
+
+private:
+    QPointer<QLineEdit> m_edit;
+    int m_start;
+    int m_length;
+    int m_caret;
 };
 
 bool TakesFocus(ZQControlKind kind)
@@ -297,6 +336,18 @@ int ZQDialog::DoModal()
     return m_result;
 }
 
+void ZQDialog::Window::setVisible(bool visible)
+{
+    // Qt hands the focus widget of a dialog being shown, when the window
+    // system has not activated it yet, a tab-focus event on which an edit
+    // selects all its text. The caret and selection the dialog set when it
+    // opened stand instead: a command line offered with the caret at its
+    // end is not erased by the first key typed.
+    const CaretKeeper caret(visible ? EditOf(focusWidget()) : nullptr);
+    QDialog::setVisible(visible);
+    caret.Restore();
+}
+
 bool ZQDialog::CreateChild(QWidget* parent)
 {
     QCoreApplication* app = QCoreApplication::instance();
@@ -433,10 +484,8 @@ void ZQDialog::GotoDlgCtrl(int id)
     if (!widget)
         return;
     widget->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    if (QLineEdit* edit = EditOf(widget))
         edit->selectAll();
-    else if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
-        combo->lineEdit()->selectAll();
 }
 
 void ZQDialog::LimitText(int id, int count)
@@ -659,6 +708,10 @@ void ZQDialog::FocusFirstControl()
                     widget = GetDlgItem(id);
         }
         widget->setFocus(Qt::TabFocusReason);
+        // As a dialog's first edit offers its text: selected, so that
+        // typing replaces it.
+        if (QLineEdit* edit = EditOf(widget))
+            edit->selectAll();
         return;
     }
 }

@@ -315,6 +315,11 @@ unsigned int ZQQtUiService::GetAsyncKeys()
     return m_keys;
 }
 
+unsigned int ZQQtUiService::LiveModifierKeys()
+{
+    return KeysOf(QGuiApplication::queryKeyboardModifiers(), Qt::NoButton);
+}
+
 void ZQQtUiService::ProcessPendingEvents()
 {
     if (OnUiThread())
@@ -373,6 +378,10 @@ bool ZQQtUiService::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_window)
             m_blocked = event->type() == QEvent::WindowBlocked;
         break;
+    case QEvent::Hide:
+        if (watched->isWidgetType())
+            HandKeyboardBack(*static_cast<QWidget*>(watched));
+        break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
@@ -390,6 +399,20 @@ bool ZQQtUiService::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ZQQtUiService::HandKeyboardBack(const QWidget& closed)
+{
+    // A window manager gives the keyboard back to the window under a
+    // dialog that closed; without one the keyboard would go nowhere, and
+    // the main window would not answer a key until clicked. Only when the
+    // dialog had it: a dialog that ends while the user works in another
+    // program takes nothing from that program.
+    if (!closed.isWindow() || !closed.isModal() || !m_window || !m_window->isVisible()
+        || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    QWidget* under = QApplication::activeModalWidget();
+    (under ? under : m_window.data())->activateWindow();
 }
 
 bool ZQQtUiService::OnUiThread() const

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QMainWindow;
+class QWidget;
 class ZQSyncCall;
 
 class ZQQtUiService final : public QObject, public ZQUiService {
@@ -60,6 +61,11 @@ public:
     void SetStatusText(const std::string& text) override;
     bool IsMainWindowBlocked() override;
     unsigned int GetAsyncKeys() override;
+    /// The modifier keys (MK_SHIFT, MK_CONTROL, MK_ALT) held now, asked of
+    /// the window system: seen also while another program's window has
+    /// the keyboard, which GetAsyncKeys, answering as of our own last input
+    /// event, does not see. User-interface thread.
+    static unsigned int LiveModifierKeys();
     void ProcessPendingEvents() override;
 
 protected:
@@ -68,6 +74,9 @@ protected:
 
 private:
     bool OnUiThread() const;
+    /// `closed` has been hidden: when it was a modal dialog holding the
+    /// keyboard, the window under it takes the keyboard.
+    void HandKeyboardBack(const QWidget& closed);
     void WaitWhileBlocked();
     /// Runs `call` on the user-interface thread while there is a main
     /// window and blocks until it has run; false when it did not run.

@@ -4,6 +4,7 @@
 #include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "ui/mainframe/CMainFrameVisitor.h"
+#include "ui/dialogs/ZQShownName.h"
 #include "ui/mainframe/ZQChangeDirVisitor.h"
 
 #include <QKeyEvent>
@@ -41,12 +42,13 @@ std::string CDiskInfoDlgBar::GetCaption() const
 
 void CDiskInfoDlgBar::SetPathText(const std::string& path)
 {
-    m_edit->setText(QString::fromStdString(path));
+    m_given = path;
+    m_edit->setText(QString::fromStdString(ZQShownName::Show(path)));
 }
 
 std::string CDiskInfoDlgBar::GetPathText() const
 {
-    return m_edit->text().toStdString();
+    return ZQShownName::Restore(m_given, m_edit->text().toStdString());
 }
 
 void CDiskInfoDlgBar::FocusPath()

@@ -32,6 +32,8 @@ public:
 
     void SetCaption(const std::string& caption);
     std::string GetCaption() const;
+    /// The field shows `path` readably (a mapped ":" as ":"); what the user
+    /// leaves of it reads back byte for byte, what they type as typed.
     void SetPathText(const std::string& path);
     std::string GetPathText() const;
     QLineEdit* GetEdit() const { return m_edit; }
@@ -59,6 +61,8 @@ private:
     void Layout();
 
     int m_pane;
+    /// The program text the field was last given.
+    std::string m_given;
     QLabel* m_caption;
     QLineEdit* m_edit;
 };

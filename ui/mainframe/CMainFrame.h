@@ -109,7 +109,7 @@ public:
     QAction* GetAction(int id) const;
     /// Prepares a pop-up of the menu as opening it does.
     void PreparePopup(QMenu* popup);
-    /// The tool tip of a tool-bar button.
+    /// The tool tip of a tool-bar button, with the folders in it readable.
     std::string ToolTipText(int id) const;
 
     /// " 12/14" and "10:40  ": the status bar's date and time texts.

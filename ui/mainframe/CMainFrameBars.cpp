@@ -6,6 +6,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "ui/mainframe/CDiskInfoDlgBar.h"
 #include "ui/mainframe/CReBar.h"
 #include "ui/mainframe/CThreadInfoDlgBar.h"
@@ -118,6 +119,15 @@ void CMainFrame::CreateStatusBar()
     m_timeLabel->setObjectName(QStringLiteral("id103"));
     bar->addPermanentWidget(m_dateLabel);
     bar->addPermanentWidget(m_timeLabel);
+    // Status texts come from the frame and, through the UI service, from
+    // the core; all of them end in this bar, which shows the names in them
+    // readably. A readable text shows as it is, so this settles at once.
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& message) {
+        const std::string text = message.toStdString();
+        const std::string shown = plat::NameForDisplay(text);
+        if (shown != text)
+            bar->showMessage(QString::fromStdString(shown));
+    });
     UpdateClock();
     m_clock = new QTimer(bar);
     m_clock->setInterval(kClockPeriodMs);

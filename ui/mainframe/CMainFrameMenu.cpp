@@ -13,6 +13,7 @@
 #include "filelist/ZQTab.h"
 #include "options/ZQOptions.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "common/commands/ZQCommandIds.h"
 #include "ui/shell/ZQClipboard.h"
 #include "common/commands/ZQCommandTable.h"
@@ -242,7 +243,7 @@ void CMainFrame::PrepareDirectoryPopup(QMenu*)
         std::string directory;
         std::string text = "&" + std::to_string(n) + ". ";
         if (JumpDirectory(n - 1, title, directory))
-            text += title.empty() ? directory : title;
+            text += title.empty() ? plat::NameForDisplay(directory) : title;
         action->setText(QString::fromStdString(text));
     }
 }
@@ -282,5 +283,5 @@ std::string CMainFrame::ToolTipText(int id) const
     } else {
         text = PlainCommandText(id);
     }
-    return ZQTextWidth::CutToBytes(text, kMaxToolTipBytes);
+    return plat::NameForDisplay(ZQTextWidth::CutToBytes(text, kMaxToolTipBytes));
 }

@@ -1,6 +1,7 @@
 #include "ui/mainframe/CTabSplitter.h"
 
 #include "common/text/ZQTextWidth.h"
+#include "platform/VolumeApi.h"
 #include "ui/framework/ZQFontSubstitution.h"
 
 #include <QMouseEvent>
@@ -129,7 +130,7 @@ QString CTabSplitter::TabCaption(const std::string& text)
             break;
         end = next;
     }
-    QString caption = QString::fromStdString(text.substr(0, end));
+    QString caption = QString::fromStdString(plat::NameForDisplay(std::string_view(text).substr(0, end)));
     caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return caption;
 }

@@ -37,6 +37,7 @@ public:
     void SetTabText(int index, const std::string& text);
 
     int GetTabCount() const;
+    /// The text the tab shows.
     std::string GetTabText(int index) const;
     int GetSelectedTab() const { return m_selected; }
     QTabBar* GetTabBar() const { return m_tabs; }
@@ -44,8 +45,8 @@ public:
     bool IsStripShown() const;
 
     /// The text a tab shows for `text`: cut to kMaxTabTextBytes on a
-    /// character boundary, with "&" doubled so that it stays a character:
-    /// "a&b" ⇒ "a&&b".
+    /// character boundary, names shown readably (a mapped ":" as ":"), and
+    /// "&" doubled so that it stays a character: "a&b" ⇒ "a&&b".
     static QString TabCaption(const std::string& text);
 
     /// (index) the tab the user chose, also when it was the current one.

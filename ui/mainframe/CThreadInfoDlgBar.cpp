@@ -2,6 +2,7 @@
 
 #include "ui/mainframe/CProgressBar.h"
 #include "common/commands/ZQCommandIds.h"
+#include "platform/VolumeApi.h"
 #include "ui/framework/ZQCommandEvent.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ void CThreadInfoDlgBar::SetSlot(int slot, const std::string& text, int percent)
     CProgressBar* bar = GetBar(slot);
     if (!bar)
         return;
-    bar->SetText(text);
+    bar->SetText(plat::NameForDisplay(text));
     bar->SetPercent(percent);
     bar->update();
 }

@@ -21,8 +21,8 @@ public:
 
     explicit CThreadInfoDlgBar(QWidget* parent = nullptr);
 
-    /// Shows a slot's display text and percentage; slots other than 0 and 1
-    /// are ignored.
+    /// Shows a slot's display text, with the name in it readable, and its
+    /// percentage; slots other than 0 and 1 are ignored.
     void SetSlot(int slot, const std::string& text, int percent);
     CProgressBar* GetBar(int slot) const;
 

@@ -100,13 +100,19 @@ bool ZQShellContextMenu::QueryMenu(QMenu& menu)
 
 bool ZQShellContextMenu::Track(QMenu& menu, int x, int y, QWidget* owner)
 {
+    TrackCommand(menu, x, y, this, owner ? owner->window() : nullptr);
+    return true;
+}
+
+int ZQShellContextMenu::TrackCommand(QMenu& menu, int x, int y, ZQShellContextMenu* shell, QWidget* receiver)
+{
     const QAction* chosen = menu.exec(QPoint(x, y));
     const int id = chosen ? chosen->data().toInt() : 0;
-    if (id >= 1 && id <= kLastShellId)
-        InvokeCommand(id);
-    else if (id != 0 && owner)
-        QCoreApplication::postEvent(owner->window(), new ZQCommandEvent(id));
-    return true;
+    if (shell && id >= 1 && id <= kLastShellId)
+        shell->InvokeCommand(id);
+    else if (id != 0 && receiver)
+        QCoreApplication::postEvent(receiver, new ZQCommandEvent(id));
+    return id;
 }
 
 bool ZQShellContextMenu::InvokeCommand(int id)

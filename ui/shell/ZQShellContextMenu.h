@@ -46,6 +46,11 @@ public:
     /// menu runs here; any other is posted to `owner`'s window as a
     /// command. True.
     bool Track(QMenu& menu, int x, int y, QWidget* owner);
+    /// Shows `menu` at the screen point x, y and answers the identifier
+    /// chosen, 0 for none. An identifier of this menu's range runs in
+    /// `shell` when there is one; any other is posted to `receiver` (when
+    /// there is one) as a command.
+    static int TrackCommand(QMenu& menu, int x, int y, ZQShellContextMenu* shell, QWidget* receiver);
     /// Runs the command `id` without showing a menu; false when the path
     /// cannot be parsed, `id` is none of this menu's or the command failed.
     bool InvokeCommand(int id);

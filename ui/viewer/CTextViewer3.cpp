@@ -9,6 +9,7 @@
 #include "common/ZQWinConstants.h"
 #include "platform/Profile.h"
 #include "ui/framework/ZQFontSubstitution.h"
+#include "ui/framework/ZQScreenPlacement.h"
 #include "ui/viewer/COptionTextViewer3.h"
 #include "viewermodel/ZQTextViewerEvents.h"
 #include "viewermodel/ZQTextViewerState.h"
@@ -224,12 +225,20 @@ void CTextViewer3::PlaceWindow()
     // A rectangle without room (edited by hand) gives the default size.
     if (rect.width() <= 0 || rect.height() <= 0)
         rect = QRect(0, 0, kDefaultRight, kDefaultBottom);
-    setGeometry(rect);
+    // The saved corner is the frame's, title bar included, as move() takes
+    // it; the size is that of the window's inside. The frame's own width
+    // is known once the window has been shown.
+    const QSize border = frameGeometry().size() - size();
+    const QRect frame = ZQScreenPlacement::OntoScreen(QRect(rect.topLeft(), rect.size() + border));
+    resize(frame.size() - border);
+    move(frame.topLeft());
 }
 
 void CTextViewer3::SaveWindowRect()
 {
-    const QRect rect = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    QRect rect(pos(), size());
+    if (isMaximized() || isMinimized())
+        rect = normalGeometry().translated(pos() - geometry().topLeft());
     ZQOptions::WindowLeft = rect.left();
     ZQOptions::WindowTop = rect.top();
     ZQOptions::WindowRight = rect.left() + rect.width();

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -269,6 +270,44 @@ TEST_F(ZQContextMenuTest, AChosenCommandGoesToTheOwnerAndAnApplicationStartsWith
     EXPECT_EQ(m_recorder.WorkingDirectory(), fs::canonical(m_tree.Host("d")).string());
     QCoreApplication::sendPostedEvents(&owner);
     EXPECT_EQ(owner.commands, std::vector<int>{kCmdDelete}) << "the desktop's own command is not posted";
+}
+
+TEST_F(ZQContextMenuTest, TheDesktopsMenuShownAloneRunsItsCommandsAndPostsTheProgramsToTheWindow)
+{
+    RecordingWindow window;
+    auto* view = new QWidget(&window);
+    ZQShellContextMenu shell("T:\\d\\a b.txt");
+    QMenu menu(view);
+    ASSERT_TRUE(shell.QueryMenu(menu));
+    QAction* program = menu.addAction(QStringLiteral("削除"));
+    program->setData(kCmdDelete);
+    program->setObjectName(QStringLiteral("id%1").arg(kCmdDelete));
+
+    ChooseWhenShown({QStringLiteral("id%1").arg(kCmdDelete)});
+    EXPECT_TRUE(shell.Track(menu, 10, 10, view));
+    ChooseWhenShown({});
+    EXPECT_TRUE(shell.Track(menu, 10, 10, view));
+    ChooseWhenShown({"id1"});
+    EXPECT_TRUE(shell.Track(menu, 10, 10, view));
+    const auto arguments = m_recorder.WaitForArguments(10s);
+    ASSERT_TRUE(arguments);
+    EXPECT_EQ(*arguments, (std::vector<std::string>{"--open", m_tree.Host("d/a b.txt")}));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.commands, std::vector<int>{kCmdDelete}) << "to the owner's window; the desktop's own not posted";
+}
+
+TEST_F(ZQContextMenuTest, APopupMenuPostsWhatIsChosenToTheWindowAndAnswersIt)
+{
+    AddSendTo("viewer.sh");
+    RecordingWindow window;
+    auto* view = new QWidget(&window);
+    const std::unique_ptr<QMenu> sendTo = ZQContextMenu::MakeSendToMenu(view);
+    ChooseWhenShown({QStringLiteral("id%1").arg(kCmdSendToFirst)});
+    EXPECT_EQ(TrackPopupMenu(*sendTo, 10, 10, view), kCmdSendToFirst);
+    ChooseWhenShown({});
+    EXPECT_EQ(TrackPopupMenu(*sendTo, 10, 10, view), 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.commands, std::vector<int>{kCmdSendToFirst});
 }
 
 TEST_F(ZQContextMenuTest, AnInformationViewTakesItsDriveMenusCommandsItself)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 namespace {
 
 class CEasyViewDlgTest : public ::testing::Test {
@@ -38,12 +41,19 @@ TEST_F(CEasyViewDlgTest, TheDialogEndsWithTheViewerAndAsTheKeysSay)
         unsigned int keys;
         int result;
     };
+    // The keys are pressed elsewhere, as while the viewer has the keyboard;
+    // the keys of our own last input event say nothing is held.
+    QWidget elsewhere;
+    ui.SetAsyncKeys(0);
     for (const Row& row : {Row{MK_SHIFT, IDOK}, Row{MK_CONTROL, IDCANCEL}}) {
         plat::HANDLE viewer = Start({"sleep", "60"});
-        ui.SetAsyncKeys(row.keys);
+        const Qt::Key key = row.keys == MK_SHIFT ? Qt::Key_Shift : Qt::Key_Control;
+        const Qt::KeyboardModifier modifier = row.keys == MK_SHIFT ? Qt::ShiftModifier : Qt::ControlModifier;
+        QTest::keyPress(&elsewhere, key, modifier);
         CEasyViewDlg dialog;
         dialog.process = viewer;
         EXPECT_EQ(dialog.DoModal(), row.result);
+        QTest::keyRelease(&elsewhere, key);
         // The viewer keeps running either way: ending it is the opener's.
         EXPECT_EQ(plat::WaitForSingleObject(viewer, 0), plat::WAIT_TIMEOUT);
         plat::TerminateProcess(viewer, 0);

@@ -4,6 +4,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/render/ZQRender.h"
 #include "platform/Profile.h"
+#include "platform/VolumeApi.h"
 #include "tests/ui/dialogs/ZQDialogDriver.h"
 #include "tests/ui/dialogs/ZQPaneListFixture.h"
 
@@ -169,6 +170,24 @@ TEST_F(CFileInfoToClipBoardDlgTest, CopyAllPutsTheTextOnTheClipboardAndKeepsTheC
     CFileInfoToClipBoardDlg again;
     again.LoadSettings();
     EXPECT_EQ(again.fullPath, 1);
+}
+
+TEST_F(CFileInfoToClipBoardDlgTest, MappedCharactersReadInThePreviewAndAreCopiedAsListed)
+{
+    tree.Add("a:b?/x*y.txt", "1");
+    const std::string folder = "T:\\" + plat::NameFromHost("a:b?") + "\\";
+    list = Show(folder);
+    ASSERT_NE(list, nullptr);
+    list->ToggleMarkIndex(IndexOf(*list, plat::NameFromHost("x*y.txt")));
+    CFileInfoToClipBoardDlg dialog;
+    dialog.list = list;
+    dialog.pane = 0;
+    WhenShown(dialog, [&] {
+        EXPECT_EQ(dialog.GetDlgItemText(kText), "T:\\a:b?\\\r\nx*y.txt\r\n");
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.text, folder + "\r\n" + plat::NameFromHost("x*y.txt") + "\r\n");
 }
 
 TEST_F(CFileInfoToClipBoardDlgTest, EndsAsCancelledWithoutWritingWhenThePaneShowsAnotherList)

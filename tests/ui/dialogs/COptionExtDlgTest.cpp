@@ -98,6 +98,14 @@ TEST_F(COptionExtDlgTest, EndByShiftAndForcedEndGoTogetherAndMethodsEnableTheirC
         EXPECT_TRUE(Control<QCheckBox>(dialog, COptionExtDlg::kKillByShift)->isChecked());
         Control<QLineEdit>(dialog, COptionExtDlg::kViewerProgram)->setText("less");
         auto* method = Control<QComboBox>(dialog, COptionExtDlg::kViewerMethod);
+        // The desktop's association is not waited for: ending it with
+        // Shift is greyed, its setting kept for a program of one's own.
+        method->setCurrentIndex(ZQRegistryExt::kAssociation);
+        QMetaObject::invokeMethod(method, "activated", Q_ARG(int, ZQRegistryExt::kAssociation));
+        for (int id : {COptionExtDlg::kKillByShift, COptionExtDlg::kForceKill}) {
+            EXPECT_FALSE(dialog.GetDlgItem(id)->isEnabled()) << id;
+            EXPECT_TRUE(Control<QCheckBox>(dialog, id)->isChecked()) << id;
+        }
         method->setCurrentIndex(ZQRegistryExt::kNotifyAddins);
         QMetaObject::invokeMethod(method, "activated", Q_ARG(int, ZQRegistryExt::kNotifyAddins));
         for (int id : {COptionExtDlg::kViewerProgram, COptionExtDlg::kTabWidth, COptionExtDlg::kKillByShift,

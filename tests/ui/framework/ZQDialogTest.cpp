@@ -360,6 +360,50 @@ TEST_F(ZQDialogTest, WritingLimitsWhatTheUserTypesNotWhatTheProgramSets)
     EXPECT_EQ(set, "あいうえおかき");
 }
 
+TEST_F(ZQDialogTest, AShownDialogOffersItsEditsAsItSetThemUp)
+{
+    // Left to the framework, the first edit offers its text selected, so
+    // that typing replaces it; a dialog that placed the caret itself keeps
+    // it there once its window shows.
+    struct Row {
+        const char* what;
+        std::function<bool(TestDialog&)> onInit;
+        int focused;
+        QString selected;
+        int caret;
+    };
+    const Row rows[] = {
+        {"the framework's first control", nullptr, 1001, "ab", 2},
+        {"the caret at the end of the second edit",
+         [](TestDialog& d) {
+             d.GotoDlgCtrl(1003);
+             static_cast<QLineEdit*>(d.GetDlgItem(1003))->end(false);
+             return false;
+         },
+         1003, "", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TestDialog dialog;
+        dialog.onInit = row.onInit;
+        QString focused;
+        QString selected;
+        int caret = -1;
+        WhenShown(dialog, [&] {
+            if (auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                focused = edit->objectName();
+                selected = edit->selectedText();
+                caret = edit->cursorPosition();
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_EQ(focused, QStringLiteral("id%1").arg(row.focused));
+        EXPECT_EQ(selected, row.selected);
+        EXPECT_EQ(caret, row.caret);
+    }
+}
+
 TEST_F(ZQDialogTest, ArrowKeysMoveThroughRadioGroupsInTemplateOrder)
 {
     // Right and Left switch columns the way a clash dialog does it in its

@@ -355,6 +355,30 @@ TEST_F(ZQQtUiServiceTest, TracksTheMainWindowBlockedByAModalDialog)
     EXPECT_TRUE(PumpUntil([&] { return !service.IsMainWindowBlocked(); }));
 }
 
+TEST_F(ZQQtUiServiceTest, TheKeyboardComesBackToTheWindowUnderAClosedDialog)
+{
+    ZQQtUiService service;
+    QMainWindow window;
+    service.SetMainWindow(&window);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &window; }));
+
+    // One dialog over another: each that closes hands the keyboard to the
+    // one under it, the last to the main window.
+    QDialog outer(&window);
+    outer.setWindowModality(Qt::ApplicationModal);
+    outer.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &outer; }));
+    QDialog inner(&outer);
+    inner.setWindowModality(Qt::ApplicationModal);
+    inner.show();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &inner; }));
+    inner.hide();
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &outer; }));
+    outer.hide();
+    EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == &window; }));
+}
+
 TEST_F(ZQQtUiServiceTest, StatusTextFromAWorkerReachesTheStatusBar)
 {
     ZQQtUiService service;

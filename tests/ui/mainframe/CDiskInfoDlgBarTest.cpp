@@ -1,6 +1,7 @@
 #include "ui/mainframe/CDiskInfoDlgBar.h"
 
 #include "common/sigslot.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -16,6 +17,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -146,6 +148,46 @@ TEST_F(CDiskInfoDlgBarTest, AHostPathNoDriveHoldsSaysSoAndChangesNothing)
     Pump();
     EXPECT_TRUE(frame.posted.empty());
     EXPECT_EQ(said.StatusTexts(), std::vector<std::string>{"カレントディレクトリ変更失敗:/usr/share"});
+}
+
+TEST_F(CDiskInfoDlgBarTest, MappedCharactersShowReadablyAndWhatIsLeftAloneKeepsItsBytes)
+{
+    const std::string colon = "C:\\" + plat::NameFromHost("a:b?");
+    const std::string stray = "C:\\" + plat::NameFromHost("x\xFFy");
+    const auto leave = [](QLineEdit*) {};
+    const auto append = [](QLineEdit* edit) {
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, "\\sub");
+    };
+    const auto replace = [](QLineEdit* edit) {
+        edit->selectAll();
+        QTest::keyClicks(edit, "D:\\z");
+    };
+    struct Row {
+        std::string given;
+        std::string shown;
+        std::function<void(QLineEdit*)> edit;
+        std::string posted;
+    };
+    const Row rows[] = {
+        {colon, "C:\\a:b?", leave, colon},
+        {colon, "C:\\a:b?", append, colon + "\\sub"},
+        {colon, "C:\\a:b?", replace, "D:\\z"},
+        {stray, "C:\\x\uFFFDy", leave, stray},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.posted);
+        bars[0]->SetPathText(row.given);
+        QLineEdit* edit = bars[0]->GetEdit();
+        EXPECT_EQ(edit->text().toStdString(), row.shown);
+        edit->setFocus();
+        row.edit(edit);
+        QTest::keyClick(edit, Qt::Key_Return);
+        Pump();
+        ASSERT_EQ(frame.posted.size(), 1u);
+        EXPECT_EQ(frame.posted[0].directory, row.posted);
+        frame.posted.clear();
+    }
 }
 
 TEST_F(CDiskInfoDlgBarTest, TrimPathDropsBlanksAtBothEndsOnly)

@@ -2,6 +2,7 @@
 
 #include "archiverwrap/ZQArchiverFactory.h"
 #include "options/ZQOptions.h"
+#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQPane.h"
 #include "platform/Profile.h"
@@ -463,6 +464,27 @@ TEST_F(CMainFrameTest, DriveBarEnterChangesThePaneAndTabsFollowTheFactory)
     EXPECT_EQ(tabs->GetTabCount(), 1);
     EXPECT_FALSE(tabs->GetTabBar()->isVisible());
     EXPECT_EQ(tabs->GetTabText(0), "T:\\日本語フォルダ");
+}
+
+TEST_F(CMainFrameTest, AFolderWithMappedCharactersReadsInThePathBoxTabsStatusAndToolTips)
+{
+    tree.Add("a:b?/");
+    const std::string folder = "T:\\" + plat::NameFromHost("a:b?");
+    CMainFrame& window = MakeFrame();
+    ASSERT_TRUE(ShowFolder(0, folder));
+    ASSERT_TRUE(PumpUntil([&] { return window.GetDriveBar(0)->GetPathText() == folder; }));
+    EXPECT_EQ(window.GetDriveBar(0)->GetEdit()->text().toStdString(), "T:\\a:b?");
+    EXPECT_EQ(window.GetTabSplitter(0)->GetTabText(0), "T:\\a:b?");
+
+    ASSERT_TRUE(ShowFolder(0, "T:\\書類"));
+    window.ActivatePane(0);
+    EXPECT_EQ(window.ToolTipText(kCmdHistoryBack), "T:\\a:b? へ戻る");
+
+    // Status texts reach the bar from the frame and from the core.
+    window.SetStatusText("読み込み中:" + folder);
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "読み込み中:T:\\a:b?");
+    ZQUi().SetStatusText("ロック:" + folder);
+    EXPECT_TRUE(PumpUntil([&] { return window.statusBar()->currentMessage().toStdString() == "ロック:T:\\a:b?"; }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/mainframe/CTabSplitter.h"
 
 #include "common/sigslot.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,27 @@ TEST_F(CTabSplitterTest, TabTextsAreCutOnCharacterBoundariesAndKeepTheirAmpersan
     splitter.SetTabText(5, "x");
     splitter.SetTabText(-1, "x");
     EXPECT_EQ(splitter.GetTabCount(), 1);
+}
+
+TEST_F(CTabSplitterTest, MappedCharactersOfAFolderReadInItsCaption)
+{
+    // A kanji is three bytes and a mapped character too: 86 of them fill
+    // the caption's 259 bytes, and the cut falls where it did before.
+    std::string mapped;
+    for (int i = 0; i < 90; ++i)
+        mapped += plat::NameFromHost("?");
+    const std::pair<std::string, std::string> rows[] = {
+        {"C:\\" + plat::NameFromHost("a:b*&c"), "C:\\a:b*&&c"},
+        {"C:\\" + plat::NameFromHost("x\xFFy"), "C:\\x\uFFFDy"},
+        {mapped, std::string(86, '?')},
+    };
+    for (const auto& [text, shown] : rows) {
+        SCOPED_TRACE(shown);
+        EXPECT_EQ(CTabSplitter::TabCaption(text).toStdString(), shown);
+    }
+    splitter.CreateTabStrip(true);
+    splitter.InsertTab(0, rows[0].first);
+    EXPECT_EQ(splitter.GetTabBar()->tabText(0).toStdString(), "C:\\a:b*&&c");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/mainframe/CThreadInfoDlgBar.h"
 
 #include "common/sigslot.h"
+#include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "ui/mainframe/CProgressBar.h"
 #include "common/commands/ZQCommandIds.h"
@@ -125,6 +126,12 @@ TEST_F(CThreadInfoDlgBarTest, PercentagesAreClampedAndSetSlotIgnoresOtherSlots)
     EXPECT_EQ(bar->GetBar(2), nullptr);
     EXPECT_EQ(bar->GetBar(0)->objectName(), QStringLiteral("id1352"));
     EXPECT_EQ(bar->GetBar(1)->objectName(), QStringLiteral("id1481"));
+}
+
+TEST_F(CThreadInfoDlgBarTest, TheItemBeingWorkedOnReadsWithItsMappedCharacters)
+{
+    bar->SetSlot(0, "コピー実行中:" + plat::NameFromHost("x:y?\xFF.txt"), 0);
+    EXPECT_EQ(bar->GetBar(0)->GetText(), "コピー実行中:x:y?\uFFFD.txt");
 }
 
 TEST_F(CThreadInfoDlgBarTest, BarsShareTheRoomRightOfTheCancelButton)

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <string>
 #include <vector>
@@ -469,7 +470,9 @@ TEST_F(CTextViewer3Test, TabWidthKeysAndTheWindowRectangleAreKept)
     ZQOptions::WindowBottom = 480;
     const std::string path = Add("tabs.txt", "a\tb\n");
     View(path, [&] {
-        EXPECT_EQ(m_viewer.geometry(), QRect(40, 30, 600, 450));
+        // The saved corner is the frame's, so the title bar shows.
+        EXPECT_EQ(m_viewer.pos(), QPoint(40, 30));
+        EXPECT_EQ(m_viewer.size(), QSize(600, 450));
         ASSERT_TRUE(WaitUntilPrepared());
         EXPECT_EQ(m_viewer.GetModel().GetLine(0), "a   b");
         Key(Qt::Key_8);
@@ -479,13 +482,25 @@ TEST_F(CTextViewer3Test, TabWidthKeysAndTheWindowRectangleAreKept)
         Key(Qt::Key_4, Qt::KeypadModifier);
         ASSERT_TRUE(WaitUntilPrepared());
         EXPECT_EQ(m_viewer.GetModel().GetLine(0), "a   b");
-        m_viewer.setGeometry(50, 60, 300, 200);
+        m_viewer.move(50, 60);
+        m_viewer.resize(300, 200);
     });
     EXPECT_EQ(ZQOptions::TabSize, 4);
     EXPECT_EQ(ZQOptions::WindowLeft, 50);
     EXPECT_EQ(ZQOptions::WindowTop, 60);
     EXPECT_EQ(ZQOptions::WindowRight, 350);
     EXPECT_EQ(ZQOptions::WindowBottom, 260);
+
+    // A rectangle saved on a screen that is gone opens on this one.
+    ZQOptions::WindowLeft = 5000;
+    ZQOptions::WindowTop = -3000;
+    ZQOptions::WindowRight = 5300;
+    ZQOptions::WindowBottom = -2800;
+    View(path, [&] {
+        const QRect screen = m_viewer.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(m_viewer.frameGeometry()));
+        EXPECT_EQ(m_viewer.size(), QSize(300, 200));
+    });
 }
 
 TEST_F(CTextViewer3Test, TheMenusRunTheCommandsAndShowTheDecoding)

@@ -1,0 +1,50 @@
+#pragma once
+// The fixture the end-to-end scenarios derive from: a scenario is skipped
+// where there is no Xvfb to run zqy in. It also holds the set-up steps that
+// several scenarios begin with.
+
+#include "tests/e2e/ZQE2ESession.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+class ZQE2ETest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!ZQE2ESession::CanRun())
+            GTEST_SKIP() << "no Xvfb to run zqy in";
+    }
+
+    /// Starts zqy with the work folder's "left" in the first pane and
+    /// "right" in the second, and makes "left" the active pane.
+    static bool StartOnLeftAndRight(ZQE2ESession& s)
+    {
+        if (!s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}) || !s.WaitForTitle("W:\\right - zq/y"))
+            return false;
+        s.Key("Tab");
+        return s.WaitForTitle("W:\\left - zq/y");
+    }
+
+    /// Puts a file "left/big.bin" of `size` bytes (sparse, so that it costs
+    /// no disk), starts as StartOnLeftAndRight does, marks the file and
+    /// copies it to "right"; true once the copy is being written there.
+    static bool StartLargeCopy(ZQE2ESession& s, long long size)
+    {
+        std::ofstream(s.Host("left/big.bin")).close();
+        std::filesystem::resize_file(s.Host("left/big.bin"), static_cast<std::uintmax_t>(size));
+        if (!StartOnLeftAndRight(s))
+            return false;
+        // "..", then big.bin.
+        const ZQE2EImage before = s.Shot();
+        s.Key("Down");
+        s.Key("space");
+        if (!s.WaitFor([&] { return s.Shot() != before; }, "the mark"))
+            return false;
+        s.Key("c");
+        return s.WaitFor([&] { return s.UnnamedFileSize(s.Host("right")) > 0; }, "the copy being written");
+    }
+};
