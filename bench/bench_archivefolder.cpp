@@ -179,6 +179,7 @@ BENCHMARK(BM_ArchiveFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repet
 
 int main(int argc, char** argv)
 {
+    InitializeInterleaved(argc, argv);
     MakeHome();
     {
         QApplication application(argc, argv);
@@ -188,7 +189,7 @@ int main(int argc, char** argv)
         Pane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
-        RunInterleaved(argc, argv, reporter);
+        RunInterleaved(reporter);
         reporter.PrintRatio("change into a ZIP of " + std::to_string(kMembers) +
                                 " members until the first page is painted, vs bsdtar -tf",
                             "BM_ArchiveFolder", "BM_Bsdtar", "at most 1.50");

@@ -125,6 +125,7 @@ void StopBus(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    InitializeInterleaved(argc, argv);
     char pattern[] = "/tmp/zqy-bench-automation-XXXXXX";
     if (::mkdtemp(pattern) == nullptr) {
         std::perror("mkdtemp");
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
         });
         if (exported) {
             ZQRatioReporter reporter;
-            RunInterleaved(argc, argv, reporter);
+            RunInterleaved(reporter);
             reporter.PrintRatio("1,000 get_CurrentDir round trips vs a trivial echo object", "BM_GetCurrentDir",
                                 "BM_EchoObject", "at most 1.50");
             benchmark::Shutdown();

@@ -88,13 +88,17 @@ double SecondsOf(std::size_t (*reading)())
     return count >= kFiles ? seconds : 0;
 }
 
-// The bytes a list of the folder adds to the process, per entry.
+// The bytes a list of the folder adds to the process, per entry, as a pane
+// holds it: read, sorted by name, and its name index built by a lookup.
 double BytesPerEntry()
 {
     ::malloc_trim(0);
     const std::size_t before = ResidentBytes();
     ZQNTFS_Files list;
     if (!list.Read(kFolder) || list.GetCount() < kFiles)
+        return 0;
+    list.Sort(ByName());
+    if (list.FindItem("no such entry") != nullptr)
         return 0;
     return static_cast<double>(ResidentBytes() - before) / static_cast<double>(list.GetCount());
 }

@@ -47,8 +47,14 @@ bool ZQFileList::Read(const ZQPath& path)
     m_lastReadError = 0;
     SetCursor(0);
     m_realPath = path;
+    // The name index is built at its first lookup, sized once for the
+    // whole listing, instead of growing entry by entry.
+    m_indexDirty = true;
     if (!ReadWithMask())
         return false;
+    // The list keeps this size until the next read; growing it left room
+    // for up to as many entries again.
+    m_items.shrink_to_fit();
     // Fresh items carry no locks.
     RecountReadLocks();
     m_read = true;

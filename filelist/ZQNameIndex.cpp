@@ -25,7 +25,7 @@ void ZQNameIndex::Rebuild(const Items& items)
     std::size_t capacity = kMinSlots;
     while (capacity < items.size() * 2)
         capacity *= 2;
-    m_slots.resize(capacity);
+    m_slots.assign(capacity, kEmpty);
     for (std::size_t i = 0; i < items.size(); ++i)
         Insert(items, static_cast<int>(i));
 }
@@ -34,18 +34,17 @@ void ZQNameIndex::Insert(const Items& items, int index)
 {
     // Kept at most half full, so that probe runs stay short.
     if ((m_used + 1) * 2 > m_slots.size())
-        Grow();
+        Grow(items);
     const std::string_view name = NameOf(items, index);
-    const std::uint32_t hash = HashName(name);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = m_slots[i];
-        if (slot.index < 0) {
-            slot = {hash, index};
+    for (std::size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+        std::int32_t& slot = m_slots[i];
+        if (slot == kEmpty) {
+            slot = index;
             ++m_used;
             return;
         }
-        if (slot.hash == hash && NameOf(items, slot.index) == name)
+        if (NameOf(items, slot) == name)
             return;
     }
 }
@@ -58,9 +57,9 @@ void ZQNameIndex::ShiftAfterInsert(const Items& items, int position)
     // From the back, so that no entry already moved is taken for another.
     for (int moved = static_cast<int>(items.size()) - 1; moved > position; --moved) {
         const std::uint32_t hash = HashName(NameOf(items, moved));
-        for (std::size_t i = hash & mask; m_slots[i].index >= 0; i = (i + 1) & mask) {
-            if (m_slots[i].hash == hash && m_slots[i].index == moved - 1) {
-                m_slots[i].index = moved;
+        for (std::size_t i = hash & mask; m_slots[i] != kEmpty; i = (i + 1) & mask) {
+            if (m_slots[i] == moved - 1) {
+                m_slots[i] = moved;
                 break;
             }
         }
@@ -71,15 +70,13 @@ int ZQNameIndex::Find(const Items& items, std::string_view name) const
 {
     if (m_slots.empty())
         return -1;
-    const std::uint32_t hash = HashName(name);
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (slot.index < 0)
+    for (std::size_t i = HashName(name) & mask;; i = (i + 1) & mask) {
+        const std::int32_t slot = m_slots[i];
+        if (slot == kEmpty)
             return -1;
-        if (slot.hash == hash && static_cast<std::size_t>(slot.index) < items.size() &&
-            NameOf(items, slot.index) == name)
-            return slot.index;
+        if (static_cast<std::size_t>(slot) < items.size() && NameOf(items, slot) == name)
+            return slot;
     }
 }
 
@@ -93,13 +90,13 @@ std::uint32_t ZQNameIndex::HashName(std::string_view name)
     return hash;
 }
 
-void ZQNameIndex::Grow()
+void ZQNameIndex::Grow(const Items& items)
 {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? kMinSlots : old.size() * 2, Slot{});
-    for (const Slot& slot : old) {
-        if (slot.index >= 0)
-            Place(slot.hash, slot.index);
+    std::vector<std::int32_t> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? kMinSlots : old.size() * 2, kEmpty);
+    for (const std::int32_t slot : old) {
+        if (slot != kEmpty)
+            Place(HashName(NameOf(items, slot)), slot);
     }
 }
 
@@ -107,7 +104,7 @@ void ZQNameIndex::Place(std::uint32_t hash, int index)
 {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i].index >= 0)
+    while (m_slots[i] != kEmpty)
         i = (i + 1) & mask;
-    m_slots[i] = {hash, index};
+    m_slots[i] = index;
 }

@@ -3,7 +3,9 @@
 // (Linux folders may hold "Readme" beside "README"). An open-addressing
 // table of positions into the list's item vector, so that entering a name
 // copies no text and allocates nothing per item; lookups compare against
-// the items' own names. The index refers to the vector it was built from:
+// the items' own names. A slot holds the position alone (4 bytes): a
+// folder of 100,000 entries has 262,144 slots, and a stored hash would
+// double them for little gain at a table kept half empty. The index refers to the vector it was built from:
 // the list rebuilds it whenever items move.
 
 #include <cstdint>
@@ -33,14 +35,11 @@ public:
     static std::uint32_t HashName(std::string_view name);
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::int32_t index = -1;  ///< -1: empty
-    };
+    static constexpr std::int32_t kEmpty = -1;
 
-    void Grow();
+    void Grow(const Items& items);
     void Place(std::uint32_t hash, int index);
 
-    std::vector<Slot> m_slots;  ///< size 0 or a power of two
+    std::vector<std::int32_t> m_slots;  ///< positions; size 0 or a power of two
     std::size_t m_used = 0;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <mutex>
 
 namespace {
 
@@ -52,18 +53,27 @@ bool IsEastAsianWide(char32_t code)
     return range != std::begin(kWideRanges) && code <= (range - 1)->last;
 }
 
-// Columns of every BMP code point (CP932 encodes nothing beyond it). Asking
-// the converter once per code point at first use costs a few milliseconds and
-// keeps the answer equal to what the codec writes; painting then costs one
-// table read per character.
+// Columns of every BMP code point (CP932 encodes nothing beyond it), asked
+// of the converter so that the answer equals what the codec writes. Each
+// block of 256 code points is filled the first time a character of it is
+// measured: the program's start measures a few texts, and filling all 256
+// blocks at once costs more than the rest of reading the settings.
 class BmpWidthTable {
 public:
-    BmpWidthTable()
+    int Columns(char32_t code) const
+    {
+        const std::size_t block = code >> 8;
+        std::call_once(m_filled[block], [&] { Fill(block); });
+        return m_columns[code];
+    }
+
+private:
+    void Fill(std::size_t block) const
     {
         plat::CodePageConverter toCp932("CP932", "UTF-8");
         std::string utf8;
         std::string cp932;
-        for (char32_t code = 0; code < m_columns.size(); ++code) {
+        for (char32_t code = static_cast<char32_t>(block << 8); code < ((block + 1) << 8); ++code) {
             m_columns[code] = IsEastAsianWide(code) ? 2 : 1;
             if (code >= 0xD800 && code <= 0xDFFF)
                 continue;
@@ -78,15 +88,13 @@ public:
         }
     }
 
-    int Columns(char32_t code) const { return m_columns[code]; }
-
-private:
-    std::array<unsigned char, 0x10000> m_columns;
+    mutable std::array<std::once_flag, 0x100> m_filled;
+    mutable std::array<unsigned char, 0x10000> m_columns;
 };
 
 const BmpWidthTable& WidthTable()
 {
-    static const BmpWidthTable table;
+    static const BmpWidthTable table{};
     return table;
 }
 

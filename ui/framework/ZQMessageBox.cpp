@@ -74,12 +74,23 @@ unsigned int KeysOf(Qt::KeyboardModifiers modifiers)
 }
 
 // Remembers the modifiers of the input that pressed a button: by the time
-// the box returns the user may have let go of them.
+// the box returns the user may have let go of them. A button's access key
+// answers at once, as a click does, instead of showing the button pressed
+// for a moment first.
 class ClickKeys final : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::Shortcut:
+            if (auto* button = qobject_cast<QAbstractButton*>(watched);
+                button && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+                m_modifiers = QGuiApplication::keyboardModifiers();
+                m_seen = true;
+                button->click();
+                return true;
+            }
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:

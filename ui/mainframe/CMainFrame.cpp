@@ -17,6 +17,7 @@
 #include "ui/mainframe/CTabSplitter.h"
 #include "ui/views/DIBManager.h"
 #include "ui/mainframe/ZQActivatePaneEvent.h"
+#include "ui/mainframe/ZQFirstPaintProbe.h"
 #include "ui/mainframe/ZQFrameHost.h"
 #include "ui/mainframe/ZQSplitRatio.h"
 #include "ui/mainframe/ZQVisitMainFrameEvent.h"
@@ -59,6 +60,7 @@ CMainFrame::CMainFrame(ZQFrameHost* host) : m_host(host), m_commands([this] { re
     if (m_host)
         m_host->RegisterCommands(m_commands);
     qApp->installEventFilter(this);
+    ZQFirstPaintProbe::InstallIfAsked(*this);
     const int first = ZQOptions::ExpandPane && m_settings.viewPercent < 5000 ? 1 : 0;
     SetActiveView(first);
 }

@@ -2,8 +2,12 @@
 
 #include "common/commands/ZQCommandIds.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
+#include <set>
 
 
 namespace {
@@ -100,30 +104,56 @@ QPixmap Draw(const IconSpec* spec, int size)
     return pixmap;
 }
 
+// Finds the theme's icon, or draws the command's own, when a picture is
+// first asked for; then answers from what it found.
+class LazyIconEngine : public QIconEngine {
+public:
+    explicit LazyIconEngine(const IconSpec* spec) : m_spec(spec) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Resolved(size).pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Resolved(rect.size()).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Resolved(size).actualSize(size, mode, state);
+    }
+    // A drawn picture stands in wherever the theme has none.
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new LazyIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ZQToolBarIcon"); }
+
+private:
+    /// The icon to answer from, with a drawn picture of `size` in it when
+    /// the theme has none.
+    const QIcon& Resolved(const QSize& size)
+    {
+        if (!m_looked) {
+            m_looked = true;
+            if (m_spec && *m_spec->theme)
+                m_icon = QIcon::fromTheme(QString::fromLatin1(m_spec->theme));
+            m_themed = !m_icon.isNull();
+        }
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        if (!m_themed && m_drawnSides.insert(side).second)
+            m_icon.addPixmap(Draw(m_spec, side));
+        return m_icon;
+    }
+
+    const IconSpec* m_spec;
+    bool m_looked = false;
+    bool m_themed = false;
+    QIcon m_icon;
+    std::set<int> m_drawnSides;
+};
+
 }  // namespace
 
 QIcon ZQToolBarIcons::Icon(int commandId)
 {
-    const std::string theme = ThemeName(commandId);
-    if (!theme.empty()) {
-        QIcon icon = QIcon::fromTheme(QString::fromStdString(theme));
-        if (!icon.isNull())
-            return icon;
-    }
-    return DrawnIcon(commandId);
-}
-
-QIcon ZQToolBarIcons::DrawnIcon(int commandId)
-{
-    const IconSpec* spec = Find(commandId);
-    QIcon icon;
-    for (int size : {16, 24, 32})
-        icon.addPixmap(Draw(spec, size));
-    return icon;
-}
-
-std::string ZQToolBarIcons::ThemeName(int commandId)
-{
-    const IconSpec* spec = Find(commandId);
-    return spec ? spec->theme : std::string();
+    return QIcon(new LazyIconEngine(Find(commandId)));
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The pictures of the tool-bar buttons: the desktop theme's icon where the
 // theme has one for the command, else a small picture drawn here, so that
-// every button shows something on any desktop. User-interface thread only.
+// every button shows something on any desktop. Nothing is looked up or
+// drawn until a button first shows its picture, and then only at the size
+// it is shown at: the window's start does not wait for pictures of buttons
+// that are hidden, nor for sizes never shown. User-interface thread only.
 
 #include <QIcon>
-
-#include <string>
 
 class ZQToolBarIcons {
 public:
@@ -13,8 +14,4 @@ public:
 
     /// The icon of a tool-bar command; a drawn one when the theme has none.
     static QIcon Icon(int commandId);
-    /// The drawn icon alone, never the theme's.
-    static QIcon DrawnIcon(int commandId);
-    /// The theme icon name tried for a command; empty when none is.
-    static std::string ThemeName(int commandId);
 };

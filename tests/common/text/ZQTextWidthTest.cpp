@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -194,3 +195,23 @@ TEST(ZQTextWidthTest, NextAndPrevCharAgree)
 }
 
 }  // namespace
+
+// Threads that measure characters of blocks nobody measured yet all get the
+// widths one thread gets, while the blocks are being filled.
+TEST(ZQTextWidthTest, ThreadsMeasuringNewCharactersAgree)
+{
+    const std::vector<char32_t> codes = {0x00A5, 0x0410, 0x2460, 0x3042, 0x4E00, 0x7D20, 0xAC00, 0xFF76, 0xFFE5};
+    std::vector<std::vector<int>> seen(8);
+    std::vector<std::thread> threads;
+    for (std::vector<int>& widths : seen)
+        threads.emplace_back([&codes, &widths] {
+            for (const char32_t code : codes)
+                widths.push_back(ZQTextWidth::CharColumns(code));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<int>& widths : seen)
+        EXPECT_EQ(widths, seen.front());
+    EXPECT_EQ(seen.front().at(3), 2);  // hiragana
+    EXPECT_EQ(seen.front().at(7), 1);  // half-width katakana
+}

@@ -115,6 +115,24 @@ TEST_F(ZQMessageBoxTest, AnswerCarriesTheModifierKeysOfTheClick)
     }
 }
 
+// An access key answers as soon as it is pressed: Qt's own buttons would
+// first show themselves pressed for a tenth of a second.
+TEST_F(ZQMessageBoxTest, AccessKeyAnswersAtOnce)
+{
+    bool answeredAtOnce = false;
+    OnBox([&](QMessageBox& box) {
+        QApplication::setActiveWindow(&box);
+        QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
+        answeredAtOnce = box.clickedButton() != nullptr;
+        if (!answeredAtOnce)
+            box.reject();
+    });
+    const ZQUiService::BoxAnswer answer = ZQMessageBox::Show(nullptr, "終了しますか？", {}, MB_YESNOCANCEL);
+    EXPECT_TRUE(answeredAtOnce);
+    EXPECT_EQ(answer.id, IDYES);
+    EXPECT_EQ(answer.keys, MK_ALT);
+}
+
 TEST_F(ZQMessageBoxTest, EmptyCaptionShowsTheProgramsName)
 {
     QString title;
