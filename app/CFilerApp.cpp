@@ -7,7 +7,6 @@
 #include "automation/ZQAutomationNames.h"
 #include "common/ZQHook.h"
 #include "options/ZQOptions.h"
-#include "common/ZQInputState.h"
 #include "common/ZQServiceFile.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
@@ -142,7 +141,10 @@ bool CFilerApp::RunStartup()
         ZQUi().SetStatusText(missing);
     }
     ShowStartNotices();
-    if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !IsShiftDown())
+    // No input event has arrived yet, so only the window system knows
+    // whether Shift is held.
+    const bool shiftHeld = (ZQQtUiService::LiveModifierKeys() & MK_SHIFT) != 0;
+    if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !shiftHeld)
         RunAutoexecTray();
     m_idleDriver = std::make_unique<ZQIdleDriver>(m_idleSteps);
     return true;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -42,4 +43,19 @@ QRect ZQScreenPlacement::OntoScreen(const QRect& frame)
         if (screen != QGuiApplication::primaryScreen())
             screens.push_back(screen->availableGeometry());
     return OntoScreen(frame, screens);
+}
+
+void ZQScreenPlacement::Place(QWidget& window, const QRect& saved)
+{
+    const QSize border = window.frameGeometry().size() - window.size();
+    const QRect frame = OntoScreen(QRect(saved.topLeft(), saved.size() + border));
+    window.resize(frame.size() - border);
+    window.move(frame.topLeft());
+}
+
+QRect ZQScreenPlacement::SavedRect(const QWidget& window)
+{
+    if (window.isMaximized() || window.isMinimized())
+        return window.normalGeometry().translated(window.pos() - window.geometry().topLeft());
+    return QRect(window.pos(), window.size());
 }

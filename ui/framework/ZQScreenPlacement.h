@@ -6,6 +6,8 @@
 #include <QList>
 #include <QRect>
 
+class QWidget;
+
 class ZQScreenPlacement {
 public:
     /// `frame` (the window with its title bar) as it stands when enough of
@@ -17,4 +19,13 @@ public:
     static QRect OntoScreen(const QRect& frame, const QList<QRect>& screens);
     /// The same, on the screens of this display.
     static QRect OntoScreen(const QRect& frame);
+
+    /// Puts `window` at a saved rectangle whose corner is the frame's, title
+    /// bar included, as move() takes it, and whose size is the inside's
+    /// (the frame's own width is known only once the window has been
+    /// shown), kept onto a screen as above.
+    static void Place(QWidget& window, const QRect& saved);
+    /// The rectangle to save for `window` in the same terms; its normal
+    /// one while it is maximised or minimised.
+    static QRect SavedRect(const QWidget& window);
 };

@@ -23,6 +23,7 @@
 #include "ui/mainframe/ZQVisitMainFrameEvent.h"
 #include "ui/framework/ZQCommandEvent.h"
 #include "ui/framework/ZQFrameMessages.h"
+#include "ui/framework/ZQScreenPlacement.h"
 #include "ui/framework/ZQThreadHandOver.h"
 #include "workers/ZQThreadList.h"
 
@@ -165,9 +166,11 @@ void CMainFrame::DisconnectSignals(ZQFolderFactory& factory)
 void CMainFrame::RestorePlacement()
 {
     const ZQWindowPlacement& placement = m_settings.placement;
+    // The saved corner is the frame's, so the title bar comes back where
+    // it was; a rectangle left on a screen that is gone comes onto one.
     if (placement.HasNormalRect())
-        setGeometry(placement.left, placement.top, placement.right - placement.left,
-                    placement.bottom - placement.top);
+        ZQScreenPlacement::Place(*this, QRect(placement.left, placement.top, placement.right - placement.left,
+                                              placement.bottom - placement.top));
     else
         resize(kDefaultWidth, kDefaultHeight);
     if (placement.IsMaximized())
@@ -486,7 +489,7 @@ void CMainFrame::SaveSettings()
     ZQWindowPlacement& placement = m_settings.placement;
     const bool maximized = isMaximized();
     const bool minimized = isMinimized();
-    const QRect normal = maximized || minimized ? normalGeometry() : geometry();
+    const QRect normal = ZQScreenPlacement::SavedRect(*this);
     placement.left = normal.left();
     placement.top = normal.top();
     placement.right = normal.left() + normal.width();

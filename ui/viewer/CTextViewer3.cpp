@@ -225,20 +225,12 @@ void CTextViewer3::PlaceWindow()
     // A rectangle without room (edited by hand) gives the default size.
     if (rect.width() <= 0 || rect.height() <= 0)
         rect = QRect(0, 0, kDefaultRight, kDefaultBottom);
-    // The saved corner is the frame's, title bar included, as move() takes
-    // it; the size is that of the window's inside. The frame's own width
-    // is known once the window has been shown.
-    const QSize border = frameGeometry().size() - size();
-    const QRect frame = ZQScreenPlacement::OntoScreen(QRect(rect.topLeft(), rect.size() + border));
-    resize(frame.size() - border);
-    move(frame.topLeft());
+    ZQScreenPlacement::Place(*this, rect);
 }
 
 void CTextViewer3::SaveWindowRect()
 {
-    QRect rect(pos(), size());
-    if (isMaximized() || isMinimized())
-        rect = normalGeometry().translated(pos() - geometry().topLeft());
+    const QRect rect = ZQScreenPlacement::SavedRect(*this);
     ZQOptions::WindowLeft = rect.left();
     ZQOptions::WindowTop = rect.top();
     ZQOptions::WindowRight = rect.left() + rect.width();

@@ -16,6 +16,7 @@
 #include "ui/mainframe/CSplitBar.h"
 #include "ui/mainframe/CTabSplitter.h"
 #include "ui/mainframe/CThreadInfoDlgBar.h"
+#include "ui/framework/ZQScreenPlacement.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQMainMenu.h"
 #include "ui/commands/ZQViewServices.h"
@@ -75,6 +76,45 @@ TEST_F(CMainFrameTest, LayoutFollowsTheStackedChoice)
         EXPECT_EQ(window.GetMainSplitter()->FirstSize(), 80);
         service.SetMainWindow(nullptr);
         frame.reset();
+        ZQFolderFactory::AllowNewInstance();
+        DIBManager::AllowNewInstance();
+    }
+}
+
+TEST_F(CMainFrameTest, TheWindowOpensWhereItWasSavedOrOntoTheScreen)
+{
+    const struct {
+        const char* what;
+        QRect saved;
+        QPoint opened;
+    } rows[] = {
+        {"on the screen", QRect(40, 30, 600, 400), QPoint(40, 30)},
+        {"on a screen that is gone", QRect(5000, -3000, 600, 400), QPoint(200, 0)},
+        {"title bar above the screen", QRect(60, -20, 600, 400), QPoint(60, 0)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        plat::WriteProfileInt("Window", "showCmd", 1);
+        plat::WriteProfileInt("Window", "rcNormalPos.left", row.saved.left());
+        plat::WriteProfileInt("Window", "rcNormalPos.top", row.saved.top());
+        plat::WriteProfileInt("Window", "rcNormalPos.right", row.saved.left() + row.saved.width());
+        plat::WriteProfileInt("Window", "rcNormalPos.bottom", row.saved.top() + row.saved.height());
+        CMainFrame& window = MakeFrame();
+        // The saved corner is the frame's, title bar included.
+        EXPECT_EQ(window.pos(), row.opened);
+        EXPECT_EQ(window.size(), row.saved.size());
+        // Its frame keeps to the rule a window must meet to be reachable.
+        EXPECT_EQ(ZQScreenPlacement::OntoScreen(window.frameGeometry()), window.frameGeometry());
+
+        // Closing saves the same corner and size.
+        window.move(50, 70);
+        window.resize(640, 480);
+        service.SetMainWindow(nullptr);
+        frame.reset();
+        const auto saved = [](const char* entry) { return static_cast<int>(plat::GetProfileInt("Window", entry, -1)); };
+        EXPECT_EQ(QRect(QPoint(saved("rcNormalPos.left"), saved("rcNormalPos.top")),
+                        QPoint(saved("rcNormalPos.right") - 1, saved("rcNormalPos.bottom") - 1)),
+                  QRect(50, 70, 640, 480));
         ZQFolderFactory::AllowNewInstance();
         DIBManager::AllowNewInstance();
     }
