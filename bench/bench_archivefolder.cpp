@@ -5,17 +5,14 @@
 #include "archiverwrap/ZQArchiverAccess.h"
 #include "archiverwrap/ZQArchiverFactory.h"
 #include "archiverwrap/ZQUnzip32.h"
+#include "bench/ZQBenchPane.h"
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
-#include "ui/views/CFilerView.h"
-#include "ui/framework/ZQQtUiService.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QMainWindow>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -101,56 +98,7 @@ private:
     std::unique_ptr<ZQUnzip32> m_zip;
 };
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// The pane as the program has it: the folder factory's first pane shown by
-// a file view, with the user-interface service that carries the folder
-// reader's result to it.
-class Pane {
-public:
-    Pane() : m_view(0)
-    {
-        UiServiceHook().Install(&m_ui);
-        m_ui.SetMainWindow(&m_window);
-        m_view.resize(1280, 800);
-        m_view.OnInitialUpdate();
-        m_image = QImage(m_view.size(), QImage::Format_RGB32);
-    }
-    ~Pane()
-    {
-        m_ui.SetMainWindow(nullptr);
-        UiServiceHook().Install(nullptr);
-    }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    /// Changes to `folder` and returns once its first page is painted.
-    bool ChangeTo(const std::string& folder)
-    {
-        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
-        if (!factory || !factory->ChangeFolderOfCurrentTab(0, ZQPath(folder), {}, false))
-            return false;
-        const auto start = std::chrono::steady_clock::now();
-        while (factory->IsChangingFolder() || factory->GetCurrentList(0)->GetPath().GetText() != folder) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (Seconds(start) > 120)
-                return false;
-        }
-        m_view.render(&m_image);
-        return true;
-    }
-
-private:
-    ZQQtUiService m_ui;
-    QMainWindow m_window;
-    CFilerView m_view;
-    QImage m_image;
-};
-
-Pane* g_pane = nullptr;
+ZQBenchPane* g_pane = nullptr;
 
 void BM_Bsdtar(benchmark::State& state)
 {
@@ -186,7 +134,7 @@ int main(int argc, char** argv)
         ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
         ZipAccess access;
         ZQArchiverAccess* previous = ArchiverAccessHook().Install(&access);
-        Pane pane;
+        ZQBenchPane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
         RunInterleaved(reporter);

@@ -7,17 +7,14 @@
 // find run right after it).
 
 #include "bench/ZQBenchFolder.h"
+#include "bench/ZQBenchPane.h"
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "options/ZQOptions.h"
 #include "platform/VolumeApi.h"
-#include "ui/views/CFilerView.h"
-#include "ui/framework/ZQQtUiService.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QMainWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -74,66 +71,7 @@ void UseHome()
     plat::ReloadDriveTable();
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// The pane as the program has it: the folder factory's first pane shown by
-// a file view, with the user-interface service that carries the folder
-// reader's result to it.
-class Pane {
-public:
-    Pane() : m_view(0)
-    {
-        UiServiceHook().Install(&m_ui);
-        m_ui.SetMainWindow(&m_window);
-        m_view.resize(1280, 800);
-        m_view.OnInitialUpdate();
-        m_image = QImage(m_view.size(), QImage::Format_RGB32);
-    }
-    ~Pane()
-    {
-        m_ui.SetMainWindow(nullptr);
-        UiServiceHook().Install(nullptr);
-    }
-    Pane(const Pane&) = delete;
-    Pane& operator=(const Pane&) = delete;
-
-    /// Shows what the pane starts with, painted once: a program's window
-    /// is up (its fonts loaded) before the user changes a folder.
-    void Settle()
-    {
-        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
-        while (factory && factory->IsChangingFolder())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        m_view.render(&m_image);
-    }
-
-    /// Changes to `folder` and returns once its first page is painted.
-    bool ChangeTo(const std::string& folder)
-    {
-        ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
-        if (!factory || !factory->ChangeFolderOfCurrentTab(0, ZQPath(folder), {}, false))
-            return false;
-        const auto start = std::chrono::steady_clock::now();
-        while (factory->IsChangingFolder() || factory->GetCurrentList(0)->GetRealPath().GetText() != folder) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            if (Seconds(start) > 120)
-                return false;
-        }
-        m_view.render(&m_image);
-        return true;
-    }
-
-private:
-    ZQQtUiService m_ui;
-    QMainWindow m_window;
-    CFilerView m_view;
-    QImage m_image;
-};
-
-Pane* g_pane = nullptr;
+ZQBenchPane* g_pane = nullptr;
 
 bool RunFind()
 {
@@ -169,7 +107,7 @@ int ColdChild(int argc, char** argv)
 {
     QApplication application(argc, argv);
     ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
-    Pane pane;
+    ZQBenchPane pane;
     if (!pane.ChangeTo("B:\\big"))
         return 1;
     std::puts("painted");
@@ -188,7 +126,7 @@ double RunColdChild()
     char line[16] = {};
     const bool painted = child != nullptr && std::fgets(line, sizeof line, child) != nullptr &&
                          std::string(line) == "painted\n";
-    const double seconds = painted ? Seconds(start) : 0;
+    const double seconds = painted ? SecondsSince(start) : 0;
     if (child != nullptr)
         ::pclose(child);
     return seconds;
@@ -208,7 +146,7 @@ void MeasureColdListings()
         cold.push_back(RunColdChild());
         const auto start = std::chrono::steady_clock::now();
         RunFind();
-        find.push_back(Seconds(start));
+        find.push_back(SecondsSince(start));
     }
     const double ours = Median(cold);
     const double base = Median(find);
@@ -237,7 +175,7 @@ int main(int argc, char** argv)
     {
         QApplication application(argc, argv);
         ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
-        Pane pane;
+        ZQBenchPane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
         InitializeInterleaved(argc, argv);
