@@ -106,7 +106,7 @@ TEST_F(ZQFrameCommandsTest, EveryCommandReachesAHandlerOrSaysWhyNot)
     ZQCommandThread::DestroyAll();
 }
 
-TEST_F(ZQFrameCommandsTest, CommandsOfPiecesStillToComeSayWhatIsMissing)
+TEST_F(ZQFrameCommandsTest, CommandsWhosePieceIsNotInstalledSayWhatIsMissing)
 {
     MakeFrame();
     ASSERT_TRUE(ShowFolder(0, "T:\\"));
