@@ -13,25 +13,14 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-struct Entry {
-    std::string name;
-    std::uint32_t mode = 0;
-    std::uint64_t size = 0;
-    std::int64_t times[3] = {};
-};
-
-}  // namespace
-
 std::size_t ReaddirStatx(const std::string& folder)
 {
     DIR* listing = ::opendir(folder.c_str());
     if (listing == nullptr)
         return 0;
-    std::vector<Entry> entries;
+    std::vector<ZQListedEntry> entries;
     while (const dirent* found = ::readdir(listing))
-        entries.push_back(Entry{found->d_name});
+        entries.push_back(ZQListedEntry{found->d_name});
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> read{0};
     const int fd = ::dirfd(listing);
@@ -41,7 +30,7 @@ std::size_t ReaddirStatx(const std::string& folder)
             if (::statx(fd, entries[i].name.c_str(), AT_SYMLINK_NOFOLLOW,
                         STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME, &st) != 0)
                 continue;
-            entries[i].mode = st.stx_mode;
+            entries[i].kind = st.stx_mode;
             entries[i].size = st.stx_size;
             entries[i].times[0] = st.stx_btime.tv_sec;
             entries[i].times[1] = st.stx_atime.tv_sec;

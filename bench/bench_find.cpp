@@ -1,6 +1,7 @@
 // Listing a folder of 100,000 files through FindFirstFile/FindNextFile
 // (name, attributes, size, three times), against the loop of readdir and
-// statx that keeps the same facts of every entry (ZQListingLoop). Two
+// statx that keeps the same facts of every entry (ZQListingLoop), both
+// keeping them in the same record and both on four threads. Two
 // pairs: the first listing in a new process, where nothing of the folder
 // is remembered yet (each side in a fresh process of its own, timing only
 // its listing), and the same listing again in a running process, as a
@@ -10,11 +11,13 @@
 #include "bench/ZQListingLoop.h"
 #include "bench/ZQRatioReporter.h"
 #include "platform/FindApi.h"
+#include "platform/TimeApi.h"
 #include "platform/VolumeApi.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,16 +38,24 @@ void UseFolder(const std::string& folder)
     plat::ReloadDriveTable();
 }
 
-// What the program keeps of each entry a search finds.
+std::int64_t TimeOf(const plat::FILETIME& time)
+{
+    return static_cast<std::int64_t>(plat::FileTimeToU64(time));
+}
+
+// Keeps the name and facts of every entry found, as the loop keeps them.
 std::size_t FindFirstNext()
 {
-    std::vector<plat::WIN32_FIND_DATA> entries;
+    std::vector<ZQListedEntry> entries;
     plat::WIN32_FIND_DATA data;
     const plat::HANDLE find = plat::FindFirstFile("B:\\*", &data);
     if (find == plat::INVALID_HANDLE_VALUE)
         return 0;
     do {
-        entries.push_back(std::move(data));
+        entries.push_back(ZQListedEntry{std::move(data.cFileName), data.dwFileAttributes,
+                                        (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
+                                        {TimeOf(data.ftCreationTime), TimeOf(data.ftLastAccessTime),
+                                         TimeOf(data.ftLastWriteTime)}});
     } while (plat::FindNextFile(find, &data));
     plat::FindClose(find);
     return entries.size();

@@ -7,12 +7,15 @@
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HandleObject.h"
 #include "platform/detail/KnownStores.h"
+#include "platform/detail/NameMap.h"
+#include "platform/detail/PrefaultedAllocator.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -219,8 +222,8 @@ public:
     BOOL Next(WIN32_FIND_DATA* data);
 
 private:
-    int Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data);
-    static void Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data);
+    int Report(const char* hostName, WIN32_FIND_DATA* data);
+    static void Fill(const detail::EntryInfo& info, std::string_view hostName, WIN32_FIND_DATA* data);
     BOOL NextFromListing(WIN32_FIND_DATA* data);
     bool ListAll();
     int Read(std::size_t entry, std::vector<detail::KnownStore>* found);
@@ -238,12 +241,15 @@ private:
     bool m_exactFound = false;
     // The listing, read whole at the first step past the exact name: the
     // host names one after another in one buffer, where each starts, and
-    // what was read about each (error -1: not read yet), sized once.
+    // what was read about each (error -1: not read yet), sized once. The
+    // buffers come with their pages mapped.
+    template <typename T>
+    using Buffer = std::vector<T, detail::PrefaultedAllocator<T>>;
     bool m_listed = false;
-    std::string m_names;
-    std::vector<std::uint32_t> m_nameStarts;
-    std::vector<detail::EntryInfo> m_infos;
-    std::vector<int> m_errors;
+    Buffer<char> m_names;
+    Buffer<std::uint32_t> m_nameStarts;
+    Buffer<detail::EntryInfo> m_infos;
+    Buffer<int> m_errors;
     std::size_t m_nextEntry = 0;
     // What the folder's last listing knew of the attribute stores, and the
     // entries this one found with a store, to be remembered once all are read.
@@ -256,7 +262,7 @@ private:
 // not there (gone since it was listed) or ENAMETOOLONG when the folder's
 // file system cannot hold a name that long, and fills nothing. An entry
 // that is there but cannot be looked at is reported with plain attributes.
-int FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND_DATA* data)
+int FindHandle::Report(const char* hostName, WIN32_FIND_DATA* data)
 {
     detail::EntryInfo info;
     const int error = detail::ReadEntryInfo(::dirfd(m_folder), hostName, m_hostFolder, &info);
@@ -266,11 +272,11 @@ int FindHandle::Report(const char* hostName, std::string programName, WIN32_FIND
         info = detail::EntryInfo{};
         info.attributes = FILE_ATTRIBUTE_NORMAL;
     }
-    Fill(info, std::move(programName), data);
+    Fill(info, hostName, data);
     return 0;
 }
 
-void FindHandle::Fill(const detail::EntryInfo& info, std::string programName, WIN32_FIND_DATA* data)
+void FindHandle::Fill(const detail::EntryInfo& info, std::string_view hostName, WIN32_FIND_DATA* data)
 {
     data->dwFileAttributes = info.attributes;
     data->ftCreationTime = info.creation;
@@ -278,7 +284,8 @@ void FindHandle::Fill(const detail::EntryInfo& info, std::string programName, WI
     data->ftLastWriteTime = info.write;
     data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
     data->nFileSizeLow = static_cast<DWORD>(info.size);
-    data->cFileName = std::move(programName);
+    data->cFileName.clear();
+    detail::AppendNameFromHost(data->cFileName, hostName);
     data->cAlternateFileName.clear();
 }
 
@@ -286,14 +293,14 @@ BOOL FindHandle::Next(WIN32_FIND_DATA* data)
 {
     while (m_dotsLeft > 0) {
         const char* dots = m_dotsLeft-- == 2 ? "." : "..";
-        if (m_pattern.Matches(dots) && Report(dots, dots, data) == 0)
+        if (m_pattern.Matches(dots) && Report(dots, data) == 0)
             return TRUE;
     }
     if (m_exactFirst) {
         m_exactFirst = false;
         const std::string hostName = NameToHost(m_spec);
         if (hostName != "." && hostName != "..") {
-            const int error = Report(hostName.c_str(), NameFromHost(hostName), data);
+            const int error = Report(hostName.c_str(), data);
             if (error == 0) {
                 m_exactFound = true;
                 return TRUE;
@@ -328,13 +335,13 @@ BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
             m_infos[entry] = detail::EntryInfo{};
             m_infos[entry].attributes = FILE_ATTRIBUTE_NORMAL;
         }
-        Fill(m_infos[entry], NameFromHost(m_names.data() + m_nameStarts[entry]), data);
+        Fill(m_infos[entry], m_names.data() + m_nameStarts[entry], data);
         return TRUE;
     }
-    m_names.clear();
-    m_nameStarts.clear();
-    m_infos.clear();
-    m_errors.clear();
+    m_names = {};
+    m_nameStarts = {};
+    m_infos = {};
+    m_errors = {};
     return detail::Fail(ERROR_NO_MORE_FILES);
 }
 
@@ -355,7 +362,7 @@ bool FindHandle::ListAll()
         if (!m_pattern.MatchesAll() && !m_pattern.Matches(NameFromHost(hostName)))
             continue;
         m_nameStarts.push_back(static_cast<std::uint32_t>(m_names.size()));
-        m_names.append(hostName, std::strlen(hostName) + 1);
+        m_names.insert(m_names.end(), hostName, hostName + std::strlen(hostName) + 1);
     }
     if (errno != 0)
         return false;
