@@ -419,7 +419,7 @@ void FindHandle::ReadInParallel()
 void FindHandle::RememberStores()
 {
     if (m_pattern.MatchesAll())
-        detail::KnownStores::Remember(::dirfd(m_folder), m_listedAt, std::move(m_found));
+        detail::KnownStores::Remember(::dirfd(m_folder), m_listedAt, std::move(m_found), m_nameStarts.size());
     m_found.clear();
 }
 

@@ -48,18 +48,6 @@ std::string TempName(const std::string& hostPath)
     return FolderOf(hostPath) + "/" + HiddenNameWith(base, suffix);
 }
 
-int WriteAll(int fd, const std::string& contents)
-{
-    std::size_t done = 0;
-    while (done < contents.size()) {
-        const ssize_t n = RetryEintr([&] { return ::write(fd, contents.data() + done, contents.size() - done); });
-        if (n < 0)
-            return errno;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 int FillTemp(int fd, const std::string& hostPath, const std::string& contents)
 {
     struct stat old {};
@@ -82,6 +70,32 @@ void SyncFolder(const std::string& folder)
 }
 
 }  // namespace
+
+int WriteAll(int fd, const std::string& contents)
+{
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = RetryEintr([&] { return ::write(fd, contents.data() + done, contents.size() - done); });
+        if (n < 0)
+            return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int MakePrivateFolders(const std::string& folder)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (folder != "/") {
+        if (const int error = MakePrivateFolders(FolderOf(folder)))
+            return error;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
 
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath)
 {

@@ -21,6 +21,13 @@ int WriteFileAtomically(const std::string& hostPath, const std::string& contents
 /// descriptor with the name in `tempPath`, or -1 with errno set.
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath);
 
+/// Writes all of `contents` to `fd`. Returns 0 or an errno.
+int WriteAll(int fd, const std::string& contents);
+
+/// Creates a folder and its missing parents, private to the user as the
+/// XDG base directories are meant to be. Returns 0 or an errno.
+int MakePrivateFolders(const std::string& folder);
+
 /// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
 int ReadWholeFile(const std::string& hostPath, std::string* out);
 

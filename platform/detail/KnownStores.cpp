@@ -1,5 +1,7 @@
 #include "platform/detail/KnownStores.h"
 
+#include "platform/detail/StoreRecords.h"
+
 #include <algorithm>
 #include <ctime>
 #include <fcntl.h>
@@ -29,27 +31,6 @@ bool IsLocal(long type)
     return type == kExt || type == kXfs || type == kBtrfs || type == kTmpfs || type == kF2fs;
 }
 
-// A folder, told apart from a later one under the same inode number.
-struct FolderKey {
-    std::uint64_t device;
-    std::uint64_t inode;
-    std::int64_t born;
-    auto operator<=>(const FolderKey&) const = default;
-};
-
-bool KeyOf(int folderFd, FolderKey* key)
-{
-    struct statfs volume {};
-    struct statx st {};
-    if (::fstatfs(folderFd, &volume) != 0 || !IsLocal(static_cast<long>(volume.f_type)))
-        return false;
-    if (::statx(folderFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0)
-        return false;
-    const bool born = (st.stx_mask & STATX_BTIME) != 0;
-    *key = FolderKey{(std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor, st.stx_ino,
-                     born ? st.stx_btime.tv_sec : 0};
-    return true;
-}
 
 struct Registry {
     std::mutex lock;
@@ -65,7 +46,34 @@ Registry& TheRegistry()
     return *registry;
 }
 
+// Keeps `record` as what is known of the folder, under the registry's lock.
+void Keep(Registry& registry, const FolderKey& key, std::shared_ptr<const KnownStores> record)
+{
+    if (registry.folders.size() >= kFolders && registry.folders.count(key) == 0) {
+        const auto oldest = std::min_element(registry.ages.begin(), registry.ages.end(),
+                                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        registry.folders.erase(oldest->first);
+        registry.ages.erase(oldest);
+    }
+    registry.folders[key] = std::move(record);
+    registry.ages[key] = ++registry.clock;
+}
+
 }  // namespace
+
+bool FolderKeyOf(int folderFd, FolderKey* key)
+{
+    struct statfs volume {};
+    struct statx st {};
+    if (::fstatfs(folderFd, &volume) != 0 || !IsLocal(static_cast<long>(volume.f_type)))
+        return false;
+    if (::statx(folderFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &st) != 0)
+        return false;
+    const bool born = (st.stx_mask & STATX_BTIME) != 0;
+    *key = FolderKey{(std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor, st.stx_ino,
+                     born ? st.stx_btime.tv_sec : 0};
+    return true;
+}
 
 EntryStamp StampOf(const struct statx& st)
 {
@@ -87,33 +95,49 @@ std::int64_t KnownStores::ListingStarts()
 std::shared_ptr<const KnownStores> KnownStores::Of(int folderFd)
 {
     FolderKey key{};
-    if (!KeyOf(folderFd, &key))
+    if (!FolderKeyOf(folderFd, &key))
         return nullptr;
     Registry& registry = TheRegistry();
+    {
+        const std::lock_guard lock(registry.lock);
+        const auto found = registry.folders.find(key);
+        if (found != registry.folders.end())
+            return found->second;
+    }
+    // Not listed in this process yet: what an earlier one kept, if anything.
+    StoreRecord kept;
+    if (!LoadStoreRecord(key, &kept))
+        return nullptr;
+    std::shared_ptr<const KnownStores> record = Make(kept);
     const std::lock_guard lock(registry.lock);
-    const auto found = registry.folders.find(key);
-    return found == registry.folders.end() ? nullptr : found->second;
+    // A listing that ended meanwhile knows better.
+    if (registry.folders.count(key) == 0)
+        Keep(registry, key, record);
+    return registry.folders[key];
 }
 
-void KnownStores::Remember(int folderFd, std::int64_t listedAt, std::vector<KnownStore> withStore)
+void KnownStores::Remember(int folderFd, std::int64_t listedAt, std::vector<KnownStore> withStore,
+                           std::size_t entries)
 {
     FolderKey key{};
-    if (!KeyOf(folderFd, &key))
+    if (!FolderKeyOf(folderFd, &key))
         return;
-    auto record = std::make_shared<KnownStores>();
-    record->m_knownBefore = listedAt - kMargin;
-    for (KnownStore& entry : withStore)
-        record->m_withStore.emplace(entry.stamp.inode, std::move(entry));
+    StoreRecord listing{listedAt, std::move(withStore)};
+    if (entries >= kKeptEntries)
+        SaveStoreRecord(key, listing);
+    std::shared_ptr<const KnownStores> record = Make(listing);
     Registry& registry = TheRegistry();
     const std::lock_guard lock(registry.lock);
-    if (registry.folders.size() >= kFolders && registry.folders.count(key) == 0) {
-        const auto oldest = std::min_element(registry.ages.begin(), registry.ages.end(),
-                                             [](const auto& a, const auto& b) { return a.second < b.second; });
-        registry.folders.erase(oldest->first);
-        registry.ages.erase(oldest);
-    }
-    registry.folders[key] = std::move(record);
-    registry.ages[key] = ++registry.clock;
+    Keep(registry, key, std::move(record));
+}
+
+std::shared_ptr<const KnownStores> KnownStores::Make(const StoreRecord& listing)
+{
+    auto record = std::make_shared<KnownStores>();
+    record->m_knownBefore = listing.listedAt - kMargin;
+    for (const KnownStore& entry : listing.withStore)
+        record->m_withStore.emplace(entry.stamp.inode, entry);
+    return record;
 }
 
 bool KnownStores::Find(const struct statx& st, StoredAttributes* stored) const

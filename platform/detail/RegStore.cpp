@@ -23,22 +23,6 @@ std::string FolderOf(const std::string& hostPath)
     return slash == std::string::npos || slash == 0 ? std::string("/") : hostPath.substr(0, slash);
 }
 
-/// Creates a folder and its missing parents, private to the user as the
-/// XDG base directories are meant to be. Returns 0 or an errno.
-int MakeFolders(const std::string& folder)
-{
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    if (folder != "/") {
-        if (const int error = MakeFolders(FolderOf(folder)))
-            return error;
-    }
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return errno;
-    return 0;
-}
-
 std::string HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -144,7 +128,7 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
 
 LONG RegStore::UnderFileLock(const std::string& path, const std::function<LONG()>& work)
 {
-    if (const int error = MakeFolders(FolderOf(path)))
+    if (const int error = MakePrivateFolders(FolderOf(path)))
         return FromErrno(error);
     FileLock fileLock(path + ".lock");
     if (fileLock.Error() != 0)
