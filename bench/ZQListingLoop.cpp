@@ -1,8 +1,10 @@
 #include "bench/ZQListingLoop.h"
 
 #include "bench/ZQBenchFolder.h"
+#include "bench/ZQRatioReporter.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <dirent.h>
@@ -67,4 +69,38 @@ std::size_t ResidentBytes()
     std::size_t resident = 0;
     statm >> pages >> resident;
     return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+namespace {
+
+// A listing looks again at the stores of entries changed less than five
+// seconds before the last listing began.
+constexpr auto kSettleTime = std::chrono::seconds(6);
+
+void UseCache(const std::string& folder)
+{
+    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+}
+
+}  // namespace
+
+ZQListingCache::ZQListingCache() : m_folder("/tmp", "cache")
+{
+    Kept();
+}
+
+void ZQListingCache::ListedBefore(const std::string& flag)
+{
+    std::this_thread::sleep_for(kSettleTime);
+    RunFreshProcess(flag);
+}
+
+void ZQListingCache::NothingKept()
+{
+    UseCache(m_folder.Path() + "/empty-" + std::to_string(++m_empties));
+}
+
+void ZQListingCache::Kept()
+{
+    UseCache(m_folder.Path() + "/kept");
 }

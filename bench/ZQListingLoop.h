@@ -4,6 +4,8 @@
 // them all: readdir for the names, then statx on each name, on as many
 // threads as FindFirstFile reads a large folder on.
 
+#include "bench/ZQBenchFolder.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,3 +31,26 @@ void MakeFiles(const std::string& folder, int count);
 
 /// Resident memory of this process in bytes.
 std::size_t ResidentBytes();
+
+/// Where the listings of a benchmark keep what they learnt of a folder's
+/// attribute stores (the program keeps it in the user's cache folder): a
+/// folder of the benchmark's own, removed with it.
+class ZQListingCache {
+public:
+    ZQListingCache();
+
+    /// Waits until the entries just made are older than what a listing
+    /// must look at again, as in a folder that has been there a while,
+    /// then lists the folder once in a process of its own, started with
+    /// `flag`, as the program did when it last showed it.
+    void ListedBefore(const std::string& flag);
+    /// Points the next listings at an empty cache of their own, so that
+    /// they find nothing kept, as on the folder's very first listing.
+    void NothingKept();
+    /// Points them back at what was kept.
+    void Kept();
+
+private:
+    ZQBenchFolder m_folder;
+    int m_empties = 0;
+};

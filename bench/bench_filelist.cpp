@@ -1,8 +1,9 @@
 // Reading a folder of 100,000 files into a file list, as a local folder
 // does, against the loop of readdir and statx that keeps the same facts of
 // every entry (ZQListingLoop): the first reading in a new process (each
-// side in a fresh process of its own, timing only its reading) and a
-// reading again in a running one (a refresh). Then the memory the list
+// side in a fresh process of its own, timing only its reading), of a
+// folder an earlier process listed and of one never listed, and a reading
+// again in a running one (a refresh). Then the memory the list
 // holds per entry, and sorting the list by name against reading it.
 
 #include "bench/ZQBenchFolder.h"
@@ -157,18 +158,25 @@ int main(int argc, char** argv)
         return 0;
     }
     InitializeInterleaved(argc, argv);
+    ZQListingCache cache;
     const ZQBenchFolder folder("/tmp", "filelist");
     MakeFolder(folder.Path());
     UseFolder(folder.Path());
+    cache.ListedBefore(kFreshRead);
     ZQRatioReporter reporter;
     for (int run = 0; run < kFreshRuns; ++run) {
         reporter.Add("fresh ReadList", RunFreshProcess(kFreshRead));
         reporter.Add("fresh ReaddirStatx", RunFreshProcess(kFreshLoop));
+        cache.NothingKept();
+        reporter.Add("fresh ReadList, nothing kept", RunFreshProcess(kFreshRead));
+        cache.Kept();
     }
     RunInterleaved(reporter);
     const std::string files = std::to_string(kFiles) + " files";
-    reporter.PrintRatio("first reading of " + files + " into a list in a new process vs readdir+statx",
+    reporter.PrintRatio("first reading of " + files + " into a list in a new process (listed before) vs readdir+statx",
                         "fresh ReadList", "fresh ReaddirStatx", "at most 1.00");
+    reporter.PrintRatio("first reading of them in a new process, nothing kept (never listed) vs readdir+statx",
+                        "fresh ReadList, nothing kept", "fresh ReaddirStatx", "at most 1.00");
     reporter.PrintRatio("reading them again (a refresh) vs readdir+statx", "BM_ReadList", "BM_ReaddirStatx",
                         "at most 1.00");
     reporter.PrintRatio("sorting them by name vs reading them", "BM_SortByName", "BM_ReadList", "below 1.00");

@@ -1,10 +1,10 @@
 // Listing a folder of 100,000 files through FindFirstFile/FindNextFile
 // (name, attributes, size, three times), against the loop of readdir and
 // statx that keeps the same facts of every entry (ZQListingLoop), both
-// keeping them in the same record and both on four threads. Two
-// pairs: the first listing in a new process, where nothing of the folder
-// is remembered yet (each side in a fresh process of its own, timing only
-// its listing), and the same listing again in a running process, as a
+// keeping them in the same record and both on four threads. The first
+// listing in a new process (each side in a fresh process of its own,
+// timing only its listing), of a folder an earlier process listed and of
+// one never listed, and the same listing again in a running process, as a
 // refresh is.
 
 #include "bench/ZQBenchFolder.h"
@@ -104,18 +104,25 @@ int main(int argc, char** argv)
         return 0;
     }
     InitializeInterleaved(argc, argv);
+    ZQListingCache cache;
     const ZQBenchFolder folder("/tmp", "find");
     MakeFiles(folder.Path(), kFiles);
     UseFolder(folder.Path());
+    cache.ListedBefore(kFreshListing);
     ZQRatioReporter reporter;
     for (int run = 0; run < kFreshRuns; ++run) {
         reporter.Add("fresh FindFirstNext", RunFreshProcess(kFreshListing));
         reporter.Add("fresh ReaddirStatx", RunFreshProcess(kFreshLoop));
+        cache.NothingKept();
+        reporter.Add("fresh FindFirstNext, nothing kept", RunFreshProcess(kFreshListing));
+        cache.Kept();
     }
     RunInterleaved(reporter);
     const std::string files = std::to_string(kFiles) + " files";
-    reporter.PrintRatio("first listing of " + files + " in a new process vs readdir+statx", "fresh FindFirstNext",
-                        "fresh ReaddirStatx", "at most 1.00");
+    reporter.PrintRatio("first listing of " + files + " in a new process (listed before) vs readdir+statx",
+                        "fresh FindFirstNext", "fresh ReaddirStatx", "at most 1.00");
+    reporter.PrintRatio("first listing of them in a new process, nothing kept (never listed) vs readdir+statx",
+                        "fresh FindFirstNext, nothing kept", "fresh ReaddirStatx", "at most 1.00");
     reporter.PrintRatio("listing them again (a refresh) vs readdir+statx", "BM_FindFirstNext", "BM_ReaddirStatx",
                         "at most 1.00");
     benchmark::Shutdown();

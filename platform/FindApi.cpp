@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -199,6 +198,9 @@ bool IsAbsoluteText(const std::string& text)
 
 // A folder this large has its entries read on several threads at once: the
 // calls per entry, not the listing itself, are what a first listing costs.
+// The helpers read batch after batch while the caller takes the entries
+// already read, and the caller reads a batch itself when it gets there
+// before any helper has taken it.
 constexpr std::size_t kParallelEntries = 2048;
 constexpr std::size_t kParallelBatch = 256;
 constexpr unsigned kParallelThreads = 4;
@@ -214,7 +216,11 @@ public:
         if (m_hostFolder.empty() || m_hostFolder.back() != '/')
             m_hostFolder += '/';
     }
-    ~FindHandle() override { ::closedir(m_folder); }
+    ~FindHandle() override
+    {
+        StopHelpers();
+        ::closedir(m_folder);
+    }
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
 
@@ -227,7 +233,11 @@ private:
     BOOL NextFromListing(WIN32_FIND_DATA* data);
     bool ListAll();
     int Read(std::size_t entry, std::vector<detail::KnownStore>* found);
-    void ReadInParallel();
+    void StartHelpers();
+    void Help(std::size_t helper) noexcept;
+    void ReadBatch(std::size_t batch, std::vector<detail::KnownStore>* found);
+    void AwaitBatch(std::size_t batch);
+    void StopHelpers();
     void RememberStores();
 
     DIR* m_folder;
@@ -256,6 +266,14 @@ private:
     std::int64_t m_listedAt = 0;
     std::shared_ptr<const detail::KnownStores> m_known;
     std::vector<detail::KnownStore> m_found;
+    // The helpers: the next batch no one has taken yet, which batches are
+    // read (or left to the caller), and what each helper found of stores.
+    std::size_t m_batches = 0;
+    std::atomic<std::size_t> m_nextBatch{0};
+    std::unique_ptr<std::atomic<bool>[]> m_batchDone;
+    std::atomic<bool> m_stopping{false};
+    std::vector<std::thread> m_helpers;
+    std::vector<std::vector<detail::KnownStore>> m_helperFound;
 };
 
 // Fills `data` for the entry and answers 0; or answers ENOENT when it is
@@ -325,6 +343,8 @@ BOOL FindHandle::NextFromListing(WIN32_FIND_DATA* data)
     }
     while (m_nextEntry < m_nameStarts.size()) {
         const std::size_t entry = m_nextEntry++;
+        if (m_batches > 0 && entry % kParallelBatch == 0)
+            AwaitBatch(entry / kParallelBatch);
         if (m_errors[entry] < 0)
             m_errors[entry] = Read(entry, &m_found);
         if (m_nextEntry == m_nameStarts.size())
@@ -369,7 +389,7 @@ bool FindHandle::ListAll()
     m_infos.resize(m_nameStarts.size());
     m_errors.assign(m_nameStarts.size(), -1);
     if (m_nameStarts.size() >= kParallelEntries)
-        ReadInParallel();
+        StartHelpers();
     return true;
 }
 
@@ -379,45 +399,76 @@ int FindHandle::Read(std::size_t entry, std::vector<detail::KnownStore>* found)
                                  &m_infos[entry], {m_known.get(), found});
 }
 
-void FindHandle::ReadInParallel()
+void FindHandle::StartHelpers()
 {
-    std::atomic<std::size_t> next{0};
-    std::mutex foundLock;
-    auto work = [&] {
-        // Each helper keeps the stores it finds to itself until it is done:
-        // no lock is taken per entry.
-        std::vector<detail::KnownStore> found;
-        try {
-            for (std::size_t start = next.fetch_add(kParallelBatch); start < m_nameStarts.size();
-                 start = next.fetch_add(kParallelBatch)) {
-                const std::size_t end = std::min(start + kParallelBatch, m_nameStarts.size());
-                for (std::size_t i = start; i < end; ++i)
-                    m_errors[i] = Read(i, &found);
-            }
-        } catch (...) {
-            // What a helper did not read is read when it is reported.
-        }
-        const std::lock_guard lock(foundLock);
-        m_found.insert(m_found.end(), found.begin(), found.end());
-    };
-    std::vector<std::thread> helpers;
+    m_batches = (m_nameStarts.size() + kParallelBatch - 1) / kParallelBatch;
+    m_batchDone = std::make_unique<std::atomic<bool>[]>(m_batches);
     const unsigned threads = std::min(kParallelThreads, std::max(1u, std::thread::hardware_concurrency()));
-    for (unsigned i = 1; i < threads; ++i) {
+    m_helperFound.resize(threads - 1);
+    for (std::size_t helper = 0; helper + 1 < threads; ++helper) {
         try {
-            helpers.emplace_back(work);
+            m_helpers.emplace_back([this, helper] { Help(helper); });
         } catch (...) {
             break;  // no more threads: the ones there are do it all
         }
     }
-    work();
-    for (std::thread& helper : helpers)
+}
+
+// A helper keeps the stores it finds to itself until the listing ends: no
+// lock is taken per entry.
+void FindHandle::Help(std::size_t helper) noexcept
+{
+    while (!m_stopping.load(std::memory_order_relaxed)) {
+        const std::size_t batch = m_nextBatch.fetch_add(1);
+        if (batch >= m_batches)
+            return;
+        try {
+            ReadBatch(batch, &m_helperFound[helper]);
+        } catch (...) {
+            // What a helper did not read is read when it is reported.
+        }
+        m_batchDone[batch].store(true, std::memory_order_release);
+        m_batchDone[batch].notify_all();
+    }
+}
+
+void FindHandle::ReadBatch(std::size_t batch, std::vector<detail::KnownStore>* found)
+{
+    const std::size_t end = std::min((batch + 1) * kParallelBatch, m_nameStarts.size());
+    for (std::size_t i = batch * kParallelBatch; i < end; ++i)
+        m_errors[i] = Read(i, found);
+}
+
+// Returns once the batch is read, by a helper or here; entries a failure
+// left unread are read when reported. Batches before it are all done.
+void FindHandle::AwaitBatch(std::size_t batch)
+{
+    std::size_t next = m_nextBatch.load();
+    while (next <= batch) {
+        if (m_nextBatch.compare_exchange_weak(next, next + 1)) {
+            ReadBatch(next, &m_found);
+            return;
+        }
+    }
+    m_batchDone[batch].wait(false, std::memory_order_acquire);
+}
+
+void FindHandle::StopHelpers()
+{
+    m_stopping = true;
+    for (std::thread& helper : m_helpers)
         helper.join();
+    m_helpers.clear();
+    for (std::vector<detail::KnownStore>& found : m_helperFound)
+        m_found.insert(m_found.end(), found.begin(), found.end());
+    m_helperFound.clear();
 }
 
 // Every entry has been read: the next listing of the folder knows which
 // of them had a store. A listing of some names only knows nothing of the others.
 void FindHandle::RememberStores()
 {
+    StopHelpers();
     if (m_pattern.MatchesAll())
         detail::KnownStores::Remember(::dirfd(m_folder), m_listedAt, std::move(m_found), m_nameStarts.size());
     m_found.clear();

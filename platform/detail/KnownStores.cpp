@@ -71,7 +71,7 @@ bool FolderKeyOf(int folderFd, FolderKey* key)
         return false;
     const bool born = (st.stx_mask & STATX_BTIME) != 0;
     *key = FolderKey{(std::uint64_t{st.stx_dev_major} << 32) | st.stx_dev_minor, st.stx_ino,
-                     born ? st.stx_btime.tv_sec : 0};
+                     born ? st.stx_btime.tv_sec : 0, born ? st.stx_btime.tv_nsec : 0};
     return true;
 }
 

@@ -44,6 +44,7 @@ struct FolderKey {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t born = 0;
+    std::uint32_t bornNanoseconds = 0;
     auto operator<=>(const FolderKey&) const = default;
 };
 

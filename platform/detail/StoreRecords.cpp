@@ -101,8 +101,9 @@ std::string RecordsFolder()
 std::string RecordName(const FolderKey& folder)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "%llx-%llx-%llx", static_cast<unsigned long long>(folder.device),
-                  static_cast<unsigned long long>(folder.inode), static_cast<unsigned long long>(folder.born));
+    std::snprintf(name, sizeof name, "%llx-%llx-%llx.%x", static_cast<unsigned long long>(folder.device),
+                  static_cast<unsigned long long>(folder.inode), static_cast<unsigned long long>(folder.born),
+                  folder.bornNanoseconds);
     return name;
 }
 
@@ -134,6 +135,7 @@ std::string EncodeStoreRecord(const FolderKey& folder, const StoreRecord& record
     Put(&out, folder.device);
     Put(&out, folder.inode);
     Put(&out, folder.born);
+    Put(&out, folder.bornNanoseconds);
     Put(&out, record.listedAt);
     Put(&out, std::uint64_t{record.withStore.size()});
     for (const KnownStore& entry : record.withStore)
@@ -158,6 +160,7 @@ bool DecodeStoreRecord(const std::string& kept, const FolderKey& folder, StoreRe
     for (char& c : magic)
         in.Get(&c);
     if (!(in.Get(&keptFolder.device) && in.Get(&keptFolder.inode) && in.Get(&keptFolder.born) &&
+          in.Get(&keptFolder.bornNanoseconds) &&
           in.Get(&record->listedAt) && in.Get(&count)) ||
         keptFolder != folder || count > in.Left())
         return false;

@@ -108,6 +108,27 @@ TEST_F(FindApiTest, ALargeFolderListsEveryEntryOnce)
     EXPECT_EQ(ListAll("T:\\large\\*.txt").size(), std::size_t{kFiles} / 2);
 }
 
+// The entries of a large folder are still being read when the first ones
+// are taken; a search closed early ends that reading, and the next one
+// still lists every entry.
+TEST_F(FindApiTest, ALargeListingClosedEarlyEndsCleanly)
+{
+    constexpr int kFiles = 5000;
+    m_tree.Add("many/");
+    for (int i = 0; i < kFiles; ++i)
+        m_tree.Add("many/n" + std::to_string(i));
+    for (const int taken : {0, 1, 300, kFiles - 1}) {
+        SCOPED_TRACE(taken);
+        WIN32_FIND_DATA data;
+        const HANDLE find = FindFirstFile("T:\\many\\*", &data);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        for (int i = 0; i < taken; ++i)
+            ASSERT_TRUE(FindNextFile(find, &data));
+        EXPECT_TRUE(FindClose(find));
+    }
+    EXPECT_EQ(ListAll("T:\\many\\*").size(), std::size_t{kFiles} + 2);
+}
+
 TEST_F(FindApiTest, TimesAreTheEntrysOwn)
 {
     const auto written = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
