@@ -235,7 +235,7 @@ private:
     int Read(std::size_t entry, std::vector<detail::KnownStore>* found);
     void StartHelpers();
     void Help(std::size_t helper) noexcept;
-    void ReadBatch(std::size_t batch, std::vector<detail::KnownStore>* found);
+    void ReadClaimed(std::size_t batch, std::vector<detail::KnownStore>* found) noexcept;
     void AwaitBatch(std::size_t batch);
     void StopHelpers();
     void RememberStores();
@@ -422,35 +422,37 @@ void FindHandle::Help(std::size_t helper) noexcept
         const std::size_t batch = m_nextBatch.fetch_add(1);
         if (batch >= m_batches)
             return;
-        try {
-            ReadBatch(batch, &m_helperFound[helper]);
-        } catch (...) {
-            // What a helper did not read is read when it is reported.
-        }
-        m_batchDone[batch].store(true, std::memory_order_release);
-        m_batchDone[batch].notify_all();
+        ReadClaimed(batch, &m_helperFound[helper]);
     }
 }
 
-void FindHandle::ReadBatch(std::size_t batch, std::vector<detail::KnownStore>* found)
+// Reads a batch this thread has taken and says it is done, however the
+// reading ends: entries a failure left unread are read when reported.
+void FindHandle::ReadClaimed(std::size_t batch, std::vector<detail::KnownStore>* found) noexcept
 {
-    const std::size_t end = std::min((batch + 1) * kParallelBatch, m_nameStarts.size());
-    for (std::size_t i = batch * kParallelBatch; i < end; ++i)
-        m_errors[i] = Read(i, found);
+    try {
+        const std::size_t end = std::min((batch + 1) * kParallelBatch, m_nameStarts.size());
+        for (std::size_t i = batch * kParallelBatch; i < end; ++i)
+            m_errors[i] = Read(i, found);
+    } catch (...) {
+    }
+    m_batchDone[batch].store(true, std::memory_order_release);
+    m_batchDone[batch].notify_all();
 }
 
-// Returns once the batch is read, by a helper or here; entries a failure
-// left unread are read when reported. Batches before it are all done.
+// Returns once the batch is read. While a helper still reads it, the caller
+// reads the next batch no one has taken, so that it is never idle while
+// there is reading left.
 void FindHandle::AwaitBatch(std::size_t batch)
 {
-    std::size_t next = m_nextBatch.load();
-    while (next <= batch) {
-        if (m_nextBatch.compare_exchange_weak(next, next + 1)) {
-            ReadBatch(next, &m_found);
+    while (!m_batchDone[batch].load(std::memory_order_acquire)) {
+        const std::size_t next = m_nextBatch.fetch_add(1);
+        if (next >= m_batches) {
+            m_batchDone[batch].wait(false, std::memory_order_acquire);
             return;
         }
+        ReadClaimed(next, &m_found);
     }
-    m_batchDone[batch].wait(false, std::memory_order_acquire);
 }
 
 void FindHandle::StopHelpers()
