@@ -2,6 +2,7 @@
 
 #include "common/text/ZQCodec.h"
 #include "common/text/ZQTextWidth.h"
+#include "platform/UnicodeApi.h"
 
 #include <algorithm>
 #include <array>
@@ -494,7 +495,7 @@ int ZQTextViewerModel::LayOutLine()
             Show(shown, pos);
             shown = ++pos;
         } else {
-            const ZQTextWidth::Char c = ZQTextWidth::CharAt(text, pos);
+            const plat::Utf8Char c = plat::DecodeUtf8(text, pos);
             if (!c.valid || IsHidden(c.code)) {
                 Show(shown, pos);
                 if (!c.valid) {
@@ -503,7 +504,7 @@ int ZQTextViewerModel::LayOutLine()
                 }
                 shown = pos + c.length;
             } else {
-                m_column += c.columns;
+                m_column += ColumnsOf(c.code);
             }
             pos += c.length;
         }
@@ -517,6 +518,18 @@ int ZQTextViewerModel::LayOutLine()
     Show(shown, pos);
     m_textPos = pos;
     return lines;
+}
+
+int ZQTextViewerModel::ColumnsOf(char32_t code)
+{
+    if (code >= kBasicPlane)
+        return ZQTextWidth::CharColumns(code);
+    if (!m_columns)
+        m_columns = std::make_unique<std::uint8_t[]>(kBasicPlane);
+    std::uint8_t& columns = m_columns[code];
+    if (columns == 0)
+        columns = static_cast<std::uint8_t>(ZQTextWidth::CharColumns(code));
+    return columns;
 }
 
 void ZQTextViewerModel::Show(std::size_t from, std::size_t to)

@@ -18,6 +18,7 @@
 #include "viewermodel/ZQTextViewerSource.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -110,6 +111,10 @@ private:
     /// Lays out the text up to the end of one source line; the display
     /// lines started.
     int LayOutLine();
+    /// ZQTextWidth's columns of a character, kept for the basic plane: the
+    /// width table answers behind a once-only check at every call, and a
+    /// text has few distinct characters.
+    int ColumnsOf(char32_t code);
     /// Adds text from `from` to `to`, shown as it is, to the display line.
     void Show(std::size_t from, std::size_t to);
     void UseFileBytes(std::string_view bytes);
@@ -136,6 +141,9 @@ private:
     bool m_textInFile = false;
     std::uint64_t m_textOffset = 0;
     std::string m_decoded;
+    /// Columns of the basic plane's characters; 0 where not asked yet.
+    static constexpr char32_t kBasicPlane = 0x10000;
+    std::unique_ptr<std::uint8_t[]> m_columns;
     bool m_atLineStart = true;
     /// Columns of the display line being written.
     int m_column = 0;

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// Small enough that what was read is still in the processor's cache when
+// it is laid out.
+constexpr std::size_t kReadChunk = std::size_t{256} << 10;
 
 }  // namespace
 
