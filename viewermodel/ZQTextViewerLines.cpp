@@ -15,12 +15,6 @@ void ZQTextViewerLines::Clear()
     m_write = 0;
 }
 
-void ZQTextViewerLines::StartLine(std::size_t room)
-{
-    m_room = std::min(room, kBlockSize);
-    AddEntry(Entry(0, 0, 0));
-}
-
 void ZQTextViewerLines::Keep(std::uint64_t offset, std::string_view bytes)
 {
     if (m_last == nullptr || bytes.empty())
@@ -82,15 +76,6 @@ ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
     if (memory == nullptr)
         throw std::bad_alloc();
     return Block(memory);
-}
-
-void ZQTextViewerLines::AddEntry(std::uint64_t entry)
-{
-    if (m_count == m_entryBlocks.size() * kEntriesPerBlock)
-        m_entryBlocks.push_back(NewBlock());
-    m_last = &EntriesOf(m_count / kEntriesPerBlock)[m_count % kEntriesPerBlock];
-    *m_last = entry;
-    ++m_count;
 }
 
 std::string_view ZQTextViewerLines::Line(std::size_t index) const

@@ -13,6 +13,7 @@
 
 #include "platform/MemoryApi.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,11 @@ public:
 
     /// Starts a new line; `room` bytes (at most kBlockSize) are kept free
     /// for it in one block should it be copied.
-    void StartLine(std::size_t room);
+    void StartLine(std::size_t room)
+    {
+        m_room = std::min(room, kBlockSize);
+        AddEntry(Entry(0, 0, 0));
+    }
     /// Appends `bytes`, which the text holds at `offset`, to the last line.
     /// While the line shows the text's bytes in a row it points to them;
     /// otherwise they are copied.
@@ -76,7 +81,14 @@ private:
     std::size_t BlockOf(std::uint64_t position) const { return static_cast<std::size_t>(position / kBlockSize); }
     std::uint64_t* EntriesOf(std::size_t block) const { return reinterpret_cast<std::uint64_t*>(m_entryBlocks[block].get()); }
     std::uint64_t EntryAt(std::size_t index) const { return EntriesOf(index / kEntriesPerBlock)[index % kEntriesPerBlock]; }
-    void AddEntry(std::uint64_t entry);
+    void AddEntry(std::uint64_t entry)
+    {
+        if (m_count == m_entryBlocks.size() * kEntriesPerBlock)
+            m_entryBlocks.push_back(NewBlock());
+        m_last = &EntriesOf(m_count / kEntriesPerBlock)[m_count % kEntriesPerBlock];
+        *m_last = entry;
+        ++m_count;
+    }
     /// Copies the last line, which points into the text, into the blocks.
     void CopyLast();
 
