@@ -6,8 +6,9 @@
 // that are added as the text grows, so that no amount of expanded text can
 // outgrow the storage and nothing is ever copied again to make room. A
 // copied line never spans two blocks: it is started with the room it may
-// take at most. A block is one large page of the system: a 100 MB text
-// fills fifty of them instead of faulting in 25,000 small pages one by one.
+// take at most. A block is one large page of the system, mapped at once
+// instead of 512 small pages faulted in one by one; so are the blocks of
+// line entries (8 bytes a line).
 //
 // A value owned by its model; one thread.
 

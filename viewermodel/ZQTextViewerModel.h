@@ -7,6 +7,11 @@
 // shown in caret notation ("^A"). The work is done in steps, so that the
 // viewer shows the first page at once while the rest is prepared.
 //
+// A display line that shows the file's bytes as they are points into a
+// view of the file instead of holding a copy. Should another program cut
+// the file short meanwhile, what such a line showed of the lost part reads
+// as zero bytes, never as a fault, until the file is prepared again.
+//
 // Line ends are LF, CR LF and a lone CR; in LF CR the CR begins the next
 // line. After the whole file has been prepared one more entry follows the
 // last line: the end-of-file line, which has no text. An empty file has

@@ -8,9 +8,11 @@
 //
 // Beside the reads, the file is mapped where the system can (see View), so
 // that the viewer's lines can point into the file instead of holding
-// copies. The reads stay: they copy from the system's cache in large
-// steps, where the first touch of each small page of a view costs more
-// (on a virtual machine several times more) than copying it.
+// copies. The layout still reads: copying from the system's cache in
+// large steps costs less than the first touch of each small page of a
+// view (on a virtual machine, 100 MB read in about 37 ms against about
+// 65 ms touched through a view), and the view's pages are then touched
+// only where lines are shown or searched.
 //
 // Owned by its model; one thread.
 
