@@ -63,7 +63,7 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
     ASSERT_TRUE(s.WaitFor([&] { return !(title = s.TitleStartingWith("big.txt - ")).empty() &&
                                        title.ends_with("decode as SJIS"); },
                           "the file prepared again"));
-    EXPECT_NE(title.find("/    0 "), std::string::npos) << title;
+    EXPECT_NE(title.find(" -     1/    0 "), std::string::npos) << "the cursor back within the text: " << title;
 
     s.Key("Escape");
     ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("big.txt - ").empty(); }, "the viewer closed"));
