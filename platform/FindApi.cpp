@@ -199,8 +199,8 @@ bool IsAbsoluteText(const std::string& text)
 // A folder this large has its entries read on several threads at once: the
 // calls per entry, not the listing itself, are what a first listing costs.
 // The helpers read batch after batch while the caller takes the entries
-// already read, and the caller reads a batch itself when it gets there
-// before any helper has taken it.
+// already read; a caller that must wait for a batch reads the next one no
+// one has taken meanwhile.
 constexpr std::size_t kParallelEntries = 2048;
 constexpr std::size_t kParallelBatch = 256;
 constexpr unsigned kParallelThreads = 4;
@@ -267,7 +267,7 @@ private:
     std::shared_ptr<const detail::KnownStores> m_known;
     std::vector<detail::KnownStore> m_found;
     // The helpers: the next batch no one has taken yet, which batches are
-    // read (or left to the caller), and what each helper found of stores.
+    // read, and what each helper found of stores.
     std::size_t m_batches = 0;
     std::atomic<std::size_t> m_nextBatch{0};
     std::unique_ptr<std::atomic<bool>[]> m_batchDone;
