@@ -185,19 +185,25 @@ void ZQFileList::CountItem(const ZQFileItem& item, int sign)
 
 void ZQFileList::WidenFor(const ZQFileItem& item)
 {
+    // A name takes at most as many columns as it has bytes, so a part that
+    // is not longer in bytes than its column is wide cannot widen it: most
+    // names of a large folder are not measured at all.
     const std::string& name = item.GetNameText();
+    const int bytes = static_cast<int>(name.size());
     const int dot = item.GetDotIndex();
-    const int separator = item.GetSeparatorIndex();
-    const int nameWidth = ZQTextWidth::Columns(name);
-    m_longestName = std::max(m_longestName, nameWidth);
-    if (dot >= 1) {
-        const int baseWidth = ZQTextWidth::Columns(Prefix(name, dot));
+    const bool hasExtension = dot >= 1;
+    const bool mayWiden = bytes > m_longestName || (hasExtension ? dot : bytes) > m_longestBase ||
+                          (hasExtension && bytes - dot - 1 > m_longestExtension);
+    if (mayWiden) {
+        const int nameWidth = ZQTextWidth::Columns(name);
+        const int baseWidth = hasExtension ? ZQTextWidth::Columns(Prefix(name, dot)) : nameWidth;
+        m_longestName = std::max(m_longestName, nameWidth);
         m_longestBase = std::max(m_longestBase, baseWidth);
-        m_longestExtension = std::max(m_longestExtension, nameWidth - baseWidth - 1);
-    } else {
-        m_longestBase = std::max(m_longestBase, nameWidth);
+        if (hasExtension)
+            m_longestExtension = std::max(m_longestExtension, nameWidth - baseWidth - 1);
     }
-    if (separator >= 1)
+    const int separator = item.GetSeparatorIndex();
+    if (separator > m_longestSeparator)
         m_longestSeparator = std::max(m_longestSeparator, ZQTextWidth::Columns(Prefix(name, separator)));
 }
 

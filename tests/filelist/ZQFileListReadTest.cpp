@@ -69,6 +69,37 @@ TEST_F(ZQFileListRead, CountsAndWidthsInColumns)
     EXPECT_EQ(list.GetLongestSeparator(), 0);
 }
 
+// Widths are measured in columns while a name's bytes only bound them: a
+// wide name of many bytes must not keep a longer narrow one from counting.
+TEST(ZQFileListWidths, FollowColumnsWhateverTheOrder)
+{
+    struct Row {
+        std::vector<std::string> names;
+        int name, base, extension, separator;
+    };
+    const std::string a4 = "\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82\xE3\x81\x82";  // ああああ: 12 bytes, 8 columns
+    const Row rows[] = {
+        {{a4, "abcdefghij"}, 10, 10, 0, 0},
+        {{"abcdefghij", a4}, 10, 10, 0, 0},
+        {{"x." + a4, "y.abcdefghi"}, 11, 1, 9, 0},
+        {{a4 + ".c", "abcdefghi.c"}, 11, 9, 1, 0},
+        {{a4 + "\\f", "abcdefghi\\f"}, 11, 11, 0, 9},
+        {{"abc", a4 + "\\f", "abcdefghi\\f"}, 11, 11, 0, 9},
+        // Invalid bytes take a column each.
+        {{"\xFF\xFE.\xC0", "ab.c"}, 4, 2, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.names.back());
+        ZQTestFileList list;
+        for (const std::string& name : row.names)
+            AddTestItem(list, name);
+        EXPECT_EQ(list.GetLongestName(), row.name);
+        EXPECT_EQ(list.GetLongestBase(), row.base);
+        EXPECT_EQ(list.GetLongestExtension(), row.extension);
+        EXPECT_EQ(list.GetLongestSeparator(), row.separator);
+    }
+}
+
 TEST_F(ZQFileListRead, EmptyRootHasNoParentEntry)
 {
     ZQTempTree root;
