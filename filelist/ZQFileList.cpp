@@ -33,6 +33,21 @@ ZQFileList::~ZQFileList()
     StopThread(m_watch, false);
     StopThread(m_iconReader, false);
     WaitForStoppingThreads();
+    DeleteItems();
+}
+
+void ZQFileList::DeleteItems()
+{
+    // A large list's items lie apart in memory: fetching those a few places
+    // ahead while one is let go of keeps from waiting on each in turn.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = m_items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(m_items[i + kAhead].get(), 1);
+        m_items[i].reset();
+    }
+    m_items.clear();
 }
 
 bool ZQFileList::Open()
@@ -108,7 +123,7 @@ void ZQFileList::Clear()
 {
     if (m_items.empty())
         return;
-    m_items.clear();
+    DeleteItems();
     m_index.Clear();
     m_indexDirty = false;
     m_volumeLabel.clear();

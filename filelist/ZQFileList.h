@@ -306,6 +306,7 @@ protected:
 private:
     void CountItem(const ZQFileItem& item, int sign);
     void WidenFor(const ZQFileItem& item);
+    void DeleteItems();
     void ResetCounters();
     bool ReadWithMask();
     /// A manual disk-order sort: reads the folder again and carries the
