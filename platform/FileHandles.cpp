@@ -88,6 +88,11 @@ struct timespec TimespecOf(const FILETIME* time)
 
 }  // namespace
 
+int detail::FileDescriptorOf(HANDLE handle)
+{
+    return FdOf(handle);
+}
+
 HANDLE CreateFile(const std::string& path, DWORD access, DWORD creation)
 {
     std::string host;

@@ -128,6 +128,21 @@ void ZQTextViewerCursor::PlaceAtCell(int line, int cell)
     m_column = ColumnAtCell(LineText(m_line), cell);
 }
 
+void ZQTextViewerCursor::KeepWithinText()
+{
+    const int last = std::max(m_model.GetLineCount() - 1, 0);
+    const auto within = [&](ZQTextPoint point) {
+        return point.line <= last ? point : ZQTextPoint{last, Length(LineText(last))};
+    };
+    if (m_line > last) {
+        m_line = last;
+        m_column = Length(LineText(last));
+    }
+    m_anchor = within(m_anchor);
+    m_end = within(m_end);
+    ScrollTo(m_top);
+}
+
 bool ZQTextViewerCursor::KeepVisible()
 {
     int top = m_top;

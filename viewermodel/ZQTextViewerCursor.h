@@ -66,6 +66,11 @@ public:
     /// cell of a wide character puts the cursor after it.
     void PlaceAtCell(int line, int cell);
 
+    /// Brings the cursor, the top line and a selection back within the text
+    /// when it has fewer lines than they stood on (the file was prepared
+    /// again after it shrank); no edge is raised, since nobody moved.
+    void KeepWithinText();
+
     /// Scrolls so that the cursor line is visible; true when the top moved.
     bool KeepVisible();
     /// Sets the top line, clamped to 0..line count - page size; true when

@@ -7,44 +7,66 @@
 void ZQTextViewerLines::Clear()
 {
     m_blocks.resize(std::min<std::size_t>(m_blocks.size(), 1));
-    m_used.assign(m_blocks.size(), 0);
-    m_startBlocks.resize(std::min<std::size_t>(m_startBlocks.size(), 1));
+    m_entryBlocks.resize(std::min<std::size_t>(m_entryBlocks.size(), 1));
+    m_text = {};
     m_count = 0;
+    m_last = nullptr;
+    m_room = 0;
     m_write = 0;
 }
 
-void ZQTextViewerLines::StartLine(std::size_t room)
+void ZQTextViewerLines::Keep(std::uint64_t offset, std::string_view bytes)
 {
-    room = std::min(room, kBlockSize);
-    std::size_t block = BlockOf(m_write);
-    std::size_t offset = static_cast<std::size_t>(m_write % kBlockSize);
-    if (block < m_blocks.size() && kBlockSize - offset < room) {
-        ++block;
-        offset = 0;
+    if (m_last == nullptr || bytes.empty())
+        return;
+    const std::uint64_t entry = *m_last;
+    const std::size_t length = LengthOf(entry);
+    const bool inText = offset <= m_text.size() && bytes.size() <= m_text.size() - offset && offset < kPositionMask;
+    if ((entry & kCopied) == 0 && inText && (length == 0 || PositionOf(entry) + length == offset)) {
+        const std::size_t kept = std::min(bytes.size(), kMaxLineBytes - length);
+        *m_last = Entry(length == 0 ? offset : PositionOf(entry), length + kept, 0);
+        return;
     }
-    if (block == m_blocks.size()) {
-        m_blocks.push_back(NewBlock());
-        m_used.push_back(0);
-    }
-    m_write = static_cast<std::uint64_t>(block) * kBlockSize + offset;
-    AddStart(m_write);
+    Append(bytes);
 }
 
 void ZQTextViewerLines::Append(std::string_view bytes)
 {
-    const std::size_t block = BlockOf(m_write);
-    if (block >= m_blocks.size())
+    if (m_last == nullptr || bytes.empty())
         return;
+    if ((*m_last & kCopied) == 0)
+        CopyLast();
+    const std::size_t block = BlockOf(m_write);
     const auto offset = static_cast<std::size_t>(m_write % kBlockSize);
-    const std::size_t count = std::min(bytes.size(), kBlockSize - offset);
+    const std::size_t count = std::min({bytes.size(), kBlockSize - offset, kMaxLineBytes - LengthOf(*m_last)});
     std::memcpy(m_blocks[block].get() + offset, bytes.data(), count);
     m_write += count;
-    m_used[block] = offset + count;
+    *m_last += static_cast<std::uint64_t>(count) << kLengthShift;
+}
+
+void ZQTextViewerLines::CopyLast()
+{
+    std::size_t block = BlockOf(m_write);
+    std::size_t offset = static_cast<std::size_t>(m_write % kBlockSize);
+    if (block < m_blocks.size() && kBlockSize - offset < m_room) {
+        ++block;
+        offset = 0;
+    }
+    if (block == m_blocks.size())
+        m_blocks.push_back(NewBlock());
+    const std::string_view shown = Line(m_count - 1);
+    const std::size_t length = std::min(shown.size(), kBlockSize - offset);
+    if (length > 0)
+        std::memcpy(m_blocks[block].get() + offset, shown.data(), length);
+    const std::uint64_t position = static_cast<std::uint64_t>(block) * kBlockSize + offset;
+    *m_last = Entry(position, length, kCopied);
+    m_write = position + length;
 }
 
 void ZQTextViewerLines::CloseLast()
 {
-    AddStart(m_write);
+    AddEntry(Entry(0, 0, 0));
+    m_last = nullptr;
 }
 
 ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
@@ -56,24 +78,12 @@ ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
     return Block(memory);
 }
 
-void ZQTextViewerLines::AddStart(std::uint64_t position)
-{
-    if (m_count == m_startBlocks.size() * kStartsPerBlock)
-        m_startBlocks.push_back(NewBlock());
-    StartsOf(m_count / kStartsPerBlock)[m_count % kStartsPerBlock] = position;
-    ++m_count;
-}
-
 std::string_view ZQTextViewerLines::Line(std::size_t index) const
 {
-    const std::uint64_t start = Start(index);
-    const std::size_t block = BlockOf(start);
-    if (block >= m_blocks.size())
-        return {};
-    std::uint64_t end = index + 1 < m_count ? Start(index + 1) : m_write;
-    // A line that ends its block is followed by one in the next.
-    if (BlockOf(end) != block)
-        end = static_cast<std::uint64_t>(block) * kBlockSize + m_used[block];
-    const auto offset = static_cast<std::size_t>(start % kBlockSize);
-    return {m_blocks[block].get() + offset, static_cast<std::size_t>(end - start)};
+    const std::uint64_t entry = EntryAt(index);
+    const std::uint64_t position = PositionOf(entry);
+    const std::size_t length = LengthOf(entry);
+    if ((entry & kCopied) == 0)
+        return length == 0 ? std::string_view() : std::string_view(m_text.data() + position, length);
+    return {m_blocks[BlockOf(position)].get() + position % kBlockSize, length};
 }

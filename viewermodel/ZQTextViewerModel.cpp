@@ -2,9 +2,12 @@
 
 #include "common/text/ZQCodec.h"
 #include "common/text/ZQTextWidth.h"
+#include "platform/UnicodeApi.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +32,26 @@ unsigned char Byte(std::string_view bytes, std::size_t index)
 bool IsPrintableAscii(char c)
 {
     return c >= 0x20 && c < 0x7F;
+}
+
+// The end of the run of printable ASCII from `pos`, at most `limit`:
+// eight bytes at a time while none is a control, DEL or above.
+std::size_t PrintableRunEnd(std::string_view text, std::size_t pos, std::size_t limit)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (; pos + 8 <= limit; pos += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + pos, sizeof word);
+        const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHighBits;
+        const std::uint64_t del = word ^ (0x7F * kOnes);
+        const std::uint64_t isDel = (del - kOnes) & ~del & kHighBits;
+        if ((below | isDel | (word & kHighBits)) != 0)
+            break;
+    }
+    while (pos < limit && IsPrintableAscii(text[pos]))
+        ++pos;
+    return pos;
 }
 
 bool IsSevenBit(std::string_view bytes)
@@ -201,12 +224,13 @@ void ZQTextViewerModel::Reset()
     m_closed = false;
     m_done = !m_source.IsOpen();
     m_decoding = m_decodeSetting;
-    m_pending.clear();
-    m_pendingPos = 0;
+    m_text = {};
+    m_textPos = 0;
     m_atLineStart = true;
     m_column = 0;
     m_jisMode.clear();
     m_source.Rewind();
+    m_lines.SetText(m_source.View());
 }
 
 void ZQTextViewerModel::Close()
@@ -214,9 +238,10 @@ void ZQTextViewerModel::Close()
     m_source.Close();
     m_lines.Clear();
     m_closed = false;
-    m_pending.clear();
-    m_pending.shrink_to_fit();
-    m_pendingPos = 0;
+    m_text = {};
+    m_textPos = 0;
+    m_decoded.clear();
+    m_decoded.shrink_to_fit();
     m_done = true;
 }
 
@@ -226,12 +251,12 @@ void ZQTextViewerModel::Step()
         return;
     int added = 0;
     for (;;) {
-        if (m_pendingPos >= m_pending.size() && !Decode()) {
+        if (m_textPos >= m_text.size() && !Decode()) {
             Finish();
             return;
         }
         added += LayOutLine();
-        if (m_pendingPos >= m_pending.size() && m_source.AtEnd() && m_source.Available().empty()) {
+        if (m_textPos >= m_text.size() && m_source.AtEnd() && m_source.Available().empty()) {
             Finish();
             return;
         }
@@ -301,8 +326,8 @@ int ZQTextViewerModel::GuessDecoding(std::string_view line)
 
 bool ZQTextViewerModel::Decode()
 {
-    m_pending.clear();
-    m_pendingPos = 0;
+    m_text = {};
+    m_textPos = 0;
     while (m_source.Available().empty())
         if (!m_source.ReadMore())
             return false;
@@ -324,7 +349,7 @@ bool ZQTextViewerModel::DecodeUndecided()
     const std::size_t lineStart =
         telling == std::string_view::npos ? end : telling == 0 ? 0 : bytes.find_last_of(kLineEnds, telling - 1) + 1;
     if (lineStart > 0) {
-        m_pending.assign(bytes.substr(0, lineStart));
+        UseFileBytes(bytes.substr(0, lineStart));
         m_source.Take(lineStart);
         return true;
     }
@@ -343,23 +368,28 @@ void ZQTextViewerModel::DecodeInto(std::string_view bytes, int decoding)
 {
     switch (decoding) {
     case kDecodeJis:
-        m_pending = ZQCodec::Decode(ZQCodec::Encoding::Jis, m_jisMode + std::string(bytes));
+        m_decoded = ZQCodec::Decode(ZQCodec::Encoding::Jis, m_jisMode + std::string(bytes));
         if (const std::string_view escape = LastJisEscape(bytes); !escape.empty())
             m_jisMode.assign(escape);
+        UseDecoded();
         return;
     case kDecodeUtf8:
-        m_pending = ZQCodec::IsValidUtf8(bytes) ? std::string(bytes) : ZQCodec::Decode(ZQCodec::Encoding::Utf8, bytes);
+        // Laid out as it is: the layout shows each byte of an invalid
+        // sequence as a substitute, as decoding would.
+        UseFileBytes(bytes);
         return;
     default:
         break;
     }
     // ASCII reads the same in Shift_JIS and EUC-JP: most of a file needs
     // no conversion.
-    if (IsSevenBit(bytes))
-        m_pending.assign(bytes);
-    else
-        m_pending = ZQCodec::Decode(
-            decoding == kDecodeEucJp ? ZQCodec::Encoding::EucJp : ZQCodec::Encoding::ShiftJis, bytes);
+    if (IsSevenBit(bytes)) {
+        UseFileBytes(bytes);
+        return;
+    }
+    m_decoded =
+        ZQCodec::Decode(decoding == kDecodeEucJp ? ZQCodec::Encoding::EucJp : ZQCodec::Encoding::ShiftJis, bytes);
+    UseDecoded();
 }
 
 std::size_t ZQTextViewerModel::NextPart()
@@ -425,29 +455,33 @@ int ZQTextViewerModel::LayOutLine()
         ++lines;
         m_atLineStart = false;
     }
-    const std::string_view text = m_pending;
-    std::size_t pos = m_pendingPos;
+    const std::string_view text = m_text;
+    std::size_t pos = m_textPos;
+    // The bytes from `shown` to `pos` show as they are; they go to the line
+    // together, when something else must be shown or the line ends.
+    std::size_t shown = pos;
     while (pos < text.size()) {
         const unsigned char b = Byte(text, pos);
         if (b == '\n' || b == '\r') {
+            Show(shown, pos);
             pos += b == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+            shown = pos;
             m_atLineStart = true;
             break;
         }
         if (IsPrintableAscii(static_cast<char>(b))) {
             const std::size_t most = pos + static_cast<std::size_t>(m_colPerLine - m_column);
-            std::size_t run = pos + 1;
-            while (run < text.size() && run < most && IsPrintableAscii(text[run]))
-                ++run;
-            m_lines.Append(text.substr(pos, run - pos));
+            const std::size_t run = PrintableRunEnd(text, pos + 1, std::min(most, text.size()));
             m_column += static_cast<int>(run - pos);
             pos = run;
         } else if (b == '\t') {
+            Show(shown, pos);
             const int blanks = m_tabSize - m_column % m_tabSize;
             m_lines.Append(kBlanks.substr(0, static_cast<std::size_t>(blanks)));
             m_column += blanks;
-            ++pos;
+            shown = ++pos;
         } else if (b < 0x20) {
+            Show(shown, pos);
             // Caret notation: 0x00 is "^@", 0x01 "^A" ... 0x1B "^[".
             if (b >= 0x1C) {
                 m_lines.Append(kCaretDot);
@@ -456,27 +490,70 @@ int ZQTextViewerModel::LayOutLine()
                 m_lines.Append(std::string_view(caret, 2));
             }
             m_column += 2;
-            ++pos;
+            shown = ++pos;
         } else if (b == 0x7F) {
-            ++pos;
+            Show(shown, pos);
+            shown = ++pos;
         } else {
-            const ZQTextWidth::Char c = ZQTextWidth::CharAt(text, pos);
-            if (!c.valid) {
-                m_lines.Append(ZQCodec::kSubstitute);
-                m_column += 1;
-            } else if (!IsHidden(c.code)) {
-                m_lines.Append(text.substr(pos, c.length));
-                m_column += c.columns;
+            const plat::Utf8Char c = plat::DecodeUtf8(text, pos);
+            if (!c.valid || IsHidden(c.code)) {
+                Show(shown, pos);
+                if (!c.valid) {
+                    m_lines.Append(ZQCodec::kSubstitute);
+                    m_column += 1;
+                }
+                shown = pos + c.length;
+            } else {
+                m_column += ColumnsOf(c.code);
             }
             pos += c.length;
         }
         if (m_column >= m_colPerLine) {
+            Show(shown, pos);
+            shown = pos;
             StartDisplayLine();
             ++lines;
         }
     }
-    m_pendingPos = pos;
+    Show(shown, pos);
+    m_textPos = pos;
     return lines;
+}
+
+int ZQTextViewerModel::ColumnsOf(char32_t code)
+{
+    if (code >= kBasicPlane)
+        return ZQTextWidth::CharColumns(code);
+    if (!m_columns)
+        m_columns = std::make_unique<std::uint8_t[]>(kBasicPlane);
+    std::uint8_t& columns = m_columns[code];
+    if (columns == 0)
+        columns = static_cast<std::uint8_t>(ZQTextWidth::CharColumns(code));
+    return columns;
+}
+
+void ZQTextViewerModel::Show(std::size_t from, std::size_t to)
+{
+    if (from == to)
+        return;
+    const std::string_view bytes = m_text.substr(from, to - from);
+    if (m_textInFile)
+        m_lines.Keep(m_textOffset + from, bytes);
+    else
+        m_lines.Append(bytes);
+}
+
+void ZQTextViewerModel::UseFileBytes(std::string_view bytes)
+{
+    m_text = bytes;
+    m_textOffset = m_source.FileOffsetOf(bytes.data());
+    m_textInFile = true;
+}
+
+void ZQTextViewerModel::UseDecoded()
+{
+    m_text = m_decoded;
+    m_textInFile = false;
 }
 
 void ZQTextViewerModel::Finish()
@@ -486,6 +563,6 @@ void ZQTextViewerModel::Finish()
         m_closed = true;
     }
     m_done = true;
-    m_pending.clear();
-    m_pendingPos = 0;
+    m_text = {};
+    m_textPos = 0;
 }

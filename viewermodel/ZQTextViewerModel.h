@@ -7,6 +7,11 @@
 // shown in caret notation ("^A"). The work is done in steps, so that the
 // viewer shows the first page at once while the rest is prepared.
 //
+// A display line that shows the file's bytes as they are points into a
+// view of the file instead of holding a copy. Should another program cut
+// the file short meanwhile, what such a line showed of the lost part reads
+// as zero bytes, never as a fault, until the file is prepared again.
+//
 // Line ends are LF, CR LF and a lone CR; in LF CR the CR begins the next
 // line. After the whole file has been prepared one more entry follows the
 // last line: the end-of-file line, which has no text. An empty file has
@@ -17,6 +22,8 @@
 #include "viewermodel/ZQTextViewerLines.h"
 #include "viewermodel/ZQTextViewerSource.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,8 +98,8 @@ public:
     static int GuessDecoding(std::string_view line);
 
 private:
-    /// Decodes the next part of the file into the pending text; false at
-    /// the end of the file.
+    /// Makes the next part of the file the text to lay out, decoded where
+    /// it must be; false at the end of the file.
     bool Decode();
     bool DecodeUndecided();
     void DecodeInto(std::string_view bytes, int decoding);
@@ -106,9 +113,17 @@ private:
     /// The end of the line whose terminator starts at `index`; 0 when that
     /// cannot be known before more bytes are read.
     std::size_t LineEndAfter(std::string_view bytes, std::size_t index) const;
-    /// Lays out pending text up to the end of one source line; the display
+    /// Lays out the text up to the end of one source line; the display
     /// lines started.
     int LayOutLine();
+    /// ZQTextWidth's columns of a character, kept for the basic plane: the
+    /// width table answers behind a once-only check at every call, and a
+    /// text has few distinct characters.
+    int ColumnsOf(char32_t code);
+    /// Adds text from `from` to `to`, shown as it is, to the display line.
+    void Show(std::size_t from, std::size_t to);
+    void UseFileBytes(std::string_view bytes);
+    void UseDecoded();
     void StartDisplayLine();
     void Finish();
 
@@ -123,9 +138,17 @@ private:
     ZQTextViewerSource m_source;
     ZQTextViewerLines m_lines;
 
-    /// Decoded text not laid out yet, and how far it has been.
-    std::string m_pending;
-    std::size_t m_pendingPos = 0;
+    /// Text not laid out yet, and how far it has been: the file's own
+    /// bytes where they need no decoding (m_textInFile; at m_textOffset in
+    /// the file), else m_decoded.
+    std::string_view m_text;
+    std::size_t m_textPos = 0;
+    bool m_textInFile = false;
+    std::uint64_t m_textOffset = 0;
+    std::string m_decoded;
+    /// Columns of the basic plane's characters; 0 where not asked yet.
+    static constexpr char32_t kBasicPlane = 0x10000;
+    std::unique_ptr<std::uint8_t[]> m_columns;
     bool m_atLineStart = true;
     /// Columns of the display line being written.
     int m_column = 0;

@@ -1,13 +1,16 @@
 #include "viewermodel/ZQTextViewerSource.h"
 
 #include "platform/FileApi.h"
+#include "platform/MemoryApi.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// Small enough that what was read is still in the processor's cache when
+// it is laid out.
+constexpr std::size_t kReadChunk = std::size_t{256} << 10;
 
 }  // namespace
 
@@ -29,6 +32,7 @@ bool ZQTextViewerSource::Open(const std::string& path)
 
 void ZQTextViewerSource::Close()
 {
+    Unmap();
     if (IsOpen())
         plat::CloseHandle(m_file);
     m_file = nullptr;
@@ -54,12 +58,24 @@ void ZQTextViewerSource::Rewind()
 
 void ZQTextViewerSource::Restart()
 {
+    Unmap();
     plat::LONGLONG size = 0;
     m_size = plat::GetFileSizeEx(m_file, &size) && size > 0 ? static_cast<std::uint64_t>(size) : 0;
     m_read = 0;
     m_filled = 0;
     m_taken = 0;
     m_end = m_size == 0;
+    if (m_size > 0 && m_size <= SIZE_MAX)
+        m_view = static_cast<const char*>(plat::MapViewOfFile(m_file, m_size));
+    m_viewSize = m_view != nullptr ? static_cast<std::size_t>(m_size) : 0;
+}
+
+void ZQTextViewerSource::Unmap()
+{
+    if (m_view != nullptr)
+        plat::UnmapViewOfFile(m_view);
+    m_view = nullptr;
+    m_viewSize = 0;
 }
 
 bool ZQTextViewerSource::ReadMore()

@@ -6,6 +6,14 @@
 // it is shown cannot keep the viewer busy; a file cut short meanwhile
 // simply ends early.
 //
+// Beside the reads, the file is mapped where the system can (see View), so
+// that the viewer's lines can point into the file instead of holding
+// copies. The layout still reads: copying from the system's cache in
+// large steps costs less than the first touch of each small page of a
+// view (on a virtual machine, 100 MB read in about 37 ms against about
+// 65 ms touched through a view), and the view's pages are then touched
+// only where lines are shown or searched.
+//
 // Owned by its model; one thread.
 
 #include "platform/WinTypes.h"
@@ -33,6 +41,17 @@ public:
     /// The file's size when it was opened or rewound.
     std::uint64_t GetSize() const { return m_size; }
 
+    /// The whole file, read-only, as the system maps it; empty when it
+    /// cannot (the view limit reached, a file system that maps nothing).
+    /// Stays until Rewind or Close. A file cut short meanwhile reads as
+    /// zeros beyond its new end, never as a fault (plat::MapViewOfFile).
+    std::string_view View() const { return {m_view, m_viewSize}; }
+    /// Where the file holds a byte of Available().
+    std::uint64_t FileOffsetOf(const char* available) const
+    {
+        return m_read - m_filled + static_cast<std::uint64_t>(available - m_buffer.get());
+    }
+
     /// The bytes read and not yet taken.
     std::string_view Available() const { return {m_buffer.get() + m_taken, m_filled - m_taken}; }
     /// Reads the next part of the file behind what is available; false
@@ -45,10 +64,13 @@ public:
 
 private:
     void Restart();
+    void Unmap();
 
     plat::HANDLE m_file = nullptr;
     std::uint64_t m_size = 0;
     std::uint64_t m_read = 0;
+    const char* m_view = nullptr;
+    std::size_t m_viewSize = 0;
     /// Bytes read; those before m_taken have been taken.
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;

@@ -28,4 +28,7 @@ T* FromHandle(HANDLE handle)
     return dynamic_cast<T*>(static_cast<HandleObject*>(handle));
 }
 
+/// The descriptor behind a handle of CreateFile, or -1 for any other handle.
+int FileDescriptorOf(HANDLE handle);
+
 }  // namespace plat::detail

@@ -55,7 +55,17 @@ protected:
     {
         const std::string file = s.Home() + "/clipboard.txt";
         std::ofstream(file) << text;
-        return s.Run({"xclip", "-selection", "clipboard", "-t", type, "-i", file});
+        if (!s.Run({"xclip", "-selection", "clipboard", "-t", type, "-i", file}))
+            return false;
+        // xclip's first process ends before the one it leaves behind has
+        // told the server it owns the clipboard: a key pressed at once
+        // could reach zqy while the old owner still answers.
+        return s.WaitFor(
+            [&] {
+                const auto targets = s.Output({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"});
+                return targets && targets->find(type) != std::string::npos;
+            },
+            "the clipboard offering " + type);
     }
 
     /// Rows of one group of changes lie at most this far apart.

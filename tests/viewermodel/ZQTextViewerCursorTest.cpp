@@ -139,6 +139,37 @@ TEST_F(ZQTextViewerCursorTest, ScrollingKeepsTheCursorOnThePage)
     EXPECT_EQ(m_cursor.GetTop(), 0);
 }
 
+TEST_F(ZQTextViewerCursorTest, AFilePreparedAgainShorterTakesBackCursorTopAndSelection)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    Show(text);
+    m_cursor.SetPageSize(10);
+    m_cursor.StartSelection({60, 2});
+    m_cursor.SetCursorLine(80, 3);
+    m_cursor.ExtendSelectionToCursor();
+    m_cursor.KeepVisible();
+    m_events.Take();
+
+    m_tree.Add("file.txt", "a\nbc\n");
+    m_model.Reset();
+    m_model.StepToEnd();
+    m_cursor.KeepWithinText();
+
+    ASSERT_EQ(m_model.GetLineCount(), 3) << "the text was read again";
+    EXPECT_EQ(m_cursor.GetPosition(), (ZQTextPoint{2, 0}));
+    EXPECT_EQ(m_cursor.GetTop(), 0);
+    EXPECT_EQ(m_cursor.GetAnchor(), (ZQTextPoint{2, 0}));
+    EXPECT_EQ(m_cursor.GetSelectionEnd(), (ZQTextPoint{2, 0}));
+    EXPECT_EQ(m_events.Take(), Events{}) << "nobody moved the cursor";
+
+    // Within the text, nothing changes.
+    m_cursor.SetCursorLine(0, 1);
+    m_cursor.KeepWithinText();
+    EXPECT_EQ(m_cursor.GetPosition(), (ZQTextPoint{0, 1}));
+}
+
 TEST_F(ZQTextViewerCursorTest, SelectedTextBreaksOnlyWhereSourceLinesEnd)
 {
     Show(std::string(100, 'a') + "\nbbb\n\nccc", 80);  // a80, a20, bbb, "", ccc, end of file

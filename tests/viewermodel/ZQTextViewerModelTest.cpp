@@ -1,12 +1,14 @@
 #include "viewermodel/ZQTextViewerModel.h"
 
 #include "common/text/ZQCodec.h"
+#include "platform/MemoryApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,9 @@ TEST_F(ZQTextViewerModelTest, BytesBecomeDisplayLines)
         {"Shift_JIS", Sjis("漢字とｶﾅ\r\n"), {"漢字とｶﾅ", kEof}},
         {"UTF-8", "日本語\n", {"日本語", kEof}},
         {"JIS", ZQCodec::Encode(ZQCodec::Encoding::Jis, "日本語と\nｶﾅ\n"), {"日本語と", "ｶﾅ", kEof}},
+        // Lines shown partly as the file has them and partly changed.
+        {"DEL, C1 control and byte-order mark left out", "\xEF\xBB\xBF" "a\x7F" "b\xC2\x85" "c日\n", {"abc日", kEof}},
+        {"tab in the wrapped part", a79 + "xy\tz\n", {a79 + "x", "y   z", kEof}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -292,6 +297,41 @@ TEST_F(ZQTextViewerModelTest, AFileCutShortWhileItIsPreparedEndsEarly)
     m_model.StepToEnd();
     EXPECT_EQ(m_model.GetLine(0), "line 0");
     EXPECT_EQ(m_model.GetLineCount(), 15);  // 14 lines in 100 bytes, the last one cut
+}
+
+// Lines point into the file's view; another program may cut the file
+// short while they are shown. Reading them must never fault.
+TEST_F(ZQTextViewerModelTest, LinesOfAFileCutShortAfterTheyWereLaidOutStillRead)
+{
+    std::string bytes;
+    for (int i = 0; i < 10000; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    OpenBytes(bytes);
+    m_model.StepToEnd();
+    ASSERT_EQ(m_model.GetLineCount(), 10001);
+    std::filesystem::resize_file(m_tree.Host("file.txt"), 0);
+    EXPECT_EQ(m_model.GetLine(9999).size(), std::string("line 9999").size());
+    for (int i = 0; i < m_model.GetLineCount(); ++i)
+        ASSERT_EQ(m_model.GetLine(i).find_first_not_of('\0'), std::string_view::npos) << i;
+
+    // Prepared again, the file is empty.
+    m_model.Reset();
+    m_model.StepToEnd();
+    EXPECT_EQ(m_model.GetLineCount(), 0);
+}
+
+// Where the file cannot be mapped, every line is a copy, shown the same.
+TEST_F(ZQTextViewerModelTest, FilesBeyondTheViewLimitShowTheSame)
+{
+    const std::string bytes = "plain\n\tTab\n日本語\n" + std::string(200, 'x') + "\n";
+    const std::vector<std::string> lines = Prepare(bytes);
+    std::vector<std::unique_ptr<Model>> more;
+    for (std::size_t i = 0; i < plat::kMaxFileViews; ++i) {
+        more.push_back(std::make_unique<Model>());
+        ASSERT_TRUE(more.back()->Open("T:\\file.txt"));
+        more.back()->StepToEnd();
+        ASSERT_EQ(AllLines(*more.back()), lines) << i;
+    }
 }
 
 TEST_F(ZQTextViewerModelTest, SettingsAreClampedToWhatTheViewerCanShow)

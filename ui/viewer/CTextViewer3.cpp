@@ -411,7 +411,9 @@ void CTextViewer3::PrepareFirstPage()
 {
     // The first page is there before the window paints; the timer does the rest.
     m_model.Step();
-    if (!m_model.IsDone())
+    if (m_model.IsDone())
+        m_cursor.KeepWithinText();
+    else
         m_timer.start();
 }
 
@@ -447,10 +449,12 @@ void CTextViewer3::OnTimer()
         RefreshCurrentLine();
         m_area->update();
     }
+    if (m_model.IsDone()) {
+        m_timer.stop();
+        m_cursor.KeepWithinText();
+    }
     UpdateCaption();
     UpdateScrollBar();
-    if (m_model.IsDone())
-        m_timer.stop();
 }
 
 void CTextViewer3::UpdateCaption()
