@@ -167,6 +167,8 @@ private:
 
     // Menu and tool tips (CMainFrameMenu.cpp).
     void CreateMenu();
+    void AddPopup(QMenu* menu, const ZQMenuItem& popup);
+    void FillPopup(QMenu* menu);
     void AddMenuItems(QMenu* menu, const std::vector<ZQMenuItem>& items);
     QAction* MakeAction(int id);
     void UpdateCommandUI();
@@ -221,6 +223,8 @@ private:
 
     std::map<int, QToolBar*> m_toolBars;
     std::map<int, QAction*> m_actions;
+    /// The menus of the bar not opened yet, with the items they will get.
+    std::map<QMenu*, const std::vector<ZQMenuItem>*> m_unfilledPopups;
     CDiskInfoDlgBar* m_driveBars[2] = {nullptr, nullptr};
     CReBar* m_reBar = nullptr;
     CThreadInfoDlgBar* m_threadBar = nullptr;

@@ -20,6 +20,7 @@
 #include <QLayout>
 #include <QStatusBar>
 #include <QTimer>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -87,7 +88,10 @@ void CMainFrame::CreateToolBars()
             }
             QAction* action = MakeAction(id);
             if (action->icon().isNull())
-                action->setIcon(ZQToolBarIcons::Icon(id));
+                action->setIcon(ZQToolBarIcons::Icon(id, [bar = QPointer<QToolBar>(bar)] {
+                    if (bar)
+                        bar->update();
+                }));
             bar->addAction(action);
             if (QWidget* button = bar->widgetForAction(action))
                 button->installEventFilter(this);

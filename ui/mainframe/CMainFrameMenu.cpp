@@ -104,20 +104,38 @@ void CMainFrame::CreateMenu()
     bar->setObjectName(QStringLiteral("menu128"));
     for (const ZQMenuItem& popup : ZQMainMenu::Bar()) {
         QMenu* menu = bar->addMenu(QString::fromStdString(popup.popup));
-        menu->setObjectName(QString::fromStdString(popup.popup));
-        AddMenuItems(menu, popup.items);
+        AddPopup(menu, popup);
+        m_unfilledPopups[menu] = &popup.items;
     }
+}
+
+// A menu gets its items, its pop-ups' included, when it first opens; until
+// then only its title is there. No key is lost by that: commands reach the
+// window through the key table, never through the items' own shortcuts.
+void CMainFrame::AddPopup(QMenu* menu, const ZQMenuItem& popup)
+{
+    menu->setObjectName(QString::fromStdString(popup.popup));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { PreparePopup(menu); });
+}
+
+void CMainFrame::FillPopup(QMenu* menu)
+{
+    const auto unfilled = m_unfilledPopups.find(menu);
+    if (unfilled == m_unfilledPopups.end())
+        return;
+    const std::vector<ZQMenuItem>& items = *unfilled->second;
+    m_unfilledPopups.erase(unfilled);
+    AddMenuItems(menu, items);
 }
 
 void CMainFrame::AddMenuItems(QMenu* menu, const std::vector<ZQMenuItem>& items)
 {
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { PreparePopup(menu); });
     for (const ZQMenuItem& item : items) {
         if (item.IsSeparator()) {
             menu->addSeparator();
         } else if (item.IsPopup()) {
             QMenu* child = menu->addMenu(QString::fromStdString(item.popup));
-            child->setObjectName(QString::fromStdString(item.popup));
+            AddPopup(child, item);
             AddMenuItems(child, item.items);
         } else {
             menu->addAction(MakeAction(item.id));
@@ -185,6 +203,7 @@ void CMainFrame::UpdateCommandUI()
 
 void CMainFrame::PreparePopup(QMenu* popup)
 {
+    FillPopup(popup);
     UpdateCommandUI();
     const std::string name = popup->objectName().toStdString();
     if (name == ZQMainMenu::kFilePopup)

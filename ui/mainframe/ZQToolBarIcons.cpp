@@ -2,11 +2,14 @@
 
 #include "common/commands/ZQCommandIds.h"
 
+#include <QCoreApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 
@@ -104,11 +107,46 @@ QPixmap Draw(const IconSpec* spec, int size)
     return pixmap;
 }
 
+/// Whether the desktop chose an icon theme. Without one Qt looks only in
+/// its fallback theme, which holds programs' icons and hardly ever a
+/// command's, and reading that theme's index takes milliseconds.
+bool DesktopChoseATheme()
+{
+    const QString theme = QIcon::themeName();
+    return !theme.isEmpty() && theme != QIcon::fallbackThemeName();
+}
+
+// What an icon and its copies found: the theme's icon, or the pictures
+// drawn so far.
+struct IconState {
+    IconState(const IconSpec* command, std::function<void()> repaint) : spec(command), themedLater(std::move(repaint)) {}
+
+    const IconSpec* spec;
+    std::function<void()> themedLater;
+    bool looked = false;
+    bool themed = false;
+    QIcon icon;
+    std::set<int> drawnSides;
+
+    /// Takes the theme's icon; false when the theme has none.
+    bool LookUp()
+    {
+        QIcon found = QIcon::fromTheme(QString::fromLatin1(spec->theme));
+        if (found.isNull())
+            return false;
+        icon = std::move(found);
+        themed = true;
+        return true;
+    }
+};
+
 // Finds the theme's icon, or draws the command's own, when a picture is
-// first asked for; then answers from what it found.
+// first asked for; then answers from what it found. Without a desktop
+// theme the drawn picture shows first and the fallback theme is asked once
+// the event loop is free again, that is after the window's first picture.
 class LazyIconEngine : public QIconEngine {
 public:
-    explicit LazyIconEngine(const IconSpec* spec) : m_spec(spec) {}
+    explicit LazyIconEngine(std::shared_ptr<IconState> state) : m_state(std::move(state)) {}
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -132,28 +170,37 @@ private:
     /// the theme has none.
     const QIcon& Resolved(const QSize& size)
     {
-        if (!m_looked) {
-            m_looked = true;
-            if (m_spec && *m_spec->theme)
-                m_icon = QIcon::fromTheme(QString::fromLatin1(m_spec->theme));
-            m_themed = !m_icon.isNull();
+        IconState& state = *m_state;
+        if (!state.looked) {
+            state.looked = true;
+            if (state.spec && *state.spec->theme)
+                LookUp();
         }
         const int side = std::max(1, std::min(size.width(), size.height()));
-        if (!m_themed && m_drawnSides.insert(side).second)
-            m_icon.addPixmap(Draw(m_spec, side));
-        return m_icon;
+        if (!state.themed && state.drawnSides.insert(side).second)
+            state.icon.addPixmap(Draw(state.spec, side));
+        return state.icon;
     }
 
-    const IconSpec* m_spec;
-    bool m_looked = false;
-    bool m_themed = false;
-    QIcon m_icon;
-    std::set<int> m_drawnSides;
+    void LookUp()
+    {
+        if (DesktopChoseATheme()) {
+            m_state->LookUp();
+            return;
+        }
+        QTimer::singleShot(0, QCoreApplication::instance(), [weak = std::weak_ptr<IconState>(m_state)] {
+            const std::shared_ptr<IconState> state = weak.lock();
+            if (state && state->LookUp() && state->themedLater)
+                state->themedLater();
+        });
+    }
+
+    std::shared_ptr<IconState> m_state;
 };
 
 }  // namespace
 
-QIcon ZQToolBarIcons::Icon(int commandId)
+QIcon ZQToolBarIcons::Icon(int commandId, std::function<void()> themedLater)
 {
-    return QIcon(new LazyIconEngine(Find(commandId)));
+    return QIcon(new LazyIconEngine(std::make_shared<IconState>(Find(commandId), std::move(themedLater))));
 }

@@ -472,6 +472,52 @@ TEST_F(CMainFrameTest, KeysRunTheirCommandsExceptInADriveBar)
     EXPECT_FALSE(window.statusBar()->isVisible());
 }
 
+TEST_F(CMainFrameTest, MenuItemsAreMadeWhenTheirMenuFirstOpensAndKeysNeedNone)
+{
+    CMainFrame& window = MakeFrame();
+    QApplication::setActiveWindow(&window);
+    QMenu* view = Popup(window, "表示(&V)");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->actions().isEmpty());
+    EXPECT_EQ(window.GetAction(kCmdToggleStatusBar), nullptr);
+
+    // The key of an item of a menu never opened runs its command.
+    host.boundCommand = kCmdToggleStatusBar;
+    window.ActivatePane(0);
+    QTest::keyClick(window.GetFilerView(0), Qt::Key_F5);
+    EXPECT_FALSE(window.statusBar()->isVisible());
+
+    // Opening the menu makes its items, showing the state as it is now,
+    // once; its pop-ups' items come with it.
+    view->popup(QPoint(0, 0));
+    QAction* statusBar = window.GetAction(kCmdToggleStatusBar);
+    ASSERT_NE(statusBar, nullptr);
+    EXPECT_TRUE(view->actions().contains(statusBar));
+    EXPECT_FALSE(statusBar->isChecked());
+    view->hide();
+    const qsizetype items = view->actions().size();
+    view->popup(QPoint(0, 0));
+    EXPECT_EQ(view->actions().size(), items);
+    view->hide();
+
+    QMenu* file = Popup(window, ZQMainMenu::kFilePopup);
+    EXPECT_EQ(Popup(window, ZQMainMenu::kNewPopup), nullptr);
+    file->popup(QPoint(0, 0));
+    QMenu* newPopup = Popup(window, ZQMainMenu::kNewPopup);
+    ASSERT_NE(newPopup, nullptr);
+    EXPECT_TRUE(file->actions().contains(newPopup->menuAction()));
+    file->hide();
+
+    // A tool-bar button and its menu item are one action.
+    QMenu* edit = Popup(window, "編集(&E)");
+    ASSERT_NE(edit, nullptr);
+    QAction* copy = window.GetAction(kCmdClipboardCopy);
+    ASSERT_NE(copy, nullptr);
+    edit->popup(QPoint(0, 0));
+    EXPECT_TRUE(edit->actions().contains(copy));
+    edit->hide();
+}
+
 TEST_F(CMainFrameTest, DriveBarEnterChangesThePaneAndTabsFollowTheFactory)
 {
     CMainFrame& window = MakeFrame();

@@ -3,8 +3,13 @@
 #include "common/commands/ZQCommandIds.h"
 #include "tests/app/ZQTestApplication.h"
 
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +58,69 @@ TEST_F(ZQToolBarIconsTest, DrawnPicturesAreDrawnPerSizeAndGreyedWhenDisabled)
     // A copy answers the same pictures.
     const QIcon copy = icon;
     EXPECT_EQ(copy.pixmap(16, 16).toImage(), small);
+}
+
+namespace {
+
+// A theme of one icon, go-previous, in red; it is the desktop's theme or
+// only the fallback theme as the row says.
+class ThemeScope {
+public:
+    ThemeScope(bool chosenByTheDesktop)
+        : m_paths(QIcon::themeSearchPaths()), m_name(QIcon::themeName()), m_fallback(QIcon::fallbackThemeName())
+    {
+        const QString theme = m_folder.path() + "/zqred";
+        QDir().mkpath(theme + "/16x16/actions");
+        QFile index(theme + "/index.theme");
+        EXPECT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=zqred\nDirectories=16x16/actions\n\n"
+                    "[16x16/actions]\nSize=16\nType=Fixed\n");
+        index.close();
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        EXPECT_TRUE(red.save(theme + "/16x16/actions/go-previous.png", "PNG"));
+        QIcon::setThemeSearchPaths({m_folder.path()});
+        QIcon::setThemeName(QStringLiteral("zqred"));
+        QIcon::setFallbackThemeName(chosenByTheDesktop ? QStringLiteral("hicolor") : QStringLiteral("zqred"));
+    }
+    ~ThemeScope()
+    {
+        QIcon::setThemeSearchPaths(m_paths);
+        QIcon::setFallbackThemeName(m_fallback);
+        QIcon::setThemeName(m_name);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QStringList m_paths;
+    QString m_name;
+    QString m_fallback;
+};
+
+bool IsRed(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().pixelColor(8, 8) == QColor(Qt::red);
+}
+
+}  // namespace
+
+// A theme the desktop chose is asked at the first picture. Without one, the
+// first picture is the drawn one and the fallback theme is asked once the
+// event loop runs again; a button whose icon it has is told to repaint.
+TEST_F(ZQToolBarIconsTest, TheFallbackThemeIsAskedAfterTheFirstPicture)
+{
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "desktop theme" : "fallback theme only");
+        ThemeScope theme(chosen);
+        int repaints = 0;
+        const QIcon back = ZQToolBarIcons::Icon(kCmdHistoryBack, [&] { ++repaints; });
+        const QIcon forward = ZQToolBarIcons::Icon(kCmdHistoryForward, [&] { ++repaints; });
+        EXPECT_EQ(IsRed(back), chosen);
+        EXPECT_FALSE(IsRed(forward));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(IsRed(back));
+        EXPECT_FALSE(IsRed(forward));
+        EXPECT_EQ(repaints, chosen ? 0 : 1);
+    }
 }
