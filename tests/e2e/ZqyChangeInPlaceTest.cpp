@@ -64,7 +64,10 @@ TEST_F(ZqyChangeInPlaceTest, AttributesATimeStampAndACopyToATypedPath)
     // Mark b.txt and give it a last write in 2001: the access group is
     // switched off, so Tab goes from its box to the last-write box and on
     // to that group's year.
+    // The pane is read again once the change has ended: keys wait for it,
+    // as a user waits for the list to settle.
     ASSERT_TRUE(s.WaitForNoWindow(attributes));
+    ASSERT_TRUE(s.WaitUntilStill("W:\\work - zq/y"));
     s.Key("space");
     s.Key("t");
     const std::string times = "タイムスタンプ変更";
