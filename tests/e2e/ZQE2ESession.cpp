@@ -780,12 +780,22 @@ bool ZQE2ESession::WaitFor(const std::function<bool()>& condition, const std::st
     return true;
 }
 
-std::string ZQE2ESession::WaitForViewer(const std::string& file)
+std::string ZQE2ESession::WaitForTitleStartingWith(const std::string& prefix, const std::string& what)
 {
     std::string title;
-    if (!WaitFor([&] { return !(title = TitleStartingWith(file + " - ")).empty(); }, "the viewer on " + file))
-        return {};
-    return WaitForWindow(title) ? title : std::string();
+    WaitFor([&] { return !(title = TitleStartingWith(prefix)).empty(); }, what);
+    return title;
+}
+
+std::string ZQE2ESession::WaitForViewer(const std::string& file)
+{
+    const std::string title = WaitForTitleStartingWith(file + " - ", "the viewer on " + file);
+    return !title.empty() && WaitForWindow(title) ? title : std::string();
+}
+
+bool ZQE2ESession::WaitForViewerClosed(const std::string& file)
+{
+    return WaitFor([&] { return TitleStartingWith(file + " - ").empty(); }, "the viewer on " + file + " closed");
 }
 
 bool ZQE2ESession::Quit()

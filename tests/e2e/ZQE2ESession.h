@@ -153,6 +153,9 @@ public:
     /// The title of a top-level window whose title starts with `prefix`
     /// (one that tells its state in its title); "" when none shows.
     std::string TitleStartingWith(const std::string& prefix) const;
+    /// Waits until a top-level window's title starts with `prefix` and
+    /// answers that title; "" (the screen saved as `what`) when none does.
+    std::string WaitForTitleStartingWith(const std::string& prefix, const std::string& what);
     /// Waits until no top-level window titled `title` shows.
     bool WaitForNoWindow(const std::string& title);
     /// Waits until a pop-up menu shows, or until none does.
@@ -175,6 +178,8 @@ public:
     /// the cursor line and the decoding ("a.txt -     1/  121  decode as
     /// SJIS/AutoDetect"); "" when it does not show.
     std::string WaitForViewer(const std::string& file);
+    /// Waits until the viewer on `file` has closed.
+    bool WaitForViewerClosed(const std::string& file);
 
     /// Quits with Ctrl+Q, answering the question; true once the program
     /// ended with status 0. A command still winding down shows the command

@@ -104,7 +104,7 @@ TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutA
     s.Save(shown, "member-in-viewer");
     EXPECT_FALSE(shown.IsUniform());
     s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("readme.txt - ").empty(); }, "the viewer closed"));
+    ASSERT_TRUE(s.WaitForViewerClosed("readme.txt"));
     ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch/b.zip")));
 
     // C copies it out into the other pane.

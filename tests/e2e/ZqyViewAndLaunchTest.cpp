@@ -107,14 +107,13 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     ASSERT_TRUE(s.WaitForWindow("文字列検索（下へ）"));
     s.Type("target");
     s.Key("Return");
-    ASSERT_TRUE(s.WaitFor([&] { return !(title = s.TitleStartingWith("sjis.txt -   100/")).empty(); },
-                          "the cursor on the found line"));
+    ASSERT_FALSE((title = s.WaitForTitleStartingWith("sjis.txt -   100/", "the cursor on the found line")).empty());
     // The viewer has the keyboard again once the search box has gone.
     ASSERT_TRUE(s.WaitForWindow(title));
     s.Save(s.ShotOf(title), "viewer-search-found");
 
     s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("sjis.txt - ").empty(); }, "the viewer closed"));
+    ASSERT_TRUE(s.WaitForViewerClosed("sjis.txt"));
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
 
     // The EUC-JP file opens on Enter and shows the very same text.
@@ -139,7 +138,7 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     EXPECT_NE(switched, eucJp);
 
     s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("euc.txt - ").empty(); }, "the viewer closed"));
+    ASSERT_TRUE(s.WaitForViewerClosed("euc.txt"));
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
 }
 

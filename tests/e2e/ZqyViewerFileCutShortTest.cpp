@@ -38,8 +38,7 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
     std::string title = s.WaitForViewer("big.txt");
     ASSERT_FALSE(title.empty());
     s.Key("ctrl+End");
-    ASSERT_TRUE(s.WaitFor([&] { return !(title = s.TitleStartingWith("big.txt - 5000")).empty(); },
-                          "the cursor on the last lines"));
+    ASSERT_FALSE((title = s.WaitForTitleStartingWith("big.txt - 5000", "the cursor on the last lines")).empty());
     ASSERT_TRUE(s.WaitUntilStill(title));
     s.Save(s.ShotOf(title), "viewer-before-the-cut");
 
@@ -48,13 +47,11 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
     s.Key("ctrl+Home");
     s.Key("Next");
     s.Key("Next");
-    ASSERT_TRUE(s.WaitFor([&] { return !(title = s.TitleStartingWith("big.txt -    ")).empty(); },
-                          "the cursor on a page shown for the first time"));
+    ASSERT_FALSE((title = s.WaitForTitleStartingWith("big.txt -    ", "the cursor on a page shown for the first time")).empty());
     ASSERT_TRUE(s.WaitUntilStill(title));
     s.Save(s.ShotOf(title), "viewer-lines-the-file-no-longer-has");
     s.Key("ctrl+End");
-    ASSERT_TRUE(s.WaitFor([&] { return !(title = s.TitleStartingWith("big.txt - 5000")).empty(); },
-                          "the cursor back on the last lines"));
+    ASSERT_FALSE((title = s.WaitForTitleStartingWith("big.txt - 5000", "the cursor back on the last lines")).empty());
     ASSERT_TRUE(s.WaitUntilStill(title));
     s.Save(s.ShotOf(title), "viewer-after-the-cut");
 
@@ -66,7 +63,7 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
     EXPECT_NE(title.find(" -     1/    0 "), std::string::npos) << "the cursor back within the text: " << title;
 
     s.Key("Escape");
-    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("big.txt - ").empty(); }, "the viewer closed"));
+    ASSERT_TRUE(s.WaitForViewerClosed("big.txt"));
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
 }
 
