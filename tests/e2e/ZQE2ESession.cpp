@@ -780,6 +780,23 @@ bool ZQE2ESession::WaitFor(const std::function<bool()>& condition, const std::st
     return true;
 }
 
+bool ZQE2ESession::StartInBothPanes(const std::string& folder)
+{
+    if (!Start({"/D1=" + Host(folder), "/D2=" + Host(folder)}))
+        return false;
+    // Both panes show the folder; the title names it once a pane is chosen.
+    Key("Tab");
+    return WaitForTitle("W:\\" + folder + " - zq/y");
+}
+
+void ZQE2ESession::UseTheStandardViewerFor(const std::string& extension) const
+{
+    WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\" + extension + "]\n"
+                  "\"SelectViewer\"=dword:00000000\n"
+                  "\"KillByShift\"=dword:00000000\n"
+                  "\"SelectEditor\"=dword:00000001\n");
+}
+
 std::string ZQE2ESession::WaitForTitleStartingWith(const std::string& prefix, const std::string& what)
 {
     std::string title;

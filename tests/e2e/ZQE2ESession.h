@@ -70,6 +70,9 @@ public:
     /// has ended, Start runs it again on the same server with the same home
     /// and work folder, as a user starts it again; false while it runs.
     bool Start(const std::vector<std::string>& arguments = {});
+    /// Starts with both panes on the work folder's `folder` and makes one
+    /// of them active, so the title names the folder.
+    bool StartInBothPanes(const std::string& folder);
     /// False when there is no Xvfb to run: the test should skip.
     static bool CanRun();
     /// Maps one more drive letter for the program, to a host folder the
@@ -101,6 +104,9 @@ public:
     /// Stores settings before the first start: `keys` in the registry
     /// file's text, after its header.
     void WriteSettings(const std::string& keys) const;
+    /// Files with the extension `extension` open with the built-in viewer
+    /// on Enter, end without Shift and edit with the editor.
+    void UseTheStandardViewerFor(const std::string& extension) const;
     /// What the file at the host path `path` holds; "" when it cannot be read.
     static std::string ReadFile(const std::string& path);
     /// The size of the file the running program is writing into the host

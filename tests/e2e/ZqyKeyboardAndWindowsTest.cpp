@@ -101,9 +101,7 @@ TEST_F(ZqyKeyboardAndWindowsTest, TheRunPromptKeepsItsCommandLineAndItsFileDialo
     ZQE2ESession s({"bin/"});
     const std::string log = s.Host("run.log");
     WriteScript(s.Host("bin/tool.sh"), "printf '%s\\n' \"$*\" > '" + log + "'\n");
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("bin"), "/D2=" + s.Host("bin")}));
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle("W:\\bin - zq/y"));
+    ASSERT_TRUE(s.StartInBothPanes("bin"));
 
     // The offered command line is the cursor's program and a blank, the
     // caret after it: what is typed becomes its arguments.
@@ -147,9 +145,7 @@ TEST_F(ZqyKeyboardAndWindowsTest, ShiftHeldOverTheViewerEndsItThroughTheWaitDial
                      "\"ViewerOpt\"=\"\"\n"
                      "\"KillByShift\"=dword:00000001\n"
                      "\"SelectEditor\"=dword:00000001\n");
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+    ASSERT_TRUE(s.StartInBothPanes("docs"));
     s.Key("End");
     s.Key("Return");
     ASSERT_TRUE(s.WaitForWindow("簡易ビューワ"));

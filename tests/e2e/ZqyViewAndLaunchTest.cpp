@@ -82,14 +82,8 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     std::ofstream(s.Host("docs/euc.txt"), std::ios::binary) << euc;
     std::ofstream(s.Host("docs/sjis.txt"), std::ios::binary) << sjis;
     // Text files view with the standard viewer on Enter.
-    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
-                    "\"SelectViewer\"=dword:00000000\n"
-                    "\"KillByShift\"=dword:00000000\n"
-                    "\"SelectEditor\"=dword:00000001\n");
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
-    // Both panes show the folder; the title names it once a pane is chosen.
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+    s.UseTheStandardViewerFor("txt");
+    ASSERT_TRUE(s.StartInBothPanes("docs"));
 
     // "..", "euc.txt", "sjis.txt": the last one opens with the viewer's key.
     s.Key("End");

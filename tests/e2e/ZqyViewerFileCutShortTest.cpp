@@ -25,13 +25,8 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
         for (int line = 1; line <= 50000; ++line)
             out << "line " << line << " of a text that another program cuts short\n";
     }
-    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
-                    "\"SelectViewer\"=dword:00000000\n"
-                    "\"KillByShift\"=dword:00000000\n"
-                    "\"SelectEditor\"=dword:00000001\n");
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
+    s.UseTheStandardViewerFor("txt");
+    ASSERT_TRUE(s.StartInBothPanes("docs"));
 
     s.Key("End");
     s.Key("v");
