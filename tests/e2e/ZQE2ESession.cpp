@@ -518,17 +518,23 @@ bool ZQE2ESession::WaitForTitle(const std::string& title)
 
 bool ZQE2ESession::WaitForWindow(const std::string& title)
 {
+    return WaitForWindowWhere([&](const std::string& shown) { return shown == title; }, "window " + title) != 0;
+}
+
+unsigned long ZQE2ESession::WaitForWindowWhere(const std::function<bool(const std::string&)>& matches,
+                                               const std::string& what)
+{
     unsigned long window = 0;
     if (!WaitFor(
             [&] {
-                window = FindWindow([&](const std::string& shown) { return shown == title; });
+                window = FindWindow(matches);
                 return window != 0;
             },
-            "window " + title))
-        return false;
+            what))
+        return 0;
     if (!m_keyboardLeft)
         FocusWindow(window);
-    return WaitUntilDrawn(window, title);
+    return WaitUntilDrawn(window, what) ? window : 0;
 }
 
 bool ZQE2ESession::WaitForNoWindow(const std::string& title)
@@ -804,10 +810,13 @@ std::string ZQE2ESession::WaitForTitleStartingWith(const std::string& prefix, co
     return title;
 }
 
+// The viewer's title counts the lines read so far: while a large file is
+// read it changes, so the window is told by the start of its title.
 std::string ZQE2ESession::WaitForViewer(const std::string& file)
 {
-    const std::string title = WaitForTitleStartingWith(file + " - ", "the viewer on " + file);
-    return !title.empty() && WaitForWindow(title) ? title : std::string();
+    const std::string prefix = file + " - ";
+    const auto isViewer = [&](const std::string& shown) { return shown.starts_with(prefix); };
+    return WaitForWindowWhere(isViewer, "the viewer on " + file) != 0 ? TitleStartingWith(prefix) : std::string();
 }
 
 bool ZQE2ESession::WaitForViewerClosed(const std::string& file)

@@ -202,6 +202,9 @@ private:
     bool StartProgram(const std::vector<std::string>& arguments);
     ZQE2EImage Picture(unsigned long window) const;
     bool WaitUntilDrawn(unsigned long window, const std::string& what);
+    /// Waits for a top-level window whose title `matches`, gives it the
+    /// keyboard and waits until it has drawn itself; 0 when none comes up.
+    unsigned long WaitForWindowWhere(const std::function<bool(const std::string&)>& matches, const std::string& what);
     std::vector<unsigned long> TopLevelWindows() const;
     std::string WindowTitle(unsigned long window) const;
     unsigned long FindWindow(const std::function<bool(const std::string&)>& matches) const;
