@@ -2,6 +2,8 @@
 
 #include "archivers/lzh/HuffmanCode.h"
 
+#include <bit>
+
 namespace zqarc {
 namespace {
 
@@ -12,15 +14,18 @@ constexpr int kMaxCodeLength = 16;
 constexpr int kCodeCountBits = 9;
 constexpr int kLengthCodeBits = 5;
 constexpr std::size_t kBlockSymbols = 0x8000;
+// libarchive (bsdtar) reads a block's symbol count, and the code lengths
+// stored in three-bit fields, through a 64-bit cache: when the cache holds
+// too few bits and the bytes left cannot fill it whole, it refuses the data
+// ("Bad lzh data") although they hold the bits it needs. Its block size is
+// not the matter. So the tables of the last block are followed by at least
+// 64 bits of symbols: it holds at least this many symbols, none of them
+// coded in zero bits.
+constexpr std::size_t kLastBlockSymbols = 64;
 
 unsigned BitCount(unsigned value)
 {
-    unsigned count = 0;
-    while (value != 0) {
-        ++count;
-        value >>= 1;
-    }
-    return count;
+    return static_cast<unsigned>(std::bit_width(value));
 }
 
 // Applies `emit` to the run-length form of the code lengths: a length k
@@ -86,16 +91,51 @@ void WriteSymbol(BitWriter& bits, const HuffmanCode& code, std::size_t symbol)
     bits.Put(code.lengths[symbol], code.codes[symbol]);
 }
 
+// The code of the literals and lengths, preceded by the code of its lengths.
+void WriteCodeTables(BitWriter& bits, const HuffmanCode& codes)
+{
+    if (codes.used < 2) {
+        bits.Put(kLengthCodeBits, 0);
+        bits.Put(kLengthCodeBits, 0);
+        bits.Put(kCodeCountBits, 0);
+        bits.Put(kCodeCountBits, static_cast<std::uint32_t>(codes.single));
+        return;
+    }
+    std::vector<std::uint32_t> lengthFrequencies(kLengthCodeCount, 0);
+    ForEachLengthSymbol(codes.lengths, [&](unsigned symbol, int, unsigned) { ++lengthFrequencies[symbol]; });
+    const HuffmanCode lengthCode = BuildHuffmanCode(lengthFrequencies, kMaxCodeLength);
+    if (lengthCode.used >= 2) {
+        WriteSmallLengths(bits, lengthCode.lengths, kLengthCodeBits, 3);
+    } else {
+        bits.Put(kLengthCodeBits, 0);
+        bits.Put(kLengthCodeBits, static_cast<std::uint32_t>(lengthCode.single));
+    }
+    std::size_t count = codes.lengths.size();
+    while (count > 0 && codes.lengths[count - 1] == 0)
+        --count;
+    bits.Put(kCodeCountBits, static_cast<std::uint32_t>(count));
+    ForEachLengthSymbol(codes.lengths, [&](unsigned symbol, int extraBits, unsigned extra) {
+        WriteSymbol(bits, lengthCode, symbol);
+        bits.Put(extraBits, extra);
+    });
+}
+
+void WriteDistanceTable(BitWriter& bits, const HuffmanCode& distances, int countBits)
+{
+    if (distances.used >= 2) {
+        WriteSmallLengths(bits, distances.lengths, countBits, 0);
+    } else {
+        bits.Put(countBits, 0);
+        bits.Put(countBits, static_cast<std::uint32_t>(distances.single));
+    }
+}
+
 }  // namespace
 
 Lh5Encoder::Lh5Encoder(unsigned windowBits)
-    : m_windowBits(windowBits),
-      m_parser(LzParameters {windowBits, kMaxMatch}),
-      m_bits(m_output),
-      m_codeFrequencies(kCodeCount, 0),
-      m_distanceFrequencies(windowBits + 1, 0)
+    : m_windowBits(windowBits), m_parser(LzParameters {windowBits, kMaxMatch}), m_bits(m_output)
 {
-    m_symbols.reserve(kBlockSymbols);
+    m_symbols.reserve(kBlockSymbols + kLastBlockSymbols);
 }
 
 void Lh5Encoder::Feed(const std::uint8_t* data, std::size_t size)
@@ -106,67 +146,61 @@ void Lh5Encoder::Feed(const std::uint8_t* data, std::size_t size)
 void Lh5Encoder::Finish()
 {
     m_parser.Finish(*this);
-    if (!m_symbols.empty())
-        WriteBlock();
+    // Symbols past a full block still held here are too few to make the
+    // last block alone: it takes the last kLastBlockSymbols instead.
+    const std::size_t count = m_symbols.size();
+    const std::size_t last = count > kBlockSymbols ? count - kLastBlockSymbols : 0;
+    if (last > 0)
+        WriteBlock(0, last, false);
+    if (count > 0)
+        WriteBlock(last, count, true);
     m_bits.Flush();
 }
 
 void Lh5Encoder::Literal(std::uint8_t byte)
 {
-    m_symbols.push_back(byte);
-    ++m_codeFrequencies[byte];
-    if (m_symbols.size() == kBlockSymbols)
-        WriteBlock();
+    Add(byte);
 }
 
 void Lh5Encoder::Match(unsigned length, unsigned distance)
 {
-    const unsigned symbol = 256 + length - LzParser::kMinMatch;
-    const unsigned offset = distance - 1;
-    m_symbols.push_back(symbol | offset << 9);
-    ++m_codeFrequencies[symbol];
-    ++m_distanceFrequencies[BitCount(offset)];
-    if (m_symbols.size() == kBlockSymbols)
-        WriteBlock();
+    Add((256 + length - LzParser::kMinMatch) | (distance - 1) << 9);
 }
 
-void Lh5Encoder::WriteBlock()
+void Lh5Encoder::Add(std::uint32_t entry)
 {
-    const int distanceCountBits = m_windowBits == 13 ? 4 : 5;
-    m_bits.Put(16, static_cast<std::uint32_t>(m_symbols.size()));
-    const HuffmanCode codes = BuildHuffmanCode(m_codeFrequencies, kMaxCodeLength);
-    if (codes.used >= 2) {
-        std::vector<std::uint32_t> lengthFrequencies(kLengthCodeCount, 0);
-        ForEachLengthSymbol(codes.lengths, [&](unsigned symbol, int, unsigned) { ++lengthFrequencies[symbol]; });
-        const HuffmanCode lengthCode = BuildHuffmanCode(lengthFrequencies, kMaxCodeLength);
-        if (lengthCode.used >= 2) {
-            WriteSmallLengths(m_bits, lengthCode.lengths, kLengthCodeBits, 3);
-        } else {
-            m_bits.Put(kLengthCodeBits, 0);
-            m_bits.Put(kLengthCodeBits, static_cast<std::uint32_t>(lengthCode.single));
-        }
-        std::size_t count = codes.lengths.size();
-        while (count > 0 && codes.lengths[count - 1] == 0)
-            --count;
-        m_bits.Put(kCodeCountBits, static_cast<std::uint32_t>(count));
-        ForEachLengthSymbol(codes.lengths, [&](unsigned symbol, int extraBits, unsigned extra) {
-            WriteSymbol(m_bits, lengthCode, symbol);
-            m_bits.Put(extraBits, extra);
-        });
-    } else {
-        m_bits.Put(kLengthCodeBits, 0);
-        m_bits.Put(kLengthCodeBits, 0);
-        m_bits.Put(kCodeCountBits, 0);
-        m_bits.Put(kCodeCountBits, static_cast<std::uint32_t>(codes.single));
+    m_symbols.push_back(entry);
+    // A full block waits until enough symbols follow it to make a last
+    // block of their own, should the data end there.
+    if (m_symbols.size() == kBlockSymbols + kLastBlockSymbols) {
+        WriteBlock(0, kBlockSymbols, false);
+        m_symbols.erase(m_symbols.begin(), m_symbols.begin() + kBlockSymbols);
     }
-    const HuffmanCode distances = BuildHuffmanCode(m_distanceFrequencies, kMaxCodeLength);
-    if (distances.used >= 2) {
-        WriteSmallLengths(m_bits, distances.lengths, distanceCountBits, 0);
-    } else {
-        m_bits.Put(distanceCountBits, 0);
-        m_bits.Put(distanceCountBits, static_cast<std::uint32_t>(distances.single));
+}
+
+void Lh5Encoder::WriteBlock(std::size_t begin, std::size_t end, bool last)
+{
+    std::vector<std::uint32_t> codeFrequencies(kCodeCount, 0);
+    std::vector<std::uint32_t> distanceFrequencies(m_windowBits + 1, 0);
+    for (std::size_t i = begin; i < end; ++i) {
+        const unsigned symbol = m_symbols[i] & 0x1FF;
+        ++codeFrequencies[symbol];
+        if (symbol >= 256)
+            ++distanceFrequencies[BitCount(m_symbols[i] >> 9)];
     }
-    for (std::uint32_t entry : m_symbols) {
+    HuffmanCode codes = BuildHuffmanCode(codeFrequencies, kMaxCodeLength);
+    if (last && codes.used < 2) {
+        // A code of one symbol takes no bits; pairing it with an unused
+        // neighbour makes every symbol take one.
+        ++codeFrequencies[static_cast<std::size_t>(codes.single) ^ 1];
+        codes = BuildHuffmanCode(codeFrequencies, kMaxCodeLength);
+    }
+    m_bits.Put(16, static_cast<std::uint32_t>(end - begin));
+    WriteCodeTables(m_bits, codes);
+    const HuffmanCode distances = BuildHuffmanCode(distanceFrequencies, kMaxCodeLength);
+    WriteDistanceTable(m_bits, distances, m_windowBits == 13 ? 4 : 5);
+    for (std::size_t i = begin; i < end; ++i) {
+        const std::uint32_t entry = m_symbols[i];
         const unsigned symbol = entry & 0x1FF;
         WriteSymbol(m_bits, codes, symbol);
         if (symbol < 256)
@@ -177,9 +211,6 @@ void Lh5Encoder::WriteBlock()
         if (bitCount > 1)
             m_bits.Put(static_cast<int>(bitCount) - 1, offset & ((1u << (bitCount - 1)) - 1));
     }
-    m_symbols.clear();
-    std::fill(m_codeFrequencies.begin(), m_codeFrequencies.end(), 0);
-    std::fill(m_distanceFrequencies.begin(), m_distanceFrequencies.end(), 0);
 }
 
 }  // namespace zqarc

@@ -24,15 +24,16 @@ public:
 private:
     void Literal(std::uint8_t byte) override;
     void Match(unsigned length, unsigned distance) override;
-    void WriteBlock();
+    void Add(std::uint32_t entry);
+    /// Writes m_symbols[begin, end) as one block; `last` when no block follows.
+    void WriteBlock(std::size_t begin, std::size_t end, bool last);
 
     unsigned m_windowBits;
     LzParser m_parser;
     BitWriter m_bits;
-    /// Symbol (low 9 bits) and distance - 1 (above) of each symbol of the block.
+    /// Symbol (low 9 bits) and distance - 1 (above) of each symbol not
+    /// yet written.
     std::vector<std::uint32_t> m_symbols;
-    std::vector<std::uint32_t> m_codeFrequencies;
-    std::vector<std::uint32_t> m_distanceFrequencies;
 };
 
 }  // namespace zqarc
