@@ -94,8 +94,9 @@ public:
 
     // Overrides of ZQFileOperator.
 
-    /// The base snapshot sharing the extraction folder and what was
-    /// extracted into it.
+    /// The targets, those inside a target folder left out (the folder
+    /// brings them), as they are listed (no folder entry is made up for
+    /// them), sharing the extraction folder and what was extracted into it.
     std::unique_ptr<ZQFileOperator> SnapshotTargets() const override;
     /// Extracts the targets into the destination's real path (copying
     /// out; moving out leaves the members where they are).
@@ -183,7 +184,8 @@ protected:
     /// or the command failed.
     bool RunWithList(const std::string& line, const std::string& arguments, const std::vector<std::string>& names,
                      char separator, const std::string& trailing = "");
-    /// The names of the target members.
+    /// The names of the target members, those inside a target folder left
+    /// out (the folder brings them).
     std::vector<std::string> TargetMembers() const;
     /// `members` as a command line names them: a folder as "dir\*.*".
     std::vector<std::string> CommandNames(const std::vector<std::string>& members) const;
@@ -210,6 +212,9 @@ private:
     /// kDone when every target has a copy in the extraction folder: those
     /// extracted before keep theirs (it may hold the user's changes).
     int ExtractTargetsHere();
+    /// ExtractTargetsHere for a member about to be viewed or edited; when
+    /// that fails outside a command, the user is shown why.
+    bool ExtractToOpen();
     /// Extracts `names` into `destination`; the answer of ExtractItems.
     int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options);
     /// The command slot to state 3, then the extraction into `destination`.
@@ -223,4 +228,9 @@ private:
     /// The names of the members extracted into the extraction folder.
     std::set<std::string> m_extracted;
     int m_refused = 0;
+    /// While a listed member is added: AddItem then leaves directory
+    /// members out and lists each member's folder once.
+    bool m_listing = false;
+    /// What the library said in the last call.
+    std::string m_lastOutput;
 };
