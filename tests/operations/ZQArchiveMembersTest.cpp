@@ -351,4 +351,40 @@ TEST_F(ZQArchiveMembersTest, ARenameOntoAnotherMembersNameOrOutOfTheArchiveIsRef
     EXPECT_EQ(MembersOf("lzh"), (Names{"TOP.TXT", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}));
 }
 
+TEST_F(ZQArchiveMembersTest, ViewingAMemberWithBadDataSaysWhyItDoesNotOpen)
+{
+    // Stored, so that the member's text can be spoilt in place.
+    std::unique_ptr<ZQArchiver> lha = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
+    ASSERT_NE(lha, nullptr);
+    ASSERT_EQ(lha->Command(nullptr, "a -a1d1x1 -n -gm1 -jm0 \"T:\\m.lzh\" \"T:\\src\\\" \"a\\d.txt\" \"top.txt\""), 0);
+    std::string bytes = Contents(m_tmp.Host("m.lzh"));
+    const std::size_t at = bytes.rfind("top");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] = 'X';
+    std::ofstream(m_tmp.Host("m.lzh"), std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+    Choose(*live, {"", "top.txt", {}, {}});
+    EXPECT_FALSE(live->ViewTargets());
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_ui.Boxes().back().caption, "m.lzh");
+    EXPECT_NE(m_ui.Boxes().back().text.find("データが壊れています"), std::string::npos) << m_ui.Boxes().back().text;
+    // A sound member still opens without a word.
+    const std::size_t boxes = m_ui.Boxes().size();
+    Choose(*live, {"", "a\\d.txt", {}, {}});
+    EXPECT_TRUE(live->PrepareTargets());
+    EXPECT_EQ(m_ui.Boxes().size(), boxes);
+}
+
+TEST_F(ZQArchiveMembersTest, AnEmptyLzhIsAnEmptyFolderAndExtractsNothing)
+{
+    std::ofstream(m_tmp.Host("e.lzh"), std::ios::binary) << std::string(1, '\0');
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "e.lzh");
+    EXPECT_EQ(live->GetCount(), 1) << "\"..\" only";
+    ZQFileOperator& source = ZQEngineFixture::Snapshot("T:\\", {"e.lzh"});
+    EXPECT_EQ(m_bodies.ExtractMarked(source, "T:\\dst", false, false), ZQFileOperator::kDone) << Report();
+    EXPECT_TRUE(FilesUnder(m_tmp.Host("dst")).empty());
+    EXPECT_EQ(Report().find("解凍"), std::string::npos) << Report();
+}
+
 }  // namespace
