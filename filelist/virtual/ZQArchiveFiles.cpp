@@ -161,6 +161,7 @@ std::unique_ptr<ZQFileOperator> ZQArchiveFiles::SnapshotTargets() const
     std::unique_ptr<ZQFileOperator> snapshot = NewEmpty();
     auto& archive = dynamic_cast<ZQArchiveFiles&>(*snapshot);
     archive.SetPath(GetPath());
+    archive.SetRealPath(GetRealPath());
     archive.SetArchivePath(GetArchivePath());
     // Exactly the chosen items, each once: a member inside a chosen folder
     // comes with the folder.

@@ -79,8 +79,9 @@ public:
     bool Update() override;
     /// Lists the archive (the argument is not used).
     bool Read(const ZQPath& path) override;
-    /// Directory members are not added themselves: a member's own folder
-    /// is listed once, before it, instead.
+    /// While listing, directory members are not added themselves: a
+    /// member's own folder is listed once, before it, instead. Outside a
+    /// listing the item is added as it is.
     bool AddItem(std::unique_ptr<ZQFileItem> item) override;
     /// The extraction folder.
     ZQPath GetRealPath() const override;
