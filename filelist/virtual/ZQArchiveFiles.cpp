@@ -1,5 +1,6 @@
 #include "filelist/virtual/ZQArchiveFiles.h"
 
+#include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQSortOption.h"
@@ -10,6 +11,7 @@
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
 #include "platform/FileApi.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,7 +394,34 @@ int ZQArchiveFiles::ExtractTargetsHere()
     }
     if (missing.empty())
         return FirstTarget() == GetCount() ? kFailed : kDone;
-    return Extract(ZQPath(), missing, "");
+    // A folder taken out again would write over the copies of its members
+    // taken out before, which may hold the user's changes: they are set
+    // aside for the extraction and put back over what it wrote.
+    const std::vector<std::pair<std::string, std::string>> aside = SetAsideInside(missing);
+    const int extracted = Extract(ZQPath(), missing, "");
+    for (const auto& [copy, kept] : aside)
+        plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING);
+    return extracted;
+}
+
+std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::string>> aside;
+    for (const std::string& folder : names) {
+        const ZQFileItem* item = FindItem(folder);
+        if (item == nullptr || !item->IsDirectory())
+            continue;
+        for (const std::string& member : m_extracted) {
+            if (member.size() <= folder.size() || !member.starts_with(folder) || member[folder.size()] != '\\')
+                continue;
+            const ZQPath copy(ZQPath::Join(GetRealPath(), member));
+            ZQPath kept;
+            if (copy.IsFile() && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
+                plat::MoveFile(copy, kept))
+                aside.emplace_back(copy.GetText(), kept.GetText());
+        }
+    }
+    return aside;
 }
 
 bool ZQArchiveFiles::ExtractToOpen()

@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZQArchiveFiles : public ZQVirtualFiles {
@@ -213,6 +214,9 @@ private:
     /// kDone when every target has a copy in the extraction folder: those
     /// extracted before keep theirs (it may hold the user's changes).
     int ExtractTargetsHere();
+    /// Moves the copies extracted before of the members inside the folders
+    /// among `names` to free names beside them; the (copy, new name) pairs.
+    std::vector<std::pair<std::string, std::string>> SetAsideInside(const std::vector<std::string>& names);
     /// ExtractTargetsHere for a member about to be viewed or edited; when
     /// that fails outside a command, the user is shown why.
     bool ExtractToOpen();

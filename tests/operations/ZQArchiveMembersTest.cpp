@@ -351,6 +351,24 @@ TEST_F(ZQArchiveMembersTest, ARenameOntoAnotherMembersNameOrOutOfTheArchiveIsRef
     EXPECT_EQ(MembersOf("lzh"), (Names{"TOP.TXT", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}));
 }
 
+TEST_F(ZQArchiveMembersTest, TakingOutAFolderAgainKeepsTheChangedCopiesOfItsMembers)
+{
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        MakeArchive(kind);
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+        Choose(*live, {"", "a\\d.txt", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "a\\d.txt"));
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << "edited";
+        // The whole folder, for a view or a compression of it.
+        Choose(*live, {"", "a", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        EXPECT_EQ(Contents(copy), "edited");
+        EXPECT_EQ(FilesUnder(plat::ToHost(live->GetRealPath())), (Names{"a/b/c.txt", "a/b/e.txt", "a/d.txt"}));
+    }
+}
+
 TEST_F(ZQArchiveMembersTest, ViewingAMemberWithBadDataSaysWhyItDoesNotOpen)
 {
     // Stored, so that the member's text can be spoilt in place.
