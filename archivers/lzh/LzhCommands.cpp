@@ -491,7 +491,8 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
             header.path += (header.path.empty() ? "" : "/") + component;
         const std::string key = MemberKey(header.path);
         if (key != keys[i] && NameIsTaken(keys, folders, i, key)) {
-            session.Line(oldName + " ... " + ProgramName(components) + " という名前のファイルが書庫内にあるため変更しません");
+            session.Line(oldName + " ... " + ProgramName(components) +
+                         " という名前のファイルが書庫内にあるため変更しません");
             outcome.Note(kArchiverErrorCommand);
             continue;
         }

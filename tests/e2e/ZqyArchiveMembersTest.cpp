@@ -56,7 +56,8 @@ protected:
         Members files = ReadTestArchive(archive);
         files.erase(std::remove_if(files.begin(), files.end(), [](const ZQTestMember& m) { return m.directory; }),
                     files.end());
-        std::sort(files.begin(), files.end(), [](const ZQTestMember& a, const ZQTestMember& b) { return a.name < b.name; });
+        std::sort(files.begin(), files.end(),
+                  [](const ZQTestMember& a, const ZQTestMember& b) { return a.name < b.name; });
         return files;
     }
 

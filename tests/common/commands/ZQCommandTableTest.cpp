@@ -179,7 +179,8 @@ void ExpectDistinctAccessKeys(const ZQMenuItem& popup)
 TEST(ZQCommandTableTest, NoTwoItemsOfTheToolsMenuShareAnAccessKey)
 {
     const std::vector<ZQMenuItem>& bar = ZQMainMenu::Bar();
-    const auto tools = std::find_if(bar.begin(), bar.end(), [](const ZQMenuItem& item) { return item.popup == "ツール(&S)"; });
+    const auto tools =
+        std::find_if(bar.begin(), bar.end(), [](const ZQMenuItem& item) { return item.popup == "ツール(&S)"; });
     ASSERT_NE(tools, bar.end());
     ExpectDistinctAccessKeys(*tools);
 }
