@@ -17,7 +17,16 @@ bool ZQFileWatchDog::Run()
     plat::DWORD delay = kFirstDelay;
     plat::DWORD last = 0;
     while (WaitForChange(change.Get())) {
-        const ZQFileTime written = GetFileLastWriteTime(GetPath());
+        ZQFileTime written = GetFileLastWriteTime(GetPath());
+        if (written != recorded && !ZQPath(GetPath()).Exists()) {
+            // A program that saves by renaming the old file away and
+            // writing a new one leaves no file for a moment: the refresh
+            // waits a pause for the new one, so that the folder follows it
+            // instead of being left because its file is gone.
+            if (!Pause(delay, last))
+                break;
+            written = GetFileLastWriteTime(GetPath());
+        }
         if (written != recorded) {
             PostRefresh();
             if (!Pause(delay, last))

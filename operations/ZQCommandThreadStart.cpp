@@ -27,6 +27,19 @@ bool Allows(const ZQFileOperator& folder, std::uint32_t capability)
     return (folder.GetCapabilities() & capability) != 0;
 }
 
+/// A command an archive folder cannot take: the user is told why, and
+/// nothing runs.
+int RefuseInArchive(const std::string& why, const std::string& caption)
+{
+    ThreadMessageBox(why, caption, MB_OK | MB_ICONERROR);
+    return ZQFileOperator::kFailed;
+}
+
+bool IsArchive(const ZQFileOperator& folder)
+{
+    return Allows(folder, ZQFileOperator::kArchive);
+}
+
 }  // namespace
 
 bool ZQCommandThread::HasTarget() const
@@ -43,12 +56,14 @@ int ZQCommandThread::StartCopy()
 {
     if (!m_source || !m_destination)
         return kFailed;
+    if (IsArchive(*m_destination) && !Allows(*m_destination, ZQFileOperator::kCopyInto))
+        return RefuseInArchive("この種類の書庫にはファイルを追加できません", "コピー");
     if (!Allows(*m_source, ZQFileOperator::kCopyFrom) || !Allows(*m_destination, ZQFileOperator::kCopyInto))
         return kFailed;
     const bool fromArchive = Allows(*m_source, ZQFileOperator::kArchive);
     const bool intoTray = Allows(*m_destination, ZQFileOperator::kFileTray);
     if (intoTray && fromArchive)
-        return kFailed;
+        return RefuseInArchive("書庫の中のファイルはファイルトレイに登録できません", "コピー");
     const bool intoArchive = Allows(*m_destination, ZQFileOperator::kArchive);
     const int mode = intoTray || intoArchive ? kDestinationMode : kSourceMode;
     return Launch({"コピー", mode, kReadMode, Locks::kRead, Locks::kWrite}, [fromArchive](ZQCommandThread& slot) {
@@ -68,6 +83,8 @@ int ZQCommandThread::StartMove()
     if (!m_source || !m_destination)
         return kFailed;
     m_source->ChangeCurrentDirectory();
+    if (IsArchive(*m_destination))
+        return RefuseInArchive("書庫の中へは移動できません", "移動");
     if (!Allows(*m_source, ZQFileOperator::kMoveFrom) || !Allows(*m_destination, ZQFileOperator::kMoveInto))
         return kFailed;
     return Launch({"移動", kSourceMode, kChangeMode, Locks::kWrite, Locks::kWrite},
@@ -76,6 +93,8 @@ int ZQCommandThread::StartMove()
 
 int ZQCommandThread::StartDelete()
 {
+    if (HasTarget() && IsArchive(*m_source) && !Allows(*m_source, ZQFileOperator::kDelete))
+        return RefuseInArchive("この種類の書庫の中のファイルは削除できません", "削除");
     if (!HasTarget() || !Allows(*m_source, ZQFileOperator::kDelete))
         return kFailed;
     m_source->ChangeCurrentDirectory();
@@ -85,6 +104,8 @@ int ZQCommandThread::StartDelete()
 
 int ZQCommandThread::StartRecycle()
 {
+    if (HasTarget() && IsArchive(*m_source))
+        return RefuseInArchive("書庫の中のファイルはごみ箱へ削除できません", "ゴミ箱削除");
     if (!HasTarget() || !Allows(*m_source, ZQFileOperator::kRecycle))
         return kFailed;
     m_source->ChangeCurrentDirectory();
@@ -110,6 +131,8 @@ int ZQCommandThread::StartAttributes()
 
 int ZQCommandThread::StartRename()
 {
+    if (HasTarget() && IsArchive(*m_source) && !Allows(*m_source, ZQFileOperator::kRename))
+        return RefuseInArchive("この種類の書庫の中のファイルは名前を変更できません", "名前変更");
     if (!HasTarget() || !Allows(*m_source, ZQFileOperator::kRename))
         return kFailed;
     m_source->ChangeCurrentDirectory();

@@ -20,6 +20,7 @@
 #include "common/ZQFileTime.h"
 #include "common/ZQHook.h"
 
+#include <cstdint>
 #include <string>
 
 /// A file of the same name exists where one is to be written.
@@ -34,6 +35,9 @@ struct ZQSameFileQuestion {
     ZQFileTime sourceCreation;
     ZQFileTime sourceLastAccess;
     ZQFileTime sourceLastWrite;
+    /// The member's size, with the times given (an archive member is no
+    /// file the dialog could look at).
+    std::uint64_t sourceSize = 0;
     /// Non-zero: the choices speak of moving.
     int moveWording = 0;
 

@@ -25,7 +25,7 @@ int CabFormat::List(const std::string& file, std::vector<Member>* members)
 
 int CabFormat::Run(const std::vector<std::string>& words, Session& session)
 {
-    ExtractLine line({"x", "n", "i"});
+    ExtractLine line({"x", "n", "i", "u"});
     if (!ReadExtractLine(words, &line, session))
         return kArchiverErrorCommand;
     CabReader reader(line.archive);
@@ -37,7 +37,9 @@ int CabFormat::Run(const std::vector<std::string>& words, Session& session)
         session.Line(line.archive + " ... CAB 書庫ではありません");
         return kArchiverErrorNotArchive;
     }
-    Extractor extractor(line.folder.empty() ? FolderOfPath(line.archive) : line.folder, session, Overwrite::kAlways, true);
+    // "-u": an existing file is replaced only by a newer member.
+    const Overwrite overwrite = line.switches.Has("u") ? Overwrite::kNewer : Overwrite::kAlways;
+    Extractor extractor(line.folder.empty() ? FolderOfPath(line.archive) : line.folder, session, overwrite, true);
     if (!extractor.IsOpen())
         return kArchiverErrorWrite;
     const TargetSet targets(line.names);

@@ -5,6 +5,7 @@
 #include "archivers/libarchive/LaExtract.h"
 #include "archivers/libarchive/LaWriter.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zqarc {
@@ -17,6 +18,8 @@ struct TarLine {
     std::string archive;
     std::string folder;
     std::vector<std::string> names;
+    /// "--keep-newer-files": an existing file is replaced only by a newer member.
+    bool newerOnly = false;
 };
 
 // The first word bundles one-letter switches, with or without a '-'.
@@ -57,6 +60,11 @@ bool ReadLine(const std::vector<std::string>& words, TarLine* line, Session& ses
     }
     line->archive = words[1];
     std::vector<std::string> rest(words.begin() + 2, words.end());
+    const auto keep = std::find(rest.begin(), rest.end(), "--keep-newer-files");
+    if (line->command == 'x' && keep != rest.end()) {
+        line->newerOnly = true;
+        rest.erase(keep);
+    }
     if (line->command == 'x' && rest.size() >= 2 && rest[rest.size() - 2] == "-o") {
         line->folder = rest.back();
         rest.resize(rest.size() - 2);
@@ -108,7 +116,8 @@ int TarFormat::Run(const std::vector<std::string>& words, Session& session)
     if (line.command == 'c')
         return Create(line, session);
     return ExtractWithLibarchive(line.archive, LaKind::kTar,
-                                 line.folder.empty() ? FolderOfPath(line.archive) : line.folder, Overwrite::kAlways,
+                                 line.folder.empty() ? FolderOfPath(line.archive) : line.folder,
+                                 line.newerOnly ? Overwrite::kNewer : Overwrite::kAlways,
                                  TargetSet(line.names), session);
 }
 

@@ -88,7 +88,9 @@ bool LzhArchive::FindStart()
     LzhEntry entry;
     if (!m_file.IsOpen())
         return false;
-    if (ReadHeader(0, &entry) == 1) {
+    const int first = ReadHeader(0, &entry);
+    // An archive with no member is its end mark alone: one zero byte.
+    if (first == 1 || (first == 0 && m_file.Size() == 1)) {
         m_hasStart = true;
         return true;
     }

@@ -12,6 +12,7 @@
 #include "platform/LastError.h"
 #include "platform/TimeApi.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -43,6 +44,35 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return text;
+}
+
+// A member's name as names are compared: levels joined by "/", without a
+// folder's trailing "/", ASCII letters in lower case.
+std::string MemberKey(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    while (!name.empty() && name.back() == '/')
+        name.pop_back();
+    return LowerAscii(name);
+}
+
+// Whether `key` may not become the name of member `self`: another member
+// has it, a file would hold members inside it, or a member would stand
+// where a folder of that name is. Two members of one name would make one
+// of them unreachable and lose it at the next update.
+bool NameIsTaken(const std::vector<std::string>& keys, const std::vector<bool>& folders, std::size_t self,
+                 const std::string& key)
+{
+    const auto inside = [](const std::string& inner, const std::string& outer) {
+        return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/';
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i == self)
+            continue;
+        if (keys[i] == key || (inside(keys[i], key) && !folders[self]) || (inside(key, keys[i]) && !folders[i]))
+            return true;
+    }
+    return false;
 }
 
 // Opens an existing archive for a command that rewrites it. A file that
@@ -429,7 +459,14 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
         return read;
     const TargetSet targets(line.names);
     std::vector<std::string> newHeaders(entries.size());
+    std::vector<std::string> keys;
+    std::vector<bool> folders;
+    for (const LzhEntry& entry : entries) {
+        keys.push_back(MemberKey(MemberOf(entry).name));
+        folders.push_back(entry.header.IsDirectory());
+    }
     std::vector<std::string> report;
+    Outcome outcome;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string oldName = MemberOf(entries[i]).name;
         if (!targets.Matches(oldName))
@@ -445,25 +482,35 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
             continue;
         if (!SplitProgramPath(answer, &components)) {
             session.Line(std::string(answer) + " ... この名前には変更できません");
+            outcome.Note(kArchiverErrorUnsafeName);
             continue;
         }
         LzhHeader header = entries[i].header;
         header.path.clear();
         for (const std::string& component : components)
             header.path += (header.path.empty() ? "" : "/") + component;
+        const std::string key = MemberKey(header.path);
+        if (key != keys[i] && NameIsTaken(keys, folders, i, key)) {
+            session.Line(oldName + " ... " + ProgramName(components) +
+                         " という名前のファイルが書庫内にあるため変更しません");
+            outcome.Note(kArchiverErrorCommand);
+            continue;
+        }
         header.unicodePath.clear();
         if (!BuildLzhHeader(header, &newHeaders[i])) {
             header.level = 2;
             if (!BuildLzhHeader(header, &newHeaders[i])) {
                 session.Line(oldName + " ... 名前を変更できません");
                 newHeaders[i].clear();
+                outcome.Note(kArchiverErrorTooLarge);
                 continue;
             }
         }
+        keys[i] = key;
         report.push_back(oldName + " → " + ProgramName(components));
     }
     if (report.empty())
-        return kArchiverOk;
+        return outcome.Result();
     OutputFile out(line.archive);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!CopyEntry(archive, entries[i], newHeaders[i].empty() ? nullptr : &newHeaders[i], out))
@@ -474,7 +521,8 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
         for (const std::string& text : report)
             session.Line(text);
     }
-    return result;
+    outcome.Note(result);
+    return outcome.Result();
 }
 
 int JoinLzh(const LzhCommandLine& line, Session& session)

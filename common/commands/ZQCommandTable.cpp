@@ -177,7 +177,7 @@ constexpr ZQCommandInfo kCommands[] = {
     {kCmdTreeProgramActivate, 10, "シェル・ツリー起動/フォーカス", "シェル・ツリー起動/フォーカス"},
     {kCmdConnectNetworkDrive, 10, "ネットワークドライブ割り当て", "ネットワークドライブ割り当て(&A)..."},
     {kCmdDisconnectNetworkDrive, 10, "ネットワークドライブ切断", "ネットワークドライブ切断(&T)..."},
-    {kCmdDirectorySize, 10, "サブディレクトリの容量", "サブディレクトリの容量(&Z)..."},
+    {kCmdDirectorySize, 10, "サブディレクトリの容量", "サブディレクトリの容量(&C)..."},
     // 表示
     {kCmdDisplayMask, 11, "ファイルマスク指定", "ファイルマスク指定(&Y)..."},
     {kCmdDriveInformation, 11, "ドライブ情報", "ドライブ情報(&V)..."},

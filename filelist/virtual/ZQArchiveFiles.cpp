@@ -1,5 +1,6 @@
 #include "filelist/virtual/ZQArchiveFiles.h"
 
+#include "common/ZQFileUtil.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQSortOption.h"
@@ -10,6 +11,7 @@
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
 #include "platform/FileApi.h"
+#include "platform/FileReplace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -158,9 +160,25 @@ void ZQArchiveFiles::CopyFrom(const ZQFileList& other)
 
 std::unique_ptr<ZQFileOperator> ZQArchiveFiles::SnapshotTargets() const
 {
-    std::unique_ptr<ZQFileOperator> snapshot = ZQVirtualFiles::SnapshotTargets();
-    if (auto* archive = dynamic_cast<ZQArchiveFiles*>(snapshot.get()))
-        archive->ShareExtractedCopies(*this);
+    std::unique_ptr<ZQFileOperator> snapshot = NewEmpty();
+    auto& archive = dynamic_cast<ZQArchiveFiles&>(*snapshot);
+    archive.SetPath(GetPath());
+    archive.SetRealPath(GetRealPath());
+    archive.SetArchivePath(GetArchivePath());
+    // Exactly the chosen items, each once: a member inside a chosen folder
+    // comes with the folder.
+    const std::vector<std::string> members = TargetMembers();
+    const std::set<std::string> chosen(members.begin(), members.end());
+    for (const int index : TargetIndexes()) {
+        if (chosen.count(ItemAt(index)->GetNameText()) == 0)
+            continue;
+        std::unique_ptr<ZQFileItem> copy = archive.NewItem();
+        *copy = *ItemAt(index);
+        copy->Unmark();
+        archive.AddItem(std::move(copy));
+    }
+    archive.MarkAll(true);
+    archive.ShareExtractedCopies(*this);
     return snapshot;
 }
 
@@ -195,6 +213,11 @@ bool ZQArchiveFiles::Read(const ZQPath&)
 
 bool ZQArchiveFiles::AddItem(std::unique_ptr<ZQFileItem> item)
 {
+    // Outside a listing items arrive as they were listed (a snapshot of
+    // the targets): a folder entry given is kept, and none is made up,
+    // since a made-up one would become a target of its own.
+    if (!m_listing)
+        return ZQVirtualFiles::AddItem(std::move(item));
     if (item->IsDirectory() && !item->IsParentDir())
         return true;
     const std::string& name = item->GetNameText();
@@ -224,7 +247,7 @@ bool ZQArchiveFiles::SortItems(const ZQSortOption& option, bool automatic)
 bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectories, bool takeFiles, bool skipListed)
 {
     if (GetCount() == 0)
-        AddItem(NewParentEntry());
+        ZQVirtualFiles::AddItem(NewParentEntry());
     if (!m_archiver || !GetArchivePath().Exists())
         return false;
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
@@ -255,7 +278,9 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
         item->SetSize(info.originalSize);
         item->SetName(name);
         item->SetShortDisplay("");
+        m_listing = true;
         AddItem(std::move(item));
+        m_listing = false;
     }
     const bool closed = m_archiver->CloseArchive(archive) == 0;
     // A listing cut short by a damaged archive is no listing of it.
@@ -369,7 +394,51 @@ int ZQArchiveFiles::ExtractTargetsHere()
     }
     if (missing.empty())
         return FirstTarget() == GetCount() ? kFailed : kDone;
-    return Extract(ZQPath(), missing, "");
+    // A folder taken out again would write over the copies of its members
+    // taken out before, which may hold the user's changes: they are set
+    // aside for the extraction and put back over what it wrote.
+    const std::vector<std::pair<std::string, std::string>> aside = SetAsideInside(missing);
+    const int extracted = Extract(ZQPath(), missing, "");
+    for (const auto& [copy, kept] : aside)
+        plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING);
+    return extracted;
+}
+
+std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(const std::vector<std::string>& names)
+{
+    std::vector<std::pair<std::string, std::string>> aside;
+    for (const std::string& folder : names) {
+        const ZQFileItem* item = FindItem(folder);
+        if (item == nullptr || !item->IsDirectory())
+            continue;
+        for (const std::string& member : m_extracted) {
+            if (member.size() <= folder.size() || !member.starts_with(folder) || member[folder.size()] != '\\')
+                continue;
+            const ZQPath copy(ZQPath::Join(GetRealPath(), member));
+            ZQPath kept;
+            if (copy.IsFile() && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
+                plat::MoveFile(copy, kept))
+                aside.emplace_back(copy.GetText(), kept.GetText());
+        }
+    }
+    return aside;
+}
+
+bool ZQArchiveFiles::ExtractToOpen()
+{
+    m_lastOutput.clear();
+    if (ExtractTargetsHere() == kDone)
+        return true;
+    // Opened from the pane, with no command report to take the library's
+    // words: they are shown, or the member would just not open.
+    if (GetCommandSlot() == nullptr && FirstTarget() != GetCount()) {
+        std::string why = m_lastOutput;
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r'))
+            why.pop_back();
+        ThreadMessageBox("書庫から取り出せませんでした。" + (why.empty() ? std::string() : "\n" + why),
+                         GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
+    }
+    return false;
 }
 
 int ZQArchiveFiles::DropFiles(const std::vector<std::string>&, plat::DWORD)
@@ -401,22 +470,22 @@ bool ZQArchiveFiles::ShowProperties(bool folderItself)
 
 bool ZQArchiveFiles::ViewTargets()
 {
-    return ExtractTargetsHere() == kDone && ZQVirtualFiles::ViewTargets();
+    return ExtractToOpen() && ZQVirtualFiles::ViewTargets();
 }
 
 bool ZQArchiveFiles::EditTargets()
 {
-    return ExtractTargetsHere() == kDone && ZQVirtualFiles::EditTargets();
+    return ExtractToOpen() && ZQVirtualFiles::EditTargets();
 }
 
 int ZQArchiveFiles::ViewWithTextViewer()
 {
-    return ExtractTargetsHere() == kDone ? ZQVirtualFiles::ViewWithTextViewer() : 0;
+    return ExtractToOpen() ? ZQVirtualFiles::ViewWithTextViewer() : 0;
 }
 
 bool ZQArchiveFiles::EditWithTextEditor(const std::string& program)
 {
-    return ExtractTargetsHere() == kDone && ZQVirtualFiles::EditWithTextEditor(program);
+    return ExtractToOpen() && ZQVirtualFiles::EditWithTextEditor(program);
 }
 
 bool ZQArchiveFiles::RunCommand(const std::string& program, const std::string& arguments,
@@ -481,8 +550,10 @@ int ZQArchiveFiles::RunLibrary(const std::string& line)
 void ZQArchiveFiles::ReportOutput()
 {
     m_archiver->FixLineEnds();
+    const char* output = m_archiver->GetOutput();
+    m_lastOutput = output != nullptr ? output : "";
     if (ZQCommandSlot* slot = GetCommandSlot())
-        slot->GetReport().AppendText(m_archiver->GetOutput());
+        slot->GetReport().AppendText(m_lastOutput);
 }
 
 void ZQArchiveFiles::SetCommandState(int state) const
@@ -510,9 +581,24 @@ bool ZQArchiveFiles::RunWithList(const std::string& line, const std::string& arg
 
 std::vector<std::string> ZQArchiveFiles::TargetMembers() const
 {
+    std::vector<std::string> folders;
+    for (const int index : TargetIndexes()) {
+        if (ItemAt(index)->IsDirectory())
+            folders.push_back(ItemAt(index)->GetNameText());
+    }
+    // A member inside a chosen folder comes with that folder: named again
+    // it would be taken twice.
+    const auto insideChosen = [&folders](const std::string& name) {
+        return std::any_of(folders.begin(), folders.end(), [&name](const std::string& folder) {
+            return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
+        });
+    };
     std::vector<std::string> names;
-    for (const int index : TargetIndexes())
-        names.push_back(ItemAt(index)->GetNameText());
+    for (const int index : TargetIndexes()) {
+        const std::string& name = ItemAt(index)->GetNameText();
+        if (!insideChosen(name))
+            names.push_back(name);
+    }
     return names;
 }
 

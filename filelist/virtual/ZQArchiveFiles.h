@@ -27,6 +27,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZQArchiveFiles : public ZQVirtualFiles {
@@ -79,8 +80,9 @@ public:
     bool Update() override;
     /// Lists the archive (the argument is not used).
     bool Read(const ZQPath& path) override;
-    /// Directory members are not added themselves: a member's own folder
-    /// is listed once, before it, instead.
+    /// While listing, directory members are not added themselves: a
+    /// member's own folder is listed once, before it, instead. Outside a
+    /// listing the item is added as it is.
     bool AddItem(std::unique_ptr<ZQFileItem> item) override;
     /// The extraction folder.
     ZQPath GetRealPath() const override;
@@ -94,8 +96,9 @@ public:
 
     // Overrides of ZQFileOperator.
 
-    /// The base snapshot sharing the extraction folder and what was
-    /// extracted into it.
+    /// The targets, those inside a target folder left out (the folder
+    /// brings them), as they are listed (no folder entry is made up for
+    /// them), sharing the extraction folder and what was extracted into it.
     std::unique_ptr<ZQFileOperator> SnapshotTargets() const override;
     /// Extracts the targets into the destination's real path (copying
     /// out; moving out leaves the members where they are).
@@ -183,7 +186,8 @@ protected:
     /// or the command failed.
     bool RunWithList(const std::string& line, const std::string& arguments, const std::vector<std::string>& names,
                      char separator, const std::string& trailing = "");
-    /// The names of the target members.
+    /// The names of the target members, those inside a target folder left
+    /// out (the folder brings them).
     std::vector<std::string> TargetMembers() const;
     /// `members` as a command line names them: a folder as "dir\*.*".
     std::vector<std::string> CommandNames(const std::vector<std::string>& members) const;
@@ -210,6 +214,12 @@ private:
     /// kDone when every target has a copy in the extraction folder: those
     /// extracted before keep theirs (it may hold the user's changes).
     int ExtractTargetsHere();
+    /// Moves the copies extracted before of the members inside the folders
+    /// among `names` to free names beside them; the (copy, new name) pairs.
+    std::vector<std::pair<std::string, std::string>> SetAsideInside(const std::vector<std::string>& names);
+    /// ExtractTargetsHere for a member about to be viewed or edited; when
+    /// that fails outside a command, the user is shown why.
+    bool ExtractToOpen();
     /// Extracts `names` into `destination`; the answer of ExtractItems.
     int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options);
     /// The command slot to state 3, then the extraction into `destination`.
@@ -223,4 +233,9 @@ private:
     /// The names of the members extracted into the extraction folder.
     std::set<std::string> m_extracted;
     int m_refused = 0;
+    /// While a listed member is added: AddItem then leaves directory
+    /// members out and lists each member's folder once.
+    bool m_listing = false;
+    /// What the library said in the last call.
+    std::string m_lastOutput;
 };

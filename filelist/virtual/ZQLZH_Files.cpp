@@ -65,9 +65,10 @@ int ZQLZH_Files::CopyTargets(const ZQFileOperator& destination)
         return kFailed;
     SetCommandState(kRunning);
     m_asking = Asking::kClashes;
+    m_failures = 0;
     const int extracted = ExtractItems(destination.GetRealPath(), "");
     m_asking = Asking::kNothing;
-    return extracted;
+    return m_failures > 0 ? kFailed : extracted;
 }
 
 int ZQLZH_Files::MoveTargets(const ZQFileOperator& destination)
@@ -92,9 +93,10 @@ int ZQLZH_Files::RenameTargets()
         return kFailed;
     SetCommandState(kRunning);
     m_asking = Asking::kNewNames;
+    m_failures = 0;
     const bool renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(TargetMembers()));
     m_asking = Asking::kNothing;
-    return renamed ? kDone : kFailed;
+    return renamed && m_failures == 0 ? kDone : kFailed;
 }
 
 int ZQLZH_Files::DropFiles(const std::vector<std::string>& paths, plat::DWORD effect)
@@ -210,6 +212,7 @@ std::int32_t ZQLZH_Files::OnRename(ArchiverWindow, const char* oldName, char* ne
         return 0;
     if (!PutField(newName, size, question.newName)) {
         folder->Report(question.currentName + " ... 名前が長すぎるため変更しません\r\n");
+        ++folder->m_failures;
         return 0;
     }
     return 1;
@@ -234,6 +237,7 @@ std::int32_t ZQLZH_Files::AskAboutMember(ArchiverEnumMemberInfo& info)
     m_question.sourceCreation = TimeOf(info.creationTime);
     m_question.sourceLastAccess = TimeOf(info.accessTime);
     m_question.sourceLastWrite = TimeOf(info.writeTime);
+    m_question.sourceSize = info.originalSize;
     if (NameClashQuestion().AskSameFile(m_question) != IDOK) {
         Report("全て取り消し\r\n");
         CancelCommand();
@@ -261,6 +265,7 @@ std::int32_t ZQLZH_Files::ApplyChoice(ArchiverEnumMemberInfo& info, const std::s
             ZQPath unique;
             if (!MakeUniqueFileName(existing, unique)) {
                 Report("これ以上自動で名前を付けられません\r\n");
+                ++m_failures;
                 return 0;
             }
             return RenameTo(info, unique, unique.GetFileName(), "自動リネーム → ");
@@ -291,6 +296,7 @@ std::int32_t ZQLZH_Files::RenameTo(ArchiverEnumMemberInfo& info, const std::stri
     // would run past it.
     if (!PutField(info.destination, sizeof info.destination, destination)) {
         Report("名前が長すぎるため処理せず\r\n");
+        ++m_failures;
         return 0;
     }
     Report(reported + newName + "\r\n");

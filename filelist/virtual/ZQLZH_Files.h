@@ -73,5 +73,9 @@ private:
     void CancelCommand() const;
 
     Asking m_asking = Asking::kNothing;
+    /// Members the running copy or rename had to leave as they were for a
+    /// reason of their own (a name too long, no free name): the command
+    /// fails even though the library did its part.
+    int m_failures = 0;
     ZQSameFileQuestion m_question;
 };

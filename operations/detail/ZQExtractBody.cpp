@@ -89,12 +89,12 @@ std::string ZQExtractBody::CommandLine(Library library, const std::string& archi
     case ZQArchiverAccess::kUnarj32:
         return std::string("x ") + (overwrite ? " " : "-u ") + quoted;
     case ZQArchiverAccess::kTar32:
-        return "-xvf " + QuotedPath(WithSlashes(archive)) + " -o " +
+        return "-xvf " + QuotedPath(WithSlashes(archive)) + (overwrite ? "" : " --keep-newer-files") + " -o " +
                QuotedPath(WithSlashes(ZQPath::Join(destination, {})));
     case ZQArchiverAccess::kCab32:
-        return "-x -i " + quoted;
+        return std::string(overwrite ? "-x -i " : "-x -u -i ") + quoted;
     case ZQArchiverAccess::kUnrar32:
-        return "-x -u " + quoted;
+        return std::string(overwrite ? "-x -o " : "-x -u ") + quoted;
     case ZQArchiverAccess::kIsh32:
         return "/a " + QuotedPath(archive) + " /f=" + QuotedFolder(destination);
     case ZQArchiverAccess::kLibraryCount:

@@ -1,5 +1,6 @@
 #include "operations/detail/ZQTransferBody.h"
 
+#include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileItem.h"
 #include "filelist/ZQFileOperator.h"
@@ -161,7 +162,12 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
     SetPercent();
     m_slot.SetCurrentItem(name + m_wording.arrow + m_destination.GetText());
     const ZQPath source(m_source.GetRealPath(), name);
-    const ZQPath destination(m_destination, source.GetFileName());
+    // A member of an archive keeps its folders inside the archive, as an
+    // extraction would lay it out; any other item lands by its own name.
+    const bool member = (m_source.GetCapabilities() & ZQFileOperator::kArchive) != 0;
+    const ZQPath destination(m_destination, member ? name : source.GetFileName());
+    if (member && !item.IsParentDir())
+        CreateDirectoryTree(destination.GetParent());
     if (m_wording.move && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM))
         return Refused("システム属性は移動しません");
     if (source.IsRoot() || source.IsServer())

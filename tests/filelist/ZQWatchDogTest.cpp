@@ -358,12 +358,30 @@ TEST_F(WatchDogTest, FileWatchIgnoresSiblingsAndSeesItsFileWritten)
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
 }
 
-TEST_F(WatchDogTest, FileWatchReportsItsFileRemoved)
+TEST_F(WatchDogTest, FileWatchReportsItsFileRemovedAfterAPauseForItsReplacement)
 {
     RunningWatch running(NewFileWatch());
     ASSERT_TRUE(WaitUntilArmed());
     fs::remove(m_tree.Host("a.zip"));
+    ASSERT_TRUE(m_clock.WaitForSleeps(1));
+    EXPECT_EQ(m_posts.Count(), 0);
+    m_clock.Advance(ZQDirWatchDog::kFirstDelay);
     EXPECT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+}
+
+TEST_F(WatchDogTest, AFileRenamedAwayAndWrittenAnewIsFollowedNotLeft)
+{
+    RunningWatch running(NewFileWatch());
+    ASSERT_TRUE(WaitUntilArmed());
+    fs::rename(m_tree.Host("a.zip"), m_tree.Host("a.zip.bak"));
+    ASSERT_TRUE(m_clock.WaitForSleeps(1));
+    EXPECT_EQ(m_posts.Count(), 0);
+    Write(m_tree.Host("a.zip"), "new archive");
+    fs::last_write_time(m_tree.Host("a.zip"), fs::file_time_type::clock::now() + std::chrono::hours(2));
+    m_clock.Advance(ZQDirWatchDog::kFirstDelay);
+    ASSERT_TRUE(WaitUntil([&] { return m_posts.Count() == 1; }));
+    // The refresh is posted while the file is there again.
+    EXPECT_TRUE(fs::exists(m_tree.Host("a.zip")));
 }
 
 TEST_F(WatchDogTest, SettingsWatchSeesTheWholeTreeAndRunsTheReloadOnTheUserInterfaceThread)

@@ -237,9 +237,9 @@ TEST_F(ZQExtractEngineTest, ExtractionCommandLinesOfEveryLibrary)
          "x -jf0 -n -gm1 -jyo1  T:\\arc\\a.lzh T:\\dst\\"},
         {"b.zip", Access::kUnzip32, "-x -o T:\\arc\\b.zip T:\\dst\\", "-u --i T:\\arc\\b.zip T:\\dst\\"},
         {"c.arj", Access::kUnarj32, "x  T:\\arc\\c.arj T:\\dst\\", "x -u T:\\arc\\c.arj T:\\dst\\"},
-        {"d.tar", Access::kTar32, "-xvf T:/arc/d.tar -o T:/dst/", "-xvf T:/arc/d.tar -o T:/dst/"},
-        {"e.cab", Access::kCab32, "-x -i T:\\arc\\e.cab T:\\dst\\", "-x -i T:\\arc\\e.cab T:\\dst\\"},
-        {"f.rar", Access::kUnrar32, "-x -u T:\\arc\\f.rar T:\\dst\\", "-x -u T:\\arc\\f.rar T:\\dst\\"},
+        {"d.tar", Access::kTar32, "-xvf T:/arc/d.tar -o T:/dst/", "-xvf T:/arc/d.tar --keep-newer-files -o T:/dst/"},
+        {"e.cab", Access::kCab32, "-x -i T:\\arc\\e.cab T:\\dst\\", "-x -u -i T:\\arc\\e.cab T:\\dst\\"},
+        {"f.rar", Access::kUnrar32, "-x -o T:\\arc\\f.rar T:\\dst\\", "-x -u T:\\arc\\f.rar T:\\dst\\"},
         {"g.ish", Access::kIsh32, "/a T:\\arc\\g.ish /f=T:\\dst\\", "/a T:\\arc\\g.ish /f=T:\\dst\\"},
     };
     for (const Row& row : rows) {

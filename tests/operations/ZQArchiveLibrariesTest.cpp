@@ -124,6 +124,44 @@ TEST_F(ZQArchiveLibrariesTest, AHostileArchiveWritesNothingOutsideItsDestination
     EXPECT_NE(Report().find("evil.zip ... 解凍できませんでした"), std::string::npos) << Report();
 }
 
+TEST_F(ZQArchiveLibrariesTest, AHostileTarIsReportedOnALineOfItsOwnAndTheOthersStillExtract)
+{
+    zqarctest::WriteWithLibarchive(
+        m_tmp.Host("out/hostile.tar"), [](struct archive* writer) { archive_write_set_format_pax_restricted(writer); },
+        {{"../escaped.txt", "gotcha"}, {"ok.txt", "fine"}});
+    zqarctest::WriteWithLibarchive(
+        m_tmp.Host("out/z.zip"), [](struct archive* writer) { archive_write_set_format_zip(writer); }, {{"z.txt", "z"}});
+    ASSERT_EQ(Compress("T:\\out\\x.lzh", 5, {"left.txt"}), 4) << Report();
+    EXPECT_EQ(Extract("T:\\out", {"x.lzh", "hostile.tar", "z.zip"}), 7);
+    EXPECT_FALSE(m_tmp.Exists("escaped.txt"));
+    EXPECT_EQ(m_tmp.Read("dst/left.txt"), "not taken");
+    EXPECT_EQ(m_tmp.Read("dst/z.txt"), "z");
+    const std::string report = Report();
+    EXPECT_NE(report.find("hostile.tar ... 解凍できませんでした\r\nleft.txt"), std::string::npos) << report;
+}
+
+TEST_F(ZQArchiveLibrariesTest, EveryExtractorKeepsANewerFileUnlessToldToOverwrite)
+{
+    const std::string text = m_tmp.Read("src/a.txt");
+    ASSERT_EQ(Compress("T:\\out\\x.lzh", 5, {"a.txt"}), 4) << Report();
+    zqarctest::WriteWithLibarchive(
+        m_tmp.Host("out/z.zip"), [](struct archive* writer) { archive_write_set_format_zip(writer); }, {{"a.txt", text}});
+    zqarctest::WriteWithLibarchive(
+        m_tmp.Host("out/t.tar"), [](struct archive* writer) { archive_write_set_format_pax_restricted(writer); },
+        {{"a.txt", text}});
+    Gcab("out/c.cab", {"a.txt"});
+    for (const char* archive : {"x.lzh", "z.zip", "t.tar", "c.cab"}) {
+        for (const bool overwrite : {false, true}) {
+            SCOPED_TRACE(std::string(archive) + (overwrite ? " overwriting" : " newer only"));
+            fs::remove_all(m_tmp.Host("dst"));
+            m_tmp.Add("dst/a.txt", "mine, and newer");
+            fs::last_write_time(m_tmp.Host("dst/a.txt"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+            EXPECT_EQ(Extract("T:\\out", {archive}, false, overwrite), 4) << Report();
+            EXPECT_EQ(m_tmp.Read("dst/a.txt"), overwrite ? text : "mine, and newer");
+        }
+    }
+}
+
 TEST_F(ZQArchiveLibrariesTest, ACancelDuringAnLzhExtractionLeavesTheNextArchiveAlone)
 {
     ASSERT_EQ(Compress("T:\\out\\first.lzh", 5), 4) << Report();

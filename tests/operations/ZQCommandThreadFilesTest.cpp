@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace {
@@ -78,6 +79,49 @@ TEST_F(ZQCommandThreadFilesTest, MakeDirectoryCreatesTheLevelsAndMovesTheCursor)
     }
     EXPECT_FALSE(tree.Exists(".hidden"));
     EXPECT_FALSE(tree.Exists("src/.hidden"));
+}
+
+TEST_F(ZQCommandThreadFilesTest, WhatAnArchiveFolderCannotDoIsRefusedWithItsReason)
+{
+    using Op = ZQFileOperator;
+    constexpr std::uint32_t kZip = Op::kCopyFrom | Op::kMoveFrom | Op::kArchive;
+    constexpr std::uint32_t kLzh = kZip | Op::kCopyInto | Op::kDelete | Op::kRename | Op::kRepackable;
+    constexpr std::uint32_t kTray = Op::kCopyFrom | Op::kCopyInto | Op::kMoveFrom | Op::kDelete | Op::kFileTray;
+    struct Row {
+        const char* what;
+        std::uint32_t source;
+        std::uint32_t destination;  // 0: none
+        std::function<int(ZQCommandThread&)> start;
+        const char* caption;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"delete in a ZIP", kZip, 0, [](ZQCommandThread& s) { return s.StartDelete(); }, "削除",
+         "この種類の書庫の中のファイルは削除できません"},
+        {"rename in a ZIP", kZip, 0, [](ZQCommandThread& s) { return s.StartRename(); }, "名前変更",
+         "この種類の書庫の中のファイルは名前を変更できません"},
+        {"recycle in an LZH", kLzh, 0, [](ZQCommandThread& s) { return s.StartRecycle(); }, "ゴミ箱削除",
+         "書庫の中のファイルはごみ箱へ削除できません"},
+        {"copy into a ZIP", kLocal, kZip, [](ZQCommandThread& s) { return s.StartCopy(); }, "コピー",
+         "この種類の書庫にはファイルを追加できません"},
+        {"copy members onto a tray", kLzh, kTray, [](ZQCommandThread& s) { return s.StartCopy(); }, "コピー",
+         "書庫の中のファイルはファイルトレイに登録できません"},
+        {"move into an LZH", kLocal, kLzh, [](ZQCommandThread& s) { return s.StartMove(); }, "移動",
+         "書庫の中へは移動できません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto slot = NewSlot();
+        slot->SetSource(Folder("T:\\src", row.source, {"a.txt"}));
+        if (row.destination != 0)
+            slot->SetDestination(Folder("T:\\dst", row.destination));
+        const std::size_t boxes = ui.Boxes().size();
+        EXPECT_EQ(row.start(*slot), ZQFileOperator::kFailed);
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back().caption, row.caption);
+        EXPECT_EQ(ui.Boxes().back().text, row.text);
+        EXPECT_EQ(slot->GetState(), ZQCommandThread::kWaitingForCommand) << "nothing ran";
+    }
 }
 
 TEST_F(ZQCommandThreadFilesTest, SendToEntriesAreTheFilesOfTheFolder)

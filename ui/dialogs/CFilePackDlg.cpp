@@ -142,7 +142,7 @@ QWidget* CFilePackDlg::BuildPanel()
     grid->addWidget(label, 0, 1);
     grid->addWidget(list, 1, 1);
     grid->addWidget(Named(new QCheckBox(QStringLiteral("自己解凍形式に変換(&S)")), kSelfExtractingCheck), 0, 2);
-    grid->addWidget(Named(new QCheckBox(QStringLiteral("次回も同じ形式で圧縮(&E)")), kKeepFormatCheck), 1, 2);
+    grid->addWidget(Named(new QCheckBox(QStringLiteral("次回も同じ形式で圧縮(&K)")), kKeepFormatCheck), 1, 2);
     QObject::connect(list, &QComboBox::activated, list, [this] { OnFormatChosen(); });
     return panel;
 }

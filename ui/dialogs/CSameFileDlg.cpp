@@ -109,7 +109,7 @@ void CSameFileDlg::DoDataExchange(ZQDataExchange& dx)
 
 void CSameFileDlg::PrepareTexts()
 {
-    sourceSizeText = SizeText(sourcePath);
+    sourceSizeText = sourceTimesGiven ? FormatSizeGrouped(sourceSize) + "Bytes" : SizeText(sourcePath);
     destinationSizeText = SizeText(destinationPath);
     ZQFileTime source[3] = {sourceCreation, sourceLastAccess, sourceLastWrite};
     if (!sourceTimesGiven) {

@@ -8,6 +8,7 @@
 #include "common/ZQFileTime.h"
 #include "ui/dialogs/ZQNameClashDialog.h"
 
+#include <cstdint>
 #include <string>
 
 class CSameFileDlg : public ZQNameClashDialog {
@@ -31,6 +32,8 @@ public:
     ZQFileTime sourceCreation;
     ZQFileTime sourceLastAccess;
     ZQFileTime sourceLastWrite;
+    /// The source's size when the times are given too.
+    std::uint64_t sourceSize = 0;
 
     /// The two time lines for the times (creation, last access, last write)
     /// of both files: each " C", "*C" or "=C" (the star on the newer side,

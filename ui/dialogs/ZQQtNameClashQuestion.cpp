@@ -29,6 +29,7 @@ int ZQQtNameClashQuestion::AskSameFile(ZQSameFileQuestion& question)
     dialog.sourceCreation = question.sourceCreation;
     dialog.sourceLastAccess = question.sourceLastAccess;
     dialog.sourceLastWrite = question.sourceLastWrite;
+    dialog.sourceSize = question.sourceSize;
     dialog.moveWording = question.moveWording;
     const int result = RunDialog(dialog);
     if (result == IDOK) {

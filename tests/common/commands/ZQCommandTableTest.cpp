@@ -1,7 +1,9 @@
 #include "common/commands/ZQCommandTable.h"
+#include "common/commands/ZQMainMenu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -137,3 +139,48 @@ TEST(ZQCommandTableTest, MenuItemRangesMeetWithoutOverlap)
 }
 
 }  // namespace
+
+namespace {
+
+// The access key of a menu text: the letter after "&", upper-cased; 0 for none.
+char AccessKey(std::string_view text)
+{
+    const std::size_t amp = text.find('&');
+    if (amp == std::string_view::npos || amp + 1 >= text.size())
+        return 0;
+    const char key = text[amp + 1];
+    return key >= 'a' && key <= 'z' ? static_cast<char>(key - 'a' + 'A') : key;
+}
+
+void ExpectDistinctAccessKeys(const ZQMenuItem& popup)
+{
+    std::map<char, std::string> seen;
+    for (const ZQMenuItem& item : popup.items) {
+        if (item.IsSeparator())
+            continue;
+        std::string text = item.popup;
+        if (!item.IsPopup()) {
+            const ZQCommandInfo* info = ZQCommandTable::Find(item.id);
+            ASSERT_NE(info, nullptr) << item.id;
+            text = info->menuText;
+        }
+        const char key = AccessKey(text);
+        if (key != 0) {
+            const auto [where, added] = seen.emplace(key, text);
+            EXPECT_TRUE(added) << popup.popup << ": " << where->second << " / " << text;
+        }
+        if (item.IsPopup())
+            ExpectDistinctAccessKeys(item);
+    }
+}
+
+}  // namespace
+
+TEST(ZQCommandTableTest, NoTwoItemsOfTheToolsMenuShareAnAccessKey)
+{
+    const std::vector<ZQMenuItem>& bar = ZQMainMenu::Bar();
+    const auto tools =
+        std::find_if(bar.begin(), bar.end(), [](const ZQMenuItem& item) { return item.popup == "ツール(&S)"; });
+    ASSERT_NE(tools, bar.end());
+    ExpectDistinctAccessKeys(*tools);
+}

@@ -282,7 +282,7 @@ TEST_F(CSameFileDlgTest, ShowsSizesAndTimesOfBothFilesAndZeroAndTheDefaultTimeFo
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
-TEST_F(CSameFileDlgTest, TimesGivenByTheOpenerAreNotReadFromTheSource)
+TEST_F(CSameFileDlgTest, TimesAndSizeGivenByTheOpenerAreNotReadFromTheSource)
 {
     ZQTempTree tree;
     tree.Add("dst.txt");
@@ -296,7 +296,9 @@ TEST_F(CSameFileDlgTest, TimesGivenByTheOpenerAreNotReadFromTheSource)
     dialog.sourceCreation = Local(2024, 3, 6, 10, 0, 0);
     dialog.sourceLastAccess = Local(2024, 3, 5, 9, 7, 3);
     dialog.sourceLastWrite = Local(2024, 3, 7, 0, 0, 0);
+    dialog.sourceSize = 10;
     WhenShown(dialog, [&] {
+        EXPECT_EQ(dialog.GetDlgItemText(1420), "           10Bytes");
         EXPECT_EQ(dialog.GetDlgItemText(1315), "=C24/03/06 10:00:00  A24/03/05 09:07:03 *M24/03/07 00:00:00");
         EXPECT_EQ(dialog.GetDlgItemText(1316), "=C24/03/06 10:00:00 *A24/03/06 10:00:00  M24/03/06 10:00:00");
         Click(dialog, IDOK);

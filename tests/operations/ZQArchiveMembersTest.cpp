@@ -1,0 +1,408 @@
+// The commands inside an archive folder act on exactly the members the
+// user chose: at the root, in a folder and two folders deep, by the cursor
+// alone or by marks, in archives made by our LZH writer, libarchive (ZIP,
+// TAR) and gcab (CAB). Each command is judged by what reaches the disk:
+// the destination folder, the extraction folder or the archive read back.
+
+#include "filelist/ZQFileOperatorBodies.h"
+#include "filelist/virtual/ZQCabFiles.h"
+#include "filelist/virtual/ZQLZH_Files.h"
+#include "filelist/virtual/ZQTarFiles.h"
+#include "filelist/virtual/ZQZIP_Files.h"
+#include "platform/ProcessRun.h"
+#include "tests/archivers/LibarchiveFixtures.h"
+#include "tests/archiverwrap/ZQBuiltArchiverAccess.h"
+#include "tests/operations/ZQEngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+// Member name (with '/') => contents.
+const std::vector<std::pair<std::string, std::string>> kMembers = {
+    {"top.txt", "top"}, {"a/d.txt", "dd"}, {"a/b/c.txt", "ccc"}, {"a/b/e.txt", "eeee"}};
+
+const char* const kKinds[] = {"lzh", "zip", "tar", "cab"};
+
+struct Selection {
+    const char* what;
+    std::string cursor;               // the cursor item when nothing is marked
+    std::vector<std::string> marked;  // {"*"}: everything (Ctrl+A)
+    Names chosen;                     // the members meant, with '/'
+};
+
+const std::vector<Selection>& Selections()
+{
+    static const std::vector<Selection> selections = {
+        {"cursor at the root", "top.txt", {}, {"top.txt"}},
+        {"cursor in a folder", "a\\d.txt", {}, {"a/d.txt"}},
+        {"cursor two folders deep", "a\\b\\c.txt", {}, {"a/b/c.txt"}},
+        {"one member marked in a folder", "top.txt", {"a\\d.txt"}, {"a/d.txt"}},
+        {"members marked deep and at the root", "a\\d.txt", {"a\\b\\e.txt", "top.txt"}, {"a/b/e.txt", "top.txt"}},
+        {"cursor on a folder entry", "a\\b", {}, {"a/b/c.txt", "a/b/e.txt"}},
+        {"everything marked", "top.txt", {"*"}, {"top.txt", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}},
+    };
+    return selections;
+}
+
+Names AllMembers()
+{
+    Names all;
+    for (const auto& [name, contents] : kMembers)
+        all.insert(name);
+    return all;
+}
+
+std::string Backslashed(std::string name)
+{
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+}
+
+class ZQArchiveMembersTest : public ZQEngineFixture {
+protected:
+    void SetUp() override
+    {
+        for (const auto& [name, contents] : kMembers)
+            m_tmp.Add("src/" + name, contents);
+        m_tmp.Add("dst/");
+        m_previousBodies = FileOperatorBodiesHook().Install(&m_bodies);
+    }
+    void TearDown() override
+    {
+        FileOperatorBodiesHook().Install(m_previousBodies);
+        ZQEngineFixture::TearDown();
+    }
+
+    void MakeArchive(const std::string& kind)
+    {
+        const std::string host = m_tmp.Host("m." + kind);
+        fs::remove(host);
+        if (kind == "lzh") {
+            std::string line = "a -a1d1x1 -n -gm1 \"T:\\m.lzh\" \"T:\\src\\\"";
+            for (const auto& [name, contents] : kMembers)
+                line += " \"" + Backslashed(name) + "\"";
+            std::unique_ptr<ZQArchiver> lha = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
+            ASSERT_NE(lha, nullptr);
+            ASSERT_EQ(lha->Command(nullptr, line), 0) << lha->GetOutput();
+        } else if (kind == "cab") {
+            std::vector<std::string> argv = {"gcab", "-c", host};
+            for (const auto& [name, contents] : kMembers)
+                argv.push_back(name);
+            const fs::path kept = fs::current_path();
+            fs::current_path(m_tmp.Host("src"));
+            std::string output;
+            plat::DWORD exit = 1;
+            ASSERT_TRUE(plat::RunProcess(argv, 4096, &output, &exit));
+            fs::current_path(kept);
+            ASSERT_EQ(exit, 0u) << output;
+        } else {
+            std::vector<zqarctest::TestEntry> entries;
+            for (const auto& [name, contents] : kMembers)
+                entries.emplace_back(name, contents);
+            const bool zip = kind == "zip";
+            zqarctest::WriteWithLibarchive(
+                host,
+                [zip](struct archive* writer) {
+                    if (zip)
+                        archive_write_set_format_zip(writer);
+                    else
+                        archive_write_set_format_pax_restricted(writer);
+                },
+                entries);
+        }
+    }
+
+    /// The archive m.<kind> listed as the pane lists it, sorted by name.
+    static std::unique_ptr<ZQArchiveFiles> OpenFolder(const std::string& kind, const std::string& file = "")
+    {
+        std::unique_ptr<ZQArchiveFiles> folder;
+        if (kind == "lzh")
+            folder = std::make_unique<ZQLZH_Files>();
+        else if (kind == "zip")
+            folder = std::make_unique<ZQZIP_Files>();
+        else if (kind == "tar")
+            folder = std::make_unique<ZQTarFiles>();
+        else
+            folder = std::make_unique<ZQCabFiles>();
+        const std::string path = "T:\\" + (file.empty() ? "m." + kind : file);
+        folder->SetArchivePath(path);
+        folder->SetPath(path);
+        EXPECT_TRUE(folder->Open());
+        EXPECT_TRUE(folder->Reread()) << path;
+        folder->Sort(ZQSortOption());
+        return folder;
+    }
+
+    static void Choose(ZQFileList& list, const Selection& selection)
+    {
+        ASSERT_LT(list.IndexOfName(selection.cursor), list.GetCount()) << selection.cursor;
+        list.SetCursor(list.IndexOfName(selection.cursor));
+        if (selection.marked == std::vector<std::string>{"*"}) {
+            list.MarkAll(true);
+            return;
+        }
+        for (const std::string& name : selection.marked) {
+            ASSERT_NE(list.FindItem(name), nullptr) << name;
+            list.MarkItem(*list.FindItem(name));
+        }
+    }
+
+    /// The live folder's snapshot of the chosen items, held by a command
+    /// slot as a starter hands it over.
+    ZQArchiveFiles& Snapshot(const ZQArchiveFiles& live)
+    {
+        m_slot = std::make_shared<ZQCommandThread>();
+        m_slot->SetSource(live.SnapshotTargets());
+        return dynamic_cast<ZQArchiveFiles&>(*m_slot->GetSource());
+    }
+
+    /// The files under `host`, by their paths below it with '/'.
+    static Names FilesUnder(const std::string& host)
+    {
+        Names files;
+        if (!fs::exists(host))
+            return files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(host)) {
+            if (entry.is_regular_file())
+                files.insert(fs::relative(entry.path(), host).generic_string());
+        }
+        return files;
+    }
+
+    /// The members the archive holds now (files only), read back anew.
+    static Names MembersOf(const std::string& kind, const std::string& file = "")
+    {
+        Names members;
+        const std::unique_ptr<ZQArchiveFiles> folder = OpenFolder(kind, file);
+        for (int i = 0; i < folder->GetCount(); ++i) {
+            const ZQFileItem& item = *folder->ItemAt(i);
+            if (!item.IsDirectory()) {
+                std::string name = item.GetNameText();
+                std::replace(name.begin(), name.end(), '\\', '/');
+                members.insert(name);
+            }
+        }
+        return members;
+    }
+
+    std::string Contents(const std::string& host) const
+    {
+        std::ifstream in(host, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static Names Without(Names all, const Names& gone)
+    {
+        for (const std::string& name : gone)
+            all.erase(name);
+        return all;
+    }
+
+    ZQBuiltArchiverAccess m_archivers;
+    ZQFileOperatorBodies* m_previousBodies = nullptr;
+};
+
+TEST_F(ZQArchiveMembersTest, CopyingOutBringsEachChosenMemberOnceInItsFolders)
+{
+    for (const char* kind : kKinds) {
+        MakeArchive(kind);
+        for (const Selection& selection : Selections()) {
+            SCOPED_TRACE(std::string(kind) + ": " + selection.what);
+            fs::remove_all(m_tmp.Host("dst"));
+            fs::create_directories(m_tmp.Host("dst"));
+            const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+            Choose(*live, selection);
+            ZQNTFS_Files destination;
+            destination.SetRealPath("T:\\dst");
+            EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
+            EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
+            for (const auto& [name, contents] : kMembers) {
+                if (selection.chosen.count(name) != 0) {
+                    EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, ViewingCompressingAndExtractingTakeOutOnlyTheChosenMembers)
+{
+    for (const char* kind : kKinds) {
+        MakeArchive(kind);
+        for (const Selection& selection : Selections()) {
+            SCOPED_TRACE(std::string(kind) + ": " + selection.what);
+            // Extract (into the extraction folder only, as a copy into
+            // another archive does first).
+            {
+                const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+                Choose(*live, selection);
+                EXPECT_EQ(Snapshot(*live).ExtractTargets(ZQPath(), false, false), ZQFileOperator::kDone);
+                EXPECT_EQ(FilesUnder(plat::ToHost(live->GetRealPath())), selection.chosen);
+            }
+            // View and edit take out what they open, from the live folder.
+            {
+                const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+                Choose(*live, selection);
+                live->PrepareTargets();
+                EXPECT_EQ(FilesUnder(plat::ToHost(live->GetRealPath())), selection.chosen);
+            }
+            // Compress: a new archive of exactly the chosen members.
+            {
+                fs::remove(m_tmp.Host("out.lzh"));
+                const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+                Choose(*live, selection);
+                ZQArchiveRequest request;
+                request.archive = "T:\\out.lzh";
+                request.format = 5;
+                request.add = true;
+                EXPECT_EQ(Snapshot(*live).CompressTargets(request), ZQFileOperator::kDone) << Report();
+                EXPECT_EQ(MembersOf("lzh", "out.lzh"), selection.chosen) << Report();
+            }
+        }
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, DeletingFromAnLzhRemovesOnlyTheChosenMembers)
+{
+    for (const Selection& selection : Selections()) {
+        SCOPED_TRACE(selection.what);
+        MakeArchive("lzh");
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+        Choose(*live, selection);
+        m_ui.QueueAnswer(IDYES);
+        EXPECT_EQ(Snapshot(*live).DeleteTargets(), ZQFileOperator::kDone) << Report();
+        EXPECT_EQ(MembersOf("lzh"), Without(AllMembers(), selection.chosen)) << Report();
+        // One member is asked about by its name, never as "several marked".
+        ASSERT_FALSE(m_ui.Boxes().empty());
+        const bool several = selection.marked.size() > 1 || selection.marked == std::vector<std::string>{"*"};
+        EXPECT_EQ(m_ui.Boxes().back().text.find("★マークした複数") != std::string::npos, several)
+            << m_ui.Boxes().back().text;
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, RenamingInAnLzhAsksAboutTheChosenMemberAndRenamesOnlyIt)
+{
+    for (const Selection& selection : Selections()) {
+        if (selection.chosen.size() != 1)
+            continue;
+        SCOPED_TRACE(selection.what);
+        MakeArchive("lzh");
+        const std::string member = *selection.chosen.begin();
+        const std::string renamed = ZQPath::Join(ZQPath(Backslashed(member)).GetParent(), "renamed.txt");
+        ZQScriptedNameClash questions;
+        questions.QueueName(ZQScriptedNameClash::Typed(renamed));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+        Choose(*live, selection);
+        EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kDone) << Report();
+        ASSERT_EQ(questions.NameQuestions().size(), 1u);
+        EXPECT_EQ(questions.NameQuestions()[0].currentName, Backslashed(member));
+        Names expected = Without(AllMembers(), {member});
+        std::string renamedMember = renamed;
+        std::replace(renamedMember.begin(), renamedMember.end(), '\\', '/');
+        expected.insert(renamedMember);
+        EXPECT_EQ(MembersOf("lzh"), expected) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, ARenameOntoAnotherMembersNameOrOutOfTheArchiveIsRefusedAndFails)
+{
+    struct Row {
+        const char* member;
+        const char* newName;
+        const char* reported;
+    };
+    const Row rows[] = {
+        {"a\\b\\c.txt", "a\\b\\e.txt", "という名前のファイルが書庫内にあるため変更しません"},
+        {"a\\b\\c.txt", "A\\B\\E.TXT", "という名前のファイルが書庫内にあるため変更しません"},
+        {"top.txt", "a", "という名前のファイルが書庫内にあるため変更しません"},
+        {"top.txt", "a\\d.txt\\x.txt", "という名前のファイルが書庫内にあるため変更しません"},
+        {"a\\d.txt", "..\\..\\evil.txt", "この名前には変更できません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.member) + " -> " + row.newName);
+        MakeArchive("lzh");
+        ZQScriptedNameClash questions;
+        questions.QueueName(ZQScriptedNameClash::Typed(row.newName));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+        Choose(*live, {"", row.member, {}, {}});
+        EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kFailed) << Report();
+        EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+        EXPECT_EQ(MembersOf("lzh"), AllMembers());
+    }
+    // A name that changes only in case is the member's own.
+    MakeArchive("lzh");
+    ZQScriptedNameClash questions;
+    questions.QueueName(ZQScriptedNameClash::Typed("TOP.TXT"));
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+    Choose(*live, {"", "top.txt", {}, {}});
+    EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kDone) << Report();
+    EXPECT_EQ(MembersOf("lzh"), (Names{"TOP.TXT", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}));
+}
+
+TEST_F(ZQArchiveMembersTest, TakingOutAFolderAgainKeepsTheChangedCopiesOfItsMembers)
+{
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        MakeArchive(kind);
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+        Choose(*live, {"", "a\\d.txt", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "a\\d.txt"));
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << "edited";
+        // The whole folder, for a view or a compression of it.
+        Choose(*live, {"", "a", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        EXPECT_EQ(Contents(copy), "edited");
+        EXPECT_EQ(FilesUnder(plat::ToHost(live->GetRealPath())), (Names{"a/b/c.txt", "a/b/e.txt", "a/d.txt"}));
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, ViewingAMemberWithBadDataSaysWhyItDoesNotOpen)
+{
+    // Stored, so that the member's text can be spoilt in place.
+    std::unique_ptr<ZQArchiver> lha = ArchiverAccess().Clone(ZQArchiverAccess::kUnlha32);
+    ASSERT_NE(lha, nullptr);
+    ASSERT_EQ(lha->Command(nullptr, "a -a1d1x1 -n -gm1 -jm0 \"T:\\m.lzh\" \"T:\\src\\\" \"a\\d.txt\" \"top.txt\""), 0);
+    std::string bytes = Contents(m_tmp.Host("m.lzh"));
+    const std::size_t at = bytes.rfind("top");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] = 'X';
+    std::ofstream(m_tmp.Host("m.lzh"), std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+    Choose(*live, {"", "top.txt", {}, {}});
+    EXPECT_FALSE(live->ViewTargets());
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_ui.Boxes().back().caption, "m.lzh");
+    EXPECT_NE(m_ui.Boxes().back().text.find("データが壊れています"), std::string::npos) << m_ui.Boxes().back().text;
+    // A sound member still opens without a word.
+    const std::size_t boxes = m_ui.Boxes().size();
+    Choose(*live, {"", "a\\d.txt", {}, {}});
+    EXPECT_TRUE(live->PrepareTargets());
+    EXPECT_EQ(m_ui.Boxes().size(), boxes);
+}
+
+TEST_F(ZQArchiveMembersTest, AnEmptyLzhIsAnEmptyFolderAndExtractsNothing)
+{
+    std::ofstream(m_tmp.Host("e.lzh"), std::ios::binary) << std::string(1, '\0');
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "e.lzh");
+    EXPECT_EQ(live->GetCount(), 1) << "\"..\" only";
+    ZQFileOperator& source = ZQEngineFixture::Snapshot("T:\\", {"e.lzh"});
+    EXPECT_EQ(m_bodies.ExtractMarked(source, "T:\\dst", false, false), ZQFileOperator::kDone) << Report();
+    EXPECT_TRUE(FilesUnder(m_tmp.Host("dst")).empty());
+    EXPECT_EQ(Report().find("解凍"), std::string::npos) << Report();
+}
+
+}  // namespace
