@@ -531,6 +531,10 @@ void CMainFrame::DestroyWindow()
         m_views[pane] = nullptr;
         m_infoViews[pane] = nullptr;
     }
+    // Taking the views down moves the focus from one to the other; the
+    // pane the user left active is the one the history and tab state keep.
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->SetActivePaneIndex(m_activePane);
     DIBManager::Destroy();
     if (m_host)
         m_host->ShutdownServices();
