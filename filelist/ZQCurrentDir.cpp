@@ -36,11 +36,15 @@ void ZQCurrentDir::Init()
     Table().m_strings.assign(kDriveCount, std::string());
 }
 
+// A drive never visited stays empty rather than taking its root: the
+// drive of the process's current directory then starts there (a program
+// started in a terminal opens where the terminal is), and every other
+// drive still starts at its root (GetDriveDir).
 void ZQCurrentDir::LoadAll()
 {
     std::lock_guard lock(g_mutex);
     for (int drive = 0; drive < kDriveCount; ++drive)
-        Table().m_strings[drive] = plat::GetProfileString(kSection, DriveKey(drive), ZQPath(drive).GetText());
+        Table().m_strings[drive] = plat::GetProfileString(kSection, DriveKey(drive));
 }
 
 bool ZQCurrentDir::SaveAll()

@@ -21,7 +21,8 @@ public:
 
     /// Empties the table: nothing is remembered for any drive.
     static void Init();
-    /// Reads every drive's entry; a missing one becomes the drive's root.
+    /// Reads every drive's entry; a missing one stays empty (nothing is
+    /// remembered for that drive).
     static void LoadAll();
     /// Writes every drive's entry; false when one could not be stored.
     static bool SaveAll();

@@ -288,6 +288,8 @@ bool ZQFileOperator::ShowProperties(bool folderItself)
     std::string path = GetRealPath();
     if (!folderItself && IsListedIndex(GetCursor()))
         path = ItemOrParentPath(GetCursor());
-    RememberCursor(path, "");
+    // The tab's history holds folders: the item asked about is where the
+    // cursor stands in this one, never an entry of its own.
+    RememberCursor(GetRealPath(), GetCursorName());
     return FileOperatorServices().ShowProperties(path);
 }

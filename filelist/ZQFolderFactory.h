@@ -114,6 +114,10 @@ public:
     /// Stores the cursor name of the current object in the current tab's
     /// history line; false when the tab has no line or object.
     bool SaveTabCursor(int pane);
+    /// The same for every tab of both panes whose listing has been read and
+    /// shows its line's current folder: what the history keeps when it is
+    /// saved, so that each tab comes back with its cursor.
+    void SaveTabCursors();
     /// Exchanges the folder objects of the two current tabs; tabs, captions
     /// and histories stay. True.
     bool SwapPanes();
@@ -181,13 +185,13 @@ public:
 
     /// "Directory", "LastDir0" and "LastDir1": each pane's current folder.
     void SaveLastDirs();
-    /// Writes the tabs' locks to the tab state file; false when it could
-    /// not be written.
+    /// Writes the active pane and the tabs' locks to the tab state file;
+    /// false when it could not be written.
     bool SaveTabInfo();
-    /// Applies the tab state file's locks to the tabs there are; true when
-    /// the file is missing or was read. A file that cannot be read is told
-    /// to the user once (it is kept aside at the next save) and leaves the
-    /// tabs unlocked.
+    /// Applies the tab state file's active pane (without a signal) and its
+    /// locks to the tabs there are; true when the file is missing or was
+    /// read. A file that cannot be read is told to the user once (it is
+    /// kept aside at the next save) and leaves the tabs unlocked.
     bool LoadTabInfo();
 
     // Folder creation (ZQFolderFactoryCreate.cpp). Any thread.

@@ -57,7 +57,10 @@ bool ZQFolderFactory::StartFolderChange(int pane, int tab, const ZQPath& path, c
         return false;
     current->StopWatch(false);
     if (const ZQCountedPtr<ZQHistoryLine>& line = target->GetHistoryLine()) {
-        line->SetCursor(current->GetCursorName().GetText());
+        // A placeholder not yet read (a tab being restored) has no cursor
+        // of its own; the line's is the one the change is to put back.
+        if (current->IsRead())
+            line->SetCursor(current->GetCursorName().GetText());
         if (addToHistory)
             line->Add(path, std::string());
     }

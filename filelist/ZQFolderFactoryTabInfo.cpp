@@ -1,5 +1,6 @@
-// The tab state file: which tabs are locked, by pane and position. The
-// folders and histories of the tabs are kept by the directory history.
+// The tab state file: the active pane, and which tabs are locked, by pane
+// and position. The folders, cursors and histories of the tabs are kept by
+// the directory history.
 #include "filelist/ZQFolderFactory.h"
 
 #include "common/ZQSettingsNotice.h"
@@ -13,6 +14,13 @@
 
 using korvel::Step;
 
+namespace {
+
+// The root's attribute naming the pane that was active.
+constexpr char kActivePaneAttribute[] = "active";
+
+}  // namespace
+
 std::string ZQFolderFactory::TabInfoPath() const
 {
     return zqfilelist::detail::SettingsFile(kTabInfoFile);
@@ -25,6 +33,7 @@ bool ZQFolderFactory::SaveTabInfo()
     if (path.empty() || !document)
         return false;
     korvel::Element root = document->MakeNode(korvel::Path(Step("tabinfo")));
+    root.SetAttribute(kActivePaneAttribute, std::to_string(m_activePane));
     for (int pane = 0; pane < 2; ++pane) {
         korvel::Element paneNode = root.AppendChild(Step("pane").Attr("no", std::to_string(pane)));
         for (int tab = 0; tab < m_panes[pane].GetTabCount(); ++tab) {
@@ -48,6 +57,12 @@ bool ZQFolderFactory::LoadTabInfo()
         if (!std::exchange(m_tabInfoUnreadableTold, true))
             ReportUnreadableSettings(path, korvel::GetLastErrorText());
         return false;
+    }
+    // Files written before the active pane was kept have no such value.
+    if (const korvel::Element root = document->SelectNode(korvel::Path(Step("tabinfo")))) {
+        const std::string active = root.GetAttribute(kActivePaneAttribute);
+        if (active == "0" || active == "1")
+            SetActivePaneIndex(active[0] - '0');
     }
     for (int pane = 0; pane < 2; ++pane) {
         const korvel::Element paneNode =

@@ -209,6 +209,22 @@ bool ZQFolderFactory::SaveTabCursor(int pane)
     return true;
 }
 
+void ZQFolderFactory::SaveTabCursors()
+{
+    for (ZQPane& pane : m_panes) {
+        for (int index = 0; index < pane.GetTabCount(); ++index) {
+            const ZQTab* tab = pane.GetTab(index);
+            const ZQFileOperator* list = tab->GetList();
+            const ZQCountedPtr<ZQHistoryLine>& line = tab->GetHistoryLine();
+            // A tab still on its way to its folder holds a placeholder
+            // whose empty cursor would wipe the one its line remembers.
+            const ZQHistoryItem* current = line ? line->GetCurrent() : nullptr;
+            if (list && current && list->IsRead() && list->GetPath().IsSameDirText(current->directory.GetText()))
+                line->SetCursor(list->GetCursorName().GetText());
+        }
+    }
+}
+
 bool ZQFolderFactory::SwapPanes()
 {
     ZQTab* first = m_panes[0].GetCurrentTab();

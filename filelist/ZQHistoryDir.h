@@ -37,9 +37,9 @@ public:
     /// so that the folder factory opens its default tabs. Tabs are read by
     /// number from 0 until one is missing.
     bool Load();
-    /// Writes the file; the active tab of each pane is the folder factory's
-    /// when it exists. False when it could not be written (the old file
-    /// stays).
+    /// Writes the file; the active tab of each pane, and the cursor of each
+    /// tab's current folder, are the folder factory's when it exists. False
+    /// when it could not be written (the old file stays).
     bool Save() const;
 
     /// The line's position; -1 without a line.

@@ -83,6 +83,9 @@ bool ZQHistoryDir::Save() const
         return false;
     korvel::Element root = document->MakeNode(korvel::Path(korvel::Step("history")));
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    // The lines are the tabs' own; the cursors are put in as they stand now.
+    if (factory)
+        factory->SaveTabCursors();
     for (int pane = 0; pane < 2; ++pane) {
         const int active = factory ? factory->GetPane(pane)->GetCurrentIndex() : m_panes[pane].active;
         korvel::Element paneElement = root.AppendChild(

@@ -140,4 +140,21 @@ TEST_F(ZQCurrentDirProcessTest, GetCurrentDirAnswersTheRememberedDirectoryOfTheP
     EXPECT_EQ(ZQCurrentDir::GetCurrentDir().GetText(), "T:\\other");
 }
 
+TEST_F(ZQCurrentDirProcessTest, AFirstStartOpensTheFolderTheProgramWasStartedIn)
+{
+    // Nothing stored: a new user's first start, from a terminal in T:\work\sub.
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\work\\sub"));
+    ZQCurrentDir::LoadAll();
+    EXPECT_EQ(ZQCurrentDir::GetCurrentDir().GetText(), "T:\\work\\sub");
+    // Drives never visited still start at their roots.
+    EXPECT_EQ(ZQCurrentDir::GetDriveDir(3).GetText(), "D:\\");
+
+    // Once a folder was stored for the drive, the next start opens it.
+    ASSERT_TRUE(ZQCurrentDir::RememberDir("T:\\other"));
+    ASSERT_TRUE(ZQCurrentDir::SaveAll());
+    ZQCurrentDir::Init();
+    ZQCurrentDir::LoadAll();
+    EXPECT_EQ(ZQCurrentDir::GetCurrentDir().GetText(), "T:\\other");
+}
+
 }  // namespace

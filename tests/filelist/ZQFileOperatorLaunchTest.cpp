@@ -362,8 +362,10 @@ TEST_F(ZQFileOperatorLaunchTest, PropertiesOfTheFolderOrTheCursorItem)
         services.calls.clear();
         PutCursorOn(row.cursor);
         EXPECT_TRUE(list.ShowProperties(row.folderItself));
-        EXPECT_EQ(services.calls,
-                  (Calls{"SetLineCursor(1|" + std::string(row.path) + "|)", "ShowProperties(" + std::string(row.path) + ")"}));
+        // The history gets the folder with the cursor on the item, never
+        // the item's own path.
+        EXPECT_EQ(services.calls, (Calls{"SetLineCursor(1|T:\\d|" + std::string(row.cursor) + ")",
+                                         "ShowProperties(" + std::string(row.path) + ")"}));
     }
     ZQNTFS_Files empty;
     empty.SetRealPath("T:\\e");

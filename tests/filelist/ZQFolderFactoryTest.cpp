@@ -498,6 +498,63 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
     EXPECT_EQ(ui.Boxes().size(), 1u) << "once for the program's run";
 }
 
+TEST_F(ZQFolderFactoryTest, ARestartBringsBackTheActivePaneAndEachTabsFolderAndCursor)
+{
+    // The cursor moves after each folder was opened: only the tabs' own
+    // listings know where it stands when the program ends.
+    const auto putCursor = [&](int pane, int tab, const std::string& name) {
+        ZQFileOperator* list = factory->GetList(pane, tab);
+        ASSERT_GE(list->IndexOfName(name), 0) << name;
+        list->SetCursor(list->IndexOfName(name));
+    };
+    Show(0, "T:\\a");
+    putCursor(0, 0, "y.txt");
+    Show(1, "T:\\b");
+    putCursor(1, 0, "z.txt");
+    const int second = factory->NewTab(1, -2);
+    ASSERT_TRUE(factory->ChangeFolder(1, second, ZQPath("T:\\a"), "", true));
+    Settle();
+    putCursor(1, second, "b");
+    factory->SelectTab(1, 0);
+    factory->ActivatePane(1);
+
+    // What the program does when it ends: the history is saved, then the
+    // factory saves its tab state and goes.
+    ASSERT_TRUE(services.history.Save());
+    ASSERT_TRUE(ZQFolderFactory::Shutdown());
+    ZQFolderFactory::AllowNewInstance();
+    factory = ZQFolderFactory::GetInstance();
+    log.Connect(*factory);
+    services.history = ZQHistoryDir();
+    ASSERT_TRUE(services.history.Load());
+    ASSERT_TRUE(factory->RestorePane(0));
+    ASSERT_TRUE(factory->RestorePane(1));
+    // Quitting before the tabs have read their folders loses no cursor.
+    EXPECT_EQ(services.history.GetLine(1, 1)->GetCurrent()->cursorName, "b");
+    Settle();
+
+    EXPECT_EQ(factory->GetActivePaneIndex(), 1);
+    EXPECT_EQ(TabPaths(0), (std::vector<std::string>{"T:\\a"}));
+    EXPECT_EQ(TabPaths(1), (std::vector<std::string>{"T:\\b", "T:\\a"}));
+    EXPECT_EQ(factory->GetPane(1)->GetCurrentIndex(), 0);
+    EXPECT_EQ(factory->GetList(0, 0)->GetCursorName().GetText(), "y.txt");
+    EXPECT_EQ(factory->GetList(1, 0)->GetCursorName().GetText(), "z.txt");
+    EXPECT_EQ(factory->GetList(1, 1)->GetCursorName().GetText(), "b");
+
+    // A tab state file from before the active pane was kept leaves it as
+    // it is; so does a value that names no pane.
+    for (const char* root : {"<tabinfo>", "<tabinfo active=\"2\">", "<tabinfo active=\"\">"}) {
+        SCOPED_TRACE(root);
+        factory->SetActivePaneIndex(1);
+        tree.Add("settings/tab_info.xml", std::string(root) + "</tabinfo>");
+        EXPECT_TRUE(factory->LoadTabInfo());
+        EXPECT_EQ(factory->GetActivePaneIndex(), 1);
+    }
+    tree.Add("settings/tab_info.xml", "<tabinfo active=\"0\"></tabinfo>");
+    EXPECT_TRUE(factory->LoadTabInfo());
+    EXPECT_EQ(factory->GetActivePaneIndex(), 0);
+}
+
 TEST_F(ZQFolderFactoryTest, ShutdownSavesAndEndsTheInstance)
 {
     Show(0, "T:\\a");

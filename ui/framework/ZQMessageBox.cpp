@@ -2,6 +2,9 @@
 
 #include "common/ZQWinConstants.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -113,7 +116,27 @@ private:
     bool m_seen = false;
 };
 
+// A box with a short text ("報告書.txt" under "ファイルごみ箱削除に失敗")
+// is narrower than its caption, and the window manager cuts the caption.
+// Qt leaves room for the caption's text alone; a spacer under the box's
+// rows widens it by the title bar's icon and buttons too.
+void FitCaption(QMessageBox& box, const std::string& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(ZQMessageBox::CaptionWidth(caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
+
+int ZQMessageBox::CaptionWidth(const std::string& caption)
+{
+    // The font Qt itself measures a box's title with.
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    return metrics.horizontalAdvance(QString::fromStdString(caption)) + kTitleBarRoom;
+}
 
 ZQUiService::BoxAnswer ZQMessageBox::Show(QWidget* owner, const std::string& text, const std::string& caption,
                                           unsigned int type)
@@ -121,6 +144,7 @@ ZQUiService::BoxAnswer ZQMessageBox::Show(QWidget* owner, const std::string& tex
     QMessageBox box(IconOf(type), QString::fromStdString(caption.empty() ? kProgramName : caption),
                     QString::fromStdString(text), QMessageBox::NoButton, owner);
     box.setTextFormat(Qt::PlainText);
+    FitCaption(box, box.windowTitle().toStdString());
     const std::vector<BoxButton> buttons = ButtonsOf(type);
     std::vector<QPushButton*> made;
     ClickKeys clickKeys;

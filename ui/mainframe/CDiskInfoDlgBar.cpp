@@ -7,6 +7,7 @@
 #include "ui/dialogs/ZQShownName.h"
 #include "ui/mainframe/ZQChangeDirVisitor.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ CDiskInfoDlgBar::CDiskInfoDlgBar(int pane, QWidget* parent) : QWidget(parent), m
     m_edit->setObjectName(QStringLiteral("id%1").arg(kPathId));
     m_caption->setBuddy(m_edit);
     m_edit->installEventFilter(this);
+    // Typing after Enter, with the focus still in the field, edits again.
+    QObject::connect(m_edit, &QLineEdit::textEdited, this, [this] { m_editing = true; });
     Layout();
 }
 
@@ -42,8 +45,17 @@ std::string CDiskInfoDlgBar::GetCaption() const
 
 void CDiskInfoDlgBar::SetPathText(const std::string& path)
 {
+    m_folder = path;
+    if (m_editing)
+        return;
     m_given = path;
     m_edit->setText(QString::fromStdString(ZQShownName::Show(path)));
+}
+
+void CDiskInfoDlgBar::EndEdit()
+{
+    m_editing = false;
+    SetPathText(m_folder);
 }
 
 std::string CDiskInfoDlgBar::GetPathText() const
@@ -76,9 +88,11 @@ bool CDiskInfoDlgBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_edit) {
         switch (event->type()) {
         case QEvent::FocusIn:
+            m_editing = true;
             EditFocus.Emit(true);
             break;
         case QEvent::FocusOut:
+            OnFocusOut(static_cast<QFocusEvent*>(event)->reason());
             EditFocus.Emit(false);
             break;
         case QEvent::KeyPress:
@@ -98,6 +112,9 @@ bool CDiskInfoDlgBar::OnKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         OnEnter();
+        return true;
+    case Qt::Key_Escape:
+        OnEscape();
         return true;
     case Qt::Key_Tab:
         // Tab goes from the second pane to the first, Shift+Tab from the
@@ -123,7 +140,24 @@ void CDiskInfoDlgBar::OnEnter()
         ZQUi().SetStatusText(kChangeFailed + typed);
     else
         CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(m_pane, ZQPath(folder)));
+    // Until the change arrives the field shows where the pane still is.
+    EndEdit();
     ActivatePane.Emit(m_pane);
+}
+
+void CDiskInfoDlgBar::OnEscape()
+{
+    EndEdit();
+    ActivatePane.Emit(m_pane);
+}
+
+void CDiskInfoDlgBar::OnFocusOut(Qt::FocusReason reason)
+{
+    // Another window coming to the front, or the field's own context menu,
+    // only interrupts the edit; the user comes back to what they typed.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    EndEdit();
 }
 
 void CDiskInfoDlgBar::resizeEvent(QResizeEvent* event)

@@ -2,10 +2,16 @@
 // The drive bar of one pane: a caption ("←&1", "→&2", or "↑&1", "↓&2"
 // when the panes are stacked) and an edit field with the pane's folder.
 // Enter in the field changes the pane to the typed folder, which may be
-// given in the host's form (/tmp/x, ~/x) as well as the program's; Tab and
+// given in the host's form (/tmp/x, ~/x) as well as the program's; Escape
+// puts the pane's folder back and hands the keyboard to the pane; Tab and
 // Shift+Tab move to the other pane where the panes' order says so. While
 // the field has the focus the program's key table is off, so that typing
 // never runs commands.
+//
+// A pane re-reads its folder whenever the folder changes on disk, and each
+// time tells the bar its folder again. While the user edits the field that
+// must not replace what they type: the folder is kept and shown when the
+// edit ends (Enter, Escape, the focus going elsewhere in the window).
 //
 // The bar posts its folder change itself and tells its owner through
 // signals what else must happen; it never knows the frame.
@@ -34,7 +40,11 @@ public:
     std::string GetCaption() const;
     /// The field shows `path` readably (a mapped ":" as ":"); what the user
     /// leaves of it reads back byte for byte, what they type as typed.
+    /// While the user edits the field, `path` waits for the edit's end.
     void SetPathText(const std::string& path);
+    /// The user is editing the field: it has the focus, or they typed into
+    /// it since it last showed the pane's folder.
+    bool IsEditing() const { return m_editing; }
     std::string GetPathText() const;
     QLineEdit* GetEdit() const { return m_edit; }
 
@@ -58,11 +68,18 @@ protected:
 private:
     bool OnKey(int key);
     void OnEnter();
+    void OnEscape();
+    void OnFocusOut(Qt::FocusReason reason);
+    /// Ends the edit: the field shows the pane's folder again.
+    void EndEdit();
     void Layout();
 
     int m_pane;
-    /// The program text the field was last given.
+    /// The program text the field shows, or showed when the edit began.
     std::string m_given;
+    /// The pane's folder as last told; shown once an edit ends.
+    std::string m_folder;
+    bool m_editing = false;
     QLabel* m_caption;
     QLineEdit* m_edit;
 };

@@ -531,6 +531,10 @@ void CMainFrame::DestroyWindow()
         m_views[pane] = nullptr;
         m_infoViews[pane] = nullptr;
     }
+    // Taking the views down moves the focus from one to the other; the
+    // pane the user left active is the one the history and tab state keep.
+    if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance())
+        factory->SetActivePaneIndex(m_activePane);
     DIBManager::Destroy();
     if (m_host)
         m_host->ShutdownServices();
@@ -555,6 +559,7 @@ void CMainFrame::BeginSplitBarMove()
 {
     m_splitBarMoving = true;
     m_splitBarStart = m_settings.viewPercent;
+    m_infoBarStart = m_settings.infoPercent;
     SetStatusText("矢印キーでスプリットバーを移動し、Enterで確定、Escで取り消します");
 }
 
@@ -563,14 +568,20 @@ void CMainFrame::OnSplitBarMoveKey(int key)
     constexpr int kStep = 100;
     const bool along = m_stacked ? key == Qt::Key_Up || key == Qt::Key_Down : key == Qt::Key_Left || key == Qt::Key_Right;
     if (along) {
-        const bool up = key == Qt::Key_Down || key == Qt::Key_Right;
-        m_settings.viewPercent = std::clamp(m_settings.viewPercent + (up ? kStep : -kStep), 0, 10000);
+        // The information views stand over (or beside) the lists and move
+        // with them, as far as each can.
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? kStep : -kStep;
+        m_settings.viewPercent = std::clamp(m_settings.viewPercent + step, 0, 10000);
+        m_settings.infoPercent = std::clamp(m_settings.infoPercent + step, 0, 10000);
         ApplyFileSplit(0);
+        ApplyInfoSplit();
         return;
     }
     if (key == Qt::Key_Escape) {
         m_settings.viewPercent = m_splitBarStart;
+        m_settings.infoPercent = m_infoBarStart;
         ApplyFileSplit(0);
+        ApplyInfoSplit();
     } else if (key != Qt::Key_Return && key != Qt::Key_Enter) {
         return;
     }

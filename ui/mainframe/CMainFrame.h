@@ -125,8 +125,8 @@ public:
     void OnThreadProgress();
     void OnSplitBarMoved();
     /// The keyboard move of the file split bar: the arrows along the bar
-    /// move it, Enter keeps it, Escape puts it back; other keys do nothing
-    /// meanwhile.
+    /// move it and the information views' bar with it, Enter keeps them,
+    /// Escape puts them back; other keys do nothing meanwhile.
     void BeginSplitBarMove();
     void StepViewPercent(bool up);
     void OnEnlargeWindow();
@@ -216,9 +216,11 @@ private:
     bool m_stacked = false;
     int m_activePane = 0;
     bool m_keyTableOn = true;
-    /// The file split bar follows the arrow keys; its share before.
+    /// The file split bar follows the arrow keys; its share and the
+    /// information split's before.
     bool m_splitBarMoving = false;
     int m_splitBarStart = 0;
+    int m_infoBarStart = 0;
     bool m_destroyed = false;
 
     std::map<int, QToolBar*> m_toolBars;

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -60,6 +63,28 @@ TEST(COptionDllDlgTest, ALoadedLibrarysSettingsButtonSaysItHasNoSettings)
         EXPECT_EQ(box.type, MB_OK | MB_ICONINFORMATION);
     }
     EXPECT_FALSE(ishOffered) << "a library that is not loaded offers no button";
+}
+
+TEST(COptionDllDlgTest, EachLibrarysSettingsButtonsSitOnItsUseBoxsRow)
+{
+    EnsureTestApplication();
+    ZQScriptedUiService ui;
+    COptionDllDlg dialog;
+    // (use box, settings button)
+    const std::pair<int, int> rows[] = {{1320, 1363}, {1362, 1364}, {1365, 1366}, {1365, 1367},
+                                        {1386, 1388}, {1387, 1389}, {1458, 1459}, {1547, 1548}};
+    WhenShown(dialog, [&] {
+        for (const auto& [box, button] : rows) {
+            SCOPED_TRACE(button);
+            const QRect boxRect = dialog.GetDlgItem(box)->geometry();
+            const QRect buttonRect = dialog.GetDlgItem(button)->geometry();
+            EXPECT_GE(buttonRect.center().y(), boxRect.top() - 2);
+            EXPECT_LE(buttonRect.center().y(), boxRect.bottom() + 2);
+            EXPECT_GT(buttonRect.left(), boxRect.right());
+        }
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
 }  // namespace

@@ -144,4 +144,17 @@ TEST_F(ZQMessageBoxTest, EmptyCaptionShowsTheProgramsName)
     EXPECT_EQ(title, "zq/y");
 }
 
+TEST_F(ZQMessageBoxTest, AShortTextStillShowsTheWholeCaption)
+{
+    const std::string caption = "ファイルごみ箱削除に失敗";
+    int width = 0;
+    OnBox([&](QMessageBox& box) {
+        width = box.width();
+        box.buttons().front()->click();
+    });
+    ZQMessageBox::Show(nullptr, "報告書.txt", caption, MB_ICONERROR);
+    EXPECT_GE(width, ZQMessageBox::CaptionWidth(caption));
+    EXPECT_GT(ZQMessageBox::CaptionWidth(caption), ZQMessageBox::CaptionWidth("失敗"));
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -74,6 +75,10 @@ protected:
         frame.resize(500, 200);
         frame.show();
         QApplication::setActiveWindow(&frame);
+        // The program gives its window's keyboard to a pane, never to a
+        // path box: no edit is under way until a test starts one.
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
     }
 
     ~CDiskInfoDlgBarTest() override { service.SetMainWindow(nullptr); }
@@ -113,6 +118,46 @@ TEST_F(CDiskInfoDlgBarTest, EnterPostsTheTrimmedPathForTheBarsPaneAndActivatesIt
         EXPECT_EQ(bar->GetPathText(), typed[i]);
         frame.posted.clear();
     }
+}
+
+TEST_F(CDiskInfoDlgBarTest, AnEditKeepsItsTextWhileThePaneTellsItsFolderUntilTheEditEnds)
+{
+    struct Row {
+        const char* label;
+        std::function<void(QLineEdit*)> leave;
+        bool ended;
+    };
+    const auto sendFocusOut = [](Qt::FocusReason reason) {
+        return [reason](QLineEdit* edit) {
+            QFocusEvent out(QEvent::FocusOut, reason);
+            QCoreApplication::sendEvent(edit, &out);
+        };
+    };
+    const Row rows[] = {
+        {"Escape", [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); }, true},
+        {"the focus going to the other bar", [this](QLineEdit*) { bars[1]->GetEdit()->setFocus(); }, true},
+        {"another window coming to the front", sendFocusOut(Qt::ActiveWindowFocusReason), false},
+        {"the field's context menu", sendFocusOut(Qt::PopupFocusReason), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        bars[1]->GetEdit()->setFocus();
+        bars[0]->SetPathText("C:\\old");
+        QLineEdit* edit = bars[0]->GetEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, "D:\\typed");
+        bars[0]->SetPathText("C:\\read again");
+        EXPECT_EQ(edit->text().toStdString(), "D:\\typed");
+        log.activated.clear();
+        row.leave(edit);
+        EXPECT_EQ(edit->text().toStdString(), row.ended ? "C:\\read again" : "D:\\typed");
+        EXPECT_EQ(bars[0]->IsEditing(), !row.ended);
+        const bool escaped = std::string(row.label) == "Escape";
+        EXPECT_EQ(log.activated, escaped ? std::vector<int>{0} : std::vector<int>{});
+    }
+    Pump();
+    EXPECT_TRUE(frame.posted.empty());
 }
 
 TEST_F(CDiskInfoDlgBarTest, HostPathsAreTakenInTheProgramsForm)

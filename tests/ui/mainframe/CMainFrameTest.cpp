@@ -552,6 +552,80 @@ TEST_F(CMainFrameTest, DriveBarEnterChangesThePaneAndTabsFollowTheFactory)
     EXPECT_EQ(tabs->GetTabText(0), "T:\\日本語フォルダ");
 }
 
+TEST_F(CMainFrameTest, ThePathBoxKeepsWhatIsTypedWhileThePaneReadsItsFolderAgain)
+{
+    tree.Add("alpha/");
+    tree.Add("beta/");
+    CMainFrame& window = MakeFrame();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(ShowFolder(0, "T:\\"));
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    CDiskInfoDlgBar* bar = window.GetDriveBar(0);
+    QLineEdit* field = bar->GetEdit();
+    // What another program writing into the pane's folder makes the pane do.
+    const auto rereadAndUpdate = [&](const std::string& name) {
+        tree.Add(name);
+        factory->RefreshCurrentTab(0);
+        factory->UpdateCurrentTab(0);
+        Pump();
+    };
+
+    window.OnCommand(kCmdFocusDriveBar0);
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "T:\\al");
+    rereadAndUpdate("new1.txt");
+    EXPECT_EQ(field->text().toStdString(), "T:\\al");
+    QTest::keyClicks(field, "pha");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] {
+        const ZQFileOperator* list = factory->GetCurrentList(0);
+        return list && list->GetPath().IsSameDirText("T:\\alpha") && bar->GetPathText() == "T:\\alpha";
+    }));
+
+    // Escape drops what was typed, shows the pane's folder and gives the
+    // keyboard to the pane; from then on the box follows the pane again.
+    window.OnCommand(kCmdFocusDriveBar0);
+    QTest::keyClicks(field, "T:\\be");
+    rereadAndUpdate("alpha/new2.txt");
+    EXPECT_EQ(field->text().toStdString(), "T:\\be");
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text().toStdString(), "T:\\alpha");
+    EXPECT_FALSE(bar->IsEditing());
+    EXPECT_TRUE(window.GetFilerView(0)->hasFocus());
+    EXPECT_EQ(window.GetActivePane(), 0);
+    ASSERT_TRUE(ShowFolder(0, "T:\\日本語フォルダ"));
+    EXPECT_TRUE(PumpUntil([&] { return bar->GetPathText() == "T:\\日本語フォルダ"; }));
+}
+
+TEST_F(CMainFrameTest, ThePaneActiveWhenTheWindowClosesIsTheOneTheNextStartActivates)
+{
+    tree.Add("settings/");
+    const auto oldConfigDir = ZQOptions::ConfigDir.Get();
+    ZQOptions::ConfigDir.Set(ZQPath("T:\\settings"));
+    for (const int active : {1, 0}) {
+        SCOPED_TRACE(active);
+        CMainFrame& window = MakeFrame();
+        QApplication::setActiveWindow(&window);
+        window.ActivatePane(active);
+        Pump();
+        ASSERT_EQ(window.GetActivePane(), active);
+        // Closing takes the views down one after the other, which moves
+        // the keyboard between them on its way.
+        service.SetMainWindow(nullptr);
+        frame.reset();
+
+        ZQFolderFactory::AllowNewInstance();
+        ZQFolderFactory* next = ZQFolderFactory::GetInstance();
+        next->SetActivePaneIndex(1 - active);
+        EXPECT_TRUE(next->LoadTabInfo());
+        EXPECT_EQ(next->GetActivePaneIndex(), active);
+        ZQFolderFactory::Shutdown();
+        ZQFolderFactory::AllowNewInstance();
+        DIBManager::AllowNewInstance();
+    }
+    ZQOptions::ConfigDir.Set(oldConfigDir);
+}
+
 TEST_F(CMainFrameTest, AFolderWithMappedCharactersReadsInThePathBoxTabsStatusAndToolTips)
 {
     tree.Add("a:b?/");

@@ -8,6 +8,7 @@
 #include "operations/ZQCommandThread.h"
 #include "tests/support/ZQFakeProgram.h"
 #include "ui/views/CFilerView.h"
+#include "ui/views/CInfoView.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/commands/ZQCommandTable.h"
 
@@ -190,13 +191,20 @@ TEST_F(ZQFrameCommandsTest, TheSplitBarMovesByKeyboardAndEscapePutsItBack)
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(frame->GetFilerView(0), &event);
     };
+    // The information views stand over the lists and move with them.
+    const int infoStart = frame->GetSettings().infoPercent;
+    const int infoWidth = frame->GetInfoView(0)->width();
     frame->OnCommand(kCmdSplitBarMove);
     press(Qt::Key_Right);
     press(Qt::Key_Right);
     press(Qt::Key_Left);
     EXPECT_EQ(frame->GetSettings().viewPercent, start + 100);
+    EXPECT_EQ(frame->GetSettings().infoPercent, infoStart + 100);
+    EXPECT_GT(frame->GetInfoView(0)->width(), infoWidth);
     press(Qt::Key_Escape);
     EXPECT_EQ(frame->GetSettings().viewPercent, start);
+    EXPECT_EQ(frame->GetSettings().infoPercent, infoStart);
+    EXPECT_EQ(frame->GetInfoView(0)->width(), infoWidth);
     frame->OnCommand(kCmdSplitBarMove);
     press(Qt::Key_Left);
     press(Qt::Key_Return);

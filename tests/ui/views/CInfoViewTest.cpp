@@ -137,10 +137,10 @@ TEST_F(CInfoViewTest, RowTextsFollowTheLayoutAndTheOptions)
          {"*.*", "   1/   3 Mark(s)", shortUnits, "1.2K", "2001/02/03 04:05:06", "2002/03/04 05:06:08",
           "M2003/04/05 06:07:10", attributes}},
         {"compact, the defaults", false, 0x0A,
-         {"*.*    1/   3 Mark(s)" + grouped.substr(1), attributes + " 1,234 ", "apple.txt",
+         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ", "apple.txt",
           "2001/02/03 2002/03/04 M2003/04/05", " 04:05:06   05:06:08   06:07:10"}},
         {"compact, one-line stamps", false, 0x00,
-         {"*.*    1/   3 Mark(s)" + grouped.substr(1), attributes + " 1,234 ",
+         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ",
           "2001/02/03 04:05:06  2002/03/04 05:06:08  M2003/04/05 06:07:10"}},
     };
     for (const Row& row : rows) {
