@@ -22,6 +22,9 @@ namespace {
 constexpr std::size_t kChunk = 1 << 16;
 // A level 0 or 1 header keeps MS-DOS times, which count in two-second steps.
 constexpr std::int64_t kDosTimeStep = 20000000;
+// libarchive's LZH reader fills a 64-bit bit cache before its first read
+// and refuses compressed data shorter than that.
+constexpr std::uint64_t kShortestPacked = 8;
 
 // The first error of a command wins, except that a cancel always shows.
 class Outcome {
@@ -198,8 +201,9 @@ private:
         header.packedSize = m_out.Position() - dataAt;
         std::string final;
         const bool fits = total == size && BuildLzhHeader(header, &final) && final.size() == placeholder.size();
-        if (encoder != nullptr && (!fits || header.packedSize >= total)) {
-            // Compression did not pay: store the data as they are.
+        if (encoder != nullptr && (!fits || header.packedSize >= total || header.packedSize < kShortestPacked)) {
+            // Compression did not pay, or left data too short for every
+            // reader: store the data as they are.
             if (total != size)
                 return Undo(headerAt, Changed(source));
             file = Reopen(source, file);

@@ -188,6 +188,17 @@ TEST_F(Unlha32Test, ArchivesOfEveryMethodReadBackWithOtherReadersAndExtractAsThe
     }
 }
 
+TEST_F(Unlha32Test, DataThatWouldPackIntoFewerThanEightBytesAreStoredSoEveryReaderTakesThem)
+{
+    // -lh5- packs these eight bytes into seven, which libarchive cannot read.
+    const std::string tiny("\0\0\1\1\1\0\0\0", 8);
+    m_tree.Add("src/tiny.bin", tiny);
+    const auto made = m_lha.Run("a -n -gm1 -jm2 " + Quoted(Archive()) + " " + Folder("src") + " tiny.bin");
+    ASSERT_EQ(made.code, 0) << made.output;
+    EXPECT_EQ(ReadWithLibarchive(m_tree.Host("test.lzh")).at("tiny.bin"), tiny);
+    EXPECT_EQ(ReadWithLhasa(m_tree.Host("test.lzh")).at("tiny.bin"), tiny);
+}
+
 TEST_F(Unlha32Test, UpdateTakesOnlyNewerFilesWhileAddReplacesEveryNamedOne)
 {
     m_tree.Add("src/a.txt", "old a");
