@@ -33,9 +33,9 @@ bool IsUrl(const std::string& target)
     return true;
 }
 
-// How long the opener is watched: it hands the target over and ends in a
-// moment, or fails at once when nothing can open it.
-constexpr int kWatchSlices = 50;
+// How long the opener is watched: it fails at once when nothing can open
+// the target. Short, since the program does not close while it watches.
+constexpr int kWatchSlices = 10;
 constexpr plat::DWORD kSliceMs = 100;
 
 }  // namespace
