@@ -1,8 +1,9 @@
 // Copying a tree of 10,000 small files and one 200 MB file into another
 // folder with the copy command's body, against `cp -a` of the same tree;
-// and deleting such a copy with DeleteTree, against `rm -rf`. Both run in a
-// command slot, as a user's command does. Prints the two ratios for each
-// folder measured.
+// copying a 2 GB sparse file (8 MB of data) the same way, against `cp -a`,
+// which keeps its holes; and deleting such a tree copy with DeleteTree,
+// against `rm -rf`. All run in a command slot, as a user's command does.
+// Prints the three ratios for each folder measured.
 //
 // The folders are the arguments (or ZQY_BENCH_DIRS, separated by ':');
 // without either, /tmp (a disk) and /dev/shm (a tmpfs). Google Benchmark's
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +36,8 @@ constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 100;
 constexpr std::size_t kBigFile = std::size_t{200} << 20;
 constexpr long kTmpfsMagic = 0x01021994;
+constexpr off_t kSparseFile = off_t{2} << 30;
+constexpr std::size_t kSparseData = std::size_t{4} << 20;
 
 // One folder the benchmarks run in, under a drive letter of its own.
 struct Place {
@@ -60,6 +64,30 @@ void WriteFile(const std::string& path, std::size_t size)
     ::close(fd);
 }
 
+// A file of `kSparseFile` bytes whose data are two stretches, at the start
+// and in the middle; the rest is holes.
+void WriteSparseFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        BenchFail(path);
+    const std::vector<char> block(kSparseData, 's');
+    for (const off_t at : {off_t{0}, kSparseFile / 2}) {
+        if (::pwrite(fd, block.data(), block.size(), at) != static_cast<ssize_t>(block.size()))
+            BenchFail(path);
+    }
+    if (::ftruncate(fd, kSparseFile) != 0)
+        BenchFail(path);
+    ::close(fd);
+}
+
+// The bytes a file takes on its volume.
+off_t Allocated(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_blocks * 512 : -1;
+}
+
 std::string KindOf(const std::string& folder)
 {
     struct statfs info {};
@@ -68,7 +96,8 @@ std::string KindOf(const std::string& folder)
     return info.f_type == kTmpfsMagic ? "tmpfs" : "disk";
 }
 
-// root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin.
+// root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin;
+// root/src/sparse.bin.
 Place MakeSource(const std::string& folder, char letter)
 {
     g_folders.push_back(std::make_unique<ZQBenchFolder>(folder, "copy"));
@@ -83,6 +112,7 @@ Place MakeSource(const std::string& folder, char letter)
             WriteFile(dir + "/file-" + std::to_string(file) + ".txt", 1024 + static_cast<std::size_t>(file % 4) * 1024);
     }
     WriteFile(tree + "/big.bin", kBigFile);
+    WriteSparseFile(place.root + "/src/sparse.bin");
     return place;
 }
 
@@ -99,7 +129,7 @@ void Shell(const std::string& command, benchmark::State& state)
 
 void RemoveCopy(const Place& place, benchmark::State& state)
 {
-    Shell("rm -rf '" + place.root + "/dst/tree'", state);
+    Shell("rm -rf '" + place.root + "/dst/tree' '" + place.root + "/dst/sparse.bin'", state);
 }
 
 // Untimed: the copy to delete, written back to the disk first, as a tree a
@@ -148,6 +178,32 @@ void CopyMarked(benchmark::State& state, const Place& place)
         if (bodies.CopyMarked(*slot->GetSource(), Drive(place, "dst")) != 4)
             state.SkipWithError("the copy failed");
         state.PauseTiming();
+        ClearDestination(place, state);
+        state.ResumeTiming();
+    }
+}
+
+void CpASparse(benchmark::State& state, const Place& place)
+{
+    for (auto _ : state) {
+        Shell("cp -a '" + place.root + "/src/sparse.bin' '" + place.root + "/dst/sparse.bin'", state);
+        state.PauseTiming();
+        ClearDestination(place, state);
+        state.ResumeTiming();
+    }
+}
+
+// A copy that wrote the holes out as data is no fair row: it fails.
+void CopySparse(benchmark::State& state, const Place& place)
+{
+    ZQOperationBodies bodies;
+    for (auto _ : state) {
+        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), "sparse.bin");
+        if (bodies.CopyMarked(*slot->GetSource(), Drive(place, "dst")) != 4)
+            state.SkipWithError("the copy failed");
+        state.PauseTiming();
+        if (Allocated(place.root + "/dst/sparse.bin") > Allocated(place.root + "/src/sparse.bin") + (off_t{1} << 20))
+            state.SkipWithError("the copy lost the holes");
         ClearDestination(place, state);
         state.ResumeTiming();
     }
@@ -230,6 +286,8 @@ int main(int argc, char** argv)
     for (const Place& place : places) {
         Register("BM_CpA/" + place.label, CpA, place);
         Register("BM_CopyMarked/" + place.label, CopyMarked, place);
+        Register("BM_CpASparse/" + place.label, CpASparse, place);
+        Register("BM_CopySparse/" + place.label, CopySparse, place);
         Register("BM_RmRf/" + place.label, RmRf, place);
         Register("BM_DeleteTree/" + place.label, DeleteTreeInSlot, place);
     }
@@ -238,6 +296,8 @@ int main(int argc, char** argv)
     for (const Place& place : places) {
         reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a (" + place.label + ")",
                             "BM_CopyMarked/" + place.label, "BM_CpA/" + place.label, "at most 1.00");
+        reporter.PrintRatio("copy of a 2 GB sparse file (8 MB of data) vs cp -a (" + place.label + ")",
+                            "BM_CopySparse/" + place.label, "BM_CpASparse/" + place.label, "at most 1.00");
         reporter.PrintRatio("deletion of that tree, written back first, vs rm -rf (" + place.label + ")",
                             "BM_DeleteTree/" + place.label, "BM_RmRf/" + place.label, "at most 1.00");
     }

@@ -15,6 +15,8 @@
 #include "workers/ZQLaunchHelpers.h"
 #include "workers/ZQShellScript.h"
 
+#include <string_view>
+
 namespace {
 
 // The ".." entry stands in for the targets when there are none: nothing
@@ -23,6 +25,12 @@ bool OnlyParentEntry(const ZQFileList& list)
 {
     const ZQFileItem* cursor = list.ItemAt(list.GetCursor());
     return list.FirstTarget() == list.GetCount() && list.GetMarkCount() == 0 && cursor && cursor->IsParentDir();
+}
+
+// The kind letters, which end a macro; every other character keeps it open.
+bool EndsMacro(char c)
+{
+    return c != '\0' && std::string_view("CATMPDBOS\"$").find(c) != std::string_view::npos;
 }
 
 // The last component of a host path: "/a/b c" ⇒ "b c".
@@ -52,9 +60,11 @@ bool ZQCommandTemplate::WantsScript(const std::string& commandTemplate)
     bool inMacro = false;
     for (const char c : commandTemplate) {
         if (inMacro) {
+            // Inside a macro every character but its kind letter is
+            // dropped, a redirection character too: only the kind ends it.
             if (c == 'B')
                 return true;
-            inMacro = std::string("falsxbe").find(c) != std::string::npos;
+            inMacro = !EndsMacro(c);
         } else if (quoted) {
             quoted = c != '"';
         } else if (c == '$') {
@@ -111,23 +121,12 @@ bool ZQCommandTemplate::Expand(const std::string& commandTemplate, int target, b
         case 'e':
             modifiers.extension = false;
             continue;
-        case 'C':
-        case 'A':
-        case 'T':
-        case 'M':
-        case 'P':
-        case 'D':
-        case 'B':
-        case 'O':
-        case 'S':
-        case '"':
-        case '$':
+        default:
+            if (!EndsMacro(c))
+                continue;  // anything else inside a macro is dropped
             inMacro = false;
             if (!AppendMacro(c, modifiers, target, forScript, flags, arguments))
                 return false;
-            continue;
-        default:
-            // Anything else inside a macro is dropped.
             continue;
         }
     }

@@ -34,11 +34,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ZQDirWatchDog;
 class ZQFileListVisitor;
 class ZQSortOption;
+class ZQWildcard;
 class ZQWorkThread;
 
 /// Where the cursor was: its index and the name of its item ("" when the
@@ -237,9 +239,15 @@ public:
     // the cursor whose name's last component starts with a match of the
     // wildcard (ASCII case ignored) becomes the cursor. The cursor itself
     // is never examined, nor a leading "..". False when none matches.
+    // A name matches as the program holds it or as it is shown, so that a
+    // typed ":" finds a host name's ":" that the program carries mapped.
 
     bool SearchForward(const std::string& wildcard);
     bool SearchBackward(const std::string& wildcard);
+
+    /// Whether `wildcard` matches the start of `name` as the program holds
+    /// it or as it is shown: "c:" matches "c<U+F03A>c.txt".
+    static bool MatchPrefixAsShown(const ZQWildcard& wildcard, std::string_view name);
 
     // State.
 

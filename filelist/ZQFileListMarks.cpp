@@ -2,8 +2,9 @@
 
 #include "filelist/ZQFileList.h"
 
-#include "options/ZQOptions.h"
 #include "common/text/ZQWildcard.h"
+#include "options/ZQOptions.h"
+#include "platform/VolumeApi.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -201,6 +202,15 @@ int ZQFileList::NextMarked(int from) const
     return GetCount();
 }
 
+bool ZQFileList::MatchPrefixAsShown(const ZQWildcard& wildcard, std::string_view name)
+{
+    if (wildcard.MatchPrefix(name))
+        return true;
+    // Mapped characters (U+F000 to U+F0FF) all start with the byte 0xEF;
+    // a name without one is shown as it is held.
+    return name.find('\xEF') != std::string_view::npos && wildcard.MatchPrefix(plat::NameForDisplay(name));
+}
+
 bool ZQFileList::SearchForward(const std::string& wildcard)
 {
     return Search(wildcard, 1);
@@ -219,7 +229,7 @@ bool ZQFileList::Search(const std::string& wildcard, int step)
     // ".." leads a subfolder's listing and is never a search hit.
     const int first = m_items.front()->IsParentDir() ? 1 : 0;
     for (int i = m_cursor + step; i >= first && i < GetListedCount(); i += step) {
-        if (pattern.MatchPrefix(LastComponent(*m_items[static_cast<std::size_t>(i)])))
+        if (MatchPrefixAsShown(pattern, LastComponent(*m_items[static_cast<std::size_t>(i)])))
             return SetCursor(i);
     }
     return false;

@@ -12,6 +12,7 @@
 #include "platform/detail/HostIo.h"
 #include "platform/detail/PartFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -109,55 +110,98 @@ mode_t ProcessUmask()
     return umask;
 }
 
-ssize_t WriteAll(int out, const char* data, ssize_t size)
-{
-    for (ssize_t written = 0; written < size;) {
-        const ssize_t n = detail::RetryEintr(
-            [&] { return ::write(out, data + written, static_cast<std::size_t>(size - written)); });
-        if (n < 0)
-            return -1;
-        written += n;
-    }
-    return size;
-}
-
-// One step of the copy: copy_file_range while the volumes allow it, then
-// plain reads and writes. Returns the bytes copied (0 at the end) or -1.
-ssize_t CopyChunk(int in, int out, bool* useRange, const struct statx& source)
+// One step of the copy at `*offset` (the same place in both files), at most
+// `length` bytes: copy_file_range while the volumes allow it, then plain
+// reads and writes. Returns the bytes copied (0 at the source's end) or -1.
+ssize_t CopyChunk(int in, int out, off_t* offset, std::size_t length, bool* useRange, const struct statx& source)
 {
     if (*useRange) {
-        const ssize_t copied =
-            detail::RetryEintr([&] { return ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0); });
-        if (copied >= 0 || !RangeCopyUnsupported(errno))
+        off_t inOffset = *offset;
+        off_t outOffset = *offset;
+        const ssize_t copied = detail::RetryEintr(
+            [&] { return ::copy_file_range(in, &inOffset, out, &outOffset, length, 0); });
+        if (copied >= 0 || !RangeCopyUnsupported(errno)) {
+            if (copied > 0)
+                *offset += copied;
             return copied;
+        }
         *useRange = false;
         RememberNoRangeCopy(out, source);
     }
     std::vector<char>& buffer = CopyBuffer();
-    const ssize_t got = detail::RetryEintr([&] { return ::read(in, buffer.data(), kChunk); });
-    return got <= 0 ? got : WriteAll(out, buffer.data(), got);
+    const ssize_t got = detail::RetryEintr([&] { return ::pread(in, buffer.data(), length, *offset); });
+    if (got <= 0)
+        return got;
+    for (ssize_t written = 0; written < got;) {
+        const ssize_t n = detail::RetryEintr([&] {
+            return ::pwrite(out, buffer.data() + written, static_cast<std::size_t>(got - written), *offset + written);
+        });
+        if (n < 0)
+            return -1;
+        written += n;
+    }
+    *offset += got;
+    return got;
+}
+
+// A file that reports no size (as some pseudo files do) is read to its end.
+DWORD CopyStream(int in, int out, const struct statx& source, const CopyProgress& progress)
+{
+    bool useRange = TryRangeCopy(out, source);
+    for (off_t offset = 0;;) {
+        const ssize_t copied = CopyChunk(in, out, &offset, kChunk, &useRange, source);
+        if (copied < 0)
+            return detail::ErrorFromErrno(errno);
+        if (copied == 0)
+            return ERROR_SUCCESS;
+        if (progress && !progress(static_cast<std::uint64_t>(offset), 0))
+            return ERROR_REQUEST_ABORTED;
+    }
+}
+
+// The next stretch of data at or after `from`, as [*begin, *end): a volume
+// that cannot tell holes reports the whole rest as data. False when only a
+// hole is left.
+bool NextData(int in, off_t from, off_t size, off_t* begin, off_t* end)
+{
+    const off_t data = ::lseek(in, from, SEEK_DATA);
+    if (data < 0 && errno == ENXIO)
+        return false;
+    *begin = data < 0 ? from : std::min(data, size);
+    const off_t hole = data < 0 ? size : ::lseek(in, *begin, SEEK_HOLE);
+    *end = hole < 0 ? size : std::min(hole, size);
+    return *begin < size;
 }
 
 // Copies the data the source held when it was opened: a file that grows
-// meanwhile is copied up to its size then, and one that reports no size
-// (as some pseudo files do) is read to its end.
+// meanwhile is copied up to its size then. Only the stretches that hold data
+// are copied, so the holes of a sparse file stay holes in the copy; the
+// length is set at the end, which makes a trailing hole.
 DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& progress)
 {
     const std::uint64_t size = source.stx_size;
     if (progress && !progress(0, size))
         return ERROR_REQUEST_ABORTED;
+    if (size == 0)
+        return CopyStream(in, out, source, progress);
+    const off_t length = static_cast<off_t>(size);
     bool useRange = TryRangeCopy(out, source);
-    for (std::uint64_t done = 0; size == 0 || done < size;) {
-        const ssize_t copied = CopyChunk(in, out, &useRange, source);
-        if (copied < 0)
-            return detail::ErrorFromErrno(errno);
-        if (copied == 0)
-            break;
-        done += static_cast<std::uint64_t>(copied);
-        if (progress && !progress(done, size))
-            return ERROR_REQUEST_ABORTED;
+    off_t offset = 0;
+    for (off_t begin = 0, end = 0; offset < length && NextData(in, offset, length, &begin, &end);) {
+        for (offset = begin; offset < end;) {
+            const std::size_t step = static_cast<std::size_t>(std::min<off_t>(end - offset, kChunk));
+            const ssize_t copied = CopyChunk(in, out, &offset, step, &useRange, source);
+            if (copied < 0)
+                return detail::ErrorFromErrno(errno);
+            if (copied == 0)
+                return ERROR_SUCCESS;  // the source shrank: copied up to its end
+            if (progress && !progress(static_cast<std::uint64_t>(offset), size))
+                return ERROR_REQUEST_ABORTED;
+        }
     }
-    return ERROR_SUCCESS;
+    if (::ftruncate(out, length) != 0)
+        return detail::ErrorFromErrno(errno);
+    return offset < length && progress && !progress(size, size) ? ERROR_REQUEST_ABORTED : ERROR_SUCCESS;
 }
 
 // Times, permission bits and the attribute store of the source. A volume

@@ -13,6 +13,7 @@ void ZQTextViewerLines::Clear()
     m_last = nullptr;
     m_room = 0;
     m_write = 0;
+    m_lastCopy = 0;
 }
 
 void ZQTextViewerLines::Keep(std::uint64_t offset, std::string_view bytes)
@@ -63,8 +64,23 @@ void ZQTextViewerLines::CopyLast()
     m_write = position + length;
 }
 
+void ZQTextViewerLines::SettleLast()
+{
+    if (m_last == nullptr || (*m_last & kCopied) == 0)
+        return;
+    // The last line's copy is the last thing written: giving it back is
+    // moving the write position back to its start.
+    if (m_lastCopy != 0 && Bytes(m_lastCopy) == Bytes(*m_last)) {
+        m_write = PositionOf(*m_last);
+        *m_last = m_lastCopy;
+        return;
+    }
+    m_lastCopy = *m_last;
+}
+
 void ZQTextViewerLines::CloseLast()
 {
+    SettleLast();
     AddEntry(Entry(0, 0, 0));
     m_last = nullptr;
 }
@@ -80,7 +96,11 @@ ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
 
 std::string_view ZQTextViewerLines::Line(std::size_t index) const
 {
-    const std::uint64_t entry = EntryAt(index);
+    return Bytes(EntryAt(index));
+}
+
+std::string_view ZQTextViewerLines::Bytes(std::uint64_t entry) const
+{
     const std::uint64_t position = PositionOf(entry);
     const std::size_t length = LengthOf(entry);
     if ((entry & kCopied) == 0)

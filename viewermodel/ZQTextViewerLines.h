@@ -8,7 +8,10 @@
 // copied line never spans two blocks: it is started with the room it may
 // take at most. A block is one large page of the system, mapped at once
 // instead of 512 small pages faulted in one by one; so are the blocks of
-// line entries (8 bytes a line).
+// line entries (8 bytes a line). A finished copy that equals the copy
+// before it is not kept twice: the line shares the earlier one, so that a
+// run of like lines (a file of zero bytes, a ruled table) costs the copy
+// of one.
 //
 // A value owned by its model; one thread.
 
@@ -38,6 +41,7 @@ public:
     /// for it in one block should it be copied.
     void StartLine(std::size_t room)
     {
+        SettleLast();
         m_room = std::min(room, kBlockSize);
         AddEntry(Entry(0, 0, 0));
     }
@@ -92,6 +96,10 @@ private:
     }
     /// Copies the last line, which points into the text, into the blocks.
     void CopyLast();
+    /// The last line is finished: a copy equal to the copy before it
+    /// shares that one, and its own bytes are given back.
+    void SettleLast();
+    std::string_view Bytes(std::uint64_t entry) const;
 
     std::string_view m_text;
     /// The copied lines.
@@ -105,4 +113,6 @@ private:
     std::size_t m_room = 0;
     /// Where the next copy goes.
     std::uint64_t m_write = 0;
+    /// The entry of the last finished copy; 0 when there is none.
+    std::uint64_t m_lastCopy = 0;
 };

@@ -28,10 +28,20 @@ bool HoldsAcross(std::string_view first, std::string_view second, std::string_vi
 
 int ZQTextViewerSearch::Forward(const ZQTextViewerModel& model, std::string_view text, int start)
 {
+    return ForwardIn(model, text, start, start, model.GetLineCount());
+}
+
+int ZQTextViewerSearch::Backward(const ZQTextViewerModel& model, std::string_view text, int start)
+{
+    return BackwardIn(model, text, start, start, -1);
+}
+
+int ZQTextViewerSearch::ForwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to)
+{
     if (text.empty())
         return -1;
-    const int count = model.GetLineCount();
-    for (int line = std::max(start, 0); line < count; ++line) {
+    const int end = std::min(to, model.GetLineCount());
+    for (int line = std::max(from, 0); line < end; ++line) {
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;
@@ -41,12 +51,12 @@ int ZQTextViewerSearch::Forward(const ZQTextViewerModel& model, std::string_view
     return -1;
 }
 
-int ZQTextViewerSearch::Backward(const ZQTextViewerModel& model, std::string_view text, int start)
+int ZQTextViewerSearch::BackwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to)
 {
     if (text.empty())
         return -1;
     const int first = std::min(start, model.GetLineCount() - 1);
-    for (int line = first; line >= 0; --line) {
+    for (int line = std::min(from, first); line > to && line >= 0; --line) {
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;

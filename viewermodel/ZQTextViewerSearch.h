@@ -24,4 +24,12 @@ public:
     /// itself); -1 when there is none. A start past the last line counts
     /// as the last line.
     static int Backward(const ZQTextViewerModel& model, std::string_view text, int start);
+
+    /// Forward over the lines `from` up to `to` (excluded) only, as part of
+    /// a search begun at `start`: a search can so be run a slice at a time.
+    static int ForwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to);
+
+    /// Backward over the lines `from` down to `to` (excluded) only, as part
+    /// of a search begun at `start`.
+    static int BackwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to);
 };

@@ -1,5 +1,8 @@
 #include "workers/ZQLaunch.h"
 
+#include "common/ZQUiService.h"
+#include "platform/ChangeApi.h"
+#include "platform/FileApi.h"
 #include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"
 
@@ -30,6 +33,11 @@ bool IsUrl(const std::string& target)
     return true;
 }
 
+// How long the opener is watched: it fails at once when nothing can open
+// the target. Short, since the program does not close while it watches.
+constexpr int kWatchSlices = 10;
+constexpr plat::DWORD kSliceMs = 100;
+
 }  // namespace
 
 ZQLaunch::ZQLaunch() : ZQWorkThread("") {}
@@ -54,8 +62,25 @@ std::vector<std::string> ZQLaunch::OpenCommand(const std::string& target)
 
 bool ZQLaunch::Run()
 {
-    std::vector<std::string> command = OpenCommand(m_target);
-    if (!command.empty())
-        plat::StartDetachedProcess(command);
+    const std::vector<std::string> command = OpenCommand(m_target);
+    if (command.empty())
+        return true;
+    plat::PROCESS_INFORMATION opener;
+    if (!plat::CreateProcess(command, plat::GetEnvironmentStrings(), "", &opener)) {
+        ZQUi().SetStatusText("開くプログラムを起動できません: " + m_target);
+        return true;
+    }
+    if (!opener.hProcess)
+        return true;
+    plat::DWORD exitCode = plat::STILL_ACTIVE;
+    for (int slice = 0; slice < kWatchSlices && !StopRequested(); ++slice) {
+        if (plat::WaitForSingleObject(opener.hProcess, kSliceMs) == plat::WAIT_OBJECT_0) {
+            plat::GetExitCodeProcess(opener.hProcess, &exitCode);
+            break;
+        }
+    }
+    plat::CloseHandle(opener.hProcess);
+    if (exitCode != 0 && exitCode != plat::STILL_ACTIVE)
+        ZQUi().SetStatusText("開くことができませんでした: " + m_target);
     return true;
 }

@@ -22,7 +22,10 @@ public:
     static std::vector<std::string> OpenCommand(const std::string& target);
 
 protected:
-    /// Starts the opener and returns true whatever becomes of it.
+    /// Starts the opener and waits a moment for it: when it cannot be
+    /// started, or ends at once with a failure (no program for the target),
+    /// the status bar says so. One still running by then is left to run.
+    /// Returns true whatever becomes of it.
     bool Run() override;
 
 private:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 class ZQE2ETest : public ::testing::Test {
 protected:
@@ -29,12 +30,22 @@ protected:
         return s.WaitForTitle("W:\\left - zq/y");
     }
 
-    /// Puts a file "left/big.bin" of `size` bytes (sparse, so that it costs
-    /// no disk), starts as StartOnLeftAndRight does, marks the file and
-    /// copies it to "right"; true once the copy is being written there.
+    /// Puts a file "left/big.bin" of `size` bytes, starts as
+    /// StartOnLeftAndRight does, marks the file and copies it to "right";
+    /// true once the copy is being written there. The file is sparse, so
+    /// that it costs little disk, but holds a block of data every 64 KB: a
+    /// copy keeps the holes and copies the blocks one by one, which takes
+    /// a while.
     static bool StartLargeCopy(ZQE2ESession& s, long long size)
     {
-        std::ofstream(s.Host("left/big.bin")).close();
+        {
+            std::ofstream out(s.Host("left/big.bin"), std::ios::binary);
+            const std::string block(4096, 'b');
+            for (long long at = 0; at < size; at += 64 * 1024) {
+                out.seekp(at);
+                out.write(block.data(), static_cast<std::streamsize>(block.size()));
+            }
+        }
         std::filesystem::resize_file(s.Host("left/big.bin"), static_cast<std::uintmax_t>(size));
         if (!StartOnLeftAndRight(s))
             return false;

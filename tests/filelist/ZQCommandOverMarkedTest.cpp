@@ -137,6 +137,41 @@ TEST_F(ZQCommandTemplateTest, AScriptIsChosenByRedirectionOutsideQuotesOrByTheMa
     EXPECT_FALSE(flags.batch);
 }
 
+// ">" and "|" inside a macro are dropped with the macro's other unknown
+// characters and never make a script; after the macro ">" does and "|" is
+// copied. Whether a script is made and what the expansion writes agree.
+TEST_F(ZQCommandTemplateTest, RedirectionAndPipeInsideAndAfterEveryMacro)
+{
+    Mark({"b c.txt", "sub"});
+    for (const char* kind : {"C", "A", "T", "M", "P", "D", "B", "O", "S", "\"", "$"}) {
+        for (const char* modifiers : {"", "f", "a", "z", "sb"}) {
+            const std::string macro = std::string("$") + modifiers + kind;
+            const std::string alone = Expand(macro);
+            const bool byMacro = *kind == 'B';
+            struct Row {
+                std::string commandTemplate;
+                std::string arguments;
+                bool script;
+            };
+            const Row rows[] = {
+                {std::string("$") + modifiers + ">" + kind, alone, byMacro},
+                {std::string("$>") + modifiers + kind, alone, byMacro},
+                {std::string("$") + modifiers + "|" + kind, alone, byMacro},
+                {macro + ">x", alone + ">x", true},
+                {macro + " > x", alone + " > x", true},
+                {macro + "|x", alone + "|x", byMacro},
+                {macro + "<x", alone + "<x", true},
+            };
+            for (const Row& row : rows) {
+                SCOPED_TRACE(row.commandTemplate);
+                EXPECT_EQ(Expand(row.commandTemplate), row.arguments);
+                EXPECT_EQ(flags.batch, row.script);
+                EXPECT_EQ(ZQCommandTemplate::WantsScript(row.commandTemplate), row.script);
+            }
+        }
+    }
+}
+
 TEST_F(ZQCommandTemplateTest, InAScriptNamesAreHostPathsQuotedForSh)
 {
     Mark({"it's.sh", "b c.txt"});
@@ -208,6 +243,18 @@ TEST_F(ZQCommandOverMarkedTest, ThePromptEditsEachRunAndItsCancelStopsAll)
     recording.promptOk = false;
     EXPECT_FALSE(RunCommandOverMarked("prog", "$O$M", "", 0));
     EXPECT_TRUE(recording.Launches().empty());
+}
+
+// A ">" inside a macro is dropped: the program runs at once, without a
+// script and without its arguments.
+TEST_F(ZQCommandOverMarkedTest, ARedirectionInsideAMacroRunsTheProgramDirectly)
+{
+    ::setenv("TERMINAL", "zqy-no-terminal", 1);
+    EXPECT_TRUE(RunCommandOverMarked("echo", "$z>x", "", 0));
+    ::unsetenv("TERMINAL");
+    EXPECT_EQ(recording.Launches(), (Calls{"LaunchCommandLine(echo||T:\\a)"}));
+    for (const auto& entry : std::filesystem::directory_iterator(plat::ToHost(plat::GetTempPath())))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("QVX")) << entry.path();
 }
 
 TEST_F(ZQCommandOverMarkedTest, TheWaitingViewerGetsTheArgumentsAsItsFile)

@@ -130,6 +130,42 @@ TEST_F(ZQFileListMarks, IncrementalSearch)
     }
 }
 
+// The program holds a host name's ":" (and the other characters a path
+// cannot carry) as U+F000 plus the character and shows it as the
+// character: what the user types for it finds it.
+TEST(ZQFileListSearch, ATypedCharacterFindsTheMappedOneShownForIt)
+{
+    const auto mapped = [](char c) {
+        const unsigned code = 0xF000u + static_cast<unsigned char>(c);
+        return std::string{static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (code & 0x3F))};
+    };
+    for (const char c : std::string("\\:*?\"<>|")) {
+        SCOPED_TRACE(std::string("typed ") + c);
+        ZQTestFileList list;
+        AddTestItem(list, "n_x.txt");
+        AddTestItem(list, "n" + mapped(c) + "x.txt");
+        AddTestItem(list, "zzz");
+        ASSERT_TRUE(list.SetCursor(0));
+        EXPECT_TRUE(list.SearchForward(std::string("n") + c + "x"));
+        EXPECT_EQ(list.GetCursor(), 1);
+        // The name as the program holds it still matches.
+        ASSERT_TRUE(list.SetCursor(2));
+        EXPECT_TRUE(list.SearchBackward("n" + mapped(c)));
+        EXPECT_EQ(list.GetCursor(), 1);
+    }
+    ZQTestFileList list;
+    AddTestItem(list, "c_c.txt");
+    AddTestItem(list, "c" + mapped(':') + "c.txt");
+    AddTestItem(list, "d" + mapped(':') + "d.txt");
+    ASSERT_TRUE(list.SetCursor(2));
+    EXPECT_TRUE(list.SearchBackward("c:"));
+    EXPECT_EQ(list.GetCursor(), 1);
+    ASSERT_TRUE(list.SetCursor(0));
+    EXPECT_FALSE(list.SearchForward("c;"));
+    EXPECT_EQ(list.GetCursor(), 0);
+}
+
 TEST(ZQFileListSearch, RootListingsSearchTheirFirstItem)
 {
     ZQTestFileList list;

@@ -361,6 +361,47 @@ TEST_F(FileApiTest, CopyKeepsDataTimesAndAttributes)
     EXPECT_EQ(progress.back(), 5'000'000u);
 }
 
+// A sparse file: data at its start and in its middle, holes between and
+// after. The copy holds the same bytes and keeps the holes, on its own
+// volume and on another.
+TEST_F(CrossVolumeTest, CopyKeepsTheHolesOfASparseFile)
+{
+    constexpr off_t kSize = off_t{64} << 20;
+    const std::string head(100'000, 'h');
+    const std::string middle(70'000, 'm');
+    {
+        const int fd = ::open(m_tree.Host("sparse.bin").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        ASSERT_EQ(::pwrite(fd, middle.data(), middle.size(), kSize / 2), static_cast<ssize_t>(middle.size()));
+        ASSERT_EQ(::ftruncate(fd, kSize), 0);
+        ::close(fd);
+    }
+    const struct {
+        const char* to;
+        std::string host;
+    } rows[] = {
+        {"T:\\folder\\sparse.bin", m_tree.Host("folder/sparse.bin")},
+        {"U:\\sparse.bin", m_shm.Host("sparse.bin")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.to);
+        std::uint64_t last = 0;
+        ASSERT_TRUE(CopyFileEx("T:\\sparse.bin", row.to, TRUE, [&](std::uint64_t done, std::uint64_t) {
+            last = done;
+            return true;
+        }));
+        EXPECT_EQ(last, static_cast<std::uint64_t>(kSize));
+        struct stat st {};
+        ASSERT_EQ(::stat(row.host.c_str(), &st), 0);
+        EXPECT_EQ(st.st_size, kSize);
+        EXPECT_LT(st.st_blocks * 512, off_t{4} << 20) << "the holes were written out";
+        EXPECT_TRUE(m_tree.Read("sparse.bin") == (row.to[0] == 'T' ? m_tree.Read("folder/sparse.bin")
+                                                                      : m_shm.Read("sparse.bin")))
+            << "the bytes differ";
+    }
+}
+
 TEST_F(FileApiTest, CopyRefusals)
 {
     m_tree.Add("dst.txt", "old");

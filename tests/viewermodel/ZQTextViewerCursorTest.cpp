@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -227,6 +229,17 @@ TEST_F(ZQTextViewerCursorTest, SearchFindsMatchesAcrossWrapsButNotAcrossLineEnds
         const int found = row.forward ? ZQTextViewerSearch::Forward(m_model, "needle", row.start)
                                       : ZQTextViewerSearch::Backward(m_model, "needle", row.start);
         EXPECT_EQ(found, row.found);
+        // A search run one line at a time finds the same line, a match
+        // across a wrap included.
+        int sliced = -1;
+        if (row.forward) {
+            for (int from = row.start; sliced < 0 && from < m_model.GetLineCount(); ++from)
+                sliced = ZQTextViewerSearch::ForwardIn(m_model, "needle", row.start, from, from + 1);
+        } else {
+            for (int from = std::min(row.start, m_model.GetLineCount() - 1); sliced < 0 && from >= 0; --from)
+                sliced = ZQTextViewerSearch::BackwardIn(m_model, "needle", row.start, from, from - 1);
+        }
+        EXPECT_EQ(sliced, row.found);
     }
     EXPECT_EQ(ZQTextViewerSearch::Forward(m_model, "TAIL", 0), 1);
     EXPECT_EQ(ZQTextViewerSearch::Forward(m_model, "", 0), -1);

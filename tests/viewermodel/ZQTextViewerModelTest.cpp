@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -332,6 +333,38 @@ TEST_F(ZQTextViewerModelTest, FilesBeyondTheViewLimitShowTheSame)
         more.back()->StepToEnd();
         ASSERT_EQ(AllLines(*more.back()), lines) << i;
     }
+}
+
+// The process's anonymous memory, in bytes.
+long long AnonymousMemory()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("RssAnon:"))
+            return std::stoll(line.substr(8)) * 1024;
+    }
+    return -1;
+}
+
+// A file of zero bytes shows every byte as "^@": every display line is a
+// copy, and all are alike. They cost the copy of one, so that what the
+// lines take stays a fraction of the file however large it is.
+TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
+{
+    constexpr long long kSize = 64LL << 20;
+    m_tree.Add("zeros.bin");
+    std::filesystem::resize_file(m_tree.Host("zeros.bin"), kSize);
+    const long long before = AnonymousMemory();
+    ASSERT_TRUE(m_model.Open("T:\\zeros.bin"));
+    m_model.StepToEnd();
+    const long long grown = AnonymousMemory() - before;
+    ASSERT_GT(m_model.GetLineCount(), 2);
+    std::string carets;
+    for (int i = 0; i < 40; ++i)
+        carets += "^@";
+    EXPECT_EQ(m_model.GetLine(0), carets);
+    EXPECT_EQ(m_model.GetLine(m_model.GetLineCount() / 2), carets);
+    EXPECT_LT(grown, kSize / 3) << "the lines take " << grown << " bytes for a file of " << kSize;
 }
 
 TEST_F(ZQTextViewerModelTest, SettingsAreClampedToWhatTheViewerCanShow)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -74,6 +78,43 @@ TEST_F(ZQLaunchTest, APathWithoutAHostPathStartsNothing)
     EXPECT_TRUE(owner->StopAndWait());
     EXPECT_FALSE(opener.WaitForArguments(200ms).has_value());
     EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// An opener that cannot be started, or that ends with a failure (nothing
+// can open the target), is named in the status bar; one that succeeds, or
+// still runs when the watch ends, leaves the status bar alone.
+TEST_F(ZQLaunchTest, AFailedOpenerIsNamedInTheStatusBar)
+{
+    struct Row {
+        const char* script;  // the opener's body; null: no opener at all
+        std::string status;
+    };
+    const Row rows[] = {
+        {nullptr, "開くプログラムを起動できません: https://example.org/"},
+        {"exit 3", "開くことができませんでした: https://example.org/"},
+        {"exit 0", ""},
+    };
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath ? oldPath : "";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script ? row.script : "no opener");
+        ZQScriptedUiService ui;
+        if (row.script) {
+            m_tree.Add("bin/xdg-open", std::string("#!/bin/sh\n") + row.script + "\n");
+            std::filesystem::permissions(m_tree.Host("bin/xdg-open"), std::filesystem::perms::owner_all);
+        }
+        ::setenv("PATH", row.script ? m_tree.Host("bin").c_str() : m_tree.Root().c_str(), 1);
+        auto* launch = new ZQLaunch;
+        launch->SetTarget("https://example.org/");
+        ZQWorkThreadRef owner = launch->GetSelfRef();
+        ASSERT_TRUE(launch->Start());
+        while (owner->IsRunning())
+            std::this_thread::sleep_for(10ms);
+        ::setenv("PATH", savedPath.c_str(), 1);
+        EXPECT_EQ(ui.StatusTexts(), row.status.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{row.status});
+        std::filesystem::remove(m_tree.Host("bin/xdg-open"));
+    }
 }
 
 }  // namespace

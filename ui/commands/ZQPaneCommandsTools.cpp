@@ -9,6 +9,7 @@
 #include "common/ZQTreeProxy.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
+#include "common/text/ZQCaseFold.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
@@ -34,12 +35,15 @@ namespace {
 
 constexpr char kExecuteSection[] = "Execute";
 
-/// The longest label a volume of the family takes; 0 when it takes none here.
-int LabelLimit(const std::string& family)
+// The longest label a volume takes; 0 for one that takes none. Only FAT
+// and NTFS volumes carry a label: the other file systems filed with NTFS
+// here (ext4 and the other journaling ones, tmpfs, shares) do not.
+int LabelLimit(const std::string& root, const plat::VolumeInformation& volume)
 {
+    const std::string family = plat::FileSystemFamily(root);
     if (family == "FAT")
         return 11;
-    if (family == "NTFS")
+    if (family == "NTFS" && ZQCaseFold::ToLower(volume.fileSystemName).starts_with("ntfs"))
         return 32;
     return 0;
 }
@@ -207,9 +211,9 @@ void ZQPaneCommands::ShowDirectorySize(const ZQFileOperator& list)
 void ZQPaneCommands::ChangeVolumeLabel(const ZQFileOperator& list)
 {
     const std::string root = list.GetPath().GetRoot();
-    const int limit = LabelLimit(plat::FileSystemFamily(root));
     plat::VolumeInformation volume;
-    if (limit == 0 || !plat::GetVolumeInformation(root, &volume)) {
+    const int limit = plat::GetVolumeInformation(root, &volume) ? LabelLimit(root, volume) : 0;
+    if (limit == 0) {
         Say("このドライブのボリュームラベルは変更できません");
         return;
     }

@@ -51,7 +51,7 @@ std::string_view LastComponent(const ZQFileItem& item)
 
 bool IsMatch(const ZQFileItem& item, const ZQWildcard& wildcard)
 {
-    return !item.IsParentDir() && wildcard.MatchPrefix(LastComponent(item));
+    return !item.IsParentDir() && ZQFileList::MatchPrefixAsShown(wildcard, LastComponent(item));
 }
 
 }  // namespace

@@ -46,8 +46,6 @@ struct ZQMenuItem;
 
 class CMainFrame final : public QMainWindow, public sigslot::has_slots {
 public:
-    /// The help context of the main window itself, for which no page opens.
-    static constexpr unsigned int kFrameHelpContext = 0x20080;
     /// Where "zq/y Webページへ" goes.
     static constexpr const char* kWebPage = "https://www.example.com/zqy/";
     /// The status-bar timer's period: the date and time are shown anew.

@@ -29,7 +29,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include <cstdio>
 
 namespace {
 
@@ -86,9 +85,9 @@ ZQFrameCommands::ZQFrameCommands(CMainFrame& frame, ZQFrameHost* host, ZQCommand
     Register(kCmdScreenSettings, [this](int) { m_frame.OnScreenSettings(); });
 
     Register(kCmdWebPage, [this](int) { OpenInBackground(CMainFrame::kWebPage); });
-    Register(kCmdHelpIndex, [this](int) { OpenHelpPage(GetModuleDir().GetText() + "\\HLP\\index.htm"); });
-    for (int help : {kCmdHelp, kCmdContextHelp})
-        Register(help, [this](int) { WinHelp(CMainFrame::kFrameHelpContext); });
+    // Every way of asking for help opens the same index page.
+    for (int help : {kCmdHelpIndex, kCmdHelp, kCmdContextHelp})
+        Register(help, [this](int) { OpenHelpPage(GetModuleDir().GetText() + "\\HLP\\index.htm"); });
 
     Register(kCmdDllSettings, [](int) {
         COptionDllDlg dialog;
@@ -182,15 +181,6 @@ void ZQFrameCommands::OnExit(bool ask)
     if (ask && ZQUi().MessageBox(kExitQuestion, kExitCaption, MB_YESNOCANCEL | MB_ICONQUESTION).id != IDYES)
         return;
     QMetaObject::invokeMethod(&m_frame, [this] { m_frame.close(); }, Qt::QueuedConnection);
-}
-
-void ZQFrameCommands::WinHelp(unsigned int context)
-{
-    if (context == CMainFrame::kFrameHelpContext)
-        return;
-    char page[16];
-    std::snprintf(page, sizeof page, "%5x", context);
-    OpenHelpPage(GetModuleDir().GetText() + "\\hlp\\" + page + ".htm");
 }
 
 void ZQFrameCommands::OpenHelpPage(const std::string& page)

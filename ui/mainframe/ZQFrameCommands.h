@@ -32,8 +32,6 @@ private:
     void OnConfigCommand(int id);
     void OnEnvironmentFile();
     void OnExit(bool ask);
-    /// Opens the help page of a help context (none for the frame's own).
-    void WinHelp(unsigned int context);
     /// A help page of the program's folder, or what is missing.
     void OpenHelpPage(const std::string& page);
     void OpenInBackground(const std::string& target);

@@ -153,6 +153,10 @@ CTextViewer3::CTextViewer3(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window
 
     m_timer.setInterval(kTimerInterval);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] {
+        if (!ContinueSearch(kStepBudgetMs))
+            m_searchTimer.stop();
+    });
 }
 
 CTextViewer3::~CTextViewer3() = default;
@@ -198,6 +202,7 @@ int CTextViewer3::ViewFile(const std::string& path)
     m_cursor.SetEvents(nullptr);
     m_events = nullptr;
     WriteSettings();
+    EndSearch();
     m_model.SetDone();
     m_timer.stop();
     SaveWindowRect();
@@ -464,6 +469,8 @@ void CTextViewer3::UpdateCaption()
     std::string caption = m_title + counts + "  decode as " + DecodingName(m_model.GetDecoding());
     if (m_model.GetDecodeSetting() == ZQTextViewerModel::kDecodeAuto)
         caption += "/AutoDetect";
+    if (m_search.active && m_search.background)
+        caption += "  検索中… (Escで中止)";
     setWindowTitle(QString::fromStdString(caption));
 }
 

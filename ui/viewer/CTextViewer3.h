@@ -144,7 +144,17 @@ private:
 
     // Searching (CTextViewer3Search.cpp).
     void SearchWithDialog(bool forward);
+    /// Looks for the search text from `start` on. A search that takes more
+    /// than a moment goes on a slice at a time while the window paints and
+    /// answers keys; its caption says so, and Escape stops it.
     void Search(bool forward, int start);
+    /// Searches on for about `budgetMs`; false once the search has ended.
+    bool ContinueSearch(int budgetMs);
+    /// One slice: the line found, kSearchGoesOn or kSearchPassEnded.
+    int SearchSlice();
+    /// The end of a pass: asks to go round once, else reports the miss.
+    void EndSearchPass();
+    void EndSearch();
     void GoToLine(int line);
 
     ZQTextViewerModel m_model;
@@ -166,6 +176,21 @@ private:
 
     std::string m_searchText;
     bool m_searchForward = true;
+    /// The search that runs, if any.
+    struct SearchRun {
+        bool active = false;
+        bool forward = true;
+        /// The search has gone round from the other end of the file.
+        bool restarted = false;
+        /// Backward round: starts at the end once the whole file is read.
+        bool fromEnd = false;
+        /// It outlasted the first moment and goes on a slice at a time.
+        bool background = false;
+        int start = 0;
+        int next = 0;
+    };
+    SearchRun m_search;
+    QTimer m_searchTimer;
     bool m_dragging = false;
     /// Shift went down without a selection: the anchor is at the cursor.
     bool m_anchorSet = false;

@@ -74,6 +74,12 @@ bool CTextViewer3::eventFilter(QObject* watched, QEvent* event)
 bool CTextViewer3::OnKeyDown(QKeyEvent* event)
 {
     const ZQKeyCode key = ZQKeyMap::FromEvent(*event);
+    if (m_search.active && m_search.background) {
+        // While a search runs, Escape stops it and other keys wait for it.
+        if (key.vk == VK_ESCAPE)
+            EndSearch();
+        return true;
+    }
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
     switch (key.vk) {

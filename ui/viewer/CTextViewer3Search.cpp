@@ -8,7 +8,10 @@
 #include "ui/dialogs/CInputDlg.h"
 #include "viewermodel/ZQTextViewerSearch.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,13 @@ constexpr const char* kForwardNotFound = "は、発見できませんでした";
 constexpr const char* kBackwardCaption = "文字列の検索(後方/上へ)";
 constexpr const char* kBackwardRestart = "ファイルの先頭まで検索しました。末尾から検索します";
 constexpr const char* kBackwardNotFound = "は、みつかりませんでした";
+
+// A search that ends within this time runs at once, as one step.
+constexpr int kSearchMomentMs = 150;
+// The lines searched between two looks at the clock.
+constexpr int kSearchSliceLines = 2048;
+constexpr int kSearchGoesOn = -1;
+constexpr int kSearchPassEnded = -2;
 
 }  // namespace
 
@@ -51,33 +61,107 @@ void CTextViewer3::Search(bool forward, int start)
 {
     if (m_searchText.empty())
         return;
-    // A search covers the whole file, not only the part prepared so far.
-    if (!m_model.IsDone()) {
-        m_model.StepToEnd();
-        m_layouts.clear();
-        UpdateScrollBar();
-    }
-    const std::string quoted = "\"" + m_searchText + "\"";
-    int found = forward ? ZQTextViewerSearch::Forward(m_model, m_searchText, start)
-                        : ZQTextViewerSearch::Backward(m_model, m_searchText, start);
-    if (found < 0) {
-        const int answer = forward ? ZQUi().MessageBox(kForwardRestart, kForwardCaption,
-                                                       MB_ICONINFORMATION | MB_YESNOCANCEL).id
-                                   : ZQUi().MessageBox(kBackwardRestart, kBackwardCaption,
-                                                       MB_ICONINFORMATION | MB_YESNOCANCEL).id;
-        if (answer != IDYES)
-            return;
-        found = forward ? ZQTextViewerSearch::Forward(m_model, m_searchText, 0)
-                        : ZQTextViewerSearch::Backward(m_model, m_searchText, m_model.GetLineCount());
-        if (found < 0) {
-            if (forward)
-                ZQUi().MessageBox(quoted + kForwardNotFound, kForwardCaption, MB_ICONWARNING);
-            else
-                ZQUi().MessageBox(quoted + kBackwardNotFound, kBackwardCaption, MB_OK);
-            return;
+    EndSearch();
+    m_search = SearchRun{};
+    m_search.active = true;
+    m_search.forward = forward;
+    m_search.start = m_search.next = start;
+    if (!ContinueSearch(kSearchMomentMs))
+        return;
+    m_search.background = true;
+    m_searchTimer.start();
+    m_area->setCursor(Qt::BusyCursor);
+    UpdateCaption();
+}
+
+bool CTextViewer3::ContinueSearch(int budgetMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (m_search.active) {
+        const int found = SearchSlice();
+        if (found >= 0) {
+            EndSearch();
+            GoToLine(found);
+            return false;
         }
+        if (found == kSearchPassEnded)
+            EndSearchPass();
+        else if (elapsed.elapsed() >= budgetMs)
+            return true;
     }
-    GoToLine(found);
+    return false;
+}
+
+int CTextViewer3::SearchSlice()
+{
+    const bool done = m_model.IsDone();
+    const int count = m_model.GetLineCount();
+    const bool waiting = m_search.forward ? m_search.next >= count - 1 : m_search.fromEnd;
+    if (!done && waiting) {
+        // The lines to search are not read yet (the last one may still grow).
+        OnTimer();
+        return kSearchGoesOn;
+    }
+    if (m_search.forward) {
+        if (m_search.next >= count)
+            return kSearchPassEnded;
+        const int to = std::min(done ? count : count - 1, m_search.next + kSearchSliceLines);
+        const int found = ZQTextViewerSearch::ForwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
+        m_search.next = to;
+        return found >= 0 ? found : kSearchGoesOn;
+    }
+    if (m_search.fromEnd) {
+        m_search.fromEnd = false;
+        m_search.start = m_search.next = count;
+    }
+    m_search.next = std::min(m_search.next, count - 1);
+    if (m_search.next < 0)
+        return kSearchPassEnded;
+    const int to = m_search.next - kSearchSliceLines;
+    const int found = ZQTextViewerSearch::BackwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
+    m_search.next = to;
+    return found >= 0 ? found : kSearchGoesOn;
+}
+
+void CTextViewer3::EndSearchPass()
+{
+    const bool forward = m_search.forward;
+    if (m_search.restarted) {
+        EndSearch();
+        const std::string quoted = "\"" + m_searchText + "\"";
+        if (forward)
+            ZQUi().MessageBox(quoted + kForwardNotFound, kForwardCaption, MB_ICONWARNING);
+        else
+            ZQUi().MessageBox(quoted + kBackwardNotFound, kBackwardCaption, MB_OK);
+        return;
+    }
+    // The question is modal: no slice may run under it.
+    m_searchTimer.stop();
+    const int answer = forward ? ZQUi().MessageBox(kForwardRestart, kForwardCaption,
+                                                   MB_ICONINFORMATION | MB_YESNOCANCEL).id
+                               : ZQUi().MessageBox(kBackwardRestart, kBackwardCaption,
+                                                   MB_ICONINFORMATION | MB_YESNOCANCEL).id;
+    if (answer != IDYES || !m_search.active) {
+        EndSearch();
+        return;
+    }
+    m_search.restarted = true;
+    m_search.fromEnd = !forward;
+    m_search.start = m_search.next = 0;
+    if (m_search.background)
+        m_searchTimer.start();
+}
+
+void CTextViewer3::EndSearch()
+{
+    const bool background = m_search.active && m_search.background;
+    m_search = {};
+    m_searchTimer.stop();
+    if (!background)
+        return;
+    m_area->unsetCursor();
+    UpdateCaption();
 }
 
 void CTextViewer3::GoToLine(int line)

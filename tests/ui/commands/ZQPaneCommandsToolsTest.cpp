@@ -11,11 +11,15 @@
 #include "common/commands/ZQCommandIds.h"
 
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -82,10 +86,51 @@ TEST_F(ZQPaneCommandsToolsTest, TheCommandPromptOpensTheTerminalInTheFolder)
     EXPECT_EQ(log.status, std::vector<std::string>{"端末エミュレータ(zqy-no-such-terminal)を起動できません"});
 }
 
-TEST_F(ZQPaneCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndItsCode)
+// Pane 0 shows the root of W:, a folder declared (or not) with a file
+// system's name.
+class ZQVolumeLabelTest : public ZQPaneCommandsToolsTest {
+protected:
+    void ShowRootOf(const std::string& folder)
+    {
+        m_volume.reset();  // the drives as they were before, first
+        m_volume = std::make_unique<ZQScopedDrives>(
+            std::vector<std::pair<char, std::string>>{{'T', m_tree.Root()}, {'W', folder}});
+        auto list = std::make_unique<ZQNTFS_Files>();
+        list->SetPath(ZQPath("W:\\"));
+        list->SetRealPath(ZQPath("W:\\"));
+        list->SetRead(true);
+        ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+        if (!view)
+            MakeView();
+    }
+
+    // Runs the command; a dialog that opens is recorded and cancelled.
+    std::vector<std::string> RunAndCancel()
+    {
+        std::vector<std::string> dialogs;
+        QObject guard;
+        std::function<void()> watch = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible()) {
+                QTimer::singleShot(10, &guard, watch);
+                return;
+            }
+            dialogs.push_back(modal->windowTitle().toStdString());
+            ControlOf<QPushButton>(*modal, IDCANCEL)->click();
+        };
+        QTimer::singleShot(0, &guard, watch);
+        EXPECT_TRUE(RunCommand(kCmdVolumeLabel));
+        return dialogs;
+    }
+
+    ZQTempTree m_folder;
+    ZQTempTree m_shm = ZQTempTree({}, "/dev/shm");
+    std::unique_ptr<ZQScopedDrives> m_volume;
+};
+
+TEST_F(ZQVolumeLabelTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndItsCode)
 {
-    InstallFiles(1);
-    MakeView();
+    ShowRootOf(m_folder.Root() + ":NTFS");
     WhenModalShows([](QWidget& dialog) {
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("ボリュームラベルの変更"));
         ControlOf<QPushButton>(dialog, IDOK)->click();
@@ -97,19 +142,29 @@ TEST_F(ZQPaneCommandsToolsTest, AFailedVolumeLabelChangeShowsTheSystemErrorAndIt
     EXPECT_EQ(ui.Boxes()[0].type, MB_OK | MB_ICONERROR);
 }
 
-TEST_F(ZQPaneCommandsToolsTest, ACdVolumeTakesNoLabel)
+// FAT and NTFS volumes get the dialog; a CD, the disk's own file system
+// (ext4 here) and a tmpfs, which keep no label, get none.
+TEST_F(ZQVolumeLabelTest, OnlyFatAndNtfsVolumesGetTheDialog)
 {
-    ZQTempTree cd;
-    ZQScopedDrives drives({{'T', m_tree.Root()}, {'W', cd.Root() + ":CDFS"}});
-    auto list = std::make_unique<ZQNTFS_Files>();
-    list->SetPath(ZQPath("W:\\"));
-    list->SetRealPath(ZQPath("W:\\"));
-    list->SetRead(true);
-    ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
-    MakeView();
-    EXPECT_TRUE(RunCommand(kCmdVolumeLabel));
-    EXPECT_EQ(log.status, std::vector<std::string>{"このドライブのボリュームラベルは変更できません"});
-    EXPECT_TRUE(ui.Boxes().empty());
+    const std::vector<std::string> none;
+    const std::vector<std::string> dialog{"ボリュームラベルの変更"};
+    struct Row {
+        std::string folder;
+        const std::vector<std::string>& dialogs;
+    };
+    const Row rows[] = {
+        {m_folder.Root() + ":FAT32", dialog}, {m_folder.Root() + ":NTFS", dialog}, {m_folder.Root() + ":CDFS", none},
+        {m_folder.Root(), none},              {m_shm.Root(), none},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        log.status.clear();
+        ShowRootOf(row.folder);
+        EXPECT_EQ(RunAndCancel(), row.dialogs);
+        EXPECT_TRUE(ui.Boxes().empty());
+        const std::vector<std::string> said{"このドライブのボリュームラベルは変更できません"};
+        EXPECT_EQ(log.status, row.dialogs.empty() ? said : none);
+    }
 }
 
 TEST_F(ZQPaneCommandsToolsTest, ANewDefaultSortReordersBothPanesAtOnce)

@@ -1,6 +1,8 @@
 #include "ui/dialogs/CIncrimentalSearchDlg.h"
 
 #include "common/ZQWinConstants.h"
+#include "filelist/ZQFileOperator.h"
+#include "platform/VolumeApi.h"
 #include "tests/ui/dialogs/ZQDialogDriver.h"
 #include "tests/ui/dialogs/ZQPaneListFixture.h"
 
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,33 @@ TEST_F(CIncrimentalSearchDlgTest, TypingMovesTheCursorToTheFirstMatchAndAMissKee
     EXPECT_EQ(list->GetCursor(), banana);
     EXPECT_EQ(CIncrimentalSearchDlg::LastPattern(), "bx");
     EXPECT_GT(repaints, 0);
+}
+
+// A host name with ":" and one with "|": typing the character as shown
+// finds the file, and All marks it.
+TEST_F(CIncrimentalSearchDlgTest, TypedCharactersFindHostNamesThatHoldThem)
+{
+    tree.Add("c_c.txt");
+    tree.Add("c:c.txt");
+    tree.Add("p|q.txt");
+    list = Show("T:\\");
+    ASSERT_NE(list, nullptr);
+    const int underscore = IndexOf(*list, "c_c.txt");
+    Run(underscore, [&](CIncrimentalSearchDlg& dialog) {
+        Type(dialog, "c:");
+        const ZQFileItem* found = list->ItemAt(list->GetCursor());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(plat::NameForDisplay(found->GetNameText()), "c:c.txt");
+        Control<QLineEdit>(dialog, kPattern)->setText("p|");
+        Click(dialog, kAll);
+        Click(dialog, IDOK);
+    });
+    std::vector<std::string> marked;
+    for (int i = 0; i < list->GetListedCount(); ++i) {
+        if (list->ItemAt(i)->IsMarked())
+            marked.push_back(plat::NameForDisplay(list->ItemAt(i)->GetNameText()));
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{"p|q.txt"});
 }
 
 TEST_F(CIncrimentalSearchDlgTest, TheItemAtTheTopOfARootListingIsFoundToo)

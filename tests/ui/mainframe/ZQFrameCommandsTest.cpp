@@ -178,9 +178,12 @@ TEST_F(ZQFrameCommandsTest, BackAndForwardFollowTheTabsFoldersAndAMissingHelpPag
         return list && !list->IsBusy() && list->GetPath().IsSameDirText("T:\\書類");
     }));
 
-    frame->OnCommand(kCmdHelpIndex);
-    EXPECT_TRUE(Status().starts_with("ヘルプのページがありません: ")) << Status();
-    EXPECT_TRUE(Status().ends_with("\\HLP\\index.htm")) << Status();
+    for (const int help : {kCmdHelpIndex, kCmdHelp, kCmdContextHelp}) {
+        frame->statusBar()->clearMessage();
+        frame->OnCommand(help);
+        EXPECT_TRUE(Status().starts_with("ヘルプのページがありません: ")) << help << ": " << Status();
+        EXPECT_TRUE(Status().ends_with("\\HLP\\index.htm")) << help << ": " << Status();
+    }
 }
 
 TEST_F(ZQFrameCommandsTest, TheSplitBarMovesByKeyboardAndEscapePutsItBack)

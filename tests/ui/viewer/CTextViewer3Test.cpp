@@ -76,6 +76,26 @@ std::string NumberedLines(int count)
     return text;
 }
 
+// Lines enough that reading and searching them takes far more than a moment.
+constexpr int kLargeLines = 1000000;
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget* widget, int* paints) : m_paints(paints) { widget->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++*m_paints;
+        return false;
+    }
+
+private:
+    int* m_paints;
+};
+
 class CTextViewer3Test : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureTestApplication(); }
@@ -321,6 +341,46 @@ TEST_F(CTextViewer3Test, SearchWrapsAroundKeepsItsHistoryAndReportsWhatIsMissing
     history.Load(CTextViewer3::kHistorySection);
     EXPECT_EQ(history.GetAt(0), "absent");
     EXPECT_EQ(history.GetAt(1), "NEEDLE");
+}
+
+// A search through a large file, begun while the file is still read: it
+// goes on while the window paints, its caption says so, other keys wait,
+// Escape stops it without closing the viewer, and a search left to run
+// finds its text at the end of the file.
+TEST_F(CTextViewer3Test, ALongSearchShowsItRunsAndEscapeStopsIt)
+{
+    constexpr const char* kRunning = "  検索中… (Escで中止)";
+    const std::string path = Add("large.txt", NumberedLines(kLargeLines) + "the needle\n");
+    const auto searchFor = [&](const char* text) {
+        WhenModal<QDialog>(
+            [text](QDialog* dialog) {
+                ControlOf<QComboBox>(dialog, 1479)->lineEdit()->setText(QString::fromUtf8(text));
+                ControlOf<QPushButton>(dialog, IDOK)->click();
+            },
+            "dialog170");
+        Key(Qt::Key_F);
+    };
+    View(path, [&] {
+        searchFor("absent");
+        ASSERT_TRUE(Caption().ends_with(kRunning)) << Caption();
+        int paints = 0;
+        PaintCounter counter(m_viewer.GetTextArea(), &paints);
+        m_viewer.GetTextArea()->update();
+        QTest::qWait(50);
+        EXPECT_GT(paints, 0);
+        Key(Qt::Key_Down);
+        EXPECT_EQ(Cursor().line, 0);
+        Key(Qt::Key_Escape);
+        EXPECT_FALSE(Caption().ends_with(kRunning)) << Caption();
+        EXPECT_TRUE(m_viewer.isVisible());
+        EXPECT_TRUE(m_ui.Boxes().empty());
+
+        Key(Qt::Key_Home, Qt::ControlModifier);
+        searchFor("NEEDLE");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Cursor().line == kLargeLines; }, 60000));
+        EXPECT_FALSE(Caption().ends_with(kRunning)) << Caption();
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    });
 }
 
 TEST_F(CTextViewer3Test, SelectionIsCopiedWithLineEndsOnlyWhereSourceLinesEnd)
