@@ -1,29 +1,45 @@
 #include "vexfind/ZQTrayTarget.h"
 
 #include "common/ZQFileUtil.h"
+#include "common/ZQTypedPath.h"
 #include "platform/ShellFolders.h"
+
+namespace {
+
+ZQPath WithTrayExtension(ZQPath tray)
+{
+    if (!tray.IsEmpty() && tray.GetExtension().empty())
+        tray.AddExtension("ftr");
+    return tray;
+}
+
+}  // namespace
 
 ZQPath ZQTrayTarget::Initial(const std::string& saved, const SettingsFolder& settingsFolder)
 {
-    ZQPath tray(saved);
+    ZQPath tray(ZQTypedPath::ToProgram(saved));
     if (tray.IsEmpty()) {
         std::string folder = settingsFolder();
         if (folder.empty())
             folder = plat::GetTempPath();
         tray = ZQPath(folder, "検索結果.FTR");
     }
+    // The name checked is the one a search would write: a tray saved
+    // without its extension gets ".ftr" only when searching.
+    tray = WithTrayExtension(tray);
     ZQPath unique;
     return MakeUniqueFileName(tray, unique) ? unique : tray;
 }
 
 ZQPath ZQTrayTarget::FromTyped(const std::string& text, const std::string& base)
 {
-    ZQPath tray(text);
+    const std::string typed = ZQTypedPath::ToProgram(text);
+    if (typed.empty())
+        return ZQPath();
+    ZQPath tray(typed);
     if (!tray.IsAbsolute())
-        tray = ZQPath(base, text);
-    if (tray.GetExtension().empty())
-        tray.AddExtension("ftr");
-    return tray;
+        tray = ZQPath(base, typed);
+    return WithTrayExtension(tray);
 }
 
 bool ZQTrayTarget::IsOtherFile(const ZQPath& tray)
