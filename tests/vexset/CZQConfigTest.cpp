@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +99,24 @@ TEST_F(CZQConfigTest, TheKeyListGoesToThePrivateTemporaryFolderAndOpens)
     ASSERT_TRUE(plat::ReadFileContents(list, &text));
     EXPECT_NE(text.find("[Ctrl] + " + std::string(10, ' ') + "[C]" + std::string(10, ' ') + "ファイルコピー\n"),
               std::string::npos);
+}
+
+// No opener on the path: the list is written, and the message says that
+// nothing could open it, naming it, instead of calling it missing.
+TEST_F(CZQConfigTest, AKeyListNoProgramCanOpenIsNamedAsWritten)
+{
+    UseKeyFile({{0x09, 'C', 32785}});
+    const std::string oldPath = std::getenv("PATH");
+    m_tree.Add("empty/");
+    ::setenv("PATH", m_tree.Host("empty").c_str(), 1);
+    m_config.ShowKeyBindList();
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    const std::string list = plat::GetTempPath() + "zqy_key.txt";
+    EXPECT_NE(plat::GetFileAttributes(list), plat::INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "キー一覧を開けるプログラムがありません。\n" + list);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "zq/y 設定");
 }
 
 TEST_F(CZQConfigTest, TheMouseSettingsDoNothing)
