@@ -5,9 +5,9 @@
 #include "filelist/virtual/ZQTrayFile.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
+#include "vexfind/core/ZQSearchHistory.h"
+#include "vexfind/core/ZQTrayTarget.h"
 #include "vexfind/ZQFileManagerLink.h"
-#include "vexfind/ZQSearchHistory.h"
-#include "vexfind/ZQTrayTarget.h"
 #include "vexfind/ZQVexfindPrompts.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "vexfind/ZQSearchWalk.h"
+#include "vexfind/core/ZQSearchWalk.h"
 
 #include "common/ZQPath.h"
 #include "platform/FindApi.h"

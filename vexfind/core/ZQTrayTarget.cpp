@@ -1,4 +1,4 @@
-#include "vexfind/ZQTrayTarget.h"
+#include "vexfind/core/ZQTrayTarget.h"
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQTypedPath.h"

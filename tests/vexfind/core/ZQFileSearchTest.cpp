@@ -1,4 +1,4 @@
-#include "vexfind/ZQFileSearch.h"
+#include "vexfind/core/ZQFileSearch.h"
 
 #include "filelist/virtual/ZQTrayFile.h"
 #include "tests/support/ZQFakeClock.h"

@@ -1,4 +1,4 @@
-#include "vexfind/ZQTrayTarget.h"
+#include "vexfind/core/ZQTrayTarget.h"
 
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"

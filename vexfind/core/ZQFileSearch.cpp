@@ -1,8 +1,8 @@
-#include "vexfind/ZQFileSearch.h"
+#include "vexfind/core/ZQFileSearch.h"
 
 #include "common/ZQClock.h"
 #include "filelist/virtual/ZQTrayFile.h"
-#include "vexfind/ZQSearchWalk.h"
+#include "vexfind/core/ZQSearchWalk.h"
 
 #include <exception>
 #include <utility>
