@@ -127,6 +127,12 @@ TEST_F(CVexfindDlgTest, OpensWithTheHistoryTheStartFolderAndAFreshTray)
     EXPECT_EQ(Control<QLineEdit>(1092)->text(), "T:\\start");
     EXPECT_TRUE(Control<QCheckBox>(1094)->isChecked());
     EXPECT_EQ(Control<QLineEdit>(1000)->text(), "T:\\settings\\検索結果(2).FTR");
+
+    // The program's window can be minimised, but keeps its size.
+    m_dialog->show();
+    EXPECT_TRUE(m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize());
 }
 
 TEST_F(CVexfindDlgTest, ASearchFillsTheTrayShowsItAndRefreshesBothPanes)
