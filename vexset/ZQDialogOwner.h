@@ -2,7 +2,7 @@
 // While one call of the file manager runs: every window the program shows
 // (its dialog, message boxes, pickers) is transient for the caller's main
 // window, whose native id came with the call, so the window manager keeps
-// it above that window and sends a click on the waiting window to it.
+// it above that window and brings it up when the waiting window is clicked.
 // Without an id, or off X (the id is an X window's), nothing changes.
 //
 // User-interface thread; one at a time.
@@ -19,11 +19,9 @@ public:
     ZQDialogOwner(const ZQDialogOwner&) = delete;
     ZQDialogOwner& operator=(const ZQDialogOwner&) = delete;
 
-    /// The caller's window as this program sees it; null without one.
-    QWindow* GetOwner() const { return m_owner.get(); }
-
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The caller's window as this program sees it; null without one.
     std::unique_ptr<QWindow> m_owner;
 };
