@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,17 +58,6 @@ public:
 private:
     ZQFolderFactory& m_factory;
 };
-
-// Whether the session bus can start the configuration program: its
-// service is registered, or the bus knows how to start it.
-bool ConfigServiceActivatable()
-{
-    QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    if (!bus)
-        return false;
-    const QString service = QString::fromLatin1(ZQConfigClient::kService);
-    return bus->isServiceRegistered(service).value() || bus->activatableServiceNames().value().contains(service);
-}
 
 void Notice(const std::string& text)
 {
@@ -182,7 +170,7 @@ bool CFilerApp::CheckInstallation()
 
 std::string CFilerApp::MissingInstallation()
 {
-    if (ConfigServiceActivatable())
+    if (ZQConfigClient::IsInstalled(QDBusConnection::sessionBus()))
         return {};
     return "インストールの確認: 設定プログラム(vexset)がセッションバスに登録されていません (vexset -RegServer)";
 }

@@ -1,12 +1,13 @@
 #include "vexfind/CVexfindDlg.h"
 
 #include "common/ZQFileUtil.h"
+#include "common/ZQTypedPath.h"
 #include "filelist/virtual/ZQTrayFile.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
+#include "vexfind/core/ZQSearchHistory.h"
+#include "vexfind/core/ZQTrayTarget.h"
 #include "vexfind/ZQFileManagerLink.h"
-#include "vexfind/ZQSearchHistory.h"
-#include "vexfind/ZQTrayTarget.h"
 #include "vexfind/ZQVexfindPrompts.h"
 
 #include <QCheckBox>
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace {
+
+/// Room for a path in the text boxes, in pixels.
+constexpr int kMinimumTextWidth = 400;
 
 /// How many unwritten paths the report lists by name.
 constexpr std::size_t kListedUnwritten = 10;
@@ -56,6 +60,11 @@ CVexfindDlg::CVexfindDlg(const std::string& folder, ZQFileManagerLink& manager, 
     : QDialog(parent), m_manager(manager), m_prompts(prompts), m_startFolder(folder)
 {
     setWindowTitle(QStringLiteral("ファイル検索(COMアドイン対応版)"));
+    // The program's one window: it can be minimised, but keeps the size
+    // its controls need. Spelled out, as a window manager decorates a
+    // dialog without a parent like a main window.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     BuildControls();
     m_timer.setInterval(kPollMs);
     connect(&m_timer, &QTimer::timeout, this, [this] { OnTimer(); });
@@ -69,6 +78,9 @@ void CVexfindDlg::BuildControls()
     m_pattern = new QComboBox;
     m_pattern->setEditable(true);
     m_pattern->setInsertPolicy(QComboBox::NoInsert);
+    // A pattern is searched as typed: completing it from the history would
+    // put letters in that were never typed and take the first Enter.
+    m_pattern->setCompleter(nullptr);
     m_folder = new QLineEdit;
     m_browseFolder = new QPushButton(QStringLiteral("参照(&R)"));
     m_subfolders = new QCheckBox(QStringLiteral("サブディレクトリも検索(&B)"));
@@ -93,6 +105,7 @@ void CVexfindDlg::BuildControls()
     grid->addWidget(m_trayText, 6, 0, 1, 2);
     grid->addWidget(m_browseTray, 6, 2);
     grid->setColumnStretch(0, 1);
+    grid->setColumnMinimumWidth(0, kMinimumTextWidth);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -103,7 +116,7 @@ void CVexfindDlg::BuildControls()
     layout->addLayout(grid);
     layout->addLayout(buttons);
     layout->addWidget(m_status);
-    resize(sizeHint().expandedTo(QSize(480, 0)));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_searchButton->setDefault(true);
     connect(m_searchButton, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -139,6 +152,12 @@ void CVexfindDlg::OnOK()
     if (m_searching)
         return;
     const QString pattern = m_pattern->currentText();
+    const std::string folder = ZQTypedPath::ToProgram(Std(m_folder->text()));
+    if (folder.empty() && !m_folder->text().isEmpty()) {
+        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(m_folder->text()));
+        m_folder->setFocus();
+        return;
+    }
     const ZQPath tray = ZQTrayTarget::FromTyped(Std(m_trayText->text()), m_startFolder);
     if (!PrepareTray(tray)) {
         m_trayText->setFocus();
@@ -151,7 +170,7 @@ void CVexfindDlg::OnOK()
     PromotePattern(pattern);
 
     ZQSearchRequest request;
-    request.folder = Std(m_folder->text());
+    request.folder = folder;
     request.pattern = Std(pattern);
     request.subfolders = m_subfolders->isChecked();
     request.tray = m_tray;
@@ -252,8 +271,13 @@ void CVexfindDlg::reject()
         QDialog::reject();
         return;
     }
+    // The walk stands still while the user decides, so that what is
+    // reported after はい is what was found when the question came.
+    m_fileSearch.Pause();
     if (m_prompts.Ask(this, QStringLiteral("検索を中断しますか？")))
         m_fileSearch.Abort();
+    else
+        m_fileSearch.Resume();
 }
 
 void CVexfindDlg::done(int result)

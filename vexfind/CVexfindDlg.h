@@ -7,7 +7,7 @@
 // both panes at the end.
 
 #include "common/ZQPath.h"
-#include "vexfind/ZQFileSearch.h"
+#include "vexfind/core/ZQFileSearch.h"
 
 #include <QDialog>
 #include <QTimer>

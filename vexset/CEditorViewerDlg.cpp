@@ -6,6 +6,7 @@
 #include "options/ZQOptions.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
+#include "vexset/ZQDialogFrame.h"
 
 #include <QDialog>
 #include <QComboBox>
@@ -97,6 +98,7 @@ bool CEditorViewerDlg::OnInitDialog()
             combo->addItem(QString::fromStdString(preset.displayName));
         combo->setCurrentIndex(-1);
     }
+    ZQDialogFrame::Fix(*GetWindow());
     return ZQDialog::OnInitDialog();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/LastError.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
+#include "vexset/ZQDialogFrame.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -65,6 +66,7 @@ bool COptionKeyBindDlg::OnInitDialog()
     keyFileName = ZQOptions::KeyFileName.Get().GetText();
     if (!keyFileName.empty())
         keys.Load(keyFileName);
+    ZQDialogFrame::Fix(*GetWindow());
     ZQDialog::OnInitDialog();
     FillTree();
     FillKeyList();

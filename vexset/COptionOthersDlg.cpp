@@ -9,6 +9,7 @@
 #include "platform/LastError.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "vexset/ZQChooseFolder.h"
+#include "vexset/ZQDialogFrame.h"
 
 #include <atomic>
 #include <cstddef>
@@ -100,6 +101,7 @@ bool COptionOthersDlg::OnInitDialog()
     m_batAsText = ZQOptions::BatAsExecOrText ? 1 : 0;
     m_markFileDir = ZQOptions::MarkFileDir ? 1 : 0;
     configDir = ZQOptions::ConfigDir.Get().GetText();
+    ZQDialogFrame::Fix(*GetWindow());
     return ZQDialog::OnInitDialog();
 }
 

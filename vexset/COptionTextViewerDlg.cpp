@@ -6,6 +6,7 @@
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "ui/viewer/COptionTextViewer3.h"
+#include "vexset/ZQDialogFrame.h"
 
 #include <QDialog>
 
@@ -42,6 +43,7 @@ bool COptionTextViewerDlg::OnInitDialog()
     viewerKind = ZQOptions::DefaultInEx != 0 ? 1 : 0;
     externalViewer = ZQOptions::ExTextViewer.Get();
     killByShift = ZQOptions::ExKillByShift != 0 ? 1 : 0;
+    ZQDialogFrame::Fix(*GetWindow());
     const bool result = ZQDialog::OnInitDialog();
     EnableFor(viewerKind != 0);
     return result;

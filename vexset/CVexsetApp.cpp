@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusMessage>
 
 #include <cstdio>
 
@@ -19,6 +20,18 @@ namespace {
 ZQServiceFile VexsetServiceFile()
 {
     return ZQServiceFile(ZQServiceFile::kVexsetService, ZQVexsetCommandLine::kEmbedding);
+}
+
+/// A running bus reads its service files again only when asked (or when it
+/// watches a folder that existed at its start): without this, what it can
+/// start stays as it was until it restarts.
+void ReloadBusConfig()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
 }
 
 }  // namespace
@@ -52,9 +65,15 @@ bool CVexsetApp::RunStartup()
 {
     if (HandleRegistration())
         return false;
-    if (!ClaimInstance())
-        return false;
     const bool server = m_commandLine.GetMode() == ZQVexsetCommandLine::Mode::Server;
+    if (!ClaimInstance()) {
+        // The server the bus started keeps the lock for a while after its
+        // last call; a start by hand still shows the launcher, whose
+        // dialogs run in this process.
+        if (!server)
+            RunLauncher();
+        return false;
+    }
     if (!ConnectBus()) {
         // Without the bus, or with the name held by someone else, the bus
         // server has nobody to serve; the launcher still works alone.
@@ -64,8 +83,7 @@ bool CVexsetApp::RunStartup()
         }
     }
     if (!server) {
-        CVexsetDlg launcher(m_config);
-        launcher.DoModal();
+        RunLauncher();
         return false;
     }
     // The windows of the dialogs come and go; the server stays until it
@@ -75,14 +93,22 @@ bool CVexsetApp::RunStartup()
     return true;
 }
 
+void CVexsetApp::RunLauncher()
+{
+    CVexsetDlg launcher(m_config);
+    launcher.DoModal();
+}
+
 bool CVexsetApp::HandleRegistration()
 {
     switch (m_commandLine.GetMode()) {
     case ZQVexsetCommandLine::Mode::Register:
         m_exitCode = VexsetServiceFile().Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
+        ReloadBusConfig();
         return true;
     case ZQVexsetCommandLine::Mode::Unregister:
         m_exitCode = VexsetServiceFile().Unregister() ? 0 : 1;
+        ReloadBusConfig();
         return true;
     default:
         return false;

@@ -1,8 +1,11 @@
 #pragma once
 // The configuration program's application object. Start-up, in order:
-// the registration switches write or remove the bus's service file and
-// end; a second instance ends at once; otherwise the configuration object
-// goes on the session bus under the program's name. Started by the bus
+// the registration switches write or remove the bus's service file, have
+// a running bus read its service files again, and end; a second server
+// ends at once; otherwise the configuration object
+// goes on the session bus under the program's name. Started by hand while
+// another instance runs (the bus server waiting for its next call), the
+// program shows a launcher of its own, off the bus. Started by the bus
 // (the embedding switch) the program has no window, stays when its last
 // dialog closes, and ends once no call has come for a while; started by
 // hand it shows its launcher and ends when the launcher closes.
@@ -47,6 +50,7 @@ public:
 
 private:
     bool RunStartup();
+    void RunLauncher();
     bool HandleRegistration();
     /// Takes the instance mutex; false when another instance holds it.
     bool ClaimInstance();

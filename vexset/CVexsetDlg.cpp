@@ -3,6 +3,7 @@
 #include "common/ZQConfigProxy.h"
 #include "common/ZQWinConstants.h"
 #include "vexset/CZQConfig.h"
+#include "vexset/ZQDialogFrame.h"
 #include "vexset/ZQVexsetHelp.h"
 
 #include <QEvent>
@@ -37,6 +38,12 @@ const ZQDialogTemplate kTemplate{
 }  // namespace
 
 CVexsetDlg::CVexsetDlg(CZQConfig& config) : ZQDialog(kTemplate), m_config(config) {}
+
+bool CVexsetDlg::OnInitDialog()
+{
+    ZQDialogFrame::Fix(*GetWindow(), true);
+    return ZQDialog::OnInitDialog();
+}
 
 bool CVexsetDlg::OnCommand(int id, int code)
 {

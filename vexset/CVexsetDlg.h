@@ -22,6 +22,7 @@ public:
     explicit CVexsetDlg(CZQConfig& config);
 
 protected:
+    bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
 

@@ -1,6 +1,9 @@
 #include "vexset/CZQConfig.h"
 
 #include "common/KeyBind.h"
+#include "common/ZQConfigProxy.h"
+#include "common/ZQUiService.h"
+#include "common/ZQWinConstants.h"
 #include "options/ZQOptions.h"
 #include "platform/ShellFolders.h"
 #include "vexset/CEditorViewerDlg.h"
@@ -71,8 +74,12 @@ void CZQConfig::ShowKeyBindList()
     const KeyBind keys = LoadKeyTable().value_or(UnassignedTable());
     const std::string folder = plat::GetTempPath();
     const std::string list = keys.WriteKeyList(folder);
-    if (!list.empty())
-        ShellExecuteOpen(list, {}, folder);
+    if (list.empty())
+        return;
+    // The system's text would speak of a missing file, though the list is
+    // there: what is missing is a program for it.
+    if (OpenWithAssociatedProgram(list, folder) != 0)
+        ZQUi().MessageBox("キー一覧を開けるプログラムがありません。\n" + list, ZQConfigProxy::kWindowTitle, MB_ICONWARNING);
 }
 
 std::optional<std::string> CZQConfig::GetFunctionStringOf(int shift, int virtualKey)

@@ -2,6 +2,7 @@
 
 #include "resources/ZQVexsetIntrospection.h"
 #include "vexset/CZQConfig.h"
+#include "vexset/ZQDialogOwner.h"
 
 #include <QDBusError>
 
@@ -96,8 +97,11 @@ QDBusMessage ZQConfigBusObject::Answer(const QDBusMessage& call)
         for (const DialogMethod& method : kDialogMethods) {
             if (member != QLatin1String(method.name))
                 continue;
-            if (!signature.isEmpty())
+            // The file manager adds its main window, which the dialog
+            // stays above; other callers call without it.
+            if (!signature.isEmpty() && signature != QLatin1String("t"))
                 return BadArguments(call, "");
+            const ZQDialogOwner owner(signature.isEmpty() ? 0 : arguments[0].toULongLong());
             (m_config.*method.run)();
             return call.createReply();
         }

@@ -171,3 +171,8 @@ bool ShellOpen(const std::string& directory, const std::string& file)
     OpenWithDesktop(file, directory);
     return true;
 }
+
+plat::DWORD OpenWithAssociatedProgram(const std::string& file, const std::string& directory)
+{
+    return OpenWithDesktop(file, directory);
+}

@@ -45,3 +45,9 @@ bool ShellExecuteOpen(const std::string& program, const std::string& arguments, 
 
 /// The same for `file`, reporting nothing.
 bool ShellOpen(const std::string& directory, const std::string& file);
+
+/// Opens `file` with the program the desktop associates with it, reporting
+/// nothing: 0 once a program took it, else why not (ERROR_NO_ASSOCIATION
+/// when the opener found no program, ERROR_FILE_NOT_FOUND when there is
+/// no opener).
+plat::DWORD OpenWithAssociatedProgram(const std::string& file, const std::string& directory);

@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -28,7 +32,24 @@ std::string FindTray(const std::string& folder)
     return std::string();
 }
 
-class ZqyFileSearchTest : public ZQE2ETest {};
+/// How many lines the tray at host path `tray` holds.
+long Lines(const std::string& tray)
+{
+    const std::string text = ZQE2ESession::ReadFile(tray);
+    return static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class ZqyFileSearchTest : public ZQE2ETest {
+protected:
+    /// Ctrl+F in the first pane, on the work folder's `folder`.
+    static bool OpenSearch(ZQE2ESession& s, const std::string& folder)
+    {
+        if (!s.Start({"/D1=" + s.Host(folder), "/D2=" + s.Host(folder)}))
+            return false;
+        s.Key("ctrl+f");
+        return s.WaitForWindow(kDialog);
+    }
+};
 
 TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsTheTrayItFills)
 {
@@ -62,6 +83,73 @@ TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsThe
 
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow(kDialog));
+}
+
+// A folder typed as a host path: the tray holds the program's paths, which
+// zqy's pane shows as the files they are.
+TEST_F(ZqyFileSearchTest, AFolderTypedAsAHostPathFillsATrayThePaneShows)
+{
+    ZQE2ESession s({"start/", "with space/a b.txt", "with space/c.txt", "with space/sub/d.txt", "with space/e.log"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(OpenSearch(s, "start"));
+    s.Type("*.txt");
+    s.Key("Tab");
+    s.Key("ctrl+a");
+    s.Type(s.Host("with space"));
+    s.Key("Return");
+
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.Title().find(".FTR - zq/y") != std::string::npos; }, "the tray in the pane"));
+    ASSERT_TRUE(s.WaitFor([&] { return Lines(tray) == 3; }, "three matches in the tray"));
+    const std::string lines = s.ReadFile(tray);
+    for (const std::string name : {"a b.txt", "c.txt", "sub\\d.txt"})
+        EXPECT_NE(lines.find("W:\\with space\\" + name + "\r\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find('/'), std::string::npos) << lines;
+    ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+    s.Save(s.Root(), "tray-of-a-host-folder");
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow(kDialog));
+}
+
+// Escape during a long search asks whether to stop; while the question is
+// open the search finds nothing more, and はい ends it there.
+TEST_F(ZqyFileSearchTest, WhileTheAbortQuestionIsOpenTheSearchStandsStill)
+{
+    ZQE2ESession s({"start/", "many/"});
+    constexpr int kFolders = 100;
+    constexpr int kFiles = 1000;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const fs::path path = fs::path(s.Host("many")) / ("d" + std::to_string(folder));
+        fs::create_directory(path);
+        for (int file = 0; file < kFiles; ++file)
+            std::ofstream(path / ("f" + std::to_string(file) + ".txt"));
+    }
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(OpenSearch(s, "start"));
+    s.Type("*.txt");
+    s.Key("Tab");
+    s.Key("ctrl+a");
+    s.Type(s.Host("many"));
+    s.Key("Return");
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForWindow("ファイル検索"));
+
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    // Longer than the search takes between two writes of the tray.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long asked = Lines(tray);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(Lines(tray), asked) << "the search went on behind the question";
+
+    s.Key("y");
+    ASSERT_TRUE(s.WaitForNoWindow("ファイル検索"));
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_LT(Lines(tray), kFolders * kFiles) << "はい ended the search";
+    s.Save(s.Root(), "search-stopped");
 }
 
 }  // namespace

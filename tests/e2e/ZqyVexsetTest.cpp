@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +26,61 @@
 extern char** environ;
 
 namespace {
+
+/// What the window manager reads on the session's display: which window a
+/// top-level window is transient for.
+class WindowHints {
+public:
+    explicit WindowHints(const std::string& display) : m_display(XOpenDisplay(display.c_str()), XCloseDisplay) {}
+    bool IsOpen() const { return m_display != nullptr; }
+
+    /// The shown top-level window titled `title`; 0 when none.
+    Window Find(const std::string& title) const
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Window found = 0;
+        if (!XQueryTree(m_display.get(), DefaultRootWindow(m_display.get()), &root, &parent, &children, &count))
+            return 0;
+        for (unsigned int i = 0; i < count && !found; ++i) {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(m_display.get(), children[i], &attributes) && attributes.map_state == IsViewable &&
+                Title(children[i]) == title)
+                found = children[i];
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+    /// The window `window` is transient for; 0 when none.
+    Window TransientFor(Window window) const
+    {
+        Window owner = 0;
+        return XGetTransientForHint(m_display.get(), window, &owner) ? owner : 0;
+    }
+
+private:
+    std::string Title(Window window) const
+    {
+        const Atom name = XInternAtom(m_display.get(), "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(m_display.get(), "UTF8_STRING", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string title;
+        if (XGetWindowProperty(m_display.get(), window, name, 0, 4096, False, utf8, &type, &format, &items, &after,
+                               &data) == Success &&
+            data) {
+            title.assign(reinterpret_cast<const char*>(data), items);
+            XFree(data);
+        }
+        return title;
+    }
+
+    std::unique_ptr<Display, int (*)(Display*)> m_display;
+};
 
 class ZqyVexsetTest : public ZQE2ETest {
 protected:
@@ -91,6 +150,51 @@ TEST_F(ZqyVexsetTest, AKeyBoundInVexsetWorksInZqyAtOnce)
 
     s.Key("q");
     EXPECT_TRUE(s.WaitForTitle("V:\\ - zq/y"));
+}
+
+// zqy waits for the dialog; the dialog is transient for zqy's main window,
+// so a window manager keeps it above zqy and brings it up when zqy is
+// clicked.
+TEST_F(ZqyVexsetTest, ASettingsDialogIsTransientForZqysMainWindow)
+{
+    ZQE2ESession s({"left/a.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(Register(s));
+    const std::optional<std::string> display = s.Output({"sh", "-c", "printf %s \"$DISPLAY\""});
+    ASSERT_TRUE(display.has_value());
+    const WindowHints hints(*display);
+    ASSERT_TRUE(hints.IsOpen());
+    const Window zqy = hints.Find(s.Title());
+    ASSERT_NE(zqy, 0u);
+
+    // Settings, then "標準テキストエディタ設定(&E)".
+    ASSERT_TRUE(OpenSettings(s, {"e"}, "標準テキストエディタの設定"));
+    const Window dialog = hints.Find("標準テキストエディタの設定");
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(hints.TransientFor(dialog), zqy);
+    s.Key("Escape");
+    EXPECT_TRUE(s.WaitForNoWindow("標準テキストエディタの設定"));
+}
+
+// Within its idle time the server the bus started holds the instance lock:
+// a start by hand then still shows a launcher.
+TEST_F(ZqyVexsetTest, StartedByHandBesideTheServerItShowsItsLauncher)
+{
+    ZQE2ESession s({"left/a.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(Register(s));
+    ASSERT_TRUE(OpenSettings(s, {"e"}, "標準テキストエディタの設定"));
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("標準テキストエディタの設定"));
+
+    ASSERT_TRUE(s.Run({"sh", "-c", "\"$0\" &", VEXSET_PROGRAM}));
+    ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
+    s.Key("Escape");
+    EXPECT_TRUE(s.WaitForNoWindow("zq/y 設定"));
 }
 
 TEST_F(ZqyVexsetTest, StartedByHandItShowsItsLauncher)

@@ -127,6 +127,12 @@ TEST_F(CVexfindDlgTest, OpensWithTheHistoryTheStartFolderAndAFreshTray)
     EXPECT_EQ(Control<QLineEdit>(1092)->text(), "T:\\start");
     EXPECT_TRUE(Control<QCheckBox>(1094)->isChecked());
     EXPECT_EQ(Control<QLineEdit>(1000)->text(), "T:\\settings\\検索結果(2).FTR");
+
+    // The program's window can be minimised, but keeps its size.
+    m_dialog->show();
+    EXPECT_TRUE(m_dialog->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(m_dialog->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(m_dialog->minimumSize(), m_dialog->maximumSize());
 }
 
 TEST_F(CVexfindDlgTest, ASearchFillsTheTrayShowsItAndRefreshesBothPanes)
@@ -150,6 +156,66 @@ TEST_F(CVexfindDlgTest, ASearchFillsTheTrayShowsItAndRefreshesBothPanes)
     EXPECT_EQ(plat::GetProfileString("History", "str0"), "*.txt");
     EXPECT_EQ(plat::GetProfileString("History", "str1"), "*.log");
     EXPECT_EQ(plat::GetProfileString("History", "FileTray"), "T:\\settings\\found");
+}
+
+std::vector<std::string> TrayPaths(const std::string& tray)
+{
+    std::vector<ZQTrayLine> lines;
+    EXPECT_TRUE(ZQTrayFile::Load(ZQPath(tray), lines));
+    std::vector<std::string> paths;
+    for (const ZQTrayLine& line : lines)
+        paths.push_back(line.path);
+    return paths;
+}
+
+// zqy reads the tray in its own grammar: a folder typed as a host path
+// gives the same lines as the same folder typed with its drive letter, and
+// a tray typed as a host path is taken too.
+TEST_F(CVexfindDlgTest, AFolderAndATrayTypedAsHostPathsGiveTheTrayLinesOfTheProgramPaths)
+{
+    m_tree.Add("start/with space/a b.txt");
+    Open();
+    Control<QLineEdit>(1092)->setText(QString::fromStdString(m_tree.Host("start/with space")));
+    Search("*.txt", QString::fromStdString(m_tree.Host("settings/hosttray")));
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_TRUE(m_prompts.warned.empty());
+    EXPECT_EQ(Status(), "検索結果：1件\nT:\\settings\\hosttray.ftr");
+
+    Control<QLineEdit>(1092)->setText("T:\\start\\with space");
+    Search("*.txt", "T:\\settings\\programtray");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_EQ(TrayPaths("T:\\settings\\hosttray.ftr"), (std::vector<std::string>{"T:\\start\\with space\\a b.txt"}));
+    EXPECT_EQ(TrayPaths("T:\\settings\\hosttray.ftr"), TrayPaths("T:\\settings\\programtray.ftr"));
+}
+
+// The history holds "*.TXT": what is typed is what is searched and saved,
+// never completed from the history, and the first Enter searches.
+TEST_F(CVexfindDlgTest, ATypedPatternIsSearchedAsTypedWithAHistoryThatWouldCompleteIt)
+{
+    plat::WriteProfileString("History", "str0", "*.TXT");
+    Open();
+    m_dialog->show();
+    QLineEdit* typed = Control<QComboBox>(1480)->lineEdit();
+    typed->clear();
+    QTest::keyClicks(typed, "*.t");
+    EXPECT_EQ(Control<QComboBox>(1480)->currentText(), "*.t");
+    Control<QLineEdit>(1000)->setText("T:\\settings\\short");
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_EQ(m_manager.calls.size(), 2u) << "the first Enter searches";
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_EQ(Status(), "検索結果：0件\n");
+
+    Control<QComboBox>(1480)->setFocus();
+    typed->clear();
+    QTest::keyClicks(typed, "*.txt");
+    Control<QLineEdit>(1000)->setText("T:\\settings\\full");
+    QTest::keyClick(typed, Qt::Key_Return);
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_EQ(TrayPaths("T:\\settings\\full.ftr").size(), 2u);
+    m_dialog->reject();
+    EXPECT_EQ(plat::GetProfileString("History", "str0"), "*.txt");
+    EXPECT_EQ(plat::GetProfileString("History", "str1"), "*.t");
+    EXPECT_EQ(plat::GetProfileString("History", "str2"), "");
 }
 
 TEST_F(CVexfindDlgTest, AFileThatIsNoTrayIsEmptiedOnlyWhenTheUserSaysSo)

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -65,6 +68,39 @@ TEST_F(CVexsetAppTest, ASecondInstanceEndsAtOnce)
     ASSERT_NE(running, nullptr);
     CVexsetApp app({"/Automation"});
     EXPECT_FALSE(app.InitInstance());
+    EXPECT_FALSE(NameTaken());
+    app.ExitInstance();
+    plat::CloseMutex(running);
+}
+
+// The server the bus started holds the lock for a while after its last
+// call; started by hand then, the program still shows its launcher, which
+// can be minimised but keeps its size.
+TEST_F(CVexsetAppTest, StartedByHandWhileTheServerRunsItShowsItsLauncher)
+{
+    plat::HANDLE running = plat::CreateMutex(ZQConfigProxy::kMutexName);
+    ASSERT_NE(running, nullptr);
+    QString shown;
+    Qt::WindowFlags flags;
+    bool fixedSize = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* launcher = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!launcher || !launcher->isVisible())
+            return;
+        shown = launcher->windowTitle();
+        flags = launcher->windowFlags();
+        fixedSize = launcher->minimumSize() == launcher->maximumSize();
+        launcher->reject();
+    });
+    closer.start(20);
+    CVexsetApp app({});
+    EXPECT_FALSE(app.InitInstance());
+    closer.stop();
+    EXPECT_EQ(shown, QString::fromUtf8(ZQConfigProxy::kWindowTitle));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(fixedSize);
     EXPECT_FALSE(NameTaken());
     app.ExitInstance();
     plat::CloseMutex(running);

@@ -6,14 +6,19 @@
 #include "platform/Profile.h"
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
+#include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQFakeProgram.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
+#include "tests/ui/ZQModalDriver.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +103,55 @@ TEST_F(CZQConfigTest, TheKeyListGoesToThePrivateTemporaryFolderAndOpens)
     ASSERT_TRUE(plat::ReadFileContents(list, &text));
     EXPECT_NE(text.find("[Ctrl] + " + std::string(10, ' ') + "[C]" + std::string(10, ' ') + "ファイルコピー\n"),
               std::string::npos);
+}
+
+// No opener on the path: the list is written, and the message says that
+// nothing could open it, naming it, instead of calling it missing.
+TEST_F(CZQConfigTest, AKeyListNoProgramCanOpenIsNamedAsWritten)
+{
+    UseKeyFile({{0x09, 'C', 32785}});
+    const std::string oldPath = std::getenv("PATH");
+    m_tree.Add("empty/");
+    ::setenv("PATH", m_tree.Host("empty").c_str(), 1);
+    m_config.ShowKeyBindList();
+    ::setenv("PATH", oldPath.c_str(), 1);
+
+    const std::string list = plat::GetTempPath() + "zqy_key.txt";
+    EXPECT_NE(plat::GetFileAttributes(list), plat::INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text, "キー一覧を開けるプログラムがありません。\n" + list);
+    EXPECT_EQ(m_ui.Boxes()[0].caption, "zq/y 設定");
+}
+
+// A settings dialog keeps the size its controls need and offers neither
+// minimising nor maximising.
+TEST_F(CZQConfigTest, TheSettingsDialogsHaveFixedFramesWithoutMinimiseOrMaximise)
+{
+    struct Row {
+        const char* name;
+        void (CZQConfig::*show)();
+    };
+    const Row rows[] = {
+        {"editor", &CZQConfig::ShowDefaultTextEditorDlg},
+        {"viewer", &CZQConfig::ShowDefaultTextViewerDlg},
+        {"keys", &CZQConfig::ShowKeyBindDlg},
+        {"others", &CZQConfig::ShowOtherOptionsDlg},
+    };
+    EnsureTestApplication();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Qt::WindowFlags flags;
+        bool fixedSize = false;
+        WhenModalShows([&](QWidget& window) {
+            flags = window.windowFlags();
+            fixedSize = window.minimumSize() == window.maximumSize();
+            static_cast<QDialog&>(window).reject();
+        });
+        (m_config.*row.show)();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_TRUE(fixedSize);
+    }
 }
 
 TEST_F(CZQConfigTest, TheMouseSettingsDoNothing)

@@ -5,10 +5,15 @@
 #include "common/ZQServiceFile.h"
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
+#include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
+#include "ui/commands/ZQConfigClient.h"
 
 #include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,6 +114,65 @@ bool WaitUntilNotRunning()
     return true;
 }
 
+/// A session bus started before the program is registered, reading service
+/// files from the private home's data folder, which does not exist yet.
+class RunningBus {
+public:
+    explicit RunningBus(const std::string& home) : m_socket(home + "/bus")
+    {
+        const std::string services = home + "/.local/share/dbus-1/services";
+        const std::string config = home + "/bus.conf";
+        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << m_socket
+                              << "</listen><servicedir>" << services
+                              << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                              << "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        std::vector<std::string> argv = {"dbus-daemon", "--nofork", "--config-file=" + config};
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        if (::posix_spawnp(&m_pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+            m_pid = 0;
+        const auto deadline = Clock::now() + 20s;
+        while (m_pid > 0 && !fs::exists(m_socket) && Clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+    }
+    ~RunningBus()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("running"));
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    RunningBus(const RunningBus&) = delete;
+    RunningBus& operator=(const RunningBus&) = delete;
+
+    std::string Address() const { return "unix:path=" + m_socket; }
+    QDBusConnection Connect() const
+    {
+        return QDBusConnection::connectToBus(QString::fromStdString(Address()), QStringLiteral("running"));
+    }
+
+private:
+    std::string m_socket;
+    pid_t m_pid = 0;
+};
+
+/// Runs `argv` as a client of the bus at `address`.
+Ran RunOnBus(const std::string& address, std::vector<std::string> argv)
+{
+    const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = old ? old : "";
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    Ran ran = RunProgram(std::move(argv));
+    if (old)
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return ran;
+}
+
 class VexsetProcessTest : public ::testing::Test {
 protected:
     fs::path ServiceFile() const { return fs::path(m_home.Home()) / ".local/share/dbus-1/services/vmr.zqy.Vexset.service"; }
@@ -143,6 +208,27 @@ TEST_F(VexsetProcessTest, RegisteredTheBusStartsItWithTheEmbeddingSwitchAndItAns
     const Ran unknown = CallOnPrivateBus("GetFunctionStringOf", {"int32:2", "int32:67"});
     EXPECT_NE(unknown.status, 0) << "nothing starts it any more";
     EXPECT_EQ(RunProgram({VEXSET_PROGRAM, "/UnregServer"}).status, 0) << "removing no file is no failure";
+}
+
+// Registered after the bus started, the program is at once what the bus
+// can start and what the file manager's installation check finds; and no
+// longer once unregistered.
+TEST_F(VexsetProcessTest, ARegistrationOnARunningBusIsSeenAtOnce)
+{
+    EnsureTestApplication();
+    RunningBus running(m_home.Home());
+    QDBusConnection bus = running.Connect();
+    ASSERT_TRUE(bus.isConnected());
+    const QString service = QString::fromLatin1(ZQServiceFile::kVexsetService);
+    ASSERT_FALSE(ZQConfigClient::IsInstalled(bus));
+
+    ASSERT_EQ(RunOnBus(running.Address(), {VEXSET_PROGRAM, "-RegServer"}).status, 0);
+    EXPECT_TRUE(bus.interface()->activatableServiceNames().value().contains(service));
+    EXPECT_TRUE(ZQConfigClient::IsInstalled(bus));
+
+    ASSERT_EQ(RunOnBus(running.Address(), {VEXSET_PROGRAM, "-UnregServer"}).status, 0);
+    EXPECT_FALSE(bus.interface()->activatableServiceNames().value().contains(service));
+    EXPECT_FALSE(ZQConfigClient::IsInstalled(bus));
 }
 
 }  // namespace

@@ -149,6 +149,8 @@ TEST_F(ZQConfigBusObjectTest, AnswersLeftUnsetAreEmpty)
         {QStringLiteral("GetKeyCodeOf"), {QStringLiteral("ファイルコピー")}, QStringLiteral("ii"), {2, 0x43}},
         {QStringLiteral("GetKeyCodeOf"), {QStringLiteral("ない機能")}, QStringLiteral("ii"), {0, 0}},
         {QStringLiteral("ShowMouseOptionDlg"), {}, QString(), {}},
+        // zqy's call, with the window the dialog is to stay above.
+        {QStringLiteral("ShowMouseOptionDlg"), {QVariant::fromValue(qulonglong(0x2a00007))}, QString(), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method.toStdString());

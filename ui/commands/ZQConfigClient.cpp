@@ -1,10 +1,16 @@
 #include "ui/commands/ZQConfigClient.h"
 
+#include "common/ZQServiceFile.h"
+#include "platform/FileApi.h"
+#include "ui/framework/ZQQtUiService.h"
+
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QEventLoop>
+#include <QMainWindow>
 
 #include <climits>
 
@@ -20,9 +26,14 @@ bool ZQConfigClient::Call(const std::string& method)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    const QDBusMessage message = QDBusMessage::createMethodCall(
+    QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
         QString::fromStdString(method));
+    // The dialog is to stay above the window that waits for it.
+    ZQQtUiService* ui = ZQQtUiService::Instance();
+    QMainWindow* window = ui ? ui->GetMainWindow() : nullptr;
+    if (window)
+        message << static_cast<qulonglong>(window->winId());
     QDBusPendingCall pending = bus.asyncCall(message, kNoTimeout);
     QDBusPendingCallWatcher watcher(pending);
     if (!watcher.isFinished()) {
@@ -31,4 +42,16 @@ bool ZQConfigClient::Call(const std::string& method)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return !watcher.isError();
+}
+
+bool ZQConfigClient::IsInstalled(const QDBusConnection& bus)
+{
+    QDBusConnectionInterface* daemon = bus.interface();
+    if (!daemon)
+        return false;
+    const QString service = QString::fromLatin1(kService);
+    if (daemon->isServiceRegistered(service).value() || daemon->activatableServiceNames().value().contains(service))
+        return true;
+    const std::string file = ZQServiceFile(ZQServiceFile::kVexsetService).GetPath();
+    return !file.empty() && plat::GetFileAttributes(file) != plat::INVALID_FILE_ATTRIBUTES;
 }

@@ -7,6 +7,8 @@
 
 #include <string>
 
+class QDBusConnection;
+
 class ZQConfigClient {
 public:
     static constexpr const char* kService = "vmr.zqy.Vexset";
@@ -15,7 +17,14 @@ public:
 
     ZQConfigClient() = delete;
 
-    /// Calls the method `method` (no arguments) and waits for its answer.
+    /// Calls the dialog method `method` with the main window's id, which
+    /// the dialog is kept above, and waits for its answer.
     /// False when the program could not be reached or the call failed.
     static bool Call(const std::string& method);
+
+    /// Whether `bus` can reach the program: it runs, the bus can start it,
+    /// or its service file is where the bus reads such files (a bus that
+    /// has not read its folder again since then still starts it when
+    /// called).
+    static bool IsInstalled(const QDBusConnection& bus);
 };

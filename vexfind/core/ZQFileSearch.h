@@ -35,6 +35,8 @@ struct ZQSearchRequest {
 struct ZQSearchProgress {
     bool running = false;
     bool aborted = false;
+    /// The walk stands still at a pause.
+    bool held = false;
     int hits = 0;
     /// The folder being walked.
     std::string folder;
@@ -60,6 +62,10 @@ public:
     void Start(ZQSearchRequest request);
     /// Ends the walk at its next name; what was found is still written.
     void Abort();
+    /// Holds the walk before its next name (while the user is asked
+    /// whether to abort) until Resume or Abort.
+    void Pause();
+    void Resume();
     /// Waits for the search thread to end.
     void Wait();
     ZQSearchProgress GetProgress() const;
@@ -77,6 +83,7 @@ private:
     ZQSearchRequest m_request;
     std::unique_ptr<ZQSearchWalk> m_walk;
     std::atomic<bool> m_abort{false};
+    bool m_paused = false;
     plat::DWORD m_lastFlush = 0;
 
     mutable std::mutex m_mutex;

@@ -1,4 +1,4 @@
-#include "vexfind/ZQSearchWalk.h"
+#include "vexfind/core/ZQSearchWalk.h"
 
 #include "common/ZQPath.h"
 #include "platform/FindApi.h"
@@ -55,6 +55,41 @@ bool ZQSearchWalk::Run(const std::string& folder)
     return Walk(folder);
 }
 
+void ZQSearchWalk::Abort()
+{
+    std::lock_guard lock(m_gate);
+    m_abort = true;
+    m_resumed.notify_all();
+}
+
+void ZQSearchWalk::Pause()
+{
+    std::lock_guard lock(m_gate);
+    m_paused = true;
+}
+
+void ZQSearchWalk::Resume()
+{
+    std::lock_guard lock(m_gate);
+    m_paused = false;
+    m_resumed.notify_all();
+}
+
+bool ZQSearchWalk::IsHeld() const
+{
+    std::lock_guard lock(m_gate);
+    return m_held;
+}
+
+bool ZQSearchWalk::Stopped()
+{
+    std::unique_lock lock(m_gate);
+    m_held = m_paused && !m_abort;
+    m_resumed.wait(lock, [this] { return !m_paused || m_abort; });
+    m_held = false;
+    return m_abort;
+}
+
 bool ZQSearchWalk::Walk(const std::string& folder)
 {
     m_entering(folder);
@@ -68,7 +103,7 @@ bool ZQSearchWalk::FindMatches(const std::string& folder)
     plat::WIN32_FIND_DATA data;
     FindHandle find(ZQPath::Join(folder, m_pattern), &data);
     for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
-        if (m_abort)
+        if (Stopped())
             return true;
         m_found(ZQPath::Join(folder, data.cFileName));
     }
@@ -80,7 +115,7 @@ bool ZQSearchWalk::WalkSubfolders(const std::string& folder)
     plat::WIN32_FIND_DATA data;
     FindHandle find(ZQPath::Join(folder, "*.*"), &data);
     for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
-        if (m_abort)
+        if (Stopped())
             return true;
         if (IsFolderToEnter(data) && Walk(ZQPath::Join(folder, data.cFileName)))
             return true;

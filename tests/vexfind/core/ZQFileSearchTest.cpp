@@ -1,4 +1,4 @@
-#include "vexfind/ZQFileSearch.h"
+#include "vexfind/core/ZQFileSearch.h"
 
 #include "filelist/virtual/ZQTrayFile.h"
 #include "tests/support/ZQFakeClock.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,48 @@ TEST_F(ZQFileSearchTest, ANameNoTrayLineCanHoldIsReportedAndTheRestWritten)
     EXPECT_EQ(progress.hits, 3);
     EXPECT_EQ(progress.unwritten, (std::vector<std::string>{"T:\\start\\end.txt "}));
     EXPECT_EQ(TrayPaths(), kMatches);
+}
+
+/// Waits until the walk stands still at its pause.
+bool WaitUntilHeld(const ZQFileSearch& search)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!search.GetProgress().held) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// While the user is asked whether to abort, the walk stands still: the
+// count the question interrupted is the count after はい, and いいえ lets the
+// walk go on to the end.
+TEST_F(ZQFileSearchTest, APausedWalkFindsNothingMoreUntilItGoesOnOrIsAborted)
+{
+    constexpr int kFiles = 300;
+    for (int index = 0; index < kFiles; ++index)
+        m_tree.Add("many/f" + std::to_string(index) + ".txt");
+    for (const bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn ? "いいえ" : "はい");
+        ZQFileSearch search;
+        search.Start({"T:\\many", "*.txt", true, m_tray});
+        search.Pause();
+        ASSERT_TRUE(WaitUntilHeld(search));
+        const int held = search.GetProgress().hits;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(search.GetProgress().hits, held);
+        EXPECT_TRUE(search.GetProgress().running);
+
+        if (goOn)
+            search.Resume();
+        else
+            search.Abort();
+        search.Wait();
+        const ZQSearchProgress progress = search.GetProgress();
+        EXPECT_EQ(progress.aborted, !goOn);
+        EXPECT_EQ(progress.hits, goOn ? kFiles : held);
+    }
 }
 
 // The tray's folder turns read-only after the tray was made: the last

@@ -1,4 +1,4 @@
-#include "vexfind/ZQSearchHistory.h"
+#include "vexfind/core/ZQSearchHistory.h"
 
 #include "platform/Profile.h"
 

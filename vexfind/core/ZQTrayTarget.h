@@ -12,14 +12,18 @@ public:
     /// The file manager's settings folder, or "" when it does not answer.
     using SettingsFolder = std::function<std::string()>;
 
-    /// The tray offered at start: `saved` (the last one used), or
+    /// The tray offered at start: `saved` (the last one typed), or
     /// "検索結果.FTR" in the file manager's settings folder (the private
-    /// temporary folder when it does not answer); either made unique, so
-    /// that a new search never empties an earlier result unasked.
+    /// temporary folder when it does not answer); named as a search would
+    /// write it (".ftr" added when there is no extension) and then made
+    /// unique, so that a new search never empties an earlier result unasked.
+    /// ("T:\a\jp" with jp.ftr there) ⇒ "T:\a\jp(2).ftr".
     static ZQPath Initial(const std::string& saved, const SettingsFolder& settingsFolder);
 
-    /// The tray a typed `text` names: relative to `base` unless absolute,
-    /// with ".ftr" added when it has no extension.
+    /// The tray a typed `text` names, in either grammar (a host path or ~
+    /// too): relative to `base` unless absolute, with ".ftr" added when it
+    /// has no extension. Empty for a host path that no drive holds.
+    /// ("/tmp/x/found", …) ⇒ "T:\found.ftr" (T=/tmp/x); ("r", "T:\a") ⇒ "T:\a\r.ftr".
     static ZQPath FromTyped(const std::string& text, const std::string& base);
 
     /// An existing file whose extension is not FTR: emptying it for the

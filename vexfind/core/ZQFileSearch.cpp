@@ -1,8 +1,8 @@
-#include "vexfind/ZQFileSearch.h"
+#include "vexfind/core/ZQFileSearch.h"
 
 #include "common/ZQClock.h"
 #include "filelist/virtual/ZQTrayFile.h"
-#include "vexfind/ZQSearchWalk.h"
+#include "vexfind/core/ZQSearchWalk.h"
 
 #include <exception>
 #include <utility>
@@ -22,6 +22,7 @@ void ZQFileSearch::Start(ZQSearchRequest request)
     m_abort = false;
     {
         std::lock_guard lock(m_mutex);
+        m_paused = false;
         m_queue.clear();
         m_progress = ZQSearchProgress();
         m_progress.running = true;
@@ -37,6 +38,22 @@ void ZQFileSearch::Abort()
         m_walk->Abort();
 }
 
+void ZQFileSearch::Pause()
+{
+    std::lock_guard lock(m_mutex);
+    m_paused = true;
+    if (m_walk)
+        m_walk->Pause();
+}
+
+void ZQFileSearch::Resume()
+{
+    std::lock_guard lock(m_mutex);
+    m_paused = false;
+    if (m_walk)
+        m_walk->Resume();
+}
+
 void ZQFileSearch::Wait()
 {
     if (m_thread.joinable())
@@ -46,7 +63,9 @@ void ZQFileSearch::Wait()
 ZQSearchProgress ZQFileSearch::GetProgress() const
 {
     std::lock_guard lock(m_mutex);
-    return m_progress;
+    ZQSearchProgress progress = m_progress;
+    progress.held = m_walk && m_walk->IsHeld();
+    return progress;
 }
 
 void ZQFileSearch::Run() noexcept
@@ -72,6 +91,8 @@ void ZQFileSearch::Walk()
             [this](const std::string& folder) { Entering(folder); });
         if (m_abort)
             m_walk->Abort();
+        if (m_paused)
+            m_walk->Pause();
     }
     m_lastFlush = Clock().TickCount();
     m_walk->Run(m_request.folder);

@@ -7,11 +7,13 @@
 // endless. A folder that cannot be listed gives no matches and no
 // subfolders.
 //
-// Run runs on one thread; Abort may be called from any thread and ends the
-// walk at its next name.
+// Run runs on one thread; Abort, Pause and Resume may be called from any
+// thread and take effect at the walk's next name.
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 
 class ZQSearchWalk {
@@ -25,17 +27,30 @@ public:
 
     /// Walks `folder` (program grammar); true when the walk was aborted.
     bool Run(const std::string& folder);
-    void Abort() { m_abort = true; }
+    /// Ends the walk at its next name, also when it is paused.
+    void Abort();
     bool IsAborted() const { return m_abort; }
+    /// Holds the walk before its next name until Resume or Abort.
+    void Pause();
+    void Resume();
+    /// The walk stands still at a pause.
+    bool IsHeld() const;
 
 private:
     bool Walk(const std::string& folder);
     bool FindMatches(const std::string& folder);
     bool WalkSubfolders(const std::string& folder);
+    /// Before each name: waits while paused; true when aborted.
+    bool Stopped();
 
     std::string m_pattern;
     bool m_subfolders;
     Found m_found;
     Entering m_entering;
     std::atomic<bool> m_abort{false};
+
+    mutable std::mutex m_gate;
+    std::condition_variable m_resumed;
+    bool m_paused = false;
+    bool m_held = false;
 };

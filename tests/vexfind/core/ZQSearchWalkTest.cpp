@@ -1,4 +1,4 @@
-#include "vexfind/ZQSearchWalk.h"
+#include "vexfind/core/ZQSearchWalk.h"
 
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScopedMount.h"

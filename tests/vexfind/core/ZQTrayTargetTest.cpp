@@ -1,0 +1,72 @@
+#include "vexfind/core/ZQTrayTarget.h"
+
+#include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQTempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ZQTrayTargetTest : public ::testing::Test {
+protected:
+    ZQTempTree m_tree{{"settings/検索結果.FTR", "work/notes.txt", "work/jp.ftr", "work/old.FTR"}};
+    ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
+};
+
+// The offered name is unique as the search will write it (".ftr" added to a
+// name without extension), so that a new search never empties the file an
+// earlier one filled.
+TEST_F(ZQTrayTargetTest, TheOfferedTrayNeverEmptiesAnEarlierResult)
+{
+    struct Case {
+        std::string saved;
+        std::string offered;
+    };
+    const std::vector<Case> cases = {
+        {"", "T:\\settings\\検索結果(2).FTR"},
+        {"T:\\work\\jp", "T:\\work\\jp(2).ftr"},
+        {m_tree.Host("work/jp"), "T:\\work\\jp(2).ftr"},
+        {"T:\\work\\new", "T:\\work\\new.ftr"},
+        {"T:\\work\\old.FTR", "T:\\work\\old(2).FTR"},
+        {"T:\\work\\notes.txt", "T:\\work\\notes(2).txt"},
+        {"T:\\work\\new.ftr", "T:\\work\\new.ftr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        EXPECT_EQ(ZQTrayTarget::Initial(c.saved, [] { return std::string("T:\\settings"); }).GetText(), c.offered);
+    }
+
+    const ZQPath temporary = ZQTrayTarget::Initial("", [] { return std::string(); });
+    EXPECT_EQ(temporary.GetFileName(), "検索結果.FTR");
+    EXPECT_TRUE(temporary.GetParent().IsDirectory());
+}
+
+// Typed in the program's grammar or as a host path, a tray is the same.
+TEST_F(ZQTrayTargetTest, TypedPaths)
+{
+    struct Case {
+        std::string typed;
+        std::string tray;
+    };
+    const std::vector<Case> cases = {
+        {"T:\\work\\found", "T:\\work\\found.ftr"},
+        {"T:\\work\\found.", "T:\\work\\found.ftr"},
+        {"T:\\work\\found.txt", "T:\\work\\found.txt"},
+        {"T:\\work\\found.FTR", "T:\\work\\found.FTR"},
+        {"found", "T:\\work\\found.ftr"},
+        {m_tree.Host("work/hosttray"), "T:\\work\\hosttray.ftr"},
+        {m_tree.Host("work/kept.log"), "T:\\work\\kept.log"},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(ZQTrayTarget::FromTyped(test.typed, "T:\\work").GetText(), test.tray) << test.typed;
+
+    EXPECT_TRUE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work\\notes.txt")));
+    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\settings\\検索結果.FTR")));
+    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work\\absent.txt")));
+    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work")));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "vexfind/core/ZQTrayTarget.h"
+
+#include "common/ZQFileUtil.h"
+#include "common/ZQTypedPath.h"
+#include "platform/ShellFolders.h"
+
+namespace {
+
+ZQPath WithTrayExtension(ZQPath tray)
+{
+    if (!tray.IsEmpty() && tray.GetExtension().empty())
+        tray.AddExtension("ftr");
+    return tray;
+}
+
+}  // namespace
+
+ZQPath ZQTrayTarget::Initial(const std::string& saved, const SettingsFolder& settingsFolder)
+{
+    ZQPath tray(ZQTypedPath::ToProgram(saved));
+    if (tray.IsEmpty()) {
+        std::string folder = settingsFolder();
+        if (folder.empty())
+            folder = plat::GetTempPath();
+        tray = ZQPath(folder, "検索結果.FTR");
+    }
+    // The name checked is the one a search would write: a tray saved
+    // without its extension gets ".ftr" only when searching.
+    tray = WithTrayExtension(tray);
+    ZQPath unique;
+    return MakeUniqueFileName(tray, unique) ? unique : tray;
+}
+
+ZQPath ZQTrayTarget::FromTyped(const std::string& text, const std::string& base)
+{
+    const std::string typed = ZQTypedPath::ToProgram(text);
+    if (typed.empty())
+        return ZQPath();
+    ZQPath tray(typed);
+    if (!tray.IsAbsolute())
+        tray = ZQPath(base, typed);
+    return WithTrayExtension(tray);
+}
+
+bool ZQTrayTarget::IsOtherFile(const ZQPath& tray)
+{
+    return tray.IsFile() && !tray.HasExtension("FTR");
+}
