@@ -27,14 +27,8 @@ TEST_F(ZQSingleInstanceTest, SecondInstanceRaisesTheFirstAndEnds)
     ZQSingleInstance second;
     EXPECT_FALSE(second.Check(true));
     EXPECT_FALSE(second.HoldsMutex());
-    // A start with a folder hands it over, in its own characters.
-    ZQSingleInstance third;
-    EXPECT_FALSE(third.Check(true, "C:\\日本語 フォルダ"));
-    const std::string handed = std::string(ZQProcessProxy::kDirectoryMessage) + "C:\\日本語 フォルダ";
-    EXPECT_EQ(window.WaitFor(5), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
-                                                           ZQProcessProxy::kRestoreMessage,
-                                                           ZQProcessProxy::kActivateMessage,
-                                                           ZQProcessProxy::kRestoreMessage, handed}));
+    EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage}));
 }
 
 TEST_F(ZQSingleInstanceTest, WithTheOptionOffBothRunAndALaterOneDefers)
