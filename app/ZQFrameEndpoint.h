@@ -2,8 +2,7 @@
 // Answers the window messages other instances send the main window (bring
 // it to the front, restore it, close it) through the main window's
 // endpoint; a folder sent to it is not shown, as a second start hands
-// nothing over. User-interface thread; the
-// window is not owned.
+// nothing over. User-interface thread; the window is not owned.
 
 #include "platform/WinTypes.h"
 

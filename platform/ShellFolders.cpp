@@ -284,11 +284,11 @@ std::string GetTempPath()
     if (!runtime.empty())
         candidates.push_back(runtime + "/zqy");
     candidates.push_back("/tmp/zqy-" + std::to_string(::geteuid()));
-    if (std::string own = OwnRuntimeFolder(); !own.empty())
-        candidates.push_back(std::move(own));
     for (const auto& host : candidates)
         if (UsePrivateFolder(host))
             return FromHost(host) + "\\";
+    if (const std::string own = OwnRuntimeFolder(); !own.empty() && UsePrivateFolder(own))
+        return FromHost(own) + "\\";
     detail::Fail(ERROR_ACCESS_DENIED);
     return {};
 }

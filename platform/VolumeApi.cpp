@@ -1,6 +1,6 @@
 #include "platform/VolumeApi.h"
-#include "platform/VolumeMount.h"
 
+#include "platform/VolumeMount.h"
 #include "platform/detail/DriveTable.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/HostIo.h"
