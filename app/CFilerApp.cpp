@@ -106,10 +106,14 @@ bool CFilerApp::InitInstance()
 
 bool CFilerApp::RunStartup()
 {
+    if (RunRegistration())
+        return false;
     m_storeNotice = CheckSettingsStore();
     ReadSingleInstanceOption();
-    if (!m_instance.Check(ZQOptions::Forbid2ndInst, ZQSingleInstance::FolderToHandOver(m_commandLine)))
+    if (!m_instance.Check(ZQOptions::Forbid2ndInst))
         return false;
+    if (!m_instance.HoldsMutex())
+        Notice(ZQSingleInstance::kNoLockNotice);
     if (!RegisterComServer() || !CheckInstallation())
         return false;
     m_root.StartServices(!m_commandLine.HasSwitch("/NODLL"));
@@ -138,18 +142,23 @@ bool CFilerApp::RunStartup()
     return true;
 }
 
+bool CFilerApp::RunRegistration()
+{
+    const ZQCommandLine::Registration asked = m_commandLine.GetRegistration();
+    if (asked == ZQCommandLine::Registration::None)
+        return false;
+    const ZQServiceFile service(ZQAutomationNames::kService);
+    const bool registering = asked == ZQCommandLine::Registration::Register;
+    const bool done = registering ? service.Register(QCoreApplication::applicationFilePath().toStdString())
+                                  : service.Unregister();
+    if (!done)
+        Notice(service.FailureText(registering));
+    m_exitCode = done ? 0 : 1;
+    return true;
+}
+
 bool CFilerApp::RegisterComServer()
 {
-    switch (m_commandLine.GetRegistration()) {
-    case ZQCommandLine::Registration::Register:
-        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
-        return false;
-    case ZQCommandLine::Registration::Unregister:
-        m_exitCode = ZQServiceFile(ZQAutomationNames::kService).Unregister() ? 0 : 1;
-        return false;
-    case ZQCommandLine::Registration::None:
-        break;
-    }
     // Without the bus the program still runs, only without automation;
     // another instance owning the name leaves this one without it too.
     m_root.StartAutomation(Notice);

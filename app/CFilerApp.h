@@ -57,6 +57,10 @@ public:
 
 private:
     bool RunStartup();
+    /// Registers or unregisters the automation server when the command line
+    /// asks for it, whether or not another instance runs, and tells a
+    /// failure on standard error; true when it was asked (start-up ends).
+    bool RunRegistration();
     bool RegisterComServer();
     bool CheckInstallation();
     void CreateMainWindow();

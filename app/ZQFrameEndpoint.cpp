@@ -1,9 +1,7 @@
 #include "app/ZQFrameEndpoint.h"
 
 #include "common/ZQQuillProxy.h"
-#include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
-#include "filelist/ZQFolderFactory.h"
 #include "platform/SyncApi.h"
 #include "ui/mainframe/ZQCommonDialogs.h"
 
@@ -47,17 +45,5 @@ void ZQFrameEndpoint::OnWindowMessage(const std::string& message)
             m_window->showNormal();
     } else if (message == ZQProcessProxy::kCloseMessage) {
         m_window->close();
-    } else if (const std::string folder = ZQProcessProxy::DirectoryOf(message); !folder.empty()) {
-        ShowFolder(folder);
     }
-}
-
-void ZQFrameEndpoint::ShowFolder(const std::string& folder)
-{
-    // The sender may have been started from a shell with a host path.
-    const std::string path = ZQTypedPath::ToProgram(folder);
-    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
-    if (!factory || path.empty())
-        return;
-    factory->ChangeFolderOfCurrentTab(factory->GetActivePaneIndex(), ZQPath(path), {}, true);
 }

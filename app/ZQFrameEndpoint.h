@@ -1,8 +1,8 @@
 #pragma once
 // Answers the window messages other instances send the main window (bring
-// it to the front, restore it, close it, show a folder in the current
-// pane) through the main window's endpoint. User-interface thread; the
-// window is not owned.
+// it to the front, restore it, close it) through the main window's
+// endpoint; a folder sent to it is not shown, as a second start hands
+// nothing over. User-interface thread; the window is not owned.
 
 #include "platform/WinTypes.h"
 
@@ -25,7 +25,6 @@ public:
 
 private:
     void OnWindowMessage(const std::string& message);
-    void ShowFolder(const std::string& folder);
 
     plat::HANDLE m_endpoint = nullptr;
     QMainWindow* m_window = nullptr;

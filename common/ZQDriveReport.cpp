@@ -4,6 +4,7 @@
 #include "common/ZQPath.h"
 #include "common/ZQSizeText.h"
 #include "platform/VolumeApi.h"
+#include "platform/VolumeMount.h"
 
 #include <cstdio>
 
@@ -36,8 +37,16 @@ ZQDriveReport ZQDriveReport::Query(const std::string& path)
 {
     ZQDriveReport report;
     report.root = ZQPath(path).GetRoot();
-    const std::string queried = GetVolumeRoot(path);
-    report.typeText = DriveTypeTextOf(queried);
+    std::string queried = GetVolumeRoot(path);
+    // A local folder may lie on a file system mounted below its drive's
+    // root: the report is of that volume, named by its folder.
+    if (!ZQPath(path).IsUNC()) {
+        if (std::string mounted = plat::GetVolumePathName(path); !mounted.empty() && mounted != queried) {
+            queried = mounted;
+            report.root = mounted;
+        }
+    }
+    report.typeText = DriveTypeText(queried, plat::GetDriveType(queried));
 
     plat::VolumeInformation volume;
     if (plat::GetVolumeInformation(queried, &volume)) {
@@ -60,8 +69,12 @@ ZQDriveReport ZQDriveReport::Query(const std::string& path)
     }
     report.sectorsPerCluster = sectorsPerCluster;
     report.bytesPerSector = bytesPerSector;
-    report.freeBytes = GetFreeSpace(queried);
-    report.totalBytes = GetTotalSpace(queried);
+    plat::ULONGLONG freeToCaller = 0;
+    plat::ULONGLONG total = 0;
+    if (plat::GetDiskFreeSpaceEx(queried, &freeToCaller, &total, nullptr)) {
+        report.freeBytes = freeToCaller;
+        report.totalBytes = total;
+    }
     // Counted from the bytes, so that a volume of more than 2^32 clusters
     // is not cut short.
     const std::uint64_t cluster = report.sectorsPerCluster * report.bytesPerSector;

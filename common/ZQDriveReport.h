@@ -12,7 +12,8 @@ struct ZQDriveReport {
     /// The report dialog's caption.
     static constexpr const char* kTitle = "ドライブ情報";
 
-    /// The drive's root as the report names it ("C:\", "\\srv\share").
+    /// The volume's root as the report names it ("C:\", "\\srv\share",
+    /// "C:\dev\shm\").
     std::string root;
     std::string label;
     /// DriveTypeTextOf the root.
@@ -29,8 +30,10 @@ struct ZQDriveReport {
     plat::DWORD flags = 0;
     std::string fileSystemName;
 
-    /// The facts of the drive holding `path`, asked at its root with a
-    /// trailing separator (a share's root is only a root with one). A
+    /// The facts of the volume holding `path`, asked at its root with a
+    /// trailing separator (a share's root is only a root with one), or at
+    /// the folder where it is mounted when that lies below the drive's
+    /// root (a tmpfs in a folder of C:), which the report then names. A
     /// "FAT32" volume counts in clusters of 8 sectors of 512 bytes. What
     /// the system does not answer stays empty or 0.
     static ZQDriveReport Query(const std::string& path);

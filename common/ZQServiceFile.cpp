@@ -27,6 +27,20 @@ std::string ShellQuoted(const std::string& text)
     return quoted + "'";
 }
 
+// Before it splits the line, the bus reads the value as a key file does,
+// where a backslash starts an escape ("\\" stands for one backslash); any
+// other escape makes it refuse the whole file.
+std::string KeyFileValue(const std::string& text)
+{
+    std::string value;
+    for (char c : text) {
+        if (c == '\\')
+            value += '\\';
+        value += c;
+    }
+    return value;
+}
+
 }  // namespace
 
 ZQServiceFile::ZQServiceFile(std::string service, std::string switches)
@@ -49,15 +63,19 @@ std::string ZQServiceFile::Contents(const std::string& program) const
     if (program.empty() || std::any_of(program.begin(), program.end(), control))
         return {};
     const std::string switches = m_switches.empty() ? std::string() : " " + m_switches;
-    return "[D-BUS Service]\nName=" + m_service + "\nExec=" + ShellQuoted(program) + switches + "\n";
+    return "[D-BUS Service]\nName=" + m_service + "\nExec=" + KeyFileValue(ShellQuoted(program)) + switches + "\n";
 }
 
 bool ZQServiceFile::Register(const std::string& program) const
 {
     std::string path = GetPath();
-    std::string contents = Contents(program);
-    if (path.empty() || contents.empty())
+    if (path.empty())
         return false;
+    std::string contents = Contents(program);
+    if (contents.empty()) {
+        plat::SetLastError(plat::ERROR_BAD_PATHNAME);
+        return false;
+    }
     return CreateDirectoryTree(ZQPath(path).GetParent()) && plat::ReplaceFileContents(path, contents);
 }
 
@@ -70,4 +88,12 @@ bool ZQServiceFile::Unregister() const
         return true;
     plat::DWORD error = plat::GetLastError();
     return error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND;
+}
+
+std::string ZQServiceFile::FailureText(bool registering) const
+{
+    const std::string reason = plat::FormatMessage(plat::GetLastError());
+    const std::string path = GetPath();
+    const std::string what = registering ? "セッションバスに登録できません" : "セッションバスの登録を解除できません";
+    return what + " (" + m_service + ")" + (path.empty() ? std::string() : ": " + path) + ": " + reason;
 }

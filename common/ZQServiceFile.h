@@ -27,11 +27,18 @@ public:
     std::string Contents(const std::string& program) const;
 
     /// Writes the service file for `program` (a host path), creating its
-    /// folders. False when it cannot be written.
+    /// folders. False with the last error set when it cannot be written
+    /// (ERROR_BAD_PATHNAME for a path no Exec line can carry).
     bool Register(const std::string& program) const;
 
-    /// Removes the service file; true also when there was none.
+    /// Removes the service file; true also when there was none. False with
+    /// the last error set.
     bool Unregister() const;
+
+    /// What the user is told when Register (`registering`) or Unregister
+    /// failed: the file and the reason of the last error, so read at once
+    /// after the call.
+    std::string FailureText(bool registering) const;
 
 private:
     std::string m_service;

@@ -33,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZQArchiveFiles;
@@ -268,6 +269,8 @@ private:
     bool MoveCurrentTabWithin(int pane, int newIndex);
     void RestartIconReader(ZQFileOperator& list);
     int AppendRestoredTab(int pane, const ZQCountedPtr<ZQHistoryLine>& line, const ZQPath& folder);
+    /// Whether the tab's latest change is one a restore started; forgets it.
+    bool TakeRestoreChange(int pane, int tab);
     void WaitForChangers();
     void RetireAllLists();
     /// Removes the map's folders that only the map holds; m_archiveLock held.
@@ -278,6 +281,10 @@ private:
     std::array<ZQPane, 2> m_panes{ZQPane(0), ZQPane(1)};
     int m_activePane = 0;
     std::string m_lastNotifiedPath;
+    /// The folder changes a pane's restore started, as {tab id, change
+    /// number}: they complete after the restore has returned, and the
+    /// add-ins hear of none of them.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_restoreChanges;
     /// The path changers started, so that shut-down can wait for them.
     std::vector<ZQWorkThreadRef> m_changers;
     /// The user has been told that the tab state file cannot be read.

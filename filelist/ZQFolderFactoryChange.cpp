@@ -116,7 +116,26 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
     if (const auto* archive = dynamic_cast<const ZQArchiveFiles*>(list); archive && archive->GetRefusedCount() > 0)
         text += " 展開先の外を指す名前のファイル" + std::to_string(archive->GetRefusedCount()) + "個は表示しません";
     StatusText.Emit(text.c_str());
+    // A restored folder is the last one told without telling it.
+    const bool restored = TakeRestoreChange(pane, tab);
+    if (restored)
+        FolderFactoryServices().SuppressDirectoryNotify(false);
     NotifyTabChanged(pane, tab);
+    if (restored)
+        FolderFactoryServices().SuppressDirectoryNotify(true);
+}
+
+bool ZQFolderFactory::TakeRestoreChange(int pane, int tab)
+{
+    const ZQTab* target = GetTab(pane, tab);
+    if (!target)
+        return false;
+    const auto found = std::find(m_restoreChanges.begin(), m_restoreChanges.end(),
+                                 std::pair{target->GetId(), target->GetChange()});
+    if (found == m_restoreChanges.end())
+        return false;
+    m_restoreChanges.erase(found);
+    return true;
 }
 
 bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
@@ -349,8 +368,11 @@ bool ZQFolderFactory::RestorePane(int pane)
     // would drop the change's result.
     LoadTabInfo();
     bool result = false;
-    for (int index = 0; index < static_cast<int>(starts.size()); ++index)
+    for (int index = 0; index < static_cast<int>(starts.size()); ++index) {
         result = StartFolderChange(pane, index, starts[index].first, starts[index].second, record[index]);
+        if (const ZQTab* tab = result ? GetTab(pane, index) : nullptr)
+            m_restoreChanges.emplace_back(tab->GetId(), tab->GetChange());
+    }
     FolderFactoryServices().SuppressDirectoryNotify(true);
     return result;
 }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <random>
@@ -177,6 +178,8 @@ std::vector<std::string> SearchFolders(const char* homeVariable, const char* hom
 /// a real folder of this user's that no one else can enter.
 bool UsePrivateFolder(const std::string& host)
 {
+    if (detail::Faulted("GetTempPath", host))
+        return false;
     if (::mkdir(host.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     // Opened without following a link, so the checks hold for what is used.
@@ -189,6 +192,22 @@ bool UsePrivateFolder(const std::string& host)
         usable = ::fchmod(fd, 0700) == 0;
     ::close(fd);
     return usable;
+}
+
+/// A runtime folder in the user's own cache folder, one per host (a home
+/// shared between machines must not share sockets and locks): for when
+/// the shared temporary folder's name was taken by someone else. The
+/// cache folder is made when missing; "" without a home.
+std::string OwnRuntimeFolder()
+{
+    const std::string cache = BaseDirectory("XDG_CACHE_HOME", "/.cache");
+    if (cache.empty())
+        return {};
+    ::mkdir(cache.c_str(), 0700);
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0 || host[0] == '\0' || std::strchr(host, '/'))
+        std::snprintf(host, sizeof host, "%s", "localhost");
+    return cache + "/zqy-run-" + host;
 }
 
 std::string HexNumber(UINT number)
@@ -268,6 +287,8 @@ std::string GetTempPath()
     for (const auto& host : candidates)
         if (UsePrivateFolder(host))
             return FromHost(host) + "\\";
+    if (const std::string own = OwnRuntimeFolder(); !own.empty() && UsePrivateFolder(own))
+        return FromHost(own) + "\\";
     detail::Fail(ERROR_ACCESS_DENIED);
     return {};
 }

@@ -45,8 +45,10 @@ std::vector<std::string> GetXdgDataDirectories();
 std::vector<std::string> GetXdgConfigDirectories();
 
 /// The private per-user temporary folder ($XDG_RUNTIME_DIR/zqy, else
-/// /tmp/zqy-<uid>), created mode 0700 with its owner checked, with a
-/// trailing backslash, as GetTempPath gives it. Empty on failure.
+/// /tmp/zqy-<uid>, else, when someone else made that name first, the
+/// cache folder's zqy-run-<host>), created mode 0700 with its owner
+/// checked, with a trailing backslash, as GetTempPath gives it. Empty on
+/// failure.
 std::string GetTempPath();
 
 /// Makes a unique file in `dir` named prefix + hex number + ".tmp",

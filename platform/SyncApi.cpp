@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -40,6 +41,29 @@ std::string NameKey(const std::string& name)
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+// The desktop session a process belongs to, as its display names it: the
+// same user on another display (another login, another session bus) has
+// named objects of its own. ":0" and ":0.0" are one display.
+std::string DesktopSession()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 && *x11) {
+        std::string display = x11;
+        const std::size_t colon = display.rfind(':');
+        if (colon != std::string::npos)
+            display = display.substr(0, display.find('.', colon));
+        return "x11 " + display;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? std::string("wayland ") + wayland : std::string();
+}
+
+// The file name of a named object in the runtime folder.
+std::string ObjectFile(const char* kind, const std::string& name, const char* suffix)
+{
+    return std::string(kind) + NameKey(DesktopSession() + '\n' + name) + suffix;
 }
 
 // The host path of a file in the private runtime folder; empty with the
@@ -104,7 +128,7 @@ private:
 // holder existed; with `mayCreate` false a mutex nobody holds is not opened.
 HANDLE AcquireMutex(const std::string& name, bool mayCreate, bool* created)
 {
-    std::string path = RuntimeFile("m-" + NameKey(name) + ".lock");
+    std::string path = RuntimeFile(ObjectFile("m-", name, ".lock"));
     if (path.empty())
         return nullptr;
     NameGuard guard(path + ".guard");
@@ -145,7 +169,7 @@ bool FillAddress(const std::string& path, sockaddr_un* address)
 
 std::string EndpointPath(const std::string& name)
 {
-    return RuntimeFile("w-" + NameKey(name) + ".sock");
+    return RuntimeFile(ObjectFile("w-", name, ".sock"));
 }
 
 // Connects to the endpoint at `path`; -1 with errno set when nobody listens.

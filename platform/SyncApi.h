@@ -1,7 +1,10 @@
 #pragma once
-// Named objects shared between the processes of one user: named mutexes and
-// the "windows" of other processes, both kept in the private runtime folder
-// (the folder GetTempPath gives, mode 0700, owner checked).
+// Named objects shared between the processes of one user in one desktop
+// session: named mutexes and the "windows" of other processes, both kept
+// in the private runtime folder (the folder GetTempPath gives, mode 0700,
+// owner checked) and keyed by the display ($DISPLAY without its screen
+// number, else $WAYLAND_DISPLAY), so that a process on another display
+// neither finds nor blocks them.
 //
 // Each call returns what Windows returns (null or FALSE on failure) and sets
 // the thread's last error on failure.

@@ -1,5 +1,6 @@
 #include "platform/VolumeApi.h"
 
+#include "platform/VolumeMount.h"
 #include "platform/detail/DriveTable.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/HostIo.h"
@@ -471,6 +472,28 @@ UINT GetDriveType(const std::string& root)
     if (host.empty())
         return DRIVE_NO_ROOT_DIR;
     return DriveTypeOf(*DriveTable::Current(), host);
+}
+
+std::string GetVolumePathName(const std::string& path)
+{
+    const std::string host = VolumeHostPath("GetVolumePathName", path);
+    if (host.empty())
+        return {};
+    const auto table = DriveTable::Current();
+    const DriveEntry* drive = table->DriveOf(host);
+    if (!drive) {
+        detail::Fail(ERROR_PATH_NOT_FOUND);
+        return {};
+    }
+    // A file system mounted below the drive's folder is a folder of that
+    // drive, as a volume mounted in a folder is.
+    const MountEntry* mount = table->MountOf(host);
+    if (mount && mount->mountPoint != drive->hostRoot && detail::HostPathHolds(drive->hostRoot, mount->mountPoint)) {
+        const std::string folder = FromHost(mount->mountPoint);
+        if (!folder.empty())
+            return folder + "\\";
+    }
+    return std::string{drive->letter, ':', '\\'};
 }
 
 BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info)

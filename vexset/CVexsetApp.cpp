@@ -101,18 +101,18 @@ void CVexsetApp::RunLauncher()
 
 bool CVexsetApp::HandleRegistration()
 {
-    switch (m_commandLine.GetMode()) {
-    case ZQVexsetCommandLine::Mode::Register:
-        m_exitCode = VexsetServiceFile().Register(QCoreApplication::applicationFilePath().toStdString()) ? 0 : 1;
-        ReloadBusConfig();
-        return true;
-    case ZQVexsetCommandLine::Mode::Unregister:
-        m_exitCode = VexsetServiceFile().Unregister() ? 0 : 1;
-        ReloadBusConfig();
-        return true;
-    default:
+    const ZQVexsetCommandLine::Mode mode = m_commandLine.GetMode();
+    const bool registering = mode == ZQVexsetCommandLine::Mode::Register;
+    if (!registering && mode != ZQVexsetCommandLine::Mode::Unregister)
         return false;
-    }
+    const ZQServiceFile service = VexsetServiceFile();
+    const bool done = registering ? service.Register(QCoreApplication::applicationFilePath().toStdString())
+                                  : service.Unregister();
+    if (!done)
+        std::fprintf(stderr, "vexset: %s\n", service.FailureText(registering).c_str());
+    m_exitCode = done ? 0 : 1;
+    ReloadBusConfig();
+    return true;
 }
 
 bool CVexsetApp::ClaimInstance()

@@ -1,9 +1,7 @@
 #include "app/core/ZQSingleInstance.h"
 
-#include "app/core/ZQCommandLine.h"
 #include "common/ZQQuillProxy.h"
 #include "platform/SyncApi.h"
-#include "platform/VolumeApi.h"
 
 ZQSingleInstance::~ZQSingleInstance()
 {
@@ -11,7 +9,7 @@ ZQSingleInstance::~ZQSingleInstance()
         plat::CloseMutex(m_mutex);
 }
 
-bool ZQSingleInstance::Check(bool forbidSecond, const std::string& folder)
+bool ZQSingleInstance::Check(bool forbidSecond)
 {
     const ZQQuillProxy running;
     if (forbidSecond && running.IsRunning()) {
@@ -19,23 +17,9 @@ bool ZQSingleInstance::Check(bool forbidSecond, const std::string& folder)
         // is not raised, as with a window that is still being made.
         running.Activate();
         running.Restore();
-        running.SendDirectory(folder);
         return false;
     }
     if (!m_mutex)
         m_mutex = plat::CreateMutex(running.MutexName());
     return true;
-}
-
-std::string ZQSingleInstance::FolderToHandOver(const ZQCommandLine& line)
-{
-    for (const char* option : {"/D=", "/NT=", "/D1=", "/D2=", "/NT1=", "/NT2="}) {
-        const ZQPath folder = line.GetSwitchPath(option);
-        if (folder.IsEmpty())
-            continue;
-        const std::string host = plat::ToHost(folder);
-        const std::string absolute = host.empty() ? std::string() : plat::FromHost(host);
-        return absolute.empty() ? folder.GetText() : absolute;
-    }
-    return {};
 }

@@ -6,7 +6,7 @@
 
 #include "app/core/ZQAppServices.h"
 #include "app/ZQCompositionRoot.h"
-#include "app/core/ZQSingleInstance.h"
+#include "common/ZQQuillProxy.h"
 #include "common/ZQHook.h"
 #include "common/text/ZQCodec.h"
 #include "filelist/ZQCurrentDir.h"
@@ -204,20 +204,23 @@ TEST_F(CFilerAppTest, ASessionChangesFoldersSwitchesTabsAndCopies)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-// A second start with a folder leaves it to the running instance, which
-// shows it in its current pane; a host path is taken as well.
-TEST_F(CFilerAppTest, AFolderHandedOverByASecondStartShowsInTheCurrentPane)
+// A second start only brings the running instance forward: a folder sent
+// to its window is not shown, the panes keep theirs.
+TEST_F(CFilerAppTest, TheWindowShowsNoFolderSentToIt)
 {
     CFilerApp app({"/D1=T:\\src", "/D2=T:\\dst", "/NOAUTOEXEC"});
     ASSERT_TRUE(app.InitInstance());
     ASSERT_TRUE(Shows(app, 1, "T:\\dst"));
     app.GetMainFrame()->ActivatePane(0);
+    app.GetMainFrame()->showMinimized();
 
-    ZQSingleInstance second;
-    EXPECT_FALSE(second.Check(true, "T:\\other"));
-    EXPECT_TRUE(Shows(app, 0, "T:\\other"));
-    EXPECT_FALSE(second.Check(true, m_tree.Host("dst")));
-    EXPECT_TRUE(Shows(app, 0, "T:\\dst"));
+    // Served in the order sent: once restored, the folder has been seen.
+    const ZQQuillProxy running;
+    EXPECT_TRUE(running.SendDirectory("T:\\other"));
+    EXPECT_TRUE(running.Restore());
+    EXPECT_TRUE(RunUntil(app, [&] { return !app.GetMainFrame()->isMinimized(); }));
+    EXPECT_TRUE(Shows(app, 0, "T:\\src"));
+    EXPECT_TRUE(Shows(app, 1, "T:\\dst"));
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

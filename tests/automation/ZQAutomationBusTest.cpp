@@ -213,12 +213,18 @@ TEST_F(ZQAutomationBusTest, FailuresAreNamedErrorsWithTheJapaneseDescription)
         {ZQAutomationNames::kControlPath, ZQAutomationNames::kControlInterface, "GetWindowRect", {7},
          "vmr.zqy.Quillzap.Error.Failed", "取得に失敗しました"},
     };
+    // Every error a call answers is the one the shipped description names.
+    QFile file(ZQY_AUTOMATION_XML);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString shipped = QString::fromUtf8(file.readAll());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method);
         QDBusMessage reply = Call(row.path, row.interface, row.method, row.arguments);
         ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
         EXPECT_EQ(reply.errorName().toStdString(), row.name);
         EXPECT_EQ(reply.errorMessage().toStdString(), row.message);
+        EXPECT_TRUE(shipped.contains(QString::fromUtf8(row.name) + " ")) << "not described: " << row.name;
+        EXPECT_TRUE(shipped.contains(QString::fromUtf8(row.message))) << "not described: " << row.message;
     }
     EXPECT_EQ(m_host.Take(), std::vector<std::string>{});
 }

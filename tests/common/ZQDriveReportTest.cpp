@@ -3,6 +3,7 @@
 #include "common/ZQDriveInfo.h"
 #include "common/ZQSizeText.h"
 #include "platform/VolumeApi.h"
+#include "platform/VolumeMount.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
@@ -148,6 +149,25 @@ TEST(ZQDriveReportTest, AMissingDriveGivesAnEmptyReport)
     EXPECT_EQ(report.totalBytes, 0u);
     EXPECT_EQ(report.totalClusters, 0u);
     EXPECT_EQ(Lines(report.Format()).size(), 18u);
+}
+
+// A folder on a file system mounted below C:'s root (a tmpfs under
+// /dev/shm) is reported with that volume, not with the root's.
+TEST(ZQDriveReportTest, AFolderOnAVolumeMountedInAFolderReportsThatVolume)
+{
+    ZQTempTree memory({"x/"}, "/dev/shm");
+    ZQScopedDrives drives(std::vector<std::pair<char, std::string>>{});
+    const std::string folder = plat::FromHost(memory.Host("x"));
+    ASSERT_EQ(folder.rfind("C:\\dev\\shm\\", 0), 0u) << folder;
+    const ZQDriveReport report = ZQDriveReport::Query(folder);
+    EXPECT_EQ(report.root, "C:\\dev\\shm\\");
+    EXPECT_EQ(report.fileSystemName, "tmpfs");
+    EXPECT_EQ(report.typeText, "RAM-DISK ");
+    plat::ULONGLONG total = 0;
+    ASSERT_TRUE(plat::GetDiskFreeSpaceEx(folder, nullptr, &total, nullptr));
+    EXPECT_EQ(report.totalBytes, total);
+    EXPECT_EQ(ZQDriveReport::Query("C:\\").root, "C:\\");
+    EXPECT_NE(ZQDriveReport::Query("C:\\").fileSystemName, "tmpfs");
 }
 
 TEST(ZQDriveReportTest, ASharesRootIsAskedWithItsSeparator)

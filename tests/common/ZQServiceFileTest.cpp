@@ -1,5 +1,6 @@
 #include "common/ZQServiceFile.h"
 
+#include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 
@@ -42,7 +43,9 @@ TEST(ZQServiceFileContentsTest, QuotesTheProgramForTheExecLine)
     };
     const Row rows[] = {
         {"/usr/bin/zqy", "'/usr/bin/zqy'"},
-        {"/opt/zq y/it's/zqy", "'/opt/zq y/it'\\''s/zqy'"},
+        // The quote escaped for the split, its backslash for the key file.
+        {"/opt/zq y/it's/zqy", "'/opt/zq y/it'\\\\''s/zqy'"},
+        {"/opt/back\\slash/zqy", "'/opt/back\\\\slash/zqy'"},
         {"/opt/$HOME;rm -rf ~/`x`", "'/opt/$HOME;rm -rf ~/`x`'"},
         {"/opt/line\nExec=/bin/evil", ""},
         {"/opt/tab\tname", ""},
@@ -71,9 +74,13 @@ TEST_F(ZQServiceFileTest, RegisterWritesTheFileWithItsFoldersAndUnregisterRemove
     EXPECT_TRUE(Quillzap().Unregister());
 }
 
-TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothing)
+TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothingAndSaysWhy)
 {
     EXPECT_FALSE(Quillzap().Register("/opt/a\nb"));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_BAD_PATHNAME);
+    const std::string text = Quillzap().FailureText(true);
+    EXPECT_NE(text.find("vmr.zqy.Quillzap"), std::string::npos) << text;
+    EXPECT_NE(text.find(Quillzap().GetPath()), std::string::npos) << text;
     EXPECT_FALSE(fs::exists(ServiceFile()));
 }
 

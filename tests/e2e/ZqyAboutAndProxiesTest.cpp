@@ -1,9 +1,9 @@
 // What describes a user's setup and what reaches a running zqy, in a real
 // window: the About box from the help menu lists the archiver libraries
 // with their versions and the environment; the drive report shows the
-// pane's drive; a wallpaper bitmap set in the screen settings shows behind
+// volume of the pane's folder; a wallpaper bitmap set in the screen settings shows behind
 // the file list and stays after a restart; a second start with a folder
-// hands it to the running zqy, which shows it.
+// ends and leaves the running zqy as it was.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -72,27 +73,50 @@ TEST_F(ZqyAboutAndProxiesTest, TheAboutBoxListsTheLibrariesAndTheEnvironment)
     EXPECT_TRUE(s.Quit());
 }
 
-TEST_F(ZqyAboutAndProxiesTest, TheDriveReportShowsThePanesDrive)
+// The drive report names the volume that holds the pane's folder: the
+// work drive, and for a folder on a tmpfs under /dev/shm (a file system
+// with no drive of its own, seen through C:) that tmpfs, not the root's.
+TEST_F(ZqyAboutAndProxiesTest, TheDriveReportShowsTheVolumeOfThePanesFolder)
 {
     if (!HaveXclip())
         GTEST_SKIP() << "no xclip to read the report with";
+    std::string pattern = (fs::path("/dev/shm") / "zqy-vol-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{pattern};
     ZQE2ESession s({"docs/a.txt"});
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
-    s.Key("alt+v");
-    ASSERT_TRUE(s.WaitForPopup());
-    s.Key("v");
-    ASSERT_TRUE(s.WaitForWindow("ドライブ情報"));
-    s.Save(s.ShotOf("ドライブ情報"), "drive-report");
+    const auto showReport = [&](const std::string& shot) {
+        s.Key("alt+v");
+        EXPECT_TRUE(s.WaitForPopup());
+        s.Key("v");
+        EXPECT_TRUE(s.WaitForWindow("ドライブ情報"));
+        s.Save(s.ShotOf("ドライブ情報"), shot);
+        const std::string report = CopiedReport(s, "ドライブ情報");
+        s.Key("Escape");
+        EXPECT_TRUE(s.WaitForNoWindow("ドライブ情報"));
+        return report;
+    };
 
-    const std::string report = CopiedReport(s, "ドライブ情報");
+    std::string report = showReport("drive-report");
     EXPECT_EQ(report.rfind("★ドライブ情報★", 0), 0u) << report;
     EXPECT_NE(report.find("W:\\"), std::string::npos) << report;
     EXPECT_NE(report.find("全体の容量"), std::string::npos) << report;
     EXPECT_NE(report.find("ファイルシステム名称： "), std::string::npos) << report;
 
-    s.Key("Escape");
-    ASSERT_TRUE(s.WaitForNoWindow("ドライブ情報"));
+    const std::string name = fs::path(pattern).filename().string();
+    ASSERT_TRUE(s.OpenInFirstPane(pattern, "C:\\dev\\shm\\" + name + " - zq/y"));
+    report = showReport("drive-report-tmpfs");
+    EXPECT_NE(report.find("\nC:\\dev\\shm\\\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("ファイルシステム名称： tmpfs"), std::string::npos) << report;
+    EXPECT_NE(report.find("RAM-DISK"), std::string::npos) << report;
     EXPECT_TRUE(s.Quit());
 }
 
@@ -119,16 +143,21 @@ TEST_F(ZqyAboutAndProxiesTest, AWallpaperShowsBehindTheFileListAndStaysAfterARes
     }
 }
 
-TEST_F(ZqyAboutAndProxiesTest, ASecondStartHandsItsFolderToTheRunningOne)
+// A second start brings the running zqy forward and ends; the folder on
+// its command line is not handed over, the running one keeps its panes.
+TEST_F(ZqyAboutAndProxiesTest, ASecondStartEndsAndHandsNothingOver)
 {
     ZQE2ESession s({"docs/a.txt", "other/b.txt"});
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("docs"), "/D2=" + s.Host("docs")}));
     ASSERT_TRUE(s.WaitForTitle("W:\\docs - zq/y"));
 
-    // The second start ends at once, leaving the folder to the first.
-    EXPECT_TRUE(s.Run({ZQY_PROGRAM, "/D=" + s.Host("other")}));
-    ASSERT_TRUE(s.WaitForTitle("W:\\other - zq/y"));
-    s.Save(s.Shot(), "folder-handed-over");
+    EXPECT_TRUE(s.Run({ZQY_PROGRAM, "/D=" + s.Host("other"), "/NT2=" + s.Host("other")}));
+    ASSERT_TRUE(s.WaitUntilStill("W:\\docs - zq/y"));
+    EXPECT_EQ(s.Title(), "W:\\docs - zq/y");
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitUntilStill("W:\\docs - zq/y"));
+    EXPECT_EQ(s.Title(), "W:\\docs - zq/y");
+    s.Save(s.Shot(), "nothing-handed-over");
     EXPECT_TRUE(s.Quit());
 }
 

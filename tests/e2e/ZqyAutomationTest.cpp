@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -31,6 +32,13 @@ protected:
 
     /// A string argument as gdbus reads it.
     static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+    /// The first number of what gdbus printed; -1 when there is none.
+    static int FirstNumber(const std::optional<std::string>& printed)
+    {
+        int number = -1;
+        return printed && std::sscanf(printed->c_str(), "(%d", &number) == 1 ? number : -1;
+    }
 };
 
 TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEvents)
@@ -84,6 +92,82 @@ TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEven
     ASSERT_TRUE(s.Quit());
     EXPECT_TRUE(s.WaitFor([&] { return heard("._IZQControlEvents.OnZQExit ()"); }, "the exit heard"));
     s.Run({"sh", "-c", "kill $(cat '" + monitorPid + "')"});
+}
+
+// A script marks two files of the active pane and clears the marks again;
+// the screen follows each time: the two rows show their marks at once, and
+// look as before once the marks are gone. The script reads the same marks
+// the screen shows.
+TEST_F(ZqyAutomationTest, MarksAScriptSetsAndClearsShowOnTheScreen)
+{
+    ZQE2ESession s({"marks/", "marks/a.txt", "marks/b.txt", "marks/c.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    ASSERT_TRUE(s.StartInBothPanes("marks"));
+    ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+    const std::string title = s.Title();
+    const std::string pane = std::to_string(FirstNumber(Call(s, "ZQListModel", "get_CurrentPane")));
+    ASSERT_NE(pane, "-1");
+
+    const auto moveTo = [&](const std::string& name) {
+        EXPECT_TRUE(Call(s, "ZQListModel", "MoveCursorToName", {pane, Quoted(name)}));
+        return s.WaitFor([&] { return Call(s, "ZQListModel", "GetCursorItemNameOf", {pane}) == "('" + name + "',)\n"; },
+                         "the cursor on " + name);
+    };
+    struct Row {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    // The screen rectangle of a file's row, from the cursor's cell on it.
+    const auto rowOf = [&](const std::string& name) {
+        Row row;
+        EXPECT_TRUE(moveTo(name));
+        const std::optional<std::string> printed = Call(s, "ZQControl", "GetWindowRect", {pane == "0" ? "5" : "6"});
+        EXPECT_TRUE(printed && std::sscanf(printed->c_str(), "(%d, %d, %d, %d)", &row.left, &row.top, &row.right,
+                                           &row.bottom) == 4)
+            << printed.value_or("no answer");
+        return row;
+    };
+    const auto crop = [&](const ZQE2EImage& screen, const Row& row) {
+        return screen.Crop(row.left, row.top, row.right - row.left, row.bottom - row.top);
+    };
+    const Row a = rowOf("a.txt");
+    const Row b = rowOf("b.txt");
+    ASSERT_GT(a.right - a.left, 0);
+    ASSERT_NE(a.top, b.top);
+    ASSERT_TRUE(moveTo("c.txt"));
+    ASSERT_TRUE(s.WaitUntilStill(title));
+    const ZQE2EImage unmarked = s.Root();
+
+    const auto markBoth = [&](const char* mark) {
+        for (const char* name : {"a.txt", "b.txt"}) {
+            EXPECT_TRUE(moveTo(name));
+            EXPECT_TRUE(Call(s, "ZQListModel", "SetCursorMarkOf", {pane, mark}));
+        }
+        EXPECT_TRUE(moveTo("c.txt"));
+        EXPECT_TRUE(Call(s, "ZQListView", "RedrawAllViews"));
+    };
+    markBoth("1");
+    const std::string both = "(['W:\\\\marks\\\\a.txt', 'W:\\\\marks\\\\b.txt'],)\n";
+    EXPECT_EQ(Call(s, "ZQListModel", "GetSelectedItems"), both);
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+            const ZQE2EImage now = s.Root();
+            return crop(now, a) != crop(unmarked, a) && crop(now, b) != crop(unmarked, b);
+        },
+        "both marks on the screen"));
+
+    markBoth("0");
+    EXPECT_EQ(Call(s, "ZQListModel", "GetSelectedItems"), "(['W:\\\\marks\\\\c.txt'],)\n");
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+            const ZQE2EImage now = s.Root();
+            return crop(now, a) == crop(unmarked, a) && crop(now, b) == crop(unmarked, b);
+        },
+        "both marks gone from the screen"));
+    ASSERT_TRUE(s.Quit());
 }
 
 }  // namespace

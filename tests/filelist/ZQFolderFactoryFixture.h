@@ -57,8 +57,11 @@ public:
             copies.emplace_back(dynamic_cast<ZQFileOperator*>(op->Clone().release()));
         return copies;
     }
+    // As the add-in notifier: nothing is recorded while suppressed.
     bool NotifyDirectoryChanged(int pane, const std::string& path) override
     {
+        if (suppressed > 0)
+            return false;
         notified.emplace_back(pane, path);
         return true;
     }

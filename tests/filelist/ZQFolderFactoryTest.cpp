@@ -388,12 +388,17 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneFromTheHistoryAndTheTabStateFile)
     EXPECT_FALSE(factory->GetPane(0)->GetTab(0)->IsLocked());
     EXPECT_TRUE(factory->GetPane(0)->GetTab(1)->IsLocked());
     EXPECT_EQ(factory->GetPane(0)->GetTab(0)->GetHistoryLine().Get(), history.GetLine(0, 0).Get());
-    EXPECT_EQ(services.suppressCalls, 2);
+    EXPECT_GE(services.suppressCalls, 2);
     EXPECT_EQ(services.suppressed, 0);
     const std::vector<std::string> expected{"TabInserted 0 0 T:\\a", "TabInserted 0 1 T:\\b", "TabSelected 0 1",
                                             "TabCaptionChanged 0 1"};
     std::vector<std::string> restoring(log.lines.begin(), log.lines.begin() + 4);
     EXPECT_EQ(restoring, expected);
+    // The restored folders, read after the restore returned, are not
+    // news to the add-ins; the first change after them is.
+    EXPECT_TRUE(services.notified.empty());
+    Show(0, "T:\\c");
+    EXPECT_EQ(services.notified, (std::vector<std::pair<int, std::string>>{{0, "T:\\c"}}));
 }
 
 TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDirectory)

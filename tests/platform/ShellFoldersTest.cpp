@@ -113,6 +113,36 @@ TEST_F(ShellFoldersTest, TempFolderIsPrivateToTheUser)
     }
 }
 
+// Without a runtime folder, a shared temporary folder someone else made
+// first is refused; the folder then is one in the user's own cache folder
+// (made when missing), per host, as private as the others.
+TEST_F(ShellFoldersTest, TempFolderTakenBySomeoneElseGivesWayToOneOfTheUsersOwn)
+{
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = saved ? saved : "";
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string cache = m_home.Home() + "/new-cache";
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    const std::string own = cache + "/zqy-run-" + host;
+
+    plat::InjectFault("GetTempPath", plat::ERROR_ACCESS_DENIED, "/tmp/zqy-");
+    EXPECT_EQ(plat::GetTempPath(), OnC(own) + "\\");
+    struct stat st {};
+    ASSERT_EQ(::lstat(own.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    // Nothing usable anywhere: no folder, and the caller is told.
+    plat::InjectFault("GetTempPath", plat::ERROR_ACCESS_DENIED, "/zqy-run-");
+    EXPECT_EQ(plat::GetTempPath(), "");
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
+    plat::ClearFaults();
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
 TEST_F(ShellFoldersTest, TempFileNamesAreCreatedExclusively)
 {
     const std::string dir = OnC(m_home.Home());

@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,6 +97,87 @@ TEST_F(SyncApiTest, MutexFilesStayInThePrivateFolder)
         EXPECT_EQ(entry.path().filename().string().find(' '), std::string::npos) << entry.path();
     }
     EXPECT_GT(files, 0);
+    plat::CloseMutex(mutex);
+}
+
+// Sets DISPLAY and WAYLAND_DISPLAY for a scope ("" unsets), as another
+// desktop session of the same user has them.
+class ScopedDisplay {
+public:
+    ScopedDisplay(const char* x11, const char* wayland)
+    {
+        Save("DISPLAY", x11);
+        Save("WAYLAND_DISPLAY", wayland);
+    }
+    ~ScopedDisplay()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+    ScopedDisplay(const ScopedDisplay&) = delete;
+    ScopedDisplay& operator=(const ScopedDisplay&) = delete;
+
+private:
+    void Save(const char* name, const char* value)
+    {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        if (*value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// Named objects belong to one desktop session: a second session of the
+// same user (another display) neither finds nor blocks the first's mutex
+// and window; another screen of the same display is the same session.
+TEST_F(SyncApiTest, EachDisplayHasNamedObjectsOfItsOwn)
+{
+    Inbox inbox;
+    plat::HANDLE mutex = nullptr;
+    plat::HANDLE endpoint = nullptr;
+    {
+        ScopedDisplay first(":71", "");
+        mutex = plat::CreateMutex(kName);
+        ASSERT_NE(mutex, nullptr);
+        endpoint = plat::CreateWindowEndpoint("ZQWnd  {x}", inbox.Handler());
+        ASSERT_NE(endpoint, nullptr);
+    }
+    struct Row {
+        const char* x11;
+        const char* wayland;
+        bool sameSession;
+    };
+    const Row rows[] = {
+        {":71", "", true},
+        {":71.1", "wayland-0", true},
+        {":72", "", false},
+        {"", "wayland-0", false},
+        {"", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.x11) + " / " + row.wayland);
+        ScopedDisplay display(row.x11, row.wayland);
+        plat::HANDLE opened = plat::OpenMutex(kName);
+        EXPECT_EQ(opened != nullptr, row.sameSession);
+        if (opened)
+            plat::CloseMutex(opened);
+        EXPECT_EQ(plat::FindWindow("ZQWnd  {x}") != 0, row.sameSession);
+        if (!row.sameSession) {
+            plat::HANDLE own = plat::CreateWindowEndpoint("ZQWnd  {x}", inbox.Handler());
+            EXPECT_NE(own, nullptr);
+            if (own)
+                plat::CloseWindowEndpoint(own);
+        }
+    }
+    ScopedDisplay first(":71", "");
+    plat::CloseWindowEndpoint(endpoint);
     plat::CloseMutex(mutex);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/VolumeApi.h"
 
 #include "platform/LastError.h"
+#include "platform/VolumeMount.h"
 #include "platform/detail/DriveTable.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
@@ -233,6 +234,29 @@ TEST_F(VolumeTest, TwoVolumesAreTwoVolumes)
     ASSERT_TRUE(plat::GetVolumeInformation("C:\\dev\\shm\\", &viaRoot));
     EXPECT_EQ(viaRoot.serial, memory.serial);
     EXPECT_EQ(plat::GetDriveType("C:\\dev\\shm"), plat::DRIVE_RAMDISK);
+}
+
+// The volume of a path is named by the folder it is mounted at: a drive's
+// root, or a folder of C: where another file system is mounted.
+TEST_F(VolumeTest, TheVolumePathIsWhereTheVolumeIsMounted)
+{
+    m_disk.Add("sub/deeper/");
+    m_memory.Add("in memory/");
+    const struct {
+        std::string path;
+        std::string volume;
+    } rows[] = {
+        {"T:\\", "T:\\"},
+        {"T:\\sub\\deeper", "T:\\"},
+        {"U:\\in memory", "U:\\"},
+        {"C:\\dev\\shm", "C:\\dev\\shm\\"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(plat::GetVolumePathName(row.path), row.volume);
+    }
+    EXPECT_EQ(plat::GetVolumePathName("Q:\\x"), "");
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_PATH_NOT_FOUND);
 }
 
 TEST_F(VolumeTest, TypesAndFamilies)

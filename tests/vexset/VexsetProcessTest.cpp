@@ -231,4 +231,16 @@ TEST_F(VexsetProcessTest, ARegistrationOnARunningBusIsSeenAtOnce)
     EXPECT_FALSE(ZQConfigClient::IsInstalled(bus));
 }
 
+// A registration that cannot be written says so on standard error and
+// ends with a code that is not 0.
+TEST_F(VexsetProcessTest, ARegistrationThatFailsSaysSoAndEndsNonZero)
+{
+    // A file where the services folder belongs.
+    fs::create_directories(ServiceFile().parent_path().parent_path());
+    std::ofstream(ServiceFile().parent_path()) << "in the way";
+    const Ran reg = RunProgram({"sh", "-c", std::string("exec '") + VEXSET_PROGRAM + "' -RegServer 2>&1"});
+    EXPECT_EQ(reg.status, 1);
+    EXPECT_NE(reg.output.find("セッションバスに登録できません"), std::string::npos) << reg.output;
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "ui/dialogs/CAboutDlg.h"
 
 #include "common/ZQWinConstants.h"
+#include "ui/dialogs/ZQFixedPitchText.h"
 #include "ui/framework/ZQDataExchange.h"
+
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -25,6 +28,14 @@ const ZQDialogTemplate kTemplate{
 CAboutDlg::CAboutDlg(std::string title, std::string report)
     : ZQDialog(kTemplate), m_title(std::move(title)), m_report(std::move(report))
 {
+}
+
+bool CAboutDlg::OnInitDialog()
+{
+    const bool focus = ZQDialog::OnInitDialog();
+    if (auto* edit = static_cast<QPlainTextEdit*>(GetDlgItem(kReportEdit)))
+        ShowFixedPitch(*edit);
+    return focus;
 }
 
 void CAboutDlg::DoDataExchange(ZQDataExchange& dx)

@@ -20,6 +20,8 @@ public:
     const std::string& Report() const { return m_report; }
 
 protected:
+    /// The report in a fixed-pitch font, each line whole.
+    bool OnInitDialog() override;
     void DoDataExchange(ZQDataExchange& dx) override;
 
 private:

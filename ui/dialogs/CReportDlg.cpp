@@ -1,6 +1,7 @@
 #include "ui/dialogs/CReportDlg.h"
 
 #include "common/ZQWinConstants.h"
+#include "ui/dialogs/ZQFixedPitchText.h"
 #include "ui/framework/ZQDataExchange.h"
 
 #include <QPlainTextEdit>
@@ -29,6 +30,8 @@ bool CReportDlg::OnInitDialog()
     SetWindowText(title);
     const bool focus = ZQDialog::OnInitDialog();
     if (auto* edit = static_cast<QPlainTextEdit*>(GetDlgItem(kReportEdit))) {
+        if (fixedPitch)
+            ShowFixedPitch(*edit);
         QTextCursor cursor = edit->textCursor();
         cursor.clearSelection();
         edit->setTextCursor(cursor);

@@ -17,6 +17,9 @@ public:
     std::string text;
     /// The window caption.
     std::string title = "結果報告";
+    /// The text's columns are padded for a fixed-pitch font: it is shown
+    /// in one, each line whole (ShowFixedPitch).
+    bool fixedPitch = false;
 
     void AppendText(const std::string& more) { text += more; }
     /// Appends "\r\n".

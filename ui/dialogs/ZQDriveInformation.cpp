@@ -8,5 +8,6 @@ void ShowDriveInformation(const std::string& path)
     CReportDlg dialog;
     dialog.title = ZQDriveReport::kTitle;
     dialog.text = ZQDriveReport::Query(path).Format();
+    dialog.fixedPitch = true;
     dialog.DoModal();
 }

@@ -11,7 +11,9 @@
 // (ActivatePaneRequested, CommandIssued, StatusText); it never knows the
 // frame. Painting draws from a cache of laid-out lines for the page shown,
 // rebuilt only for lines marked stale (a new list, page, renderer, font or
-// item change), and never touches the file system. The renderer is made
+// item change) and for items whose flags changed since they were laid out
+// (marks and locks are set by callers that tell no view, automation among
+// them), and never touches the file system. The renderer is made
 // once for each folder object shown, and again only when the display
 // record or the screen settings change; in between it is only laid out
 // again.
@@ -165,9 +167,12 @@ private:
         bool operator==(const IconReaderStart&) const = default;
     };
 
-    /// The laid-out rows of one item of the page.
+    /// The laid-out rows of one item of the page, with the item and the
+    /// flags they were laid out for.
     struct CachedItem {
         bool valid = false;
+        const ZQFileItem* item = nullptr;
+        std::uint32_t flags = 0;
         ZQCellLine first;
         ZQCellLine second;
         QPixmap icon;

@@ -1,11 +1,13 @@
 #include "app/core/ZQSingleInstance.h"
 
 #include "common/ZQQuillProxy.h"
+#include "platform/LastError.h"
 #include "tests/support/ZQFakeWindow.h"
 #include "tests/support/ZQScopedDrives.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,8 @@ TEST_F(ZQSingleInstanceTest, SecondInstanceRaisesTheFirstAndEnds)
     ZQSingleInstance second;
     EXPECT_FALSE(second.Check(true));
     EXPECT_FALSE(second.HoldsMutex());
-    // A start with a folder hands it over, in its own characters.
-    ZQSingleInstance third;
-    EXPECT_FALSE(third.Check(true, "C:\\日本語 フォルダ"));
-    const std::string handed = std::string(ZQProcessProxy::kDirectoryMessage) + "C:\\日本語 フォルダ";
-    EXPECT_EQ(window.WaitFor(5), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
-                                                           ZQProcessProxy::kRestoreMessage,
-                                                           ZQProcessProxy::kActivateMessage,
-                                                           ZQProcessProxy::kRestoreMessage, handed}));
+    EXPECT_EQ(window.WaitFor(2), (std::vector<std::string>{ZQProcessProxy::kActivateMessage,
+                                                           ZQProcessProxy::kRestoreMessage}));
 }
 
 TEST_F(ZQSingleInstanceTest, WithTheOptionOffBothRunAndALaterOneDefers)
@@ -67,6 +63,22 @@ TEST_F(ZQSingleInstanceTest, AnInstanceThatEndedLeavesNothingBehind)
     ZQSingleInstance next;
     EXPECT_TRUE(next.Check(true));
     EXPECT_TRUE(next.HoldsMutex());
+}
+
+// Without any private runtime folder there is no lock to hold: the
+// instance runs, and tells its caller it holds none (start-up says why a
+// second start will not find it).
+TEST_F(ZQSingleInstanceTest, WithoutARuntimeFolderItRunsHoldingNoLock)
+{
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    plat::InjectFault("GetTempPath", plat::ERROR_ACCESS_DENIED, "/tmp/zqy-");
+    plat::InjectFault("GetTempPath", plat::ERROR_ACCESS_DENIED, "/zqy-run-");
+    ZQSingleInstance alone;
+    EXPECT_TRUE(alone.Check(true));
+    EXPECT_FALSE(alone.HoldsMutex());
+    plat::ClearFaults();
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/dialogs/CReportDlg.h"
 
+#include "common/ZQDriveReport.h"
 #include "common/ZQWinConstants.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -8,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +47,64 @@ TEST_F(CReportDlgTest, ShowsTheBuiltTextReadOnlyUnderItsTitle)
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.text, "T:\\a.txt\r\n上書き: T:\\b.txt");
+}
+
+/// The x at which line `line` of the shown text holds `text` last, as drawn;
+/// -1 when the line does not hold it.
+int DrawnColumn(QPlainTextEdit& edit, int line, const QString& text)
+{
+    const QTextBlock block = edit.document()->findBlockByNumber(line);
+    const int at = block.text().lastIndexOf(text);
+    if (at < 0)
+        return -1;
+    QTextCursor cursor(block);
+    cursor.setPosition(block.position() + at);
+    return edit.cursorRect(cursor).x();
+}
+
+// The drive report pads its captions for a fixed-pitch font: shown in one,
+// the colons of the number lines stand in one column and no line wraps or
+// is cut at the dialog's edge.
+TEST_F(CReportDlgTest, AReportPaddedForAFixedPitchFontShowsItsColumns)
+{
+    ZQDriveReport report;
+    report.root = "C:\\";
+    report.typeText = "Hard Disk";
+    report.sectorsPerCluster = 8;
+    report.bytesPerSector = 512;
+    report.freeClusters = 123456789;
+    report.totalClusters = 987654321;
+    report.freeBytes = 505678901234;
+    report.totalBytes = 4045678901234;
+    report.fileSystemName = "ext4";
+    CReportDlg dialog;
+    dialog.title = ZQDriveReport::kTitle;
+    dialog.text = report.Format();
+    dialog.fixedPitch = true;
+    WhenShown(dialog, [&] {
+        auto* edit = Control<QPlainTextEdit>(dialog, kReportEdit);
+        ASSERT_NE(edit, nullptr);
+        // Half-width characters one cell wide, full-width ones two.
+        const int cell = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
+        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QLatin1Char('i')), cell);
+        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QStringLiteral("：")), 2 * cell);
+        EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        // Lines 3 to 11: label, kind, serial and the six numbers.
+        const int colon = DrawnColumn(*edit, 3, QStringLiteral("："));
+        for (int line = 4; line <= 11; ++line) {
+            SCOPED_TRACE(edit->document()->findBlockByNumber(line).text().toStdString());
+            EXPECT_EQ(DrawnColumn(*edit, line, QStringLiteral("：")), colon);
+        }
+        EXPECT_EQ(DrawnColumn(*edit, 8, QStringLiteral("クラスタ")), DrawnColumn(*edit, 9, QStringLiteral("クラスタ")));
+        // The widest line fits beside the document's margin.
+        int widest = 0;
+        for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+            widest = std::max(widest, edit->fontMetrics().horizontalAdvance(block.text()));
+        EXPECT_GE(edit->viewport()->width(), widest + 2 * edit->document()->documentMargin());
+        EXPECT_FALSE(edit->horizontalScrollBar()->isVisible());
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 TEST_F(CReportDlgTest, EscapeClosesIt)
