@@ -18,6 +18,7 @@
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/Registry.h"
+#include "platform/SessionBusApi.h"
 #include "ui/commands/ZQConfigClient.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/shell/ZQClipboard.h"
@@ -64,6 +65,8 @@ private:
 // service is registered, or the bus knows how to start it.
 bool ConfigServiceActivatable()
 {
+    if (!plat::HasSessionBusAddress())
+        return false;
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     if (!bus)
         return false;

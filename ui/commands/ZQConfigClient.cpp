@@ -1,5 +1,7 @@
 #include "ui/commands/ZQConfigClient.h"
 
+#include "platform/SessionBusApi.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -17,6 +19,8 @@ constexpr int kNoTimeout = INT_MAX;
 
 bool ZQConfigClient::Call(const std::string& method)
 {
+    if (!plat::HasSessionBusAddress())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
