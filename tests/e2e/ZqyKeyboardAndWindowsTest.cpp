@@ -126,6 +126,11 @@ TEST_F(ZqyKeyboardAndWindowsTest, TheRunPromptKeepsItsCommandLineAndItsFileDialo
     s.Key("n");
     EXPECT_TRUE(s.WaitFor([&] { return s.Exists("bin/新しいフォルダ"); }, "the new folder"));
     EXPECT_FALSE(s.Exists("bin/New Folder"));
+    // The new folder's name is open for editing once the folder is there:
+    // its editor takes the first Escape, the dialog the second. The menu
+    // holds the keyboard until it has gone.
+    ASSERT_TRUE(s.WaitForNoPopup());
+    ASSERT_TRUE(s.WaitUntilStill("実行するプログラムの指定"));
     s.Key("Escape");
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("実行するプログラムの指定"));
