@@ -1,12 +1,13 @@
 #include "platform/SessionBusApi.h"
 
+#include "tests/support/ZQScopedVariable.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,33 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets an environment variable (nullopt: removes it) for the test's span.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 class SessionBusApiTest : public ::testing::Test {
 protected:
@@ -98,10 +72,10 @@ TEST_F(SessionBusApiTest, AnAddressIsFoundWhereTheBusLibraryLooks)
         {"a bus starter but no display", std::nullopt, "/empty", std::nullopt, "/bin", false},
     };
     for (const Case& c : cases) {
-        ScopedVariable address("DBUS_SESSION_BUS_ADDRESS", c.address);
-        ScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime ? std::optional(m_root + *c.runtime) : std::nullopt);
-        ScopedVariable display("DISPLAY", c.display);
-        ScopedVariable path("PATH", m_root + c.path);
+        ZQScopedVariable address("DBUS_SESSION_BUS_ADDRESS", c.address);
+        ZQScopedVariable runtime("XDG_RUNTIME_DIR", c.runtime ? std::optional(m_root + *c.runtime) : std::nullopt);
+        ZQScopedVariable display("DISPLAY", c.display);
+        ZQScopedVariable path("PATH", m_root + c.path);
         EXPECT_EQ(plat::HasSessionBusAddress(), c.expected) << c.what;
     }
 }
