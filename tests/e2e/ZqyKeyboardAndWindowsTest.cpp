@@ -198,7 +198,9 @@ TEST_F(ZqyKeyboardAndWindowsTest, UnderAWindowManagerTheViewerShowsItsTitleBar)
                 return false;
             const std::optional<std::string> info = s.Output({"xwininfo", "-id", id});
             const std::optional<std::string> extents = s.Output({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
-            if (!info || !extents)
+            // openbox shows the window only once it has framed and placed
+            // it; before, it may have named the frame's extents already.
+            if (!info || !extents || info->find("Map State: IsViewable") == std::string::npos)
                 return false;
             top = NumberAfter(*info, "Absolute upper-left Y:");
             const std::size_t equals = extents->find("= ");
