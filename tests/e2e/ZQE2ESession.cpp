@@ -602,7 +602,13 @@ unsigned long ZQE2ESession::KeyboardWindow() const
     XGetInputFocus(X(m_display), &focus, &revert);
     const unsigned long top = TopLevelOf(focus);
     const std::vector<unsigned long> shown = TopLevelWindows();
-    return std::find(shown.begin(), shown.end(), top) != shown.end() ? top : 0;
+    if (std::find(shown.begin(), shown.end(), top) == shown.end())
+        return 0;
+    // A window that no window manager handles (a window manager's own
+    // helper window, which it gives the keyboard while no program's
+    // window has it) takes no keys meant for the program.
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(X(m_display), top, &attributes) && !attributes.override_redirect ? top : 0;
 }
 
 bool ZQE2ESession::HasKeyboard(unsigned long window) const
@@ -636,9 +642,11 @@ unsigned long ZQE2ESession::ClientOf(unsigned long window) const
     if (XQueryTree(X(m_display), window, &root, &parent, &children, &count)) {
         for (unsigned int i = count; i > 0 && client == 0; --i) {
             XWindowAttributes attributes;
-            if (XGetWindowAttributes(X(m_display), children[i - 1], &attributes) && attributes.map_state == IsViewable &&
-                !WindowTitle(ClientOf(children[i - 1])).empty())
-                client = ClientOf(children[i - 1]);
+            if (!XGetWindowAttributes(X(m_display), children[i - 1], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            const unsigned long inner = ClientOf(children[i - 1]);
+            if (!WindowTitle(inner).empty())
+                client = inner;
         }
     }
     if (children)

@@ -9,7 +9,9 @@
 //
 // Every wait is on a condition with a deadline; nothing sleeps for a fixed
 // time. A failed wait saves a picture of the screen into the artifacts
-// folder and answers false, so the test can stop with what it saw.
+// folder and answers false, so the test can stop with what it saw. A key
+// goes out only once a shown window has the keyboard, and the steps that
+// open or close a window wait until the keyboard has settled.
 //
 // A scenario reads like what a user does:
 //
