@@ -804,15 +804,30 @@ void ZQE2ESession::Click(int x, int y, int button)
     XSync(display, False);
 }
 
-unsigned long ZQE2ESession::FindPopup() const
+std::vector<unsigned long> ZQE2ESession::Popups() const
 {
+    std::vector<unsigned long> popups;
     for (unsigned long window : TopLevelWindows()) {
         XWindowAttributes attributes;
         if (window != m_mainWindow && XGetWindowAttributes(X(m_display), window, &attributes) &&
             attributes.override_redirect && attributes.width > 20 && attributes.height > 20)
-            return window;
+            popups.push_back(window);
     }
-    return 0;
+    return popups;
+}
+
+unsigned long ZQE2ESession::FindPopup() const
+{
+    const std::vector<unsigned long> popups = Popups();
+    return popups.empty() ? 0 : popups.front();
+}
+
+bool ZQE2ESession::WaitForSubmenu()
+{
+    std::vector<unsigned long> popups;
+    if (!WaitFor([&] { return (popups = Popups()).size() >= 2; }, "a menu's submenu"))
+        return false;
+    return WaitUntilDrawn(popups.back(), "the submenu");
 }
 
 bool ZQE2ESession::WaitForPopup()

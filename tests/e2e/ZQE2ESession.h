@@ -175,6 +175,9 @@ public:
     /// Waits until a pop-up menu shows, or until none does.
     bool WaitForPopup();
     bool WaitForNoPopup();
+    /// Waits until a menu has opened one of its items' menus: two pop-ups
+    /// show, the second drawn.
+    bool WaitForSubmenu();
     /// The main window as it shows now.
     ZQE2EImage Shot() const;
     /// The main window without its lower band, whose clock moves by itself.
@@ -236,6 +239,8 @@ private:
     bool KeyOf(unsigned long symbol, unsigned int& keycode, bool& shifted) const;
     bool ProgramEnded();
     unsigned long FindPopup() const;
+    /// The pop-up menus showing, from the bottom of the stack up.
+    std::vector<unsigned long> Popups() const;
     /// Starts `argv` with the program's environment; its pid, 0 on failure.
     int SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd);
     std::vector<std::string> Environment() const;

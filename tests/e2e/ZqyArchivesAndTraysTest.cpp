@@ -164,6 +164,7 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     s.Key("alt+f");
     ASSERT_TRUE(s.WaitForPopup());
     s.Key("w");
+    ASSERT_TRUE(s.WaitForSubmenu());
     s.Key("r");
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindFile(s.Host("trays"), ".FTR")).empty(); }, "the new tray"));
