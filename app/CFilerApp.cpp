@@ -18,6 +18,7 @@
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/Registry.h"
+#include "platform/SessionBusApi.h"
 #include "ui/commands/ZQConfigClient.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/shell/ZQClipboard.h"
@@ -179,7 +180,9 @@ bool CFilerApp::CheckInstallation()
 
 std::string CFilerApp::MissingInstallation()
 {
-    if (ZQConfigClient::IsInstalled(QDBusConnection::sessionBus()))
+    // Without a bus address, asking Qt for the bus would start its bus
+    // thread for nothing.
+    if (plat::HasSessionBusAddress() && ZQConfigClient::IsInstalled(QDBusConnection::sessionBus()))
         return {};
     return "インストールの確認: 設定プログラム(vexset)がセッションバスに登録されていません (vexset -RegServer)";
 }

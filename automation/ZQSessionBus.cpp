@@ -1,5 +1,7 @@
 #include "automation/ZQSessionBus.h"
 
+#include "platform/SessionBusApi.h"
+
 ZQSessionBus::ZQSessionBus(std::string service) : m_service(std::move(service)) {}
 
 ZQSessionBus::~ZQSessionBus()
@@ -10,6 +12,13 @@ ZQSessionBus::~ZQSessionBus()
 bool ZQSessionBus::Register(const std::function<void(const std::string&)>& notice,
                             const std::function<void(const QDBusConnection&)>& exportObjects)
 {
+    // Without an address the bus library is not touched at all: its first
+    // use starts a connection thread of its own, which would only run to
+    // fail.
+    if (!plat::HasSessionBusAddress()) {
+        notice(kNoBusNotice);
+        return false;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         notice(kNoBusNotice);

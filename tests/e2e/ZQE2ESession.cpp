@@ -216,9 +216,7 @@ bool ZQE2ESession::Start(const std::vector<std::string>& arguments)
         return false;
     // Out of the way, so that no item shows the pointer's hover line.
     XTestFakeMotionEvent(X(m_display), -1, 1279, 799, CurrentTime);
-    if (!m_keyboardLeft)
-        FocusWindow(m_mainWindow);
-    return WaitUntilDrawn(m_mainWindow, "main window");
+    return TakeKeyboard(m_mainWindow, "main window") && WaitUntilDrawn(m_mainWindow, "main window");
 }
 
 bool ZQE2ESession::StartServer()
@@ -532,15 +530,128 @@ unsigned long ZQE2ESession::WaitForWindowWhere(const std::function<bool(const st
             },
             what))
         return 0;
+    return TakeKeyboard(window, what) && WaitUntilDrawn(window, what) ? window : 0;
+}
+
+bool ZQE2ESession::TakeKeyboard(unsigned long window, const std::string& what)
+{
     if (!m_keyboardLeft)
         FocusWindow(window);
-    return WaitUntilDrawn(window, what) ? window : 0;
+    // Without a window manager the program may give the keyboard to a
+    // window it raises itself; the keys wait until it is here.
+    return WaitFor(
+        [&] {
+            if (HasKeyboard(window))
+                return true;
+            if (!m_keyboardLeft && KeyboardWindow() == 0)
+                FocusWindow(window);
+            return false;
+        },
+        what + " having the keyboard");
 }
 
 bool ZQE2ESession::WaitForNoWindow(const std::string& title)
 {
     return WaitFor([&] { return FindWindow([&](const std::string& shown) { return shown == title; }) == 0; },
-                   "no window " + title);
+                   "no window " + title) &&
+           WaitForKeyboard("the keyboard after " + title);
+}
+
+bool ZQE2ESession::WaitForKeyboard(const std::string& what)
+{
+    // The window that closed had the keyboard: it goes where the program
+    // or, playing the window manager, the session gives it, and a key
+    // sent before would go nowhere.
+    return WaitFor(
+        [&] {
+            if (KeyboardWindow() != 0)
+                return true;
+            const unsigned long top = TopWindow();
+            if (top == 0)
+                return true;  // nothing left to type into
+            if (!m_keyboardLeft)
+                FocusWindow(ClientOf(top));
+            return false;
+        },
+        what);
+}
+
+unsigned long ZQE2ESession::TopLevelOf(unsigned long window) const
+{
+    Display* display = X(m_display);
+    const Window rootWindow = DefaultRootWindow(display);
+    while (window != 0 && window != PointerRoot && window != rootWindow) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == rootWindow)
+            return window;
+        window = parent;
+    }
+    return 0;
+}
+
+unsigned long ZQE2ESession::KeyboardWindow() const
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(X(m_display), &focus, &revert);
+    const unsigned long top = TopLevelOf(focus);
+    const std::vector<unsigned long> shown = TopLevelWindows();
+    if (std::find(shown.begin(), shown.end(), top) == shown.end())
+        return 0;
+    // A window that no window manager handles (a window manager's own
+    // helper window, which it gives the keyboard while no program's
+    // window has it) takes no keys meant for the program.
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(X(m_display), top, &attributes) && !attributes.override_redirect ? top : 0;
+}
+
+bool ZQE2ESession::HasKeyboard(unsigned long window) const
+{
+    const unsigned long top = KeyboardWindow();
+    return top != 0 && top == TopLevelOf(window);
+}
+
+unsigned long ZQE2ESession::TopWindow() const
+{
+    // Listed from the bottom of the stack up.
+    const std::vector<unsigned long> shown = TopLevelWindows();
+    for (auto window = shown.rbegin(); window != shown.rend(); ++window) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(X(m_display), *window, &attributes) && !attributes.override_redirect)
+            return *window;
+    }
+    return 0;
+}
+
+unsigned long ZQE2ESession::ClientOf(unsigned long window) const
+{
+    // A window manager's frame holds the program's window, which is the
+    // one that takes keys.
+    if (!WindowTitle(window).empty())
+        return window;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    unsigned long client = 0;
+    if (XQueryTree(X(m_display), window, &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i > 0 && client == 0; --i) {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(X(m_display), children[i - 1], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            const unsigned long inner = ClientOf(children[i - 1]);
+            if (!WindowTitle(inner).empty())
+                client = inner;
+        }
+    }
+    if (children)
+        XFree(children);
+    return client ? client : window;
 }
 
 bool ZQE2ESession::WaitUntilDrawn(unsigned long window, const std::string& what)
@@ -650,14 +761,10 @@ bool ZQE2ESession::OpenInFirstPane(const std::string& hostPath, const std::strin
 
 void ZQE2ESession::SendKey(unsigned long symbol, const std::vector<std::string>& modifiers)
 {
-    // Keys go where the keyboard is; once a dialog has gone it comes back
-    // to the main window, as a window manager would give it.
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(X(m_display), &focus, &revert);
-    const std::vector<unsigned long> shown = TopLevelWindows();
-    if (!m_keyboardLeft && std::find(shown.begin(), shown.end(), focus) == shown.end())
-        FocusWindow(m_mainWindow);
+    // Keys go where the keyboard is, and only once a window has it; when
+    // none has, the window on top gets it, as a window manager gives it.
+    if (!WaitForKeyboard("the keyboard for a key"))
+        ADD_FAILURE() << "a key with no window to take it";
 
     unsigned int keycode = 0;
     bool shifted = false;
@@ -697,15 +804,30 @@ void ZQE2ESession::Click(int x, int y, int button)
     XSync(display, False);
 }
 
-unsigned long ZQE2ESession::FindPopup() const
+std::vector<unsigned long> ZQE2ESession::Popups() const
 {
+    std::vector<unsigned long> popups;
     for (unsigned long window : TopLevelWindows()) {
         XWindowAttributes attributes;
         if (window != m_mainWindow && XGetWindowAttributes(X(m_display), window, &attributes) &&
             attributes.override_redirect && attributes.width > 20 && attributes.height > 20)
-            return window;
+            popups.push_back(window);
     }
-    return 0;
+    return popups;
+}
+
+unsigned long ZQE2ESession::FindPopup() const
+{
+    const std::vector<unsigned long> popups = Popups();
+    return popups.empty() ? 0 : popups.front();
+}
+
+bool ZQE2ESession::WaitForSubmenu()
+{
+    std::vector<unsigned long> popups;
+    if (!WaitFor([&] { return (popups = Popups()).size() >= 2; }, "a menu's submenu"))
+        return false;
+    return WaitUntilDrawn(popups.back(), "the submenu");
 }
 
 bool ZQE2ESession::WaitForPopup()
@@ -821,7 +943,8 @@ std::string ZQE2ESession::WaitForViewer(const std::string& file)
 
 bool ZQE2ESession::WaitForViewerClosed(const std::string& file)
 {
-    return WaitFor([&] { return TitleStartingWith(file + " - ").empty(); }, "the viewer on " + file + " closed");
+    return WaitFor([&] { return TitleStartingWith(file + " - ").empty(); }, "the viewer on " + file + " closed") &&
+           WaitForKeyboard("the keyboard after the viewer");
 }
 
 bool ZQE2ESession::Quit()

@@ -9,7 +9,9 @@
 //
 // Every wait is on a condition with a deadline; nothing sleeps for a fixed
 // time. A failed wait saves a picture of the screen into the artifacts
-// folder and answers false, so the test can stop with what it saw.
+// folder and answers false, so the test can stop with what it saw. A key
+// goes out only once a shown window has the keyboard, and the steps that
+// open or close a window wait until the keyboard has settled.
 //
 // A scenario reads like what a user does:
 //
@@ -162,11 +164,20 @@ public:
     /// Waits until a top-level window's title starts with `prefix` and
     /// answers that title; "" (the screen saved as `what`) when none does.
     std::string WaitForTitleStartingWith(const std::string& prefix, const std::string& what);
-    /// Waits until no top-level window titled `title` shows.
+    /// Waits until no top-level window titled `title` shows and the
+    /// keyboard has gone to a window that does (see WaitForKeyboard).
     bool WaitForNoWindow(const std::string& title);
+    /// Waits until a shown window has the keyboard. Unless the keyboard is
+    /// left to the program, the session gives it to the window on top when
+    /// none has it, as a window manager does when a window closes. True
+    /// at once when no window shows.
+    bool WaitForKeyboard(const std::string& what);
     /// Waits until a pop-up menu shows, or until none does.
     bool WaitForPopup();
     bool WaitForNoPopup();
+    /// Waits until a menu has opened one of its items' menus: two pop-ups
+    /// show, the second drawn.
+    bool WaitForSubmenu();
     /// The main window as it shows now.
     ZQE2EImage Shot() const;
     /// The main window without its lower band, whose clock moves by itself.
@@ -205,7 +216,20 @@ private:
     /// Waits for a top-level window whose title `matches`, gives it the
     /// keyboard and waits until it has drawn itself; 0 when none comes up.
     unsigned long WaitForWindowWhere(const std::function<bool(const std::string&)>& matches, const std::string& what);
+    /// Gives `window` the keyboard (unless that is left to the program)
+    /// and waits until it has it.
+    bool TakeKeyboard(unsigned long window, const std::string& what);
     std::vector<unsigned long> TopLevelWindows() const;
+    /// The child of the root that holds `window`; 0 for none.
+    unsigned long TopLevelOf(unsigned long window) const;
+    /// The shown top-level window that has the keyboard; 0 for none.
+    unsigned long KeyboardWindow() const;
+    bool HasKeyboard(unsigned long window) const;
+    /// The shown top-level window on top of the others, pop-ups aside.
+    unsigned long TopWindow() const;
+    /// The program's window inside `window` (a window manager's frame
+    /// around it), or `window` itself.
+    unsigned long ClientOf(unsigned long window) const;
     std::string WindowTitle(unsigned long window) const;
     unsigned long FindWindow(const std::function<bool(const std::string&)>& matches) const;
     void FocusWindow(unsigned long window);
@@ -215,6 +239,8 @@ private:
     bool KeyOf(unsigned long symbol, unsigned int& keycode, bool& shifted) const;
     bool ProgramEnded();
     unsigned long FindPopup() const;
+    /// The pop-up menus showing, from the bottom of the stack up.
+    std::vector<unsigned long> Popups() const;
     /// Starts `argv` with the program's environment; its pid, 0 on failure.
     int SpawnOnDisplay(const std::vector<std::string>& argv, int outputFd);
     std::vector<std::string> Environment() const;

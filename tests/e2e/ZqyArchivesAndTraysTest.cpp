@@ -37,6 +37,13 @@ protected:
         return s.WaitForTitle(title);
     }
 
+    /// The second pane's list: the right half below the bars and the
+    /// information band, above the command bar.
+    static ZQE2EImage SecondList(const ZQE2EImage& window)
+    {
+        return window.Crop(window.width / 2, 160, window.width / 2 - 40, window.height - 160 - 60);
+    }
+
     static void WriteFile(const std::string& path, const std::string& text)
     {
         fs::create_directories(fs::path(path).parent_path());
@@ -107,10 +114,13 @@ TEST_F(ZqyArchivesAndTraysTest, ZipAndLzhOpenAsFoldersMembersAreViewedCopiedOutA
     ASSERT_TRUE(s.WaitForViewerClosed("readme.txt"));
     ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("arch/b.zip")));
 
-    // C copies it out into the other pane.
+    // C copies it out into the other pane, which lists it once it has
+    // been read again: its keys wait for that.
+    const ZQE2EImage outBefore = SecondList(s.Shot());
     s.Key("c");
     ASSERT_TRUE(
         s.WaitFor([&] { return s.ReadFile(s.Host("out/readme.txt")) == "zip readme"; }, "the member copied out"));
+    ASSERT_TRUE(s.WaitFor([&] { return SecondList(s.Shot()) != outBefore; }, "the member listed in the other pane"));
 
     // Back out, into the LZH archive.
     s.Key("BackSpace");
@@ -154,6 +164,7 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     s.Key("alt+f");
     ASSERT_TRUE(s.WaitForPopup());
     s.Key("w");
+    ASSERT_TRUE(s.WaitForSubmenu());
     s.Key("r");
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindFile(s.Host("trays"), ".FTR")).empty(); }, "the new tray"));

@@ -65,6 +65,7 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     s.Key("Return");
     ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/b.txt"); }, "b.txt moved back"));
     EXPECT_TRUE(s.Exists("left/b.txt"));
+    ASSERT_TRUE(s.WaitForNoWindow(clash));
 
     // The first file goes to the trash, after the question.
     s.Key("F5");
@@ -74,6 +75,7 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     s.Key("alt+y");
     ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/a.txt"); }, "a.txt recycled"));
     EXPECT_EQ(s.TrashedCount("a.txt"), 1);
+    ASSERT_TRUE(s.WaitForNoWindow("ごみ箱削除確認"));
 
     // Back in the first pane, c.txt goes for good.
     s.Key("Tab");
@@ -86,6 +88,7 @@ TEST_F(ZqyFirstDayTest, OpenWalkMarkCopyMoveRecycleDeleteTabsAndQuit)
     ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("left/c.txt"); }, "c.txt deleted"));
     EXPECT_EQ(s.TrashedCount("c.txt"), 0);
     EXPECT_TRUE(s.Exists("left/a.txt"));
+    ASSERT_TRUE(s.WaitForNoWindow("削除確認"));
 
     // A new folder named in its dialog, and a new name for the last file.
     s.Key("k");

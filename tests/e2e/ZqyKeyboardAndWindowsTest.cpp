@@ -126,6 +126,11 @@ TEST_F(ZqyKeyboardAndWindowsTest, TheRunPromptKeepsItsCommandLineAndItsFileDialo
     s.Key("n");
     EXPECT_TRUE(s.WaitFor([&] { return s.Exists("bin/新しいフォルダ"); }, "the new folder"));
     EXPECT_FALSE(s.Exists("bin/New Folder"));
+    // The new folder's name is open for editing once the folder is there:
+    // its editor takes the first Escape, the dialog the second. The menu
+    // holds the keyboard until it has gone.
+    ASSERT_TRUE(s.WaitForNoPopup());
+    ASSERT_TRUE(s.WaitUntilStill("実行するプログラムの指定"));
     s.Key("Escape");
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("実行するプログラムの指定"));
@@ -193,7 +198,9 @@ TEST_F(ZqyKeyboardAndWindowsTest, UnderAWindowManagerTheViewerShowsItsTitleBar)
                 return false;
             const std::optional<std::string> info = s.Output({"xwininfo", "-id", id});
             const std::optional<std::string> extents = s.Output({"xprop", "-id", id, "_NET_FRAME_EXTENTS"});
-            if (!info || !extents)
+            // openbox shows the window only once it has framed and placed
+            // it; before, it may have named the frame's extents already.
+            if (!info || !extents || info->find("Map State: IsViewable") == std::string::npos)
                 return false;
             top = NumberAfter(*info, "Absolute upper-left Y:");
             const std::size_t equals = extents->find("= ");

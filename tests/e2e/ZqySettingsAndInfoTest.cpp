@@ -128,6 +128,7 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
     ASSERT_GT(textBefore, 0);
 
     s.Key("alt+g");
+    ASSERT_TRUE(s.WaitForPopup());
     s.Key("s");
     ASSERT_TRUE(s.WaitForWindow("画面表示設定"));
     // The common page's background button opens the colour dialog; its
@@ -138,6 +139,7 @@ TEST_F(ZqySettingsAndInfoTest, ABackgroundAndAFontChosenInTheScreenSettingsRepai
     s.Key("ctrl+a");
     s.Type("#008000");
     s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("色を選択"));
     ASSERT_TRUE(s.WaitForWindow("画面表示設定"));
     ChooseFileViewFont(s, "40");
     if (HasFatalFailure())
@@ -190,6 +192,7 @@ TEST_F(ZqySettingsAndInfoTest, SortWriteBackRewritesAFatDrivesDirectoryInTheShow
     ASSERT_TRUE(s.WaitForNoWindow("ファイルの一時的なソート"));
 
     s.Key("alt+e");
+    ASSERT_TRUE(s.WaitForPopup());
     s.Key("w");
     ASSERT_TRUE(s.WaitForWindow("ソート書き込み"));
     s.Key("alt+y");

@@ -126,6 +126,7 @@ TEST_F(ZqySettingsTest, ACommandLineRunFromTheHistoryIsRememberedAcrossARestart)
         SCOPED_TRACE(run);
         ASSERT_TRUE(s.Start());
         s.Key("alt+x");
+        ASSERT_TRUE(s.WaitForPopup());
         s.Key("e");
         ASSERT_TRUE(s.WaitForWindow("実行ヒストリ"));
         s.Key("Return");

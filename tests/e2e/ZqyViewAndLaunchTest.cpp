@@ -103,6 +103,7 @@ TEST_F(ZqyViewAndLaunchTest, BuiltInViewerShowsShiftJisAndEucJpSearchesAndSwitch
     s.Key("Return");
     ASSERT_FALSE((title = s.WaitForTitleStartingWith("sjis.txt -   100/", "the cursor on the found line")).empty());
     // The viewer has the keyboard again once the search box has gone.
+    ASSERT_TRUE(s.WaitForNoWindow("文字列検索（下へ）"));
     ASSERT_TRUE(s.WaitForWindow(title));
     s.Save(s.ShotOf(title), "viewer-search-found");
 
@@ -200,6 +201,7 @@ TEST_F(ZqyViewAndLaunchTest, EnterShiftEnterAssociationAndRegisteredApplicationS
     s.Key("space");
     s.Key("space");
     s.Key("alt+x");
+    ASSERT_TRUE(s.WaitForPopup());
     s.Key("x");
     ASSERT_TRUE(s.WaitForWindow("登録アプリケーション実行"));
     s.Key("1");

@@ -32,6 +32,10 @@ TEST_F(ZqyViewerFileCutShortTest, TheViewerGoesOnWhenAnotherProgramCutsTheFileSh
     s.Key("v");
     std::string title = s.WaitForViewer("big.txt");
     ASSERT_FALSE(title.empty());
+    // The title counts the lines read so far; until all are read the end
+    // is the last line read.
+    ASSERT_TRUE(s.WaitFor([&] { return s.TitleStartingWith("big.txt - ").find("/5000") != std::string::npos; },
+                          "the whole file read"));
     s.Key("ctrl+End");
     ASSERT_FALSE((title = s.WaitForTitleStartingWith("big.txt - 5000", "the cursor on the last lines")).empty());
     ASSERT_TRUE(s.WaitUntilStill(title));

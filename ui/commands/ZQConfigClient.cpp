@@ -2,6 +2,7 @@
 
 #include "common/ZQServiceFile.h"
 #include "platform/FileApi.h"
+#include "platform/SessionBusApi.h"
 #include "ui/framework/ZQQtUiService.h"
 
 #include <QDBusConnection>
@@ -23,6 +24,8 @@ constexpr int kNoTimeout = INT_MAX;
 
 bool ZQConfigClient::Call(const std::string& method)
 {
+    if (!plat::HasSessionBusAddress())
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
