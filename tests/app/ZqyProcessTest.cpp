@@ -163,8 +163,7 @@ private:
         bool any = false;
         const fs::path tasks = "/proc/" + std::to_string(m_pid) + "/task";
         for (fs::directory_iterator task(tasks, error), end; !error && task != end; task.increment(error)) {
-            std::ifstream stat(task->path() / "stat");
-            const std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+            const std::string text = ReadStat(task->path() / "stat");
             const std::size_t close = text.rfind(')');
             if (close == std::string::npos || close + 2 >= text.size())
                 continue;  // a thread that has just ended
@@ -173,6 +172,18 @@ private:
             any = true;
         }
         return any && !error;
+    }
+
+    /// A thread's stat line; empty for a thread that ended while it was
+    /// read, whose read error the stream throws.
+    static std::string ReadStat(const fs::path& path)
+    {
+        try {
+            std::ifstream stat(path);
+            return std::string((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        } catch (const std::ios_base::failure&) {
+            return {};
+        }
     }
 
     pid_t m_pid = 0;
