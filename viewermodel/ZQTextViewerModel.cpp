@@ -620,15 +620,23 @@ std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) con
 {
     // Lines are kept in turn; one kept long ago is kept again as the
     // newest, so that every line handed out outlives kKeptLines / 2 more.
-    KeptLine* found = nullptr;
-    for (KeptLine& kept : m_kept)
-        if (kept.kept != 0 && kept.index == index && (found == nullptr || kept.kept > found->kept))
+    // Looked for from the newest: a reader mostly asks for a line again
+    // soon.
+    const KeptLine* found = nullptr;
+    for (std::uint64_t age = 0; age < kKeptLines && age < m_keptCount; ++age) {
+        const KeptLine& kept = m_kept[(m_keptCount - 1 - age) % kKeptLines];
+        if (kept.kept == 0)
+            break;
+        if (kept.index == index) {
+            if (age < kKeptLines / 2)
+                return kept.text;
             found = &kept;
-    if (found != nullptr && m_keptCount - found->kept < kKeptLines / 2)
-        return found->text;
+            break;
+        }
+    }
     KeptLine& slot = m_kept[m_keptCount % kKeptLines];
     if (found == nullptr)
-        slot.text = RebuildLine(recipe);
+        RebuildLine(recipe, slot.text);
     else if (found != &slot)
         slot.text = found->text;
     slot.index = index;
@@ -636,9 +644,9 @@ std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) con
     return slot.text;
 }
 
-std::string ZQTextViewerModel::RebuildLine(std::uint64_t recipe) const
+void ZQTextViewerModel::RebuildLine(std::uint64_t recipe, std::string& line) const
 {
-    std::string line;
+    line.clear();
     int column = 0;
     std::size_t pos = static_cast<std::size_t>(recipe & kRecipePosMask);
     // A display line may go on into the next part: a long line is laid out
@@ -649,7 +657,6 @@ std::string ZQTextViewerModel::RebuildLine(std::uint64_t recipe) const
         if (LayOut(text, std::min(pos, text.size()), column, sink).ended)
             break;
     }
-    return line;
 }
 
 std::string_view ZQTextViewerModel::PartText(std::size_t part) const

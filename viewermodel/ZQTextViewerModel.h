@@ -159,7 +159,7 @@ private:
     LaidOut LayOut(std::string_view text, std::size_t pos, int& column, Sink& sink) const;
     /// Line `index`, rebuilt from `recipe` or kept since it was.
     std::string_view Rebuilt(int index, std::uint64_t recipe) const;
-    std::string RebuildLine(std::uint64_t recipe) const;
+    void RebuildLine(std::uint64_t recipe, std::string& line) const;
     /// The text of part `part`; valid until the next part is asked for.
     std::string_view PartText(std::size_t part) const;
     /// The recipe for a display line that starts at `pos` of the text.
