@@ -397,6 +397,35 @@ TEST_F(ZQTextViewerModelTest, RebuiltLinesEqualTheLinesBuiltWhileTheFileWasPrepa
     }
 }
 
+// Readers hold a line while they read a few more (a search joins a line
+// with the one before it): a rebuilt line's text stays while up to half
+// the kept lines are read after it, also when it is read again late.
+TEST_F(ZQTextViewerModelTest, ARebuiltLineStaysWhileTheNextLinesAreRead)
+{
+    std::string bytes;
+    for (int i = 0; i < 500; ++i)
+        bytes += "\x01line " + std::to_string(i) + "\n";
+    OpenBytes(bytes);
+    m_model.StepToEnd();
+    const auto text = [](int line) { return "^Aline " + std::to_string(line); };
+    // Each round reads lines not read before, so that each is rebuilt.
+    int next = 0;
+    for (const int between : {0, Model::kKeptLines / 2 - 1, Model::kKeptLines - 1}) {
+        SCOPED_TRACE(between);
+        const int line = next++;
+        const std::string_view held = m_model.GetLine(line);
+        for (int i = 0; i < between; ++i, ++next)
+            ASSERT_EQ(m_model.GetLine(next), text(next));
+        const std::string_view again = m_model.GetLine(line);
+        for (int i = 0; i < Model::kKeptLines / 2; ++i, ++next)
+            ASSERT_EQ(m_model.GetLine(next), text(next));
+        EXPECT_EQ(again, text(line));
+        if (between < Model::kKeptLines / 2) {
+            EXPECT_EQ(held, text(line));
+        }
+    }
+}
+
 #ifdef __SANITIZE_ADDRESS__
 extern "C" void __sanitizer_purge_allocator();
 #endif
@@ -423,9 +452,9 @@ long long AnonymousMemory()
     return -1;
 }
 
-// A file of zero bytes shows every byte as "^@": every display line is a
-// copy, and all are alike. They cost the copy of one, so that what the
-// lines take stays a fraction of the file however large it is.
+// A file of zero bytes shows every byte as "^@": no display line shows the
+// file's bytes as they are, and all are alike. What the lines take stays a
+// fraction of the file however large it is.
 TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
 {
     constexpr long long kSize = 64LL << 20;
