@@ -14,6 +14,7 @@ void ZQTextViewerLines::Clear()
     m_room = 0;
     m_write = 0;
     m_lastCopy = 0;
+    m_recipe = kNoRecipe;
 }
 
 void ZQTextViewerLines::Keep(std::uint64_t offset, std::string_view bytes)
@@ -33,8 +34,12 @@ void ZQTextViewerLines::Keep(std::uint64_t offset, std::string_view bytes)
 
 void ZQTextViewerLines::Append(std::string_view bytes)
 {
-    if (m_last == nullptr || bytes.empty())
+    if (m_last == nullptr || bytes.empty() || IsRebuilt(*m_last))
         return;
+    if ((*m_last & kCopied) == 0 && m_recipe != kNoRecipe) {
+        *m_last = m_recipe;
+        return;
+    }
     if ((*m_last & kCopied) == 0)
         CopyLast();
     const std::size_t block = BlockOf(m_write);
@@ -66,7 +71,7 @@ void ZQTextViewerLines::CopyLast()
 
 void ZQTextViewerLines::SettleLast()
 {
-    if (m_last == nullptr || (*m_last & kCopied) == 0)
+    if (m_last == nullptr || (*m_last & kCopied) == 0 || IsRebuilt(*m_last))
         return;
     // The last line's copy is the last thing written: giving it back is
     // moving the write position back to its start.
@@ -96,7 +101,10 @@ ZQTextViewerLines::Block ZQTextViewerLines::NewBlock()
 
 std::string_view ZQTextViewerLines::Line(std::size_t index) const
 {
-    return Bytes(EntryAt(index));
+    const std::uint64_t entry = EntryAt(index);
+    if (IsRebuilt(entry))
+        return {};
+    return Bytes(entry);
 }
 
 std::string_view ZQTextViewerLines::Bytes(std::uint64_t entry) const

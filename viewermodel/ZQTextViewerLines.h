@@ -13,6 +13,12 @@
 // run of like lines (a file of zero bytes, a ruled table) costs the copy
 // of one.
 //
+// A line may instead be given a recipe when it starts: a number from which
+// its model can build it again from the text at any time. A line that has
+// one and must be copied keeps only the recipe, so that lines that all
+// differ (decoded text, random bytes) cost their entries and no copies;
+// the model rebuilds them when they are read.
+//
 // A value owned by its model; one thread.
 
 #include "platform/MemoryApi.h"
@@ -28,7 +34,10 @@ class ZQTextViewerLines {
 public:
     static constexpr std::size_t kBlockSize = plat::kLargePageSize;
     /// The most bytes of one line; what goes beyond is dropped.
-    static constexpr std::size_t kMaxLineBytes = (std::size_t{1} << 15) - 1;
+    static constexpr std::size_t kMaxLineBytes = (std::size_t{1} << 15) - 2;
+    /// The largest recipe; kNoRecipe: the line is copied when it must be.
+    static constexpr std::uint64_t kMaxRecipe = (std::uint64_t{1} << 48) - 1;
+    static constexpr std::uint64_t kNoRecipe = ~std::uint64_t{0};
 
     /// Drops every line and the text; the first block is kept for the next.
     void Clear();
@@ -38,11 +47,14 @@ public:
     void SetText(std::string_view text) { m_text = text; }
 
     /// Starts a new line; `room` bytes (at most kBlockSize) are kept free
-    /// for it in one block should it be copied.
-    void StartLine(std::size_t room)
+    /// for it in one block should it be copied. With a `recipe` (at most
+    /// kMaxRecipe) it is never copied: should it have to be, it keeps the
+    /// recipe instead and no bytes.
+    void StartLine(std::size_t room, std::uint64_t recipe = kNoRecipe)
     {
         SettleLast();
         m_room = std::min(room, kBlockSize);
+        m_recipe = recipe <= kMaxRecipe ? kRebuilt | recipe : kNoRecipe;
         AddEntry(Entry(0, 0, 0));
     }
     /// Appends `bytes`, which the text holds at `offset`, to the last line.
@@ -57,8 +69,16 @@ public:
     void CloseLast();
 
     std::size_t Count() const { return m_count; }
-    /// The bytes of line `index` (below Count()); valid until the lines change.
+    /// The bytes of line `index` (below Count()); valid until the lines
+    /// change. Empty for a line that keeps a recipe.
     std::string_view Line(std::size_t index) const;
+    /// The recipe line `index` keeps instead of its bytes; kNoRecipe when
+    /// Line holds them.
+    std::uint64_t RecipeOf(std::size_t index) const
+    {
+        const std::uint64_t entry = EntryAt(index);
+        return IsRebuilt(entry) ? PositionOf(entry) : kNoRecipe;
+    }
 
 private:
     struct FreeBlock {
@@ -72,7 +92,11 @@ private:
     static constexpr int kLengthShift = 48;
     static constexpr std::uint64_t kPositionMask = (std::uint64_t{1} << kLengthShift) - 1;
     static constexpr std::uint64_t kCopied = std::uint64_t{1} << 63;
-    static_assert(kMaxLineBytes < (kCopied >> kLengthShift), "the length fits between position and flag");
+    static_assert(kMaxLineBytes < (kCopied >> kLengthShift) - 1, "the length fits between position and flag");
+    static_assert(kMaxRecipe == kPositionMask, "a recipe takes the place of the position");
+    /// A line that keeps a recipe: a copy of a length no copy has.
+    static constexpr std::uint64_t kRebuilt = ~kPositionMask;
+    static bool IsRebuilt(std::uint64_t entry) { return (entry & ~kPositionMask) == kRebuilt; }
 
     static constexpr std::size_t kEntriesPerBlock = kBlockSize / sizeof(std::uint64_t);
 
@@ -115,4 +139,6 @@ private:
     std::uint64_t m_write = 0;
     /// The entry of the last finished copy; 0 when there is none.
     std::uint64_t m_lastCopy = 0;
+    /// The entry the last line takes should it have to be copied.
+    std::uint64_t m_recipe = kNoRecipe;
 };

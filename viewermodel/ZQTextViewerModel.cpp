@@ -18,6 +18,18 @@ using Model = ZQTextViewerModel;
 // line.
 constexpr std::size_t kMaxBlock = std::size_t{64} << 10;
 
+// A recipe: the part of the file, and where its display line starts in
+// the part's text (decoded, a part of at most kMaxBlock + 1 bytes takes
+// at most three times as many).
+constexpr int kRecipePosBits = 18;
+constexpr std::uint64_t kRecipePosMask = (std::uint64_t{1} << kRecipePosBits) - 1;
+constexpr std::uint64_t kMaxRecipePart = ZQTextViewerLines::kMaxRecipe >> kRecipePosBits;
+
+// A part: where it starts in the file, its decoding and its JIS mode.
+constexpr int kPartDecodingShift = 48;
+constexpr int kPartModeShift = 52;
+constexpr std::uint64_t kPartOffsetMask = (std::uint64_t{1} << kPartDecodingShift) - 1;
+
 constexpr std::string_view kLineEnds = "\r\n";
 constexpr char kEsc = '\x1B';
 
@@ -229,6 +241,10 @@ void ZQTextViewerModel::Reset()
     m_atLineStart = true;
     m_column = 0;
     m_jisMode.clear();
+    m_parts.clear();
+    m_partsEnd = 0;
+    m_decodedParts = {};
+    ForgetRebuilt();
     m_source.Rewind();
     m_lines.SetText(m_source.View());
 }
@@ -242,6 +258,10 @@ void ZQTextViewerModel::Close()
     m_textPos = 0;
     m_decoded.clear();
     m_decoded.shrink_to_fit();
+    m_parts.clear();
+    m_parts.shrink_to_fit();
+    m_decodedParts = {};
+    ForgetRebuilt();
     m_done = true;
 }
 
@@ -249,6 +269,8 @@ void ZQTextViewerModel::Step()
 {
     if (m_done)
         return;
+    // The last line may grow.
+    ForgetRebuilt();
     int added = 0;
     for (;;) {
         if (m_textPos >= m_text.size() && !Decode()) {
@@ -280,6 +302,9 @@ std::string_view ZQTextViewerModel::GetLine(int index) const
 {
     if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
         return {};
+    const std::uint64_t recipe = m_lines.RecipeOf(static_cast<std::size_t>(index));
+    if (recipe != ZQTextViewerLines::kNoRecipe)
+        return Rebuilt(index, recipe);
     return m_lines.Line(static_cast<std::size_t>(index));
 }
 
@@ -367,12 +392,16 @@ bool ZQTextViewerModel::DecodeUndecided()
 void ZQTextViewerModel::DecodeInto(std::string_view bytes, int decoding)
 {
     switch (decoding) {
-    case kDecodeJis:
-        m_decoded = ZQCodec::Decode(ZQCodec::Encoding::Jis, m_jisMode + std::string(bytes));
+    case kDecodeJis: {
+        const auto mode = std::find(kJisEscapes.begin(), kJisEscapes.end(), m_jisMode);
+        const int modeIndex = mode == kJisEscapes.end() ? 0 : static_cast<int>(mode - kJisEscapes.begin()) + 1;
+        AddPart(bytes, kDecodeJis, modeIndex);
+        m_decoded = DecodePart(bytes, kDecodeJis, modeIndex);
         if (const std::string_view escape = LastJisEscape(bytes); !escape.empty())
             m_jisMode.assign(escape);
         UseDecoded();
         return;
+    }
     case kDecodeUtf8:
         // Laid out as it is: the layout shows each byte of an invalid
         // sequence as a substitute, as decoding would.
@@ -387,9 +416,33 @@ void ZQTextViewerModel::DecodeInto(std::string_view bytes, int decoding)
         UseFileBytes(bytes);
         return;
     }
-    m_decoded =
-        ZQCodec::Decode(decoding == kDecodeEucJp ? ZQCodec::Encoding::EucJp : ZQCodec::Encoding::ShiftJis, bytes);
+    const int used = decoding == kDecodeEucJp ? kDecodeEucJp : kDecodeShiftJis;
+    AddPart(bytes, used, 0);
+    m_decoded = DecodePart(bytes, used, 0);
     UseDecoded();
+}
+
+std::string ZQTextViewerModel::DecodePart(std::string_view bytes, int decoding, int mode)
+{
+    switch (decoding) {
+    case kDecodeJis:
+        return ZQCodec::Decode(ZQCodec::Encoding::Jis,
+                               (mode == 0 ? std::string() : std::string(kJisEscapes[mode - 1])) + std::string(bytes));
+    case kDecodeEucJp:
+        return ZQCodec::Decode(ZQCodec::Encoding::EucJp, bytes);
+    case kDecodeShiftJis:
+        return ZQCodec::Decode(ZQCodec::Encoding::ShiftJis, bytes);
+    default:
+        return std::string(bytes);
+    }
+}
+
+void ZQTextViewerModel::AddPart(std::string_view bytes, int decoding, int mode)
+{
+    const std::uint64_t offset = m_source.FileOffsetOf(bytes.data());
+    m_parts.push_back((offset & kPartOffsetMask) | static_cast<std::uint64_t>(decoding) << kPartDecodingShift |
+                      static_cast<std::uint64_t>(mode) << kPartModeShift);
+    m_partsEnd = offset + bytes.size();
 }
 
 std::size_t ZQTextViewerModel::NextPart()
@@ -439,88 +492,202 @@ std::size_t ZQTextViewerModel::LineEndAfter(std::string_view bytes, std::size_t 
     return m_source.AtEnd() ? index + 1 : 0;
 }
 
-void ZQTextViewerModel::StartDisplayLine()
+void ZQTextViewerModel::StartDisplayLine(std::size_t pos)
 {
     // A display line holds less than the line width plus one tab or one
     // character, and no character takes more than four bytes a column.
-    m_lines.StartLine(4 * static_cast<std::size_t>(m_colPerLine + kMaxTabWidth));
+    m_lines.StartLine(4 * static_cast<std::size_t>(m_colPerLine + kMaxTabWidth), RecipeAt(pos));
     m_column = 0;
 }
 
+std::uint64_t ZQTextViewerModel::RecipeAt(std::size_t pos) const
+{
+    // Without a view there is nothing to rebuild from.
+    if (m_source.View().empty() || m_parts.empty() || m_parts.size() - 1 > kMaxRecipePart || pos > kRecipePosMask)
+        return ZQTextViewerLines::kNoRecipe;
+    return static_cast<std::uint64_t>(m_parts.size() - 1) << kRecipePosBits | pos;
+}
+
+// The layout of the file: display lines go to the lines, the file's bytes
+// shown as they are by where they are.
+struct ZQTextViewerModel::FileSink {
+    ZQTextViewerModel& model;
+    int lines = 0;
+
+    void Show(std::size_t from, std::size_t to) { model.Show(from, to); }
+    void Append(std::string_view bytes) { model.m_lines.Append(bytes); }
+    bool Wrap(std::size_t pos)
+    {
+        model.StartDisplayLine(pos);
+        ++lines;
+        return true;
+    }
+};
+
+// The layout of one display line again, into a string.
+struct ZQTextViewerModel::RebuildSink {
+    std::string_view text;
+    std::string& line;
+
+    void Show(std::size_t from, std::size_t to) { Append(text.substr(from, to - from)); }
+    void Append(std::string_view bytes)
+    {
+        constexpr std::size_t kMost = ZQTextViewerLines::kMaxLineBytes;
+        line.append(bytes.substr(0, kMost - std::min(line.size(), kMost)));
+    }
+    bool Wrap(std::size_t /*pos*/) { return false; }
+};
+
 int ZQTextViewerModel::LayOutLine()
 {
-    int lines = 0;
+    FileSink sink{*this};
     if (m_atLineStart) {
-        StartDisplayLine();
-        ++lines;
+        sink.Wrap(m_textPos);
         m_atLineStart = false;
     }
-    const std::string_view text = m_text;
-    std::size_t pos = m_textPos;
+    const LaidOut laidOut = LayOut(m_text, m_textPos, m_column, sink);
+    m_textPos = laidOut.pos;
+    m_atLineStart = laidOut.ended;
+    return sink.lines;
+}
+
+template <class Sink>
+ZQTextViewerModel::LaidOut ZQTextViewerModel::LayOut(std::string_view text, std::size_t pos, int& column,
+                                                       Sink& sink) const
+{
     // The bytes from `shown` to `pos` show as they are; they go to the line
     // together, when something else must be shown or the line ends.
     std::size_t shown = pos;
     while (pos < text.size()) {
         const unsigned char b = Byte(text, pos);
         if (b == '\n' || b == '\r') {
-            Show(shown, pos);
+            sink.Show(shown, pos);
             pos += b == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
-            shown = pos;
-            m_atLineStart = true;
-            break;
+            return {pos, true};
         }
         if (IsPrintableAscii(static_cast<char>(b))) {
-            const std::size_t most = pos + static_cast<std::size_t>(m_colPerLine - m_column);
+            const std::size_t most = pos + static_cast<std::size_t>(m_colPerLine - column);
             const std::size_t run = PrintableRunEnd(text, pos + 1, std::min(most, text.size()));
-            m_column += static_cast<int>(run - pos);
+            column += static_cast<int>(run - pos);
             pos = run;
         } else if (b == '\t') {
-            Show(shown, pos);
-            const int blanks = m_tabSize - m_column % m_tabSize;
-            m_lines.Append(kBlanks.substr(0, static_cast<std::size_t>(blanks)));
-            m_column += blanks;
+            sink.Show(shown, pos);
+            const int blanks = m_tabSize - column % m_tabSize;
+            sink.Append(kBlanks.substr(0, static_cast<std::size_t>(blanks)));
+            column += blanks;
             shown = ++pos;
         } else if (b < 0x20) {
-            Show(shown, pos);
+            sink.Show(shown, pos);
             // Caret notation: 0x00 is "^@", 0x01 "^A" ... 0x1B "^[".
             if (b >= 0x1C) {
-                m_lines.Append(kCaretDot);
+                sink.Append(kCaretDot);
             } else {
                 const char caret[] = {'^', static_cast<char>(b + 0x40)};
-                m_lines.Append(std::string_view(caret, 2));
+                sink.Append(std::string_view(caret, 2));
             }
-            m_column += 2;
+            column += 2;
             shown = ++pos;
         } else if (b == 0x7F) {
-            Show(shown, pos);
+            sink.Show(shown, pos);
             shown = ++pos;
         } else {
             const plat::Utf8Char c = plat::DecodeUtf8(text, pos);
             if (!c.valid || IsHidden(c.code)) {
-                Show(shown, pos);
+                sink.Show(shown, pos);
                 if (!c.valid) {
-                    m_lines.Append(ZQCodec::kSubstitute);
-                    m_column += 1;
+                    sink.Append(ZQCodec::kSubstitute);
+                    column += 1;
                 }
                 shown = pos + c.length;
             } else {
-                m_column += ColumnsOf(c.code);
+                column += ColumnsOf(c.code);
             }
             pos += c.length;
         }
-        if (m_column >= m_colPerLine) {
-            Show(shown, pos);
+        if (column >= m_colPerLine) {
+            sink.Show(shown, pos);
             shown = pos;
-            StartDisplayLine();
-            ++lines;
+            if (!sink.Wrap(pos))
+                return {pos, true};
+            column = 0;
         }
     }
-    Show(shown, pos);
-    m_textPos = pos;
-    return lines;
+    sink.Show(shown, pos);
+    return {pos, false};
 }
 
-int ZQTextViewerModel::ColumnsOf(char32_t code)
+std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) const
+{
+    // Lines are kept in turn; one kept long ago is kept again as the
+    // newest, so that every line handed out outlives kKeptLines / 2 more.
+    // Looked for from the newest: a reader mostly asks for a line again
+    // soon.
+    const KeptLine* found = nullptr;
+    for (std::uint64_t age = 0; age < kKeptLines && age < m_keptCount; ++age) {
+        const KeptLine& kept = m_kept[(m_keptCount - 1 - age) % kKeptLines];
+        if (kept.kept == 0)
+            break;
+        if (kept.index == index) {
+            if (age < kKeptLines / 2)
+                return kept.text;
+            found = &kept;
+            break;
+        }
+    }
+    KeptLine& slot = m_kept[m_keptCount % kKeptLines];
+    if (found == nullptr)
+        RebuildLine(recipe, slot.text);
+    else if (found != &slot)
+        slot.text = found->text;
+    slot.index = index;
+    slot.kept = ++m_keptCount;
+    return slot.text;
+}
+
+void ZQTextViewerModel::RebuildLine(std::uint64_t recipe, std::string& line) const
+{
+    line.clear();
+    int column = 0;
+    std::size_t pos = static_cast<std::size_t>(recipe & kRecipePosMask);
+    // A display line may go on into the next part: a long line is laid out
+    // in pieces.
+    for (auto part = static_cast<std::size_t>(recipe >> kRecipePosBits); part < m_parts.size(); ++part, pos = 0) {
+        const std::string_view text = PartText(part);
+        RebuildSink sink{text, line};
+        if (LayOut(text, std::min(pos, text.size()), column, sink).ended)
+            break;
+    }
+}
+
+std::string_view ZQTextViewerModel::PartText(std::size_t part) const
+{
+    const std::uint64_t entry = m_parts[part];
+    const std::uint64_t start = entry & kPartOffsetMask;
+    const std::uint64_t end = part + 1 < m_parts.size() ? m_parts[part + 1] & kPartOffsetMask : m_partsEnd;
+    const std::string_view view = m_source.View();
+    const std::string_view bytes = start >= view.size() ? std::string_view()
+                                                        : view.substr(static_cast<std::size_t>(start),
+                                                                      static_cast<std::size_t>(end - start));
+    const int decoding = static_cast<int>(entry >> kPartDecodingShift & 0xF);
+    if (decoding == kDecodeAuto)
+        return bytes;
+    for (const DecodedPart& decoded : m_decodedParts)
+        if (decoded.part == part)
+            return decoded.text;
+    DecodedPart& slot = m_decodedParts[m_nextDecoded];
+    m_nextDecoded = (m_nextDecoded + 1) % m_decodedParts.size();
+    slot.part = part;
+    slot.text = DecodePart(bytes, decoding, static_cast<int>(entry >> kPartModeShift & 0xF));
+    return slot.text;
+}
+
+void ZQTextViewerModel::ForgetRebuilt() const
+{
+    for (KeptLine& kept : m_kept)
+        kept.kept = 0;
+}
+
+int ZQTextViewerModel::ColumnsOf(char32_t code) const
 {
     if (code >= kBasicPlane)
         return ZQTextWidth::CharColumns(code);
@@ -545,6 +712,7 @@ void ZQTextViewerModel::Show(std::size_t from, std::size_t to)
 
 void ZQTextViewerModel::UseFileBytes(std::string_view bytes)
 {
+    AddPart(bytes, kDecodeAuto, 0);
     m_text = bytes;
     m_textOffset = m_source.FileOffsetOf(bytes.data());
     m_textInFile = true;

@@ -8,9 +8,16 @@
 // viewer shows the first page at once while the rest is prepared.
 //
 // A display line that shows the file's bytes as they are points into a
-// view of the file instead of holding a copy. Should another program cut
-// the file short meanwhile, what such a line showed of the lost part reads
-// as zero bytes, never as a fault, until the file is prepared again.
+// view of the file instead of holding a copy. A line that had to be
+// changed (decoded, tabs expanded, caret pairs) keeps only where it starts:
+// the part of the file it was decoded from (with the decoding and the JIS
+// mode the part starts in) and where in that part's text; it is laid out
+// again from the view when it is read, and the last lines read are kept.
+// So the lines cost their index (8 bytes a display line, 8 a part of the
+// file) and a bounded store, whatever the file holds. Only where the file
+// cannot be mapped are such lines copied. Should another program cut the
+// file short meanwhile, what a line showed of the lost part reads as zero
+// bytes, never as a fault, until the file is prepared again.
 //
 // Line ends are LF, CR LF and a lone CR; in LF CR the CR begins the next
 // line. After the whole file has been prepared one more entry follows the
@@ -22,10 +29,12 @@
 #include "viewermodel/ZQTextViewerLines.h"
 #include "viewermodel/ZQTextViewerSource.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class ZQTextViewerModel {
 public:
@@ -39,6 +48,9 @@ public:
 
     /// Step ends once it has added this many display lines.
     static constexpr int kLinesPerStep = 256;
+
+    /// Rebuilt lines kept.
+    static constexpr int kKeptLines = 64;
 
     static constexpr int kMaxLineWidth = 1024;
     static constexpr int kMaxTabWidth = 32;
@@ -67,7 +79,8 @@ public:
     /// The display lines, with the end-of-file line once done.
     int GetLineCount() const;
     /// The text of display line `index`; empty outside the lines and for
-    /// the end-of-file line. Valid until the next Step, Reset or Close.
+    /// the end-of-file line. Valid until the next Step, Reset or Close, and
+    /// while no more than kKeptLines / 2 other lines are asked for.
     std::string_view GetLine(int index) const;
     /// True for the end-of-file line.
     bool IsEndOfFileLine(int index) const;
@@ -98,11 +111,34 @@ public:
     static int GuessDecoding(std::string_view line);
 
 private:
+    struct LaidOut {
+        std::size_t pos;
+        /// The display line has ended: at a line end, or at the line width
+        /// where the sink stops there.
+        bool ended;
+    };
+    /// Where the layout puts what it shows; see LayOut.
+    struct FileSink;
+    struct RebuildSink;
+    struct KeptLine {
+        int index = -1;
+        /// When it was kept, counted in lines kept; 0: empty.
+        std::uint64_t kept = 0;
+        std::string text;
+    };
+    struct DecodedPart {
+        std::size_t part = SIZE_MAX;
+        std::string text;
+    };
+
     /// Makes the next part of the file the text to lay out, decoded where
     /// it must be; false at the end of the file.
     bool Decode();
     bool DecodeUndecided();
     void DecodeInto(std::string_view bytes, int decoding);
+    /// The text of a part decoded with `decoding` (0: the bytes as they
+    /// are) from `mode`, the index of a JIS escape sequence plus 1 (0: none).
+    static std::string DecodePart(std::string_view bytes, int decoding, int mode);
     /// The end of the next part to decode: whole lines of at most a block,
     /// or a piece of a longer line.
     std::size_t NextPart();
@@ -116,15 +152,29 @@ private:
     /// Lays out the text up to the end of one source line; the display
     /// lines started.
     int LayOutLine();
+    /// Lays out `text` from `pos`, whose display line has `column` columns
+    /// so far, into `sink`: up to the end of the source line, of the text,
+    /// or of a display line where the sink stops there.
+    template <class Sink>
+    LaidOut LayOut(std::string_view text, std::size_t pos, int& column, Sink& sink) const;
+    /// Line `index`, rebuilt from `recipe` or kept since it was.
+    std::string_view Rebuilt(int index, std::uint64_t recipe) const;
+    void RebuildLine(std::uint64_t recipe, std::string& line) const;
+    /// The text of part `part`; valid until the next part is asked for.
+    std::string_view PartText(std::size_t part) const;
+    /// The recipe for a display line that starts at `pos` of the text.
+    std::uint64_t RecipeAt(std::size_t pos) const;
+    void AddPart(std::string_view bytes, int decoding, int mode);
+    void ForgetRebuilt() const;
     /// ZQTextWidth's columns of a character, kept for the basic plane: the
     /// width table answers behind a once-only check at every call, and a
     /// text has few distinct characters.
-    int ColumnsOf(char32_t code);
+    int ColumnsOf(char32_t code) const;
     /// Adds text from `from` to `to`, shown as it is, to the display line.
     void Show(std::size_t from, std::size_t to);
     void UseFileBytes(std::string_view bytes);
     void UseDecoded();
-    void StartDisplayLine();
+    void StartDisplayLine(std::size_t pos);
     void Finish();
 
     int m_tabSize = 4;
@@ -148,10 +198,21 @@ private:
     std::string m_decoded;
     /// Columns of the basic plane's characters; 0 where not asked yet.
     static constexpr char32_t kBasicPlane = 0x10000;
-    std::unique_ptr<std::uint8_t[]> m_columns;
+    mutable std::unique_ptr<std::uint8_t[]> m_columns;
     bool m_atLineStart = true;
     /// Columns of the display line being written.
     int m_column = 0;
     /// The last JIS escape sequence read: the mode the next block starts in.
     std::string m_jisMode;
+
+    /// The parts of the file laid out, one after the other: where each
+    /// starts in the file, how it is decoded and from which JIS mode.
+    std::vector<std::uint64_t> m_parts;
+    /// Where the last part ends in the file.
+    std::uint64_t m_partsEnd = 0;
+    mutable std::array<KeptLine, kKeptLines> m_kept;
+    mutable std::uint64_t m_keptCount = 0;
+    /// The last two parts decoded for rebuilding.
+    mutable std::array<DecodedPart, 2> m_decodedParts;
+    mutable std::size_t m_nextDecoded = 0;
 };

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -335,9 +337,113 @@ TEST_F(ZQTextViewerModelTest, FilesBeyondTheViewLimitShowTheSame)
     }
 }
 
+// A line that had to be changed is built again from the file when it is
+// read. Read in any order, it equals the line built while the file was
+// prepared, which a model that cannot map the file keeps as a copy.
+TEST_F(ZQTextViewerModelTest, RebuiltLinesEqualTheLinesBuiltWhileTheFileWasPrepared)
+{
+    std::mt19937 random(8);
+    std::string noise(300000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    // "日本語" and "漢字" in JIS X 0208, the double-byte mode lasting over
+    // line ends and over the parts the file is prepared in.
+    std::string jis = "plain\n\x1B$BF|K\\8l\n4A;z\x1B(B ascii\n\x1B$B";
+    for (int i = 0; i < 20000; ++i)
+        jis += "4A;z\n";
+    jis += "\x1B(Bend\n";
+    std::string wide = "x";
+    for (int i = 0; i < 40000; ++i)
+        wide += "漢";
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int width;
+        int tab;
+        int setting;
+    };
+    const std::vector<Row> rows = {
+        {"control characters", std::string("a\x01b\x1F\x7F c\0d\n\x1B[31mred\x1B[0m\r\nlast\x02", 14), 80, 4,
+         Model::kDecodeAuto},
+        {"CP932", Sjis("日本語の\tテキスト\r\n半角ｶﾅ\x01混じり\n") + "\x81\x7F\xFF bad\n", 80, 4, Model::kDecodeAuto},
+        {"EUC-JP", Euc("日本語の\tテキスト\n半角ｶﾅ混じり\n表示"), 80, 4, Model::kDecodeAuto},
+        {"JIS with escapes that span lines", jis, 80, 4, Model::kDecodeAuto},
+        {"UTF-8", "\xEF\xBB\xBFutf8 テキスト\xC2\x85\x80 bad\n\tタブ\n", 80, 4, Model::kDecodeUtf8},
+        {"tabs", "a\tb\tc\n\t\tx\ty\n", 80, 8, Model::kDecodeAuto},
+        {"a line cut by the line width", Sjis("\t1234567890漢字漢字漢字漢字漢字漢字\tおわり\n"), 9, 4, Model::kDecodeShiftJis},
+        {"a long line prepared in pieces", Sjis(wide) + "\t\x01end\n", 77, 4, Model::kDecodeShiftJis},
+        {"random bytes", noise, 80, 4, Model::kDecodeAuto},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> lines = Prepare(row.bytes, row.width, row.tab, row.setting);
+        ASSERT_GT(lines.size(), 2u);
+        // Read backwards, each line is rebuilt again.
+        for (int i = m_model.GetLineCount() - 1; i >= 0; --i)
+            ASSERT_EQ(m_model.IsEndOfFileLine(i) ? std::string(kEof) : std::string(m_model.GetLine(i)), lines[i]) << i;
+
+        std::vector<std::unique_ptr<Model>> mapped;
+        for (std::size_t i = 0; i < plat::kMaxFileViews; ++i) {
+            mapped.push_back(std::make_unique<Model>());
+            ASSERT_TRUE(mapped.back()->Open("T:\\file.txt"));
+        }
+        Model copied;
+        copied.SetColPerLine(row.width);
+        copied.SetTabSize(row.tab);
+        copied.SetDecodeSetting(row.setting);
+        ASSERT_TRUE(copied.Open("T:\\file.txt"));
+        copied.StepToEnd();
+        EXPECT_EQ(AllLines(copied), lines);
+    }
+}
+
+// Readers hold a line while they read a few more (a search joins a line
+// with the one before it): a rebuilt line's text stays while up to half
+// the kept lines are read after it, also when it is read again late.
+TEST_F(ZQTextViewerModelTest, ARebuiltLineStaysWhileTheNextLinesAreRead)
+{
+    std::string bytes;
+    for (int i = 0; i < 500; ++i)
+        bytes += "\x01line " + std::to_string(i) + "\n";
+    OpenBytes(bytes);
+    m_model.StepToEnd();
+    const auto text = [](int line) { return "^Aline " + std::to_string(line); };
+    // Each round reads lines not read before, so that each is rebuilt.
+    int next = 0;
+    for (const int between : {0, Model::kKeptLines / 2 - 1, Model::kKeptLines - 1}) {
+        SCOPED_TRACE(between);
+        const int line = next++;
+        const std::string_view held = m_model.GetLine(line);
+        for (int i = 0; i < between; ++i, ++next)
+            ASSERT_EQ(m_model.GetLine(next), text(next));
+        const std::string_view again = m_model.GetLine(line);
+        for (int i = 0; i < Model::kKeptLines / 2; ++i, ++next)
+            ASSERT_EQ(m_model.GetLine(next), text(next));
+        EXPECT_EQ(again, text(line));
+        if (between < Model::kKeptLines / 2) {
+            EXPECT_EQ(held, text(line));
+        }
+    }
+}
+
+#ifdef __SANITIZE_ADDRESS__
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
+// Under the address sanitizer the heap holds back what is freed (up to
+// 256 MB) before it may be used again; that memory is given back first,
+// so that it does not count as the model's.
+void ReleaseFreedMemory()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __sanitizer_purge_allocator();
+#endif
+}
+
 // The process's anonymous memory, in bytes.
 long long AnonymousMemory()
 {
+    ReleaseFreedMemory();
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.starts_with("RssAnon:"))
@@ -346,9 +452,9 @@ long long AnonymousMemory()
     return -1;
 }
 
-// A file of zero bytes shows every byte as "^@": every display line is a
-// copy, and all are alike. They cost the copy of one, so that what the
-// lines take stays a fraction of the file however large it is.
+// A file of zero bytes shows every byte as "^@": no display line shows the
+// file's bytes as they are, and all are alike. What the lines take stays a
+// fraction of the file however large it is.
 TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
 {
     constexpr long long kSize = 64LL << 20;
@@ -365,6 +471,61 @@ TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
     EXPECT_EQ(m_model.GetLine(0), carets);
     EXPECT_EQ(m_model.GetLine(m_model.GetLineCount() / 2), carets);
     EXPECT_LT(grown, kSize / 3) << "the lines take " << grown << " bytes for a file of " << kSize;
+}
+
+// Lines that must be decoded or changed and all differ (random bytes, a
+// Shift_JIS text) are not kept as copies: what they take stays a fraction
+// of the file, the index of the lines and little more.
+TEST_F(ZQTextViewerModelTest, LinesThatAllDifferTakeASmallFractionOfTheFile)
+{
+    constexpr std::size_t kSize = std::size_t{64} << 20;
+    std::mt19937 random(41);
+    const std::string kanji = Sjis("日本語のテキストを一行ずつ読み込んで表示します。行番号");
+    int number = 0;
+    struct Row {
+        const char* name;
+        // The next piece of the file.
+        std::function<std::string()> piece;
+    };
+    const std::vector<Row> rows = {
+        {"random bytes",
+         [&] {
+             std::string noise(std::size_t{1} << 20, '\0');
+             for (char& c : noise)
+                 c = static_cast<char>(random() & 0xFF);
+             return noise;
+         }},
+        {"Shift_JIS text",
+         [&] {
+             ++number;
+             return std::to_string(number) + kanji + std::to_string(number) + kanji + "\r\n";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_tree.Add("big.bin");
+        {
+            // Written a piece at a time, so that no copy of the file is held.
+            std::ofstream file(m_tree.Host("big.bin"), std::ios::binary);
+            for (std::size_t written = 0; written < kSize;) {
+                const std::string piece = row.piece();
+                file << piece;
+                written += piece.size();
+            }
+        }
+        const long long before = AnonymousMemory();
+        ASSERT_TRUE(m_model.Open("T:\\big.bin"));
+        m_model.StepToEnd();
+        const long long grown = AnonymousMemory() - before;
+        ASSERT_GT(m_model.GetLineCount(), 2);
+        EXPECT_FALSE(m_model.GetLine(m_model.GetLineCount() / 2).empty());
+        // The index takes 8 bytes a display line (about 15% of these files);
+        // the sanitizer's heap adds its own waste. Copies took 1.5 to 2
+        // times the file.
+        EXPECT_LT(grown, static_cast<long long>(kSize / 2))
+            << "the lines take " << grown << " bytes for a file of " << kSize;
+        m_model.Close();
+    }
 }
 
 TEST_F(ZQTextViewerModelTest, SettingsAreClampedToWhatTheViewerCanShow)
