@@ -440,6 +440,15 @@ void ReleaseFreedMemory()
 #endif
 }
 
+// ThreadSanitizer's shadow memory counts as anonymous memory, several times
+// what the program itself holds, and its heap is many times slower: what
+// the memory tests measure means nothing there.
+#ifdef __SANITIZE_THREAD__
+constexpr bool kMemoryMeasurable = false;
+#else
+constexpr bool kMemoryMeasurable = true;
+#endif
+
 // The process's anonymous memory, in bytes.
 long long AnonymousMemory()
 {
@@ -457,6 +466,8 @@ long long AnonymousMemory()
 // fraction of the file however large it is.
 TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
 {
+    if (!kMemoryMeasurable)
+        GTEST_SKIP() << "memory is not measurable under ThreadSanitizer";
     constexpr long long kSize = 64LL << 20;
     m_tree.Add("zeros.bin");
     std::filesystem::resize_file(m_tree.Host("zeros.bin"), kSize);
@@ -478,6 +489,8 @@ TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
 // of the file, the index of the lines and little more.
 TEST_F(ZQTextViewerModelTest, LinesThatAllDifferTakeASmallFractionOfTheFile)
 {
+    if (!kMemoryMeasurable)
+        GTEST_SKIP() << "memory is not measurable under ThreadSanitizer";
     constexpr std::size_t kSize = std::size_t{64} << 20;
     std::mt19937 random(41);
     const std::string kanji = Sjis("日本語のテキストを一行ずつ読み込んで表示します。行番号");
