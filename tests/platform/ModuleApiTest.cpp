@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <iterator>
+#include <fstream>
 
 using namespace plat;
 
@@ -33,11 +32,17 @@ int Next(HMODULE module)
     return next != nullptr ? next() : -1;
 }
 
-std::size_t EntriesIn(const std::string& hostFolder)
+// Whether this process maps a file of the folder, a deleted one too. The
+// folder itself is shared with tests running beside this one, so what it
+// holds says nothing of this process.
+bool MapsAFileOf(const std::string& hostFolder)
 {
-    std::error_code error;
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(hostFolder, error),
-                                                  std::filesystem::directory_iterator()));
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(hostFolder) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -46,7 +51,6 @@ TEST(ModuleApiTest, EachInstanceHasStaticDataOfItsOwnAndNoFileOnDisk)
 {
     const std::string library = FromHost(ZQY_TEST_PROBE_LIBRARY);
     const std::string temp = ToHost(GetTempPath());
-    const std::size_t before = EntriesIn(temp);
 
     HMODULE shared = LoadLibrary(library);
     HMODULE sharedAgain = LoadLibrary(library);
@@ -60,7 +64,7 @@ TEST(ModuleApiTest, EachInstanceHasStaticDataOfItsOwnAndNoFileOnDisk)
     EXPECT_EQ(Next(first), 2);
     EXPECT_EQ(Next(second), 1);
     EXPECT_EQ(GetModuleFileName(first), library);
-    EXPECT_EQ(EntriesIn(temp), before);
+    EXPECT_FALSE(MapsAFileOf(temp));
 
     // A new instance after one has gone starts afresh, whatever it reuses.
     EXPECT_TRUE(FreeLibrary(first));
