@@ -160,14 +160,20 @@ std::shared_ptr<ZQCommandThread> SlotFor(const std::string& folder, const std::s
     return slot;
 }
 
-void CpA(benchmark::State& state, const Place& place)
+// The baseline: `cp -a` of the source's `name` into the destination.
+void CpAOf(benchmark::State& state, const Place& place, const std::string& name)
 {
     for (auto _ : state) {
-        Shell("cp -a '" + place.root + "/src/tree' '" + place.root + "/dst/tree'", state);
+        Shell("cp -a '" + place.root + "/src/" + name + "' '" + place.root + "/dst/" + name + "'", state);
         state.PauseTiming();
         ClearDestination(place, state);
         state.ResumeTiming();
     }
+}
+
+void CpA(benchmark::State& state, const Place& place)
+{
+    CpAOf(state, place, "tree");
 }
 
 void CopyMarked(benchmark::State& state, const Place& place)
@@ -185,12 +191,7 @@ void CopyMarked(benchmark::State& state, const Place& place)
 
 void CpASparse(benchmark::State& state, const Place& place)
 {
-    for (auto _ : state) {
-        Shell("cp -a '" + place.root + "/src/sparse.bin' '" + place.root + "/dst/sparse.bin'", state);
-        state.PauseTiming();
-        ClearDestination(place, state);
-        state.ResumeTiming();
-    }
+    CpAOf(state, place, "sparse.bin");
 }
 
 // A copy that wrote the holes out as data is no fair row: it fails.

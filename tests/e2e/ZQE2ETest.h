@@ -5,6 +5,10 @@
 
 #include "tests/e2e/ZQE2ESession.h"
 
+#include "archivers/ArchiverApi.h"
+#include "platform/ModuleApi.h"
+#include "platform/VolumeApi.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -57,5 +61,24 @@ protected:
             return false;
         s.Key("c");
         return s.WaitFor([&] { return s.UnnamedFileSize(s.Host("right")) > 0; }, "the copy being written");
+    }
+
+    /// An LZH archive `archive` of the files `names` (quoted, blank
+    /// separated) of the host folder `folder`, made by the program's own
+    /// LZH library.
+    static bool MakeLzh(const std::string& archive, const std::string& folder, const std::string& names)
+    {
+        const plat::HMODULE library = plat::LoadLibrary(plat::FromHost(ZQY_TEST_ARCHIVER_DIR "/UNLHA32.so"));
+        if (library == nullptr)
+            return false;
+        const auto entries = reinterpret_cast<ArchiverGetEntriesProc>(plat::GetProcAddress(library, kArchiverGetEntries));
+        std::string output(0x10000, '\0');
+        const std::string line = "a -a1d1x1 -n -gm1 \"" + plat::FromHost(archive) + "\" \"" + plat::FromHost(folder) +
+                                 "\\\" " + names;
+        const bool made = entries != nullptr && entries()->command != nullptr &&
+                          entries()->command(nullptr, line.c_str(), output.data(),
+                                             static_cast<std::uint32_t>(output.size())) == 0;
+        plat::FreeLibrary(library);
+        return made;
     }
 };
