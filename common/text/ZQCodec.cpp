@@ -89,6 +89,8 @@ struct Learnt {
 
 struct LearntTable {
     std::array<Learnt, 256> single;
+    /// The bytes that decode to themselves; known from the start.
+    std::array<bool, 256> plain{};
     /// By lead byte and second byte, for lead bytes that need more.
     std::array<std::unique_ptr<std::array<Learnt, 256>>, 256> pairs;
 };
@@ -153,12 +155,25 @@ std::string DecodeWith(ConverterId id, std::string_view bytes, std::string_view 
 {
     thread_local std::array<std::unique_ptr<LearntTable>, kConverterCount> tables;
     std::unique_ptr<LearntTable>& table = tables[id];
-    if (!table)
+    if (!table) {
         table = std::make_unique<LearntTable>();
+        for (unsigned b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const Learnt& learnt = LearntFor(id, *table, std::string_view(&c, 1));
+            table->plain[b] = learnt.kind == Learnt::kValid && learnt.length == 1 && learnt.utf8[0] == c;
+        }
+    }
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of bytes that stand for themselves go in one piece.
+        const std::size_t run = i;
+        while (i < bytes.size() && table->plain[Byte(bytes, i)])
+            ++i;
+        out.append(bytes.substr(run, i - run));
+        if (i == bytes.size())
+            break;
         const std::string_view rest = bytes.substr(i);
         const Learnt& learnt = LearntFor(id, *table, rest);
         if (learnt.kind == Learnt::kValid) {
