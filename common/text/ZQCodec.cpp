@@ -175,10 +175,12 @@ std::string DecodeWith(ConverterId id, std::string_view bytes, std::string_view 
         if (i == bytes.size())
             break;
         const std::string_view rest = bytes.substr(i);
-        const Learnt& learnt = LearntFor(id, *table, rest);
+        // Every byte alone is learnt from the start: only a lead byte looks further.
+        const Learnt& single = table->single[Byte(rest, 0)];
+        const Learnt& learnt = single.kind == Learnt::kIncomplete ? LearntFor(id, *table, rest) : single;
         if (learnt.kind == Learnt::kValid) {
             out.append(learnt.utf8.data(), learnt.length);
-            i += &learnt == &table->single[Byte(rest, 0)] ? 1 : 2;
+            i += &learnt == &single ? 1 : 2;
         } else if (learnt.kind == Learnt::kInvalid || (learnt.kind == Learnt::kIncomplete && rest.size() < 2)) {
             // A lead byte at the very end is as invalid as a stray one.
             out += substitute;
