@@ -529,7 +529,11 @@ struct ZQTextViewerModel::RebuildSink {
     std::string_view text;
     std::string& line;
 
-    void Show(std::size_t from, std::size_t to) { Append(text.substr(from, to - from)); }
+    void Show(std::size_t from, std::size_t to)
+    {
+        if (from != to)
+            Append(text.substr(from, to - from));
+    }
     void Append(std::string_view bytes)
     {
         constexpr std::size_t kMost = ZQTextViewerLines::kMaxLineBytes;
@@ -623,7 +627,10 @@ std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) con
     // Looked for from the newest: a reader mostly asks for a line again
     // soon.
     const KeptLine* found = nullptr;
-    for (std::uint64_t age = 0; age < kKeptLines && age < m_keptCount; ++age) {
+    // Most lines asked for are not kept: a glance at the indices alone
+    // tells.
+    const bool mayBeKept = std::find(m_keptIndex.begin(), m_keptIndex.end(), index) != m_keptIndex.end();
+    for (std::uint64_t age = 0; mayBeKept && age < kKeptLines && age < m_keptCount; ++age) {
         const KeptLine& kept = m_kept[(m_keptCount - 1 - age) % kKeptLines];
         if (kept.kept == 0)
             break;
@@ -640,6 +647,7 @@ std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) con
     else if (found != &slot)
         slot.text = found->text;
     slot.index = index;
+    m_keptIndex[m_keptCount % kKeptLines] = index;
     slot.kept = ++m_keptCount;
     return slot.text;
 }

@@ -166,6 +166,12 @@ private:
     std::uint64_t RecipeAt(std::size_t pos) const;
     void AddPart(std::string_view bytes, int decoding, int mode);
     void ForgetRebuilt() const;
+    static std::array<int, kKeptLines> MakeNoKeptIndex()
+    {
+        std::array<int, kKeptLines> none;
+        none.fill(-1);
+        return none;
+    }
     /// ZQTextWidth's columns of a character, kept for the basic plane: the
     /// width table answers behind a once-only check at every call, and a
     /// text has few distinct characters.
@@ -212,6 +218,8 @@ private:
     std::uint64_t m_partsEnd = 0;
     mutable std::array<KeptLine, kKeptLines> m_kept;
     mutable std::uint64_t m_keptCount = 0;
+    /// The index of each kept line, by slot; -1 where none.
+    mutable std::array<int, kKeptLines> m_keptIndex = MakeNoKeptIndex();
     /// The last two parts decoded for rebuilding.
     mutable std::array<DecodedPart, 2> m_decodedParts;
     mutable std::size_t m_nextDecoded = 0;

@@ -45,7 +45,9 @@ int ZQTextViewerSearch::ForwardIn(const ZQTextViewerModel& model, std::string_vi
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;
-        if (line > start && !model.EndsSourceLine(line - 1) && HoldsAcross(model.GetLine(line - 1), current, text))
+        // Whether the line wraps costs its width: asked only of a join that
+        // holds the text.
+        if (line > start && HoldsAcross(model.GetLine(line - 1), current, text) && !model.EndsSourceLine(line - 1))
             return line;
     }
     return -1;
@@ -60,7 +62,7 @@ int ZQTextViewerSearch::BackwardIn(const ZQTextViewerModel& model, std::string_v
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;
-        if (line < first && !model.EndsSourceLine(line) && HoldsAcross(current, model.GetLine(line + 1), text))
+        if (line < first && HoldsAcross(current, model.GetLine(line + 1), text) && !model.EndsSourceLine(line))
             return line;
     }
     return -1;

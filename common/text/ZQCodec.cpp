@@ -3,7 +3,10 @@
 #include "platform/CodePageApi.h"
 #include "platform/UnicodeApi.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <memory>
 
 namespace {
@@ -70,16 +73,121 @@ std::size_t BadEucJpUnit(std::string_view bytes)
     return 1;
 }
 
-std::string DecodeWith(ConverterId id, std::string_view bytes, std::string_view substitute,
-                       std::size_t (*badUnit)(std::string_view))
+// What iconv makes of the bytes at the front of the input, learnt from it
+// once per thread and byte (or pair of bytes): converting byte by byte with
+// iconv costs a call and a reset at each invalid byte, which made binary
+// files crawl. CP932 and EUC-JP-MS are stateless, so what a character
+// converts to does not depend on the text before it.
+struct Learnt {
+    /// kIncomplete: the bytes begin a longer code; kSlow: asked of iconv
+    /// each time (a code of three bytes, or one that makes a long text).
+    enum Kind : std::uint8_t { kUnknown, kValid, kInvalid, kIncomplete, kSlow };
+    Kind kind = kUnknown;
+    std::uint8_t length = 0;
+    std::array<char, 6> utf8{};
+};
+
+struct LearntTable {
+    std::array<Learnt, 256> single;
+    /// The bytes that decode to themselves; known from the start.
+    std::array<bool, 256> plain{};
+    /// By lead byte and second byte, for lead bytes that need more.
+    std::array<std::unique_ptr<std::array<Learnt, 256>>, 256> pairs;
+};
+
+Learnt Learn(ConverterId id, std::string_view bytes)
 {
     plat::CodePageConverter& converter = Converter(id);
     std::string out;
+    std::string_view in = bytes;
+    // iconv tells an invalid code (EILSEQ) from a code cut short (EINVAL).
+    errno = 0;
+    const bool done = converter.Append(in, out);
+    const int error = errno;
+    Learnt learnt;
+    if (done && out.size() <= learnt.utf8.size()) {
+        learnt.kind = Learnt::kValid;
+        learnt.length = static_cast<std::uint8_t>(out.size());
+        std::copy(out.begin(), out.end(), learnt.utf8.begin());
+    } else if (!done && in.size() == bytes.size() && error == EILSEQ) {
+        learnt.kind = Learnt::kInvalid;
+    } else if (!done && in.size() == bytes.size() && error == EINVAL) {
+        learnt.kind = Learnt::kIncomplete;
+    } else {
+        learnt.kind = Learnt::kSlow;
+    }
+    return learnt;
+}
+
+const Learnt& LearntFor(ConverterId id, LearntTable& table, std::string_view bytes)
+{
+    const unsigned char lead = Byte(bytes, 0);
+    Learnt& single = table.single[lead];
+    if (single.kind == Learnt::kUnknown)
+        single = Learn(id, bytes.substr(0, 1));
+    if (single.kind != Learnt::kIncomplete || bytes.size() < 2)
+        return single;
+    std::unique_ptr<std::array<Learnt, 256>>& pairs = table.pairs[lead];
+    if (!pairs)
+        pairs = std::make_unique<std::array<Learnt, 256>>();
+    Learnt& pair = (*pairs)[Byte(bytes, 1)];
+    if (pair.kind == Learnt::kUnknown)
+        pair = Learn(id, bytes.substr(0, 2));
+    return pair;
+}
+
+// The slow way for what the tables do not hold (three-byte codes): iconv
+// on the unit at the front. Answers the bytes used.
+std::size_t DecodeOneSlowly(ConverterId id, std::string_view bytes, std::string_view substitute,
+                            std::size_t (*badUnit)(std::string_view), std::string& out)
+{
+    constexpr std::size_t kLongestCode = 3;
+    std::string_view in = bytes.substr(0, kLongestCode);
+    const std::size_t before = in.size();
+    if (Converter(id).Append(in, out) || in.size() < before)
+        return before - in.size();
+    out += substitute;
+    return badUnit(bytes);
+}
+
+std::string DecodeWith(ConverterId id, std::string_view bytes, std::string_view substitute,
+                       std::size_t (*badUnit)(std::string_view))
+{
+    thread_local std::array<std::unique_ptr<LearntTable>, kConverterCount> tables;
+    std::unique_ptr<LearntTable>& table = tables[id];
+    if (!table) {
+        table = std::make_unique<LearntTable>();
+        for (unsigned b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const Learnt& learnt = LearntFor(id, *table, std::string_view(&c, 1));
+            table->plain[b] = learnt.kind == Learnt::kValid && learnt.length == 1 && learnt.utf8[0] == c;
+        }
+    }
+    std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    while (!bytes.empty() && !converter.Append(bytes, out)) {
-        converter.Reset();
-        out += substitute;
-        bytes.remove_prefix(badUnit(bytes));
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        // Runs of bytes that stand for themselves go in one piece.
+        const std::size_t run = i;
+        while (i < bytes.size() && table->plain[Byte(bytes, i)])
+            ++i;
+        out.append(bytes.substr(run, i - run));
+        if (i == bytes.size())
+            break;
+        const std::string_view rest = bytes.substr(i);
+        // Every byte alone is learnt from the start: only a lead byte looks further.
+        const Learnt& single = table->single[Byte(rest, 0)];
+        const Learnt& learnt = single.kind == Learnt::kIncomplete ? LearntFor(id, *table, rest) : single;
+        if (learnt.kind == Learnt::kValid) {
+            out.append(learnt.utf8.data(), learnt.length);
+            i += &learnt == &single ? 1 : 2;
+        } else if (learnt.kind == Learnt::kInvalid || (learnt.kind == Learnt::kIncomplete && rest.size() < 2)) {
+            // A lead byte at the very end is as invalid as a stray one.
+            out += substitute;
+            i += badUnit(rest);
+        } else {
+            i += DecodeOneSlowly(id, rest, substitute, badUnit, out);
+        }
     }
     return out;
 }

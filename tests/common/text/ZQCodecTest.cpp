@@ -1,7 +1,10 @@
 #include "common/text/ZQCodec.h"
 
+#include "platform/CodePageApi.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +98,72 @@ TEST(ZQCodecTest, DecodeSubstitutesUndecodableUnits)
     }
     EXPECT_EQ(ZQCodec::Decode(Encoding::ShiftJis, "a\x80z"), "a\uFFFDz");
     EXPECT_EQ(ZQCodec::Decode(Encoding::ShiftJis, "a\x80\x81", ""), "a");
+}
+
+// Decoding the plain way, with iconv from the front of what is left and a
+// substitute at each undecodable unit: what Decode must answer however it
+// gets there.
+std::string DecodeWithIconv(Encoding encoding, std::string_view bytes)
+{
+    const bool shiftJis = encoding == Encoding::ShiftJis;
+    plat::CodePageConverter converter("UTF-8", shiftJis ? "CP932" : "EUC-JP-MS");
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const auto eucByte = [&](std::size_t i) { return i < bytes.size() && at(i) >= 0xA1 && at(i) <= 0xFE; };
+    std::string out;
+    while (!bytes.empty() && !converter.Append(bytes, out)) {
+        converter.Reset();
+        out += ZQCodec::kSubstitute;
+        std::size_t unit = 1;
+        if (shiftJis) {
+            const unsigned char lead = at(0);
+            const bool isLead = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+            if (isLead && bytes.size() >= 2 && at(1) >= 0x40 && at(1) <= 0xFC && at(1) != 0x7F)
+                unit = 2;
+        } else if (at(0) == 0x8F) {
+            unit = eucByte(1) && eucByte(2) ? 3 : 1;
+        } else if (at(0) == 0x8E || eucByte(0)) {
+            unit = eucByte(1) ? 2 : 1;
+        }
+        bytes.remove_prefix(unit);
+    }
+    return out;
+}
+
+TEST(ZQCodecTest, DecodeAnswersAsIconvDoesOnAnyBytes)
+{
+    std::vector<std::string> inputs;
+    // Every byte and every pair of bytes, alone and before ASCII.
+    for (int lead = 0; lead < 256; ++lead) {
+        inputs.push_back(std::string(1, static_cast<char>(lead)));
+        std::string pairs;
+        for (int trail = 0; trail < 256; ++trail) {
+            pairs += static_cast<char>(lead);
+            pairs += static_cast<char>(trail);
+            pairs += 'a';
+        }
+        inputs.push_back(pairs);
+    }
+    // Three-byte EUC-JP codes and their broken forms, and lead bytes cut
+    // short at the end.
+    for (int first = 0xA0; first < 256; first += 3)
+        for (int second = 0x9F; second < 256; second += 5)
+            inputs.push_back(std::string("\x8F") + static_cast<char>(first) + static_cast<char>(second) + "x");
+    inputs.insert(inputs.end(), {"a\x8F\xA1", "a\x8F", "\x82", "x\x8E", "\x82\xA0\x81"});
+    // Random bytes, and random bytes mostly in the high half.
+    std::mt19937 random(4711);
+    for (int n = 0; n < 200; ++n) {
+        std::string bytes(1 + random() % 300, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(n % 2 == 0 ? random() : 0x80 | random());
+        inputs.push_back(bytes);
+    }
+    inputs.push_back(ZQCodec::Encode(Encoding::ShiftJis, kSample));
+    inputs.push_back(ZQCodec::Encode(Encoding::EucJp, kSample));
+    for (const Encoding encoding : {Encoding::ShiftJis, Encoding::EucJp}) {
+        for (const std::string& bytes : inputs)
+            ASSERT_EQ(ZQCodec::Decode(encoding, bytes), DecodeWithIconv(encoding, bytes))
+                << NameOf(encoding) << " of " << testing::PrintToString(bytes);
+    }
 }
 
 TEST(ZQCodecTest, EncodeMapsEachEncoding)
