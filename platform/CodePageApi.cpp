@@ -25,7 +25,7 @@ CodePageConverter::~CodePageConverter()
         iconv_close(Descriptor(m_descriptor));
 }
 
-BOOL CodePageConverter::Append(std::string_view& in, std::string& out)
+BOOL CodePageConverter::Append(std::string_view& in, std::string& out, bool* cutShort)
 {
     if (Descriptor(m_descriptor) == kNotOpen)
         return detail::Fail(ERROR_NOT_SUPPORTED);
@@ -42,8 +42,11 @@ BOOL CodePageConverter::Append(std::string_view& in, std::string& out)
         const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
         out.resize(out.size() - targetLeft);
         in.remove_prefix(in.size() - sourceLeft);
-        if (error != 0 && error != E2BIG)
+        if (error != 0 && error != E2BIG) {
+            if (cutShort != nullptr)
+                *cutShort = error == EINVAL;
             return detail::Fail(ERROR_NO_UNICODE_TRANSLATION);
+        }
     }
     return TRUE;
 }

@@ -27,8 +27,10 @@ public:
     /// Converts from the front of `in`, appending to `out`, until `in` is
     /// used up (TRUE) or a sequence at the front of what is left cannot be
     /// converted, or ends incomplete (FALSE). `in` is advanced past what
-    /// was converted.
-    BOOL Append(std::string_view& in, std::string& out);
+    /// was converted. On failure `cutShort`, when given, says whether the
+    /// sequence left ends incomplete (more input may complete it) rather
+    /// than being one that cannot be converted.
+    BOOL Append(std::string_view& in, std::string& out, bool* cutShort = nullptr);
 
     /// Returns to the initial shift state.
     void Reset();

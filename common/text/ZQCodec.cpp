@@ -1,11 +1,11 @@
 #include "common/text/ZQCodec.h"
 
 #include "platform/CodePageApi.h"
+#include "platform/LastError.h"
 #include "platform/UnicodeApi.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <memory>
 
@@ -100,18 +100,18 @@ Learnt Learn(ConverterId id, std::string_view bytes)
     plat::CodePageConverter& converter = Converter(id);
     std::string out;
     std::string_view in = bytes;
-    // iconv tells an invalid code (EILSEQ) from a code cut short (EINVAL).
-    errno = 0;
-    const bool done = converter.Append(in, out);
-    const int error = errno;
+    bool cutShort = false;
+    const bool done = converter.Append(in, out, &cutShort);
+    const bool untranslatable = !done && in.size() == bytes.size() &&
+                                plat::GetLastError() == plat::ERROR_NO_UNICODE_TRANSLATION;
     Learnt learnt;
     if (done && out.size() <= learnt.utf8.size()) {
         learnt.kind = Learnt::kValid;
         learnt.length = static_cast<std::uint8_t>(out.size());
         std::copy(out.begin(), out.end(), learnt.utf8.begin());
-    } else if (!done && in.size() == bytes.size() && error == EILSEQ) {
+    } else if (untranslatable && !cutShort) {
         learnt.kind = Learnt::kInvalid;
-    } else if (!done && in.size() == bytes.size() && error == EINVAL) {
+    } else if (untranslatable && cutShort) {
         learnt.kind = Learnt::kIncomplete;
     } else {
         learnt.kind = Learnt::kSlow;
