@@ -4,6 +4,7 @@
 #include "platform/FileApi.h"
 #include "platform/NetworkApi.h"
 #include "platform/VolumeApi.h"
+#include "platform/VolumeMount.h"
 
 std::string DriveTypeText(const std::string& path, plat::UINT driveType)
 {
@@ -61,12 +62,21 @@ plat::DWORD GetVolumeSerial(const std::string& path)
     return plat::GetVolumeInformation(GetVolumeRoot(path), &info) ? info.serial : 0;
 }
 
+std::string GetVolumeFolder(const std::string& path)
+{
+    const std::string root = GetVolumeRoot(path);
+    if (ZQPath(path).IsUNC())
+        return root;
+    const std::string mounted = plat::GetVolumePathName(path);
+    return mounted.empty() ? root : mounted;
+}
+
 std::uint64_t GetFreeSpace(const std::string& path)
 {
     plat::ULONGLONG freeToCaller = 0;
     plat::ULONGLONG total = 0;
     plat::ULONGLONG totalFree = 0;
-    return plat::GetDiskFreeSpaceEx(GetVolumeRoot(path), &freeToCaller, &total, &totalFree) ? freeToCaller : 0;
+    return plat::GetDiskFreeSpaceEx(GetVolumeFolder(path), &freeToCaller, &total, &totalFree) ? freeToCaller : 0;
 }
 
 std::uint64_t GetTotalSpace(const std::string& path)
@@ -74,7 +84,7 @@ std::uint64_t GetTotalSpace(const std::string& path)
     plat::ULONGLONG freeToCaller = 0;
     plat::ULONGLONG total = 0;
     plat::ULONGLONG totalFree = 0;
-    return plat::GetDiskFreeSpaceEx(GetVolumeRoot(path), &freeToCaller, &total, &totalFree) ? total : 0;
+    return plat::GetDiskFreeSpaceEx(GetVolumeFolder(path), &freeToCaller, &total, &totalFree) ? total : 0;
 }
 
 plat::DWORD GetClusterSize(const std::string& path)

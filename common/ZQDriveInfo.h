@@ -24,6 +24,10 @@ std::string DriveDescription(const std::string& path);
 /// queries want it (a share's root without one is no root to them):
 /// "C:\a\b" => "C:\"; "\\srv\share\d" => "\\srv\share\"; "\\srv\share" => "\\srv\share\".
 std::string GetVolumeRoot(const std::string& path);
+/// Where the volume holding the path is mounted: its root, or for a local
+/// file system mounted below a drive's folder that folder:
+/// "C:\a" => "C:\"; "C:\dev\shm\x" => "C:\dev\shm\" (a tmpfs there).
+std::string GetVolumeFolder(const std::string& path);
 
 std::string GetVolumeLabel(const std::string& path);
 plat::DWORD GetVolumeSerial(const std::string& path);

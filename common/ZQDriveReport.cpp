@@ -4,7 +4,6 @@
 #include "common/ZQPath.h"
 #include "common/ZQSizeText.h"
 #include "platform/VolumeApi.h"
-#include "platform/VolumeMount.h"
 
 #include <cstdio>
 
@@ -37,15 +36,11 @@ ZQDriveReport ZQDriveReport::Query(const std::string& path)
 {
     ZQDriveReport report;
     report.root = ZQPath(path).GetRoot();
-    std::string queried = GetVolumeRoot(path);
     // A local folder may lie on a file system mounted below its drive's
     // root: the report is of that volume, named by its folder.
-    if (!ZQPath(path).IsUNC()) {
-        if (std::string mounted = plat::GetVolumePathName(path); !mounted.empty() && mounted != queried) {
-            queried = mounted;
-            report.root = mounted;
-        }
-    }
+    const std::string queried = GetVolumeFolder(path);
+    if (queried != GetVolumeRoot(path))
+        report.root = queried;
     report.typeText = DriveTypeText(queried, plat::GetDriveType(queried));
 
     plat::VolumeInformation volume;

@@ -59,4 +59,21 @@ TEST(ZQDriveInfoTest, ChangeDirectoryConnectKeepsTheCurrentDirectory)
     EXPECT_EQ(plat::GetCurrentDirectory(), before);
 }
 
+// A folder on a file system mounted below C:'s root (a tmpfs under
+// /dev/shm) has that volume's space, not the root's.
+TEST(ZQDriveInfoTest, SpaceIsThatOfTheVolumeHoldingTheFolder)
+{
+    ZQTempTree memory({"x/"}, "/dev/shm");
+    ZQScopedDrives drives(std::vector<std::pair<char, std::string>>{});
+    const std::string folder = plat::FromHost(memory.Host("x"));
+    ASSERT_EQ(folder.rfind("C:\\dev\\shm\\", 0), 0u) << folder;
+    plat::ULONGLONG total = 0;
+    ASSERT_TRUE(plat::GetDiskFreeSpaceEx(folder, nullptr, &total, nullptr));
+    plat::ULONGLONG rootTotal = 0;
+    ASSERT_TRUE(plat::GetDiskFreeSpaceEx("C:\\", nullptr, &rootTotal, nullptr));
+    ASSERT_NE(total, rootTotal);
+    EXPECT_EQ(GetTotalSpace(folder), total);
+    EXPECT_EQ(GetTotalSpace("C:\\"), rootTotal);
+}
+
 }  // namespace
