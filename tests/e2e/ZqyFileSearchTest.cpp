@@ -49,6 +49,21 @@ protected:
         s.Key("ctrl+f");
         return s.WaitForWindow(kDialog);
     }
+
+    /// Opens the search from the work folder's "start" on a private bus and
+    /// searches `pattern` in `hostFolder`, typed as a host path.
+    static bool SearchHostFolder(ZQE2ESession& s, ZQPrivateBus& bus, const std::string& pattern,
+                                 const std::string& hostFolder)
+    {
+        if (!bus.WaitUntilListening() || !OpenSearch(s, "start"))
+            return false;
+        s.Type(pattern);
+        s.Key("Tab");
+        s.Key("ctrl+a");
+        s.Type(hostFolder);
+        s.Key("Return");
+        return true;
+    }
 };
 
 TEST_F(ZqyFileSearchTest, CtrlFStartsTheSearchInThePanesFolderAndThePaneShowsTheTrayItFills)
@@ -91,13 +106,7 @@ TEST_F(ZqyFileSearchTest, AFolderTypedAsAHostPathFillsATrayThePaneShows)
 {
     ZQE2ESession s({"start/", "with space/a b.txt", "with space/c.txt", "with space/sub/d.txt", "with space/e.log"});
     ZQPrivateBus bus(s);
-    ASSERT_TRUE(bus.WaitUntilListening());
-    ASSERT_TRUE(OpenSearch(s, "start"));
-    s.Type("*.txt");
-    s.Key("Tab");
-    s.Key("ctrl+a");
-    s.Type(s.Host("with space"));
-    s.Key("Return");
+    ASSERT_TRUE(SearchHostFolder(s, bus, "*.txt", s.Host("with space")));
 
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
@@ -127,13 +136,7 @@ TEST_F(ZqyFileSearchTest, WhileTheAbortQuestionIsOpenTheSearchStandsStill)
             std::ofstream(path / ("f" + std::to_string(file) + ".txt"));
     }
     ZQPrivateBus bus(s);
-    ASSERT_TRUE(bus.WaitUntilListening());
-    ASSERT_TRUE(OpenSearch(s, "start"));
-    s.Type("*.txt");
-    s.Key("Tab");
-    s.Key("ctrl+a");
-    s.Type(s.Host("many"));
-    s.Key("Return");
+    ASSERT_TRUE(SearchHostFolder(s, bus, "*.txt", s.Host("many")));
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForWindow("ファイル検索"));
 

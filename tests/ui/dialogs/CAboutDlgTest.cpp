@@ -3,6 +3,7 @@
 #include "common/ZQWinConstants.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/ui/dialogs/ZQDialogDriver.h"
+#include "tests/ui/dialogs/ZQFixedPitchChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +56,7 @@ TEST_F(CAboutDlgTest, TheReportShowsInAFixedPitchFontWithItsColumns)
     WhenShown(dialog, [&] {
         auto* edit = Control<QPlainTextEdit>(dialog, kReportEdit);
         ASSERT_NE(edit, nullptr);
-        // Half-width characters one cell wide, full-width ones two.
-        const int cell = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
-        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QLatin1Char('i')), cell);
-        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QStringLiteral("：")), 2 * cell);
-        EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        ExpectFixedPitchCells(*edit);
         auto afterTab = [&](int line) {
             const QTextBlock block = edit->document()->findBlockByNumber(line);
             QTextCursor cursor(block);

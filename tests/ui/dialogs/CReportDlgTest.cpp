@@ -5,6 +5,7 @@
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/ui/dialogs/ZQDialogDriver.h"
+#include "tests/ui/dialogs/ZQFixedPitchChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +50,6 @@ TEST_F(CReportDlgTest, ShowsTheBuiltTextReadOnlyUnderItsTitle)
     EXPECT_EQ(dialog.text, "T:\\a.txt\r\n上書き: T:\\b.txt");
 }
 
-/// The x at which line `line` of the shown text holds `text` last, as drawn;
-/// -1 when the line does not hold it.
-int DrawnColumn(QPlainTextEdit& edit, int line, const QString& text)
-{
-    const QTextBlock block = edit.document()->findBlockByNumber(line);
-    const int at = block.text().lastIndexOf(text);
-    if (at < 0)
-        return -1;
-    QTextCursor cursor(block);
-    cursor.setPosition(block.position() + at);
-    return edit.cursorRect(cursor).x();
-}
-
 // The drive report pads its captions for a fixed-pitch font: shown in one,
 // the colons of the number lines stand in one column and no line wraps or
 // is cut at the dialog's edge.
@@ -84,11 +72,7 @@ TEST_F(CReportDlgTest, AReportPaddedForAFixedPitchFontShowsItsColumns)
     WhenShown(dialog, [&] {
         auto* edit = Control<QPlainTextEdit>(dialog, kReportEdit);
         ASSERT_NE(edit, nullptr);
-        // Half-width characters one cell wide, full-width ones two.
-        const int cell = edit->fontMetrics().horizontalAdvance(QLatin1Char('W'));
-        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QLatin1Char('i')), cell);
-        EXPECT_EQ(edit->fontMetrics().horizontalAdvance(QStringLiteral("：")), 2 * cell);
-        EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
+        ExpectFixedPitchCells(*edit);
         // Lines 3 to 11: label, kind, serial and the six numbers.
         const int colon = DrawnColumn(*edit, 3, QStringLiteral("："));
         for (int line = 4; line <= 11; ++line) {
