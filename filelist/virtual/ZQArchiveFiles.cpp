@@ -399,8 +399,11 @@ int ZQArchiveFiles::ExtractTargetsHere()
     // aside for the extraction and put back over what it wrote.
     const std::vector<std::pair<std::string, std::string>> aside = SetAsideInside(missing);
     const int extracted = Extract(ZQPath(), missing, "");
-    for (const auto& [copy, kept] : aside)
-        plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING);
+    for (const auto& [copy, kept] : aside) {
+        if (!plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING))
+            ThreadMessageBox("取り出す前の " + copy + " を戻せませんでした。\n" + kept + " に残っています。",
+                             GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
+    }
     return extracted;
 }
 

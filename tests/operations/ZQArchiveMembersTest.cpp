@@ -9,6 +9,7 @@
 #include "filelist/virtual/ZQLZH_Files.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
+#include "platform/LastError.h"
 #include "platform/ProcessRun.h"
 #include "tests/archivers/LibarchiveFixtures.h"
 #include "tests/archiverwrap/ZQBuiltArchiverAccess.h"
@@ -367,6 +368,23 @@ TEST_F(ZQArchiveMembersTest, TakingOutAFolderAgainKeepsTheChangedCopiesOfItsMemb
         EXPECT_EQ(Contents(copy), "edited");
         EXPECT_EQ(FilesUnder(plat::ToHost(live->GetRealPath())), (Names{"a/b/c.txt", "a/b/e.txt", "a/d.txt"}));
     }
+}
+
+TEST_F(ZQArchiveMembersTest, AChangedCopyThatCannotBePutBackIsNamedWhereItWasKept)
+{
+    MakeArchive("lzh");
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+    Choose(*live, {"", "a\\d.txt", {}, {}});
+    ASSERT_TRUE(live->PrepareTargets());
+    const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "a\\d.txt"));
+    std::ofstream(copy, std::ios::binary | std::ios::trunc) << "edited";
+    plat::InjectFault("MoveFileEx", plat::ERROR_ACCESS_DENIED, ".kept");
+    Choose(*live, {"", "a", {}, {}});
+    live->PrepareTargets();
+    plat::ClearFaults();
+    ASSERT_FALSE(m_ui.Boxes().empty());
+    EXPECT_NE(m_ui.Boxes().back().text.find("d.txt.kept に残っています"), std::string::npos) << m_ui.Boxes().back().text;
+    EXPECT_EQ(Contents(copy + ".kept"), "edited");
 }
 
 TEST_F(ZQArchiveMembersTest, ViewingAMemberWithBadDataSaysWhyItDoesNotOpen)
