@@ -56,15 +56,15 @@ int ZQCommandThread::StartCopy()
 {
     if (!m_source || !m_destination)
         return kFailed;
-    if (IsArchive(*m_destination) && !Allows(*m_destination, ZQFileOperator::kCopyInto))
+    const bool fromArchive = IsArchive(*m_source);
+    const bool intoArchive = IsArchive(*m_destination);
+    if (intoArchive && !Allows(*m_destination, ZQFileOperator::kCopyInto))
         return RefuseInArchive("この種類の書庫にはファイルを追加できません", "コピー");
     if (!Allows(*m_source, ZQFileOperator::kCopyFrom) || !Allows(*m_destination, ZQFileOperator::kCopyInto))
         return kFailed;
-    const bool fromArchive = Allows(*m_source, ZQFileOperator::kArchive);
     const bool intoTray = Allows(*m_destination, ZQFileOperator::kFileTray);
     if (intoTray && fromArchive)
         return RefuseInArchive("書庫の中のファイルはファイルトレイに登録できません", "コピー");
-    const bool intoArchive = Allows(*m_destination, ZQFileOperator::kArchive);
     const int mode = intoTray || intoArchive ? kDestinationMode : kSourceMode;
     return Launch({"コピー", mode, kReadMode, Locks::kRead, Locks::kWrite}, [fromArchive](ZQCommandThread& slot) {
         if (slot.GetMode() == kSourceMode)
