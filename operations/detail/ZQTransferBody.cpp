@@ -166,12 +166,13 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
     // extraction would lay it out; any other item lands by its own name.
     const bool member = (m_source.GetCapabilities() & ZQFileOperator::kArchive) != 0;
     const ZQPath destination(m_destination, member ? name : source.GetFileName());
-    if (member && !item.IsParentDir())
-        CreateDirectoryTree(destination.GetParent());
     if (m_wording.move && item.HasAttribute(plat::FILE_ATTRIBUTE_SYSTEM))
         return Refused("システム属性は移動しません");
     if (source.IsRoot() || source.IsServer())
         return Refused(m_wording.rootRefused);
+    // A failure here shows as the copy's own failure to write.
+    if (member && !item.IsParentDir())
+        CreateDirectoryTree(destination.GetParent());
     if (!item.IsDirectory())
         return File(item, source, destination, index);
     if (IsDirectoryLink(item.GetAttributes())) {
