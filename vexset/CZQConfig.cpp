@@ -5,6 +5,7 @@
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "options/ZQOptions.h"
+#include "platform/LastError.h"
 #include "platform/ShellFolders.h"
 #include "vexset/CEditorViewerDlg.h"
 #include "vexset/COptionKeyBindDlg.h"
@@ -74,8 +75,12 @@ void CZQConfig::ShowKeyBindList()
     const KeyBind keys = LoadKeyTable().value_or(UnassignedTable());
     const std::string folder = plat::GetTempPath();
     const std::string list = keys.WriteKeyList(folder);
-    if (list.empty())
+    if (list.empty()) {
+        const plat::DWORD error = plat::GetLastError();
+        ZQUi().MessageBox("キー一覧を書き込めませんでした。\n" + folder + "\n" + plat::FormatMessage(error),
+                          ZQConfigProxy::kWindowTitle, MB_ICONWARNING);
         return;
+    }
     // The system's text would speak of a missing file, though the list is
     // there: what is missing is a program for it.
     if (OpenWithAssociatedProgram(list, folder) != 0)

@@ -3,6 +3,7 @@
 #include "common/KeyBind.h"
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
 #include "platform/Profile.h"
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
@@ -121,6 +122,18 @@ TEST_F(CZQConfigTest, AKeyListNoProgramCanOpenIsNamedAsWritten)
     ASSERT_EQ(m_ui.Boxes().size(), 1u);
     EXPECT_EQ(m_ui.Boxes()[0].text, "キー一覧を開けるプログラムがありません。\n" + list);
     EXPECT_EQ(m_ui.Boxes()[0].caption, "zq/y 設定");
+}
+
+TEST_F(CZQConfigTest, AKeyListThatCannotBeWrittenSaysSo)
+{
+    UseKeyFile({{0x09, 'C', 32785}});
+    plat::InjectFault("ReplaceFileContents", plat::ERROR_ACCESS_DENIED, "zqy_key.txt");
+    m_config.ShowKeyBindList();
+    plat::ClearFaults();
+    ASSERT_EQ(m_ui.Boxes().size(), 1u);
+    EXPECT_EQ(m_ui.Boxes()[0].text.rfind("キー一覧を書き込めませんでした。\n" + plat::GetTempPath(), 0), 0u)
+        << m_ui.Boxes()[0].text;
+    EXPECT_NE(m_ui.Boxes()[0].text.find(plat::FormatMessage(plat::ERROR_ACCESS_DENIED)), std::string::npos);
 }
 
 // A settings dialog keeps the size its controls need and offers neither
