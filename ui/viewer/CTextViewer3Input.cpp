@@ -75,7 +75,8 @@ bool CTextViewer3::OnKeyDown(QKeyEvent* event)
 {
     const ZQKeyCode key = ZQKeyMap::FromEvent(*event);
     if (m_search.active && m_search.background) {
-        // While a search runs, Escape stops it and other keys wait for it.
+        // While a search runs, Escape stops it and other keys are ignored:
+        // a key meant for the old cursor would act on the line found.
         if (key.vk == VK_ESCAPE)
             EndSearch();
         return true;
