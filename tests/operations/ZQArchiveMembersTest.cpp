@@ -258,13 +258,50 @@ protected:
         return all;
     }
 
-    /// c.lzh, holding kCaseMembers.
-    void MakeCaseArchive()
+    /// c.<kind> ("lzh", "zip" or "tar"), holding kCaseMembers.
+    void MakeCaseArchive(const std::string& kind = "lzh")
     {
-        std::vector<std::pair<zqarc::LzhHeader, std::string>> members;
+        const std::string host = m_tmp.Host("c." + kind);
+        if (kind == "lzh") {
+            std::vector<std::pair<zqarc::LzhHeader, std::string>> members;
+            for (const auto& [name, contents] : kCaseMembers)
+                members.emplace_back(zqarctest::Stored(name), contents);
+            std::ofstream(host, std::ios::binary | std::ios::trunc) << zqarctest::HandMade(members);
+            return;
+        }
+        std::vector<zqarctest::TestEntry> entries;
         for (const auto& [name, contents] : kCaseMembers)
-            members.emplace_back(zqarctest::Stored(name), contents);
-        std::ofstream(m_tmp.Host("c.lzh"), std::ios::binary | std::ios::trunc) << zqarctest::HandMade(members);
+            entries.emplace_back(name, contents);
+        fs::remove(host);
+        zqarctest::WriteWithLibarchive(
+            host,
+            [&kind](struct archive* writer) {
+                if (kind == "zip")
+                    archive_write_set_format_zip(writer);
+                else
+                    archive_write_set_format_pax_restricted(writer);
+            },
+            entries);
+    }
+
+    /// Copies the chosen members of the archive `file` out into an empty
+    /// "dst": exactly they arrive there, each with its contents.
+    void CopyOutAndCheck(const std::string& kind, const std::string& file, const Selection& selection,
+                         const Files& members)
+    {
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("dst"));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind, file);
+        Choose(*live, selection);
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
+        EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
+        for (const auto& [name, contents] : members) {
+            if (selection.chosen.count(name) != 0) {
+                EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
+            }
+        }
     }
 
     /// The files the archive holds, read back by libarchive, by name: a
@@ -290,19 +327,7 @@ TEST_F(ZQArchiveMembersTest, CopyingOutBringsEachChosenMemberOnceInItsFolders)
         MakeArchive(kind);
         for (const Selection& selection : Selections()) {
             SCOPED_TRACE(std::string(kind) + ": " + selection.what);
-            fs::remove_all(m_tmp.Host("dst"));
-            fs::create_directories(m_tmp.Host("dst"));
-            const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
-            Choose(*live, selection);
-            ZQNTFS_Files destination;
-            destination.SetRealPath("T:\\dst");
-            EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
-            EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
-            for (const auto& [name, contents] : kMembers) {
-                if (selection.chosen.count(name) != 0) {
-                    EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
-                }
-            }
+            CopyOutAndCheck(kind, std::string("m.") + kind, selection, kMembers);
         }
     }
 }
@@ -435,21 +460,11 @@ TEST_F(ZQArchiveMembersTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOthe
 
 TEST_F(ZQArchiveMembersTest, CopyingOutBringsOnlyTheChosenOfTwoMembersDifferingInCase)
 {
-    MakeCaseArchive();
-    for (const Selection& selection : CaseSelections()) {
-        SCOPED_TRACE(selection.what);
-        fs::remove_all(m_tmp.Host("dst"));
-        fs::create_directories(m_tmp.Host("dst"));
-        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
-        Choose(*live, selection);
-        ZQNTFS_Files destination;
-        destination.SetRealPath("T:\\dst");
-        EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
-        EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
-        for (const auto& [name, contents] : kCaseMembers) {
-            if (selection.chosen.count(name) != 0) {
-                EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
-            }
+    for (const std::string kind : {"lzh", "zip", "tar"}) {
+        MakeCaseArchive(kind);
+        for (const Selection& selection : CaseSelections()) {
+            SCOPED_TRACE(kind + ": " + selection.what);
+            CopyOutAndCheck(kind, "c." + kind, selection, kCaseMembers);
         }
     }
     // A file whose name differs only in case is another file: nothing to ask.
