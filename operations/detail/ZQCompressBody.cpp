@@ -85,18 +85,17 @@ int ZQCompressBody::CompressLzh()
     const std::string sourceFolder = m_caller.Folder().GetRealPath().GetText();
     if (method.empty() || !m_caller.IsPassable(archive) || !m_caller.IsPassable(sourceFolder))
         return kFailed;
-    const std::string switches = " -a1d1x1 -n -gm1 " + method;
-    const std::string head = std::string(m_request.add ? "a" : "u") + switches + QuotedPath(archive) + " " +
-                             QuotedFolder(sourceFolder);
+    const std::string command = std::string(m_request.add ? "a" : "u") + " -a1d1x1 -n -gm1 " + method +
+                                QuotedPath(archive) + " ";
     if (m_request.askAboutMembers) {
         ZQIntoArchive into(m_caller, m_request.archive);
         const int resolved = into.Resolve(*archiver, kLzhListMode);
         if (resolved == kCancelled)
             return kCancelled;
-        if (!into.IsPlain() || resolved != kDone)
-            return AddAnswered(*archiver, into, "a" + switches + QuotedPath(archive) + " ", resolved);
+        if (!into.IsPlain())
+            return AddAnswered(*archiver, into, command, resolved);
     }
-    const int result = CallWithResponseFile(*archiver, ZQArchiverFamily::kLzh, head);
+    const int result = CallWithResponseFile(*archiver, ZQArchiverFamily::kLzh, command + QuotedFolder(sourceFolder));
     if (result == kArchiverErrorCancelled)
         return kCancelled;
     if (result != 0)
