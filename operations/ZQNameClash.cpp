@@ -26,17 +26,17 @@ std::string TakenText(bool directory)
 }
 
 int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, const ZQCancelPoll& cancelled,
-                ZQPath& destination, std::string& outcome)
+                ZQPath& destination, std::string& outcome, const ZQNamePlace& place)
 {
     if (question.applyToAll) {
-        const int renamed = AutoRename(destination, cancelled, outcome);
+        const int renamed = AutoRename(destination, cancelled, outcome, place);
         if (renamed == kDone)
             outcome = "自動リネーム → " + destination.GetFileName();
         return renamed;
     }
     ZQPath renamed;
     switch (AskNewName(destination.GetParent(), destination.GetFileName(), "同名のファイルが存在します/" + verb,
-                       renamed)) {
+                       renamed, place)) {
     case kNewNameChosen:
         destination = renamed;
         outcome = "リネーム → " + destination.GetFileName();
@@ -52,10 +52,36 @@ int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, con
 
 }  // namespace
 
-int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why)
+plat::DWORD ZQNamePlace::AttributesOf(const ZQPath& path) const
+{
+    return zqoperations::detail::AttributesOf(path);
+}
+
+ZQFileTime ZQNamePlace::WriteTimeOf(const ZQPath& path) const
+{
+    return GetFileLastWriteTime(path);
+}
+
+bool ZQNamePlace::MakeUnique(const ZQPath& path, ZQPath& unique, const ZQCancelPoll& cancelled) const
+{
+    return MakeUniqueFileName(path, unique, cancelled);
+}
+
+void ZQNamePlace::Describe(const ZQPath&, ZQSameFileQuestion& question) const
+{
+    question.destinationTimesGiven = false;
+}
+
+const ZQNamePlace& DiskNames()
+{
+    static const ZQNamePlace disk;
+    return disk;
+}
+
+int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why, const ZQNamePlace& place)
 {
     ZQPath unique;
-    if (MakeUniqueFileName(destination, unique, cancelled)) {
+    if (place.MakeUnique(destination, unique, cancelled)) {
         destination = unique;
         return kDone;
     }
@@ -71,20 +97,22 @@ int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& 
 }
 
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome)
+                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome,
+                     const ZQNamePlace& place)
 {
     outcome.clear();
-    if (!EntryExists(destination)) {
+    if (place.AttributesOf(destination) == plat::INVALID_FILE_ATTRIBUTES) {
         outcome = verb;
         return kDone;
     }
     question.sourcePath = source;
     question.destinationPath = destination;
+    place.Describe(destination, question);
     if (!question.applyToAll && NameClashQuestion().AskSameFile(question) != IDOK)
         return kCancelled;
     switch (question.choice) {
     case 0:
-        if (GetFileLastWriteTime(destination) < GetFileLastWriteTime(source)) {
+        if (place.WriteTimeOf(destination) < GetFileLastWriteTime(source)) {
             outcome = "新しいため上書き";
             return kDone;
         }
@@ -94,7 +122,7 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
         outcome = "無条件に上書き";
         return kDone;
     case 2:
-        return RenameClash(question, verb, cancelled, destination, outcome);
+        return RenameClash(question, verb, cancelled, destination, outcome, place);
     default:
         outcome = "スキップ";
         return kSkipped;
@@ -102,13 +130,13 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
 }
 
 int AskNewName(const ZQPath& directory, const std::string& sourceName, const std::string& caption,
-               ZQPath& newPath)
+               ZQPath& newPath, const ZQNamePlace& place)
 {
     const ZQPath target(directory, ZQPath(sourceName).GetFileName());
     ZQRenameQuestion question;
     question.caption = caption;
     ZQPath proposal;
-    question.newName = MakeUniqueFileName(target, proposal) ? proposal.GetFileName() : target.GetFileName();
+    question.newName = place.MakeUnique(target, proposal, {}) ? proposal.GetFileName() : target.GetFileName();
     for (;;) {
         question.currentName = target.GetFileName();
         const int answer = NameClashQuestion().AskNewName(question);
@@ -122,7 +150,7 @@ int AskNewName(const ZQPath& directory, const std::string& sourceName, const std
             continue;
         }
         const ZQPath candidate(directory, question.newName);
-        const plat::DWORD attributes = AttributesOf(candidate);
+        const plat::DWORD attributes = place.AttributesOf(candidate);
         if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
             newPath = candidate;
             return kNewNameChosen;
