@@ -26,22 +26,23 @@ bool HoldsAcross(std::string_view first, std::string_view second, std::string_vi
 
 }  // namespace
 
-int ZQTextViewerSearch::Forward(const ZQTextViewerModel& model, std::string_view text, int start)
+std::int64_t ZQTextViewerSearch::Forward(const ZQTextViewerModel& model, std::string_view text, std::int64_t start)
 {
     return ForwardIn(model, text, start, start, model.GetLineCount());
 }
 
-int ZQTextViewerSearch::Backward(const ZQTextViewerModel& model, std::string_view text, int start)
+std::int64_t ZQTextViewerSearch::Backward(const ZQTextViewerModel& model, std::string_view text, std::int64_t start)
 {
     return BackwardIn(model, text, start, start, -1);
 }
 
-int ZQTextViewerSearch::ForwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to)
+std::int64_t ZQTextViewerSearch::ForwardIn(const ZQTextViewerModel& model, std::string_view text, std::int64_t start,
+                                           std::int64_t from, std::int64_t to)
 {
     if (text.empty())
         return -1;
-    const int end = std::min(to, model.GetLineCount());
-    for (int line = std::max(from, 0); line < end; ++line) {
+    const std::int64_t end = std::min(to, model.GetLineCount());
+    for (std::int64_t line = std::max<std::int64_t>(from, 0); line < end; ++line) {
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;
@@ -53,12 +54,13 @@ int ZQTextViewerSearch::ForwardIn(const ZQTextViewerModel& model, std::string_vi
     return -1;
 }
 
-int ZQTextViewerSearch::BackwardIn(const ZQTextViewerModel& model, std::string_view text, int start, int from, int to)
+std::int64_t ZQTextViewerSearch::BackwardIn(const ZQTextViewerModel& model, std::string_view text, std::int64_t start,
+                                            std::int64_t from, std::int64_t to)
 {
     if (text.empty())
         return -1;
-    const int first = std::min(start, model.GetLineCount() - 1);
-    for (int line = std::min(from, first); line > to && line >= 0; --line) {
+    const std::int64_t first = std::min(start, model.GetLineCount() - 1);
+    for (std::int64_t line = std::min(from, first); line > to && line >= 0; --line) {
         const std::string_view current = model.GetLine(line);
         if (Holds(current, text))
             return line;
