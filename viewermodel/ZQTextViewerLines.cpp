@@ -11,6 +11,12 @@ std::string_view ZQTextViewerLines::Group::Line(std::int64_t index) const
     return std::string_view(text).substr(start, ends[i] - start);
 }
 
+bool ZQTextViewerLines::Group::Wraps(std::int64_t index) const
+{
+    const auto i = static_cast<std::size_t>(index - first);
+    return index >= first && i < wraps.size() && wraps[i];
+}
+
 void ZQTextViewerLines::Clear()
 {
     m_marks.clear();
@@ -44,6 +50,7 @@ ZQTextViewerLines::Group& ZQTextViewerLines::KeepNew(std::int64_t line) const
     group.read = ++m_reads;
     group.text.clear();
     group.ends.clear();
+    group.wraps.clear();
     m_last = static_cast<std::size_t>(oldest - m_kept.begin());
     return group;
 }

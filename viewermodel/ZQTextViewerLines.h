@@ -27,7 +27,8 @@ public:
     static constexpr std::size_t kMaxLineBytes = (std::size_t{1} << 15) - 2;
 
     /// The text of a group's lines laid out again: back to back, with where
-    /// each ends. Lines after the last end read as empty.
+    /// each ends and whether it wraps into the next. Lines after the last
+    /// end read as empty lines that end their source line.
     struct Group {
         /// The group's first line; -1 while it holds none.
         std::int64_t first = -1;
@@ -35,8 +36,10 @@ public:
         std::uint64_t read = 0;
         std::string text;
         std::vector<std::uint32_t> ends;
+        std::vector<bool> wraps;
 
         std::string_view Line(std::int64_t index) const;
+        bool Wraps(std::int64_t index) const;
     };
 
     /// Drops every line and every kept group.

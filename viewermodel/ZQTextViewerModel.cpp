@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -58,8 +59,14 @@ std::size_t PrintableRunEnd(std::string_view text, std::size_t pos, std::size_t 
         const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHighBits;
         const std::uint64_t del = word ^ (0x7F * kOnes);
         const std::uint64_t isDel = (del - kOnes) & ~del & kHighBits;
-        if ((below | isDel | (word & kHighBits)) != 0)
-            break;
+        const std::uint64_t stops = below | isDel | (word & kHighBits);
+        if (stops == 0)
+            continue;
+        // The lowest marked byte is the first that stops the run (marks
+        // after it may be wrong, by a borrow).
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        break;
     }
     while (pos < limit && IsPrintableAscii(text[pos]))
         ++pos;
@@ -300,9 +307,7 @@ std::string_view ZQTextViewerModel::GetLine(std::int64_t index) const
 {
     if (index < 0 || index >= TextLineCount())
         return {};
-    if (const ZQTextViewerLines::Group* kept = m_lines.Kept(index))
-        return kept->Line(index);
-    return LayOutGroup(index);
+    return GroupOf(index).Line(index);
 }
 
 bool ZQTextViewerModel::IsEndOfFileLine(std::int64_t index) const
@@ -312,10 +317,9 @@ bool ZQTextViewerModel::IsEndOfFileLine(std::int64_t index) const
 
 bool ZQTextViewerModel::EndsSourceLine(std::int64_t index) const
 {
-    if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
+    if (index < 0 || index >= TextLineCount())
         return false;
-    // A line is broken only once it has reached the line width.
-    return ZQTextWidth::Columns(GetLine(index)) < m_colPerLine;
+    return !GroupOf(index).Wraps(index);
 }
 
 void ZQTextViewerModel::SetTabSize(int width)
@@ -534,6 +538,8 @@ struct ZQTextViewerModel::GroupSink {
     std::size_t lines;
     std::string_view text;
     std::size_t lineStart = 0;
+    /// The last line has all it can hold.
+    bool full = false;
 
     void Show(std::size_t from, std::size_t to)
     {
@@ -544,21 +550,24 @@ struct ZQTextViewerModel::GroupSink {
     {
         constexpr std::size_t kMost = ZQTextViewerLines::kMaxLineBytes;
         const std::size_t length = group.text.size() - lineStart;
-        group.text.append(bytes.substr(0, kMost - std::min(length, kMost)));
+        if (length + bytes.size() >= kMost) {
+            bytes = bytes.substr(0, kMost - std::min(length, kMost));
+            full = group.ends.size() + 1 == lines;
+        }
+        group.text.append(bytes);
     }
-    bool Stopped() const
-    {
-        return group.ends.size() + 1 == lines && group.text.size() - lineStart >= ZQTextViewerLines::kMaxLineBytes;
-    }
-    bool Wrap(std::size_t /*pos*/) { return EndLine(); }
-    /// Ends the line; false when it was the group's last.
-    bool EndLine()
+    bool Stopped() const { return full; }
+    bool Wrap(std::size_t /*pos*/) { return EndLine(true); }
+    /// Ends the line, which `wraps` into the next or ends its source line;
+    /// false when it was the group's last.
+    bool EndLine(bool wraps)
     {
         group.ends.push_back(static_cast<std::uint32_t>(group.text.size()));
+        group.wraps.push_back(wraps);
         lineStart = group.text.size();
         return group.ends.size() < lines;
     }
-    bool Full() const { return group.ends.size() >= lines || Stopped(); }
+    bool Full() const { return group.ends.size() >= lines || full; }
 };
 
 int ZQTextViewerModel::LayOutLine()
@@ -641,11 +650,18 @@ ZQTextViewerModel::LaidOut ZQTextViewerModel::LayOut(std::string_view text, std:
     return {pos, false};
 }
 
-std::string_view ZQTextViewerModel::LayOutGroup(std::int64_t index) const
+const ZQTextViewerLines::Group& ZQTextViewerModel::GroupOf(std::int64_t index) const
+{
+    if (const ZQTextViewerLines::Group* kept = m_lines.Kept(index))
+        return *kept;
+    return LayOutGroup(index);
+}
+
+const ZQTextViewerLines::Group& ZQTextViewerModel::LayOutGroup(std::int64_t index) const
 {
     ZQTextViewerLines::Group& group = m_lines.KeepNew(index);
     const std::int64_t lines = std::min(ZQTextViewerLines::kLinesPerGroup, TextLineCount() - group.first);
-    GroupSink sink{group, static_cast<std::size_t>(lines), {}};
+    GroupSink sink{group, static_cast<std::size_t>(lines), {}, 0, false};
     const std::uint64_t mark = m_lines.MarkOf(index);
     auto part = static_cast<std::size_t>(mark >> kMarkPosBits);
     auto pos = static_cast<std::size_t>(mark & kMarkPosMask);
@@ -658,7 +674,7 @@ std::string_view ZQTextViewerModel::LayOutGroup(std::int64_t index) const
         const LaidOut laidOut = LayOut(sink.text, std::min(pos, sink.text.size()), column, sink);
         pos = laidOut.pos;
         if (laidOut.ended && !sink.Full()) {
-            if (!sink.EndLine())
+            if (!sink.EndLine(false))
                 break;
             column = 0;
             if (pos < sink.text.size())
@@ -668,8 +684,8 @@ std::string_view ZQTextViewerModel::LayOutGroup(std::int64_t index) const
         pos = 0;
     }
     if (group.ends.size() < sink.lines)
-        group.ends.push_back(static_cast<std::uint32_t>(group.text.size()));
-    return group.Line(index);
+        sink.EndLine(false);
+    return group;
 }
 
 std::string_view ZQTextViewerModel::PartText(std::size_t part) const

@@ -83,9 +83,9 @@ public:
     static constexpr std::size_t kReadLinesKept = ZQTextViewerLines::kKeptGroups - 1;
     /// True for the end-of-file line.
     bool IsEndOfFileLine(std::int64_t index) const;
-    /// True when the source line ends with display line `index` (it is
-    /// narrower than the line width); false for a line that wraps into the
-    /// next and for the end-of-file line.
+    /// True when the source line ends with display line `index`; false for
+    /// a line that wraps into the next (it has reached the line width) and
+    /// for the end-of-file line.
     bool EndsSourceLine(std::int64_t index) const;
 
     /// Clamped to 1..kMaxTabWidth. Takes effect at the next Reset.
@@ -150,9 +150,9 @@ private:
     /// or of a display line where the sink stops there.
     template <class Sink>
     LaidOut LayOut(std::string_view text, std::size_t pos, int& column, Sink& sink) const;
-    /// Lays out again the group of lines that holds line `index`; answers
-    /// that line.
-    std::string_view LayOutGroup(std::int64_t index) const;
+    /// The group of lines that holds line `index`, kept or laid out again.
+    const ZQTextViewerLines::Group& GroupOf(std::int64_t index) const;
+    const ZQTextViewerLines::Group& LayOutGroup(std::int64_t index) const;
     /// The lines before the end-of-file line.
     std::int64_t TextLineCount() const { return m_lines.Count() - (m_closed ? 1 : 0); }
     /// The text of part `part`; valid until the part after the next is

@@ -3,6 +3,7 @@
 #include "common/text/ZQCodec.h"
 #include "common/text/ZQTextWidth.h"
 #include "platform/MemoryApi.h"
+#include "viewermodel/ZQTextViewerCursor.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
@@ -553,9 +554,16 @@ TEST_F(ZQTextViewerModelTest, WhatTheLinesTakeStaysASmallPartOfTheFile)
         m_model.StepToEnd();
         const std::int64_t last = m_model.GetLineCount() - 1;
         ASSERT_GT(last, 1);
+        ZQTextViewerCursor cursor(m_model);
+        cursor.MoveToLastLine();
+        EXPECT_EQ(cursor.GetLine(), last);
         EXPECT_TRUE(m_model.IsEndOfFileLine(last));
         const std::string_view middle = m_model.GetLine(last / 2);
-        EXPECT_EQ(middle.empty(), row.name == std::string("empty lines"));
+        const bool emptyLines = row.name == std::string("empty lines");
+        EXPECT_EQ(middle.empty(), emptyLines);
+        if (emptyLines) {
+            EXPECT_EQ(last, static_cast<std::int64_t>(kSize));
+        }
         const long long grown = AnonymousMemory() - before;
         EXPECT_LT(grown, static_cast<long long>(kSize / 4))
             << "the lines take " << grown << " bytes for a file of " << kSize;
