@@ -325,10 +325,12 @@ BENCHMARK(BM_MemmemZeros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetit
 BENCHMARK(BM_SearchShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_MemmemShiftJis)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-// The process's memory, in bytes: anonymous and resident.
+// The process's memory, in bytes: anonymous, resident, and the most it
+// has been resident.
 struct Memory {
     long long anonymous = 0;
     long long resident = 0;
+    long long peak = 0;
 };
 
 Memory MemoryNow()
@@ -340,6 +342,8 @@ Memory MemoryNow()
             memory.anonymous = std::stoll(line.substr(8)) * 1024;
         else if (line.starts_with("VmRSS:"))
             memory.resident = std::stoll(line.substr(6)) * 1024;
+        else if (line.starts_with("VmHWM:"))
+            memory.peak = std::stoll(line.substr(6)) * 1024;
     }
     return memory;
 }
@@ -357,8 +361,8 @@ int MeasureMemory(const std::string& path)
     ReadPage(model, std::max<std::int64_t>(model.GetLineCount() - kPageLines, 0));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Memory after = MemoryNow();
-    std::printf("%lld %lld %.3f %lld\n", after.anonymous - before.anonymous, after.resident - before.resident, seconds,
-                static_cast<long long>(model.GetLineCount()));
+    std::printf("%lld %lld %lld %.3f %lld\n", after.anonymous - before.anonymous, after.resident - before.resident,
+                after.peak - before.resident, seconds, static_cast<long long>(model.GetLineCount()));
     return 0;
 }
 
@@ -395,20 +399,21 @@ void PrintMemory()
             FILE* child = ::popen(command.c_str(), "r");
             long long anonymous = 0;
             long long resident = 0;
+            long long peak = 0;
             double seconds = 0;
             long long lines = 0;
-            const bool read = child != nullptr &&
-                              std::fscanf(child, "%lld %lld %lf %lld", &anonymous, &resident, &seconds, &lines) == 4;
+            const bool read = child != nullptr && std::fscanf(child, "%lld %lld %lld %lf %lld", &anonymous, &resident,
+                                                              &peak, &seconds, &lines) == 5;
             const int status = child != nullptr ? ::pclose(child) : -1;
             const double mb = static_cast<double>(size) / (1 << 20);
             if (!read || status != 0) {
                 std::printf("memory for %.0f MB of %s: not measured (status %d)\n", mb, what, status);
             } else {
                 std::printf("memory for %.0f MB of %s (%lld lines): anonymous %.1f MB (%.3f of the file), resident "
-                            "%.1f MB; opened and at its end in %.2f s\n",
+                            "%.1f MB, at most %.1f MB; opened and at its end in %.2f s\n",
                             mb, what, lines, static_cast<double>(anonymous) / (1 << 20),
                             static_cast<double>(anonymous) / static_cast<double>(size),
-                            static_cast<double>(resident) / (1 << 20), seconds);
+                            static_cast<double>(resident) / (1 << 20), static_cast<double>(peak) / (1 << 20), seconds);
             }
             std::fflush(stdout);
             std::filesystem::remove(host);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -64,7 +65,9 @@ public:
     void ForgetKept() const;
 
 private:
-    std::vector<std::uint64_t> m_marks;
+    /// In blocks, not one array: growing never holds the old marks and
+    /// the new at once.
+    std::deque<std::uint64_t> m_marks;
     std::int64_t m_count = 0;
     mutable std::array<Group, kKeptGroups> m_kept;
     mutable std::uint64_t m_reads = 0;
