@@ -49,6 +49,9 @@ public:
     /// Step ends once it has added this many display lines.
     static constexpr int kLinesPerStep = 256;
 
+    /// The text of a line stays while this many other lines are read.
+    static constexpr std::size_t kReadLinesKept = ZQTextViewerLines::kKeptGroups - 1;
+
     static constexpr int kMaxLineWidth = 1024;
     static constexpr int kMaxTabWidth = 32;
 
@@ -80,7 +83,6 @@ public:
     /// the end-of-file line. Valid until the next Step, Reset or Close, and
     /// while no more than kReadLinesKept other lines are asked for.
     std::string_view GetLine(std::int64_t index) const;
-    static constexpr std::size_t kReadLinesKept = ZQTextViewerLines::kKeptGroups - 1;
     /// True for the end-of-file line.
     bool IsEndOfFileLine(std::int64_t index) const;
     /// True when the source line ends with display line `index`; false for

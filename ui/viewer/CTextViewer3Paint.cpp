@@ -108,7 +108,8 @@ void CTextViewer3::DropLayoutsFrom(std::int64_t line)
 QRect CTextViewer3::CaretRect() const
 {
     const int cell = ZQTextViewerCursor::CellOf(m_model.GetLine(m_cursor.GetLine()), m_cursor.GetColumn());
-    // A cursor far off the page stays off it.
+    // The cursor's row, held near the page: a cursor far from it stays
+    // off it.
     const auto row = static_cast<int>(std::clamp<std::int64_t>(m_cursor.GetLine() - m_cursor.GetTop(), -1,
                                                                m_area->height() / std::max(m_cells.CharHeight(), 1) + 1));
     return QRect(cell * m_cells.CharWidth() + m_cells.CharWidth(), row * m_cells.CharHeight(), kCaretWidth,
