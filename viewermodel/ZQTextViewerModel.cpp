@@ -372,6 +372,7 @@ bool ZQTextViewerModel::DecodeUndecided()
     // Lines that do not tell the decodings apart read as Shift_JIS; they go
     // in one part up to the first line that does, which decides.
     std::size_t undecided = 0;
+    bool highBytes = false;
     while (undecided < end) {
         const std::size_t telling = FirstTellingByte(bytes.substr(undecided));
         if (telling == std::string_view::npos) {
@@ -382,7 +383,8 @@ bool ZQTextViewerModel::DecodeUndecided()
         const std::size_t lineStart = at == 0 ? 0 : bytes.find_last_of(kLineEnds, at - 1) + 1;
         const std::size_t firstLine = FirstLine(bytes.substr(lineStart));
         const std::size_t lineEnd = firstLine == 0 ? end : lineStart + firstLine;
-        const int guess = GuessDecoding(bytes.substr(lineStart, lineEnd - lineStart));
+        const std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
+        const int guess = GuessDecoding(line);
         if (guess != kDecodeAuto && lineStart > 0) {
             undecided = lineStart;
             break;
@@ -393,9 +395,13 @@ bool ZQTextViewerModel::DecodeUndecided()
             m_source.Take(lineEnd);
             return true;
         }
+        highBytes = highBytes || !IsSevenBit(line);
         undecided = lineEnd;
     }
-    DecodeInto(bytes.substr(0, undecided), kDecodeShiftJis);
+    if (highBytes)
+        DecodeInto(bytes.substr(0, undecided), kDecodeShiftJis);
+    else
+        UseFileBytes(bytes.substr(0, undecided));
     m_source.Take(undecided);
     return true;
 }
