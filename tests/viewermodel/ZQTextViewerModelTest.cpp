@@ -97,6 +97,9 @@ TEST_F(ZQTextViewerModelTest, BytesBecomeDisplayLines)
         // Lines shown partly as the file has them and partly changed.
         {"DEL, C1 control and byte-order mark left out", "\xEF\xBB\xBF" "a\x7F" "b\xC2\x85" "c日\n", {"abc日", kEof}},
         {"tab in the wrapped part", a79 + "xy\tz\n", {a79 + "x", "y   z", kEof}},
+        // Lines that decide nothing read as Shift_JIS until one decides.
+        {"undecided lines, then one that decides", "\x1B[1mbold\n\xFF\nplain\n" + Euc("漢字") + "\n" + Euc("かな"),
+         {"^[[1mbold", "\uFFFD", "plain", "漢字", "かな", kEof}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
