@@ -5,6 +5,7 @@
 #include "filelist/virtual/ZQTrayFile.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
+#include "vexfind/core/ZQSearchFolder.h"
 #include "vexfind/core/ZQSearchHistory.h"
 #include "vexfind/core/ZQTrayTarget.h"
 #include "vexfind/ZQFileManagerLink.h"
@@ -152,9 +153,12 @@ void CVexfindDlg::OnOK()
     if (m_searching)
         return;
     const QString pattern = m_pattern->currentText();
-    const std::string folder = ZQTypedPath::ToProgram(Std(m_folder->text()));
-    if (folder.empty() && !m_folder->text().isEmpty()) {
-        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(m_folder->text()));
+    // Every match is the walked folder joined with a name: only a full
+    // path gives tray lines the file manager can show.
+    const std::string folder = ZQSearchFolder::FromTyped(Std(m_folder->text()), m_startFolder);
+    if (!ZQPath(folder).IsAbsolute()) {
+        const QString shown = m_folder->text().isEmpty() ? Text(m_startFolder) : m_folder->text();
+        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(shown));
         m_folder->setFocus();
         return;
     }

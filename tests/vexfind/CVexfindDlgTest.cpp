@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -186,6 +187,26 @@ TEST_F(CVexfindDlgTest, AFolderAndATrayTypedAsHostPathsGiveTheTrayLinesOfTheProg
     ASSERT_TRUE(WaitForTheEnd());
     EXPECT_EQ(TrayPaths("T:\\settings\\hosttray.ftr"), (std::vector<std::string>{"T:\\start\\with space\\a b.txt"}));
     EXPECT_EQ(TrayPaths("T:\\settings\\hosttray.ftr"), TrayPaths("T:\\settings\\programtray.ftr"));
+}
+
+// A folder box holding a relative name, or nothing, searches from the
+// folder the program started in, as the tray box takes a relative name:
+// every line of the tray is a full path the file manager can show.
+TEST_F(CVexfindDlgTest, ARelativeOrEmptyFolderGivesTrayLinesOfFullPaths)
+{
+    Open();
+    Control<QLineEdit>(1092)->setText("sub");
+    Search("*.txt", "T:\\settings\\relative");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_EQ(TrayPaths("T:\\settings\\relative.ftr"), (std::vector<std::string>{"T:\\start\\sub\\c.txt"}));
+
+    Control<QLineEdit>(1092)->clear();
+    Search("*.txt", "T:\\settings\\empty");
+    ASSERT_TRUE(WaitForTheEnd());
+    std::vector<std::string> paths = TrayPaths("T:\\settings\\empty.ftr");
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"T:\\start\\a.txt", "T:\\start\\sub\\c.txt"}));
+    EXPECT_TRUE(m_prompts.warned.empty());
 }
 
 // The history holds "*.TXT": what is typed is what is searched and saved,
