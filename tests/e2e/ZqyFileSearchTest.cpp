@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,77 @@ TEST_F(ZqyFileSearchTest, WhileTheAbortQuestionIsOpenTheSearchStandsStill)
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_LT(Lines(tray), kFolders * kFiles) << "はい ended the search";
     s.Save(s.Root(), "search-stopped");
+}
+
+// Ctrl+F in a folder, and the folder box given a name relative to it, or
+// emptied: the search walks that folder, and every line of the tray is a
+// full path, which zqy's pane can show.
+TEST_F(ZqyFileSearchTest, ARelativeOrEmptyFolderBoxFillsTheTrayWithFullPaths)
+{
+    ZQE2ESession s({"f/b2.txt", "f/other.log", "f/sub/s1.txt", "f/sub/s2.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(OpenSearch(s, "f"));
+    s.Type("*.txt");
+    s.Key("Tab");
+    s.Key("ctrl+a");
+    s.Type("sub");
+    s.Key("Return");
+
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    ASSERT_TRUE(s.WaitFor([&] { return Lines(tray) == 2; }, "two matches in the tray"));
+    std::string lines = s.ReadFile(tray);
+    for (const std::string name : {"sub\\s1.txt", "sub\\s2.txt"})
+        EXPECT_NE(lines.find("W:\\f\\" + name + "\r\n"), std::string::npos) << lines;
+    ASSERT_TRUE(s.WaitUntilStill(kDialog));
+
+    // The folder box emptied: the folder the search started in.
+    s.Key("alt+d");
+    s.Key("ctrl+a");
+    s.Key("BackSpace");
+    s.Key("alt+f");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitFor([&] { return Lines(tray) == 3; }, "three matches in the tray"));
+    lines = s.ReadFile(tray);
+    for (const std::string name : {"b2.txt", "sub\\s1.txt", "sub\\s2.txt"})
+        EXPECT_NE(lines.find("W:\\f\\" + name + "\r\n"), std::string::npos) << lines;
+    ASSERT_TRUE(s.WaitUntilStill(kDialog));
+    s.Save(s.Root(), "tray-of-the-start-folder");
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow(kDialog));
+}
+
+// はい to the question ends the search at once, whatever zqy is doing: with
+// zqy too busy to answer (here it is stopped) the dialog is done with the
+// search, and Escape closes it.
+TEST_F(ZqyFileSearchTest, AnAbortedSearchIsDoneWithoutWaitingForZqy)
+{
+    ZQE2ESession s({"start/", "many/"});
+    constexpr int kFolders = 100;
+    constexpr int kFiles = 1000;
+    for (int folder = 0; folder < kFolders; ++folder) {
+        const fs::path path = fs::path(s.Host("many")) / ("d" + std::to_string(folder));
+        fs::create_directory(path);
+        for (int file = 0; file < kFiles; ++file)
+            std::ofstream(path / ("f" + std::to_string(file) + ".txt"));
+    }
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(SearchHostFolder(s, bus, "*.txt", s.Host("many")));
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty() && Lines(tray) > 0; }, "the first matches"));
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForWindow("ファイル検索"));
+    ASSERT_EQ(::kill(s.ProgramId(), SIGSTOP), 0);
+    s.Key("y");
+    const bool asked = s.WaitForNoWindow("ファイル検索");
+    s.Key("Escape");
+    const bool closed = asked && s.WaitForNoWindow(kDialog);
+    ASSERT_EQ(::kill(s.ProgramId(), SIGCONT), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(closed) << "the dialog waited for zqy";
+    EXPECT_LT(Lines(tray), kFolders * kFiles) << "はい ended the search";
 }
 
 }  // namespace

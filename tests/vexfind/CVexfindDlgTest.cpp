@@ -46,11 +46,18 @@ public:
         whenShown();
         return reachable;
     }
-    bool RefreshList(int pane) override
+    void RefreshList(int pane, std::function<void(bool)> answered) override
     {
         calls.push_back("RefreshList " + std::to_string(pane));
-        return reachable;
+        if (answerLater)
+            unanswered.push_back(std::move(answered));
+        else
+            answered(reachable);
     }
+
+    /// Refreshes are answered by the test, through `unanswered`.
+    bool answerLater = false;
+    std::vector<std::function<void(bool)>> unanswered;
 };
 
 class ScriptedPrompts : public ZQVexfindPrompts {
@@ -292,6 +299,32 @@ TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefr
     ASSERT_EQ(m_prompts.warned.size(), 1u);
     EXPECT_EQ(m_prompts.warned[0].rfind("次の2件をファイルトレイ「T:\\settings\\found.ftr」に書き込めませんでした。", 0), 0u);
     m_dialog.reset();
+}
+
+// The file manager reads a large tray for a while before it answers the
+// refreshes: the dialog is done with the search without waiting, and adds
+// to the status only that the file manager could not be reached.
+TEST_F(CVexfindDlgTest, TheDialogIsDoneBeforeTheFileManagerAnswersTheRefreshes)
+{
+    m_manager.answerLater = true;
+    Open();
+    Search("*.txt", "T:\\settings\\found");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_TRUE(Control<QPushButton>(1)->isEnabled());
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    ASSERT_EQ(m_manager.unanswered.size(), 2u);
+
+    m_manager.unanswered[0](true);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    m_manager.unanswered[1](false);
+    m_manager.unanswered[1](false);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr\nzqyに接続できないため、結果をペインに表示できませんでした");
+
+    // A late answer of an earlier search says nothing about this one.
+    Search("*.txt", "T:\\settings\\again");
+    ASSERT_TRUE(WaitForTheEnd());
+    m_manager.unanswered[1](false);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\again.ftr");
 }
 
 TEST_F(CVexfindDlgTest, F1NamesAHelpPageThatIsNotThere)
