@@ -39,23 +39,6 @@ namespace {
 
 using namespace plat;
 
-/// A tree folder opened for one call, closed after it.
-class TreeFolder {
-public:
-    explicit TreeFolder(const std::string& path) : m_handle(OpenTreeFolder(path)) {}
-    ~TreeFolder()
-    {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    TreeFolder(const TreeFolder&) = delete;
-    TreeFolder& operator=(const TreeFolder&) = delete;
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 struct FailingCall {
     const char* what;
     /// Makes the call; true when it failed.
@@ -75,7 +58,10 @@ void Check(const std::vector<FailingCall>& calls)
     for (const FailingCall& call : calls) {
         SCOPED_TRACE(call.what);
         SetLastError(ERROR_SUCCESS);
-        ASSERT_TRUE(call.fails());
+        if (!call.fails()) {
+            ADD_FAILURE() << "the call did not fail";
+            continue;
+        }
         const DWORD error = GetLastError();
         EXPECT_NE(error, ERROR_SUCCESS);
         EXPECT_EQ(error, call.error);
@@ -226,8 +212,8 @@ TEST_F(FailingCallsTest, HandleAndListingCallsSayWhyTheyFailed)
 
 TEST_F(FailingCallsTest, TreeCallsSayWhyTheyFailed)
 {
-    const TreeFolder folder("T:\\folder");
-    ASSERT_NE(folder.Get(), INVALID_HANDLE_VALUE);
+    const HANDLE folder = OpenTreeFolder("T:\\folder");
+    ASSERT_NE(folder, INVALID_HANDLE_VALUE);
     TreeEntry entry;
     BOOL created = FALSE;
     Check({
@@ -236,9 +222,9 @@ TEST_F(FailingCallsTest, TreeCallsSayWhyTheyFailed)
         {"OpenTreeFolder of a file", [] { return OpenTreeFolder("T:\\file.txt") == INVALID_HANDLE_VALUE; },
          ERROR_PATH_NOT_FOUND},
         {"OpenTreeSubfolder of a file",
-         [&] { return OpenTreeSubfolder(folder.Get(), "inner.txt") == INVALID_HANDLE_VALUE; }, ERROR_DIRECTORY},
+         [&] { return OpenTreeSubfolder(folder, "inner.txt") == INVALID_HANDLE_VALUE; }, ERROR_DIRECTORY},
         {"CreateTreeSubfolder where a file is",
-         [&] { return CreateTreeSubfolder(folder.Get(), "inner.txt", &created) == INVALID_HANDLE_VALUE; },
+         [&] { return CreateTreeSubfolder(folder, "inner.txt", &created) == INVALID_HANDLE_VALUE; },
          ERROR_ALREADY_EXISTS},
         {"NextTreeEntry of no folder", [&] { return !NextTreeEntry(INVALID_HANDLE_VALUE, &entry); },
          ERROR_INVALID_HANDLE},
@@ -255,16 +241,17 @@ TEST_F(FailingCallsTest, TreeCallsSayWhyTheyFailed)
              TreeEntry missing;
              missing.name = "missing";
              missing.attributes = FILE_ATTRIBUTE_NORMAL;
-             return !CopyTreeFile(folder.Get(), missing, folder.Get(), "copy", TRUE, {});
+             return !CopyTreeFile(folder, missing, folder, "copy", TRUE, {});
          },
          ERROR_FILE_NOT_FOUND},
-        {"DeleteTreeEntry of a missing file", [&] { return !DeleteTreeEntry(folder.Get(), "missing"); },
+        {"DeleteTreeEntry of a missing file", [&] { return !DeleteTreeEntry(folder, "missing"); },
          ERROR_FILE_NOT_FOUND},
-        {"RemoveTreeFolder of a missing folder", [&] { return !RemoveTreeFolder(folder.Get(), "missing"); },
+        {"RemoveTreeFolder of a missing folder", [&] { return !RemoveTreeFolder(folder, "missing"); },
          ERROR_FILE_NOT_FOUND},
         {"MoveTreeEntry of a missing file",
-         [&] { return !MoveTreeEntry(folder.Get(), "missing", folder.Get(), "moved", {}); }, ERROR_FILE_NOT_FOUND},
+         [&] { return !MoveTreeEntry(folder, "missing", folder, "moved", {}); }, ERROR_FILE_NOT_FOUND},
     });
+    CloseHandle(folder);
 }
 
 TEST_F(FailingCallsTest, ProcessModuleAndNamedObjectCallsSayWhyTheyFailed)
