@@ -145,11 +145,15 @@ TEST_F(ZqyAutomationTest, AStartTellsScriptsOfNoFolderChange)
         ASSERT_TRUE(s.WaitUntilStill(s.Title()));
         ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
         const std::string pane = std::to_string(FirstNumber(Call(s, "ZQListModel", "get_CurrentPane")));
-        ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {pane, Quoted(s.Host("work/sub"))}));
+        // A folder the pane does not show: the last run may have left it
+        // in "sub".
+        const bool inSub = Call(s, "ZQListModel", "get_CurrentDirOf", {pane}) == "('W:\\\\work\\\\sub',)\n";
+        const std::string folder = inSub ? "work" : "work/sub";
+        ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {pane, Quoted(s.Host(folder))}));
         // The program tells its changes in order: what it told at start
         // would come before this one.
-        ASSERT_TRUE(s.WaitFor([&] { return heard().find("string \"W:\\work\\sub\"") != std::string::npos; },
-                              "the script's change heard"));
+        const std::string told = inSub ? "string \"W:\\work\"" : "string \"W:\\work\\sub\"";
+        ASSERT_TRUE(s.WaitFor([&] { return heard().find(told) != std::string::npos; }, "the script's change heard"));
         EXPECT_EQ(Count(heard(), "member=OnDirectoryChanged"), 1) << heard();
         ASSERT_TRUE(s.Quit());
         EXPECT_EQ(std::system(("kill $(cat '" + pidFile + "')").c_str()), 0);
