@@ -100,8 +100,8 @@ bool ZQAppAutomationHost::ReadState(State& state)
 void ZQAppAutomationHost::ChangeDir(int paneCode, const std::string& path, const std::string& cursorName)
 {
     ZQPath directory(path);
-    // "C:" is the drive's root, and named as the root is ("C:"), as the
-    // pane lists it.
+    // "C:" is the drive's root, and is named as every root is, with its
+    // backslash, as the pane lists it.
     if (directory.IsDriveRelative())
         directory.ResolveDriveRelative(ZQPath(directory.GetDriveIndex()).GetText());
     CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, directory.MakeRealCase(), cursorName));
