@@ -1,7 +1,6 @@
 #include "vexfind/CVexfindDlg.h"
 
 #include "common/ZQFileUtil.h"
-#include "common/ZQTypedPath.h"
 #include "filelist/virtual/ZQTrayFile.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
