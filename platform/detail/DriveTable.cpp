@@ -8,10 +8,13 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -347,6 +350,19 @@ std::vector<DriveEntry> AssignLetters(const std::vector<MountEntry>& mounts, Let
     return drives;
 }
 
+/// The letters kept by an earlier table of this run, where `kept` says
+/// nothing of the letter or its mount point: a volume keeps its letter
+/// while the program runs even when the letter file cannot be kept.
+void KeepEarlierLetters(const LetterMap& earlier, LetterMap& kept)
+{
+    for (const auto& [letter, point] : earlier) {
+        const bool pointKnown = std::any_of(kept.begin(), kept.end(),
+                                            [&](const auto& entry) { return entry.second == point; });
+        if (!kept.count(letter) && !pointKnown)
+            kept[letter] = point;
+    }
+}
+
 std::vector<DriveEntry> DeclaredDrives(const std::string& spec)
 {
     std::vector<DriveEntry> drives = DriveTable::ParseDrivesSpec(spec);
@@ -370,20 +386,73 @@ std::string LetterFilePath()
     return {};
 }
 
-DriveTable BuildFromHost()
+DriveTable BuildFromHost(const DriveTable* earlier)
 {
     std::string mountInfo;
     ReadWholeFile("/proc/self/mountinfo", &mountInfo);
     const char* spec = std::getenv("ZQY_DRIVES");
     const std::string specText = spec ? spec : "";
     return DriveTable::Build(DriveTable::ParseMountInfo(mountInfo), spec ? &specText : nullptr,
-                             LetterFilePath());
+                             LetterFilePath(), earlier);
 }
 
-std::mutex g_tableMutex;
-std::mutex g_buildMutex;  // one build at a time, as a build may rewrite the letter file
-std::shared_ptr<const DriveTable> g_table;
-unsigned g_generation = 0;  // counts Reload() calls
+/// The table in use and what builds it. Never destroyed: the mount watch
+/// may still drop the table while the process ends.
+struct TableState {
+    std::mutex tableMutex;
+    std::mutex buildMutex;  // one build at a time, as a build may rewrite the letter file
+    std::shared_ptr<const DriveTable> table;
+    /// The table built last, dropped or not: its letters stand where the
+    /// letter file cannot be read or written.
+    std::shared_ptr<const DriveTable> lastBuilt;
+    unsigned generation = 0;  // counts Reload() calls
+    std::once_flag watchStarted;
+};
+
+TableState& State()
+{
+    static TableState* const state = new TableState;
+    return *state;
+}
+
+/// Waits for the kernel's word that the mount table changed: a descriptor
+/// of /proc/self/mountinfo polls with POLLPRI and POLLERR once after each
+/// change (the poll itself takes the word in). Each change drops the
+/// table, so the next use reads the mounts again; readers pay nothing.
+void WatchMounts(int fd)
+{
+    try {
+        for (;;) {
+            pollfd changed{fd, POLLPRI, 0};
+            if (::poll(&changed, 1, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                break;
+            }
+            if (changed.revents & POLLNVAL)
+                break;
+            if (changed.revents & (POLLPRI | POLLERR))
+                DriveTable::Reload();
+        }
+    } catch (...) {
+        // Without the watch the table stays as last read.
+    }
+    ::close(fd);
+}
+
+/// Opened before the first table is read, so that no change between the
+/// two goes unseen. Without /proc or a thread the table is read once.
+void StartMountWatch()
+{
+    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    try {
+        std::thread(WatchMounts, fd).detach();
+    } catch (...) {
+        ::close(fd);
+    }
+}
 
 }  // namespace
 
@@ -439,25 +508,30 @@ std::string NormalizeHostPath(const std::string& path)
 
 std::shared_ptr<const DriveTable> DriveTable::Current()
 {
+    TableState& state = State();
     {
-        std::lock_guard lock(g_tableMutex);
-        if (g_table)
-            return g_table;
+        std::lock_guard lock(state.tableMutex);
+        if (state.table)
+            return state.table;
     }
-    std::lock_guard build(g_buildMutex);
+    std::call_once(state.watchStarted, StartMountWatch);
+    std::lock_guard build(state.buildMutex);
     for (;;) {
         unsigned generation = 0;
+        std::shared_ptr<const DriveTable> earlier;
         {
-            std::lock_guard lock(g_tableMutex);
-            if (g_table)
-                return g_table;
-            generation = g_generation;
+            std::lock_guard lock(state.tableMutex);
+            if (state.table)
+                return state.table;
+            generation = state.generation;
+            earlier = state.lastBuilt;
         }
-        auto table = std::make_shared<const DriveTable>(BuildFromHost());
+        auto table = std::make_shared<const DriveTable>(BuildFromHost(earlier.get()));
         // A Reload() during the build may have changed what the table must say.
-        std::lock_guard lock(g_tableMutex);
-        if (generation == g_generation) {
-            g_table = table;
+        std::lock_guard lock(state.tableMutex);
+        state.lastBuilt = table;
+        if (generation == state.generation) {
+            state.table = table;
             return table;
         }
     }
@@ -467,13 +541,14 @@ void DriveTable::Reload()
 {
     // Built again on next use: a test that restores its drives need not pay
     // for (or keep letters of) a table no one reads.
-    std::lock_guard lock(g_tableMutex);
-    g_table.reset();
-    ++g_generation;
+    TableState& state = State();
+    std::lock_guard lock(state.tableMutex);
+    state.table.reset();
+    ++state.generation;
 }
 
 DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* drivesSpec,
-                             const std::string& letterFile)
+                             const std::string& letterFile, const DriveTable* earlier)
 {
     DriveTable table;
     if (drivesSpec) {
@@ -481,9 +556,12 @@ DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* 
     } else {
         LetterMap kept = LoadLetters(letterFile);
         const LetterMap before = kept;
+        if (earlier)
+            KeepEarlierLetters(earlier->m_keptLetters, kept);
         table.m_drives = AssignLetters(mounts, kept);
         if (kept != before && !letterFile.empty())
             SaveLetters(letterFile, kept);
+        table.m_keptLetters = std::move(kept);
     }
     std::sort(table.m_drives.begin(), table.m_drives.end(),
               [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });

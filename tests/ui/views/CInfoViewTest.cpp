@@ -4,6 +4,8 @@
 #include "common/commands/ZQCommandIds.h"
 #include "common/ZQSizeText.h"
 #include "platform/VolumeApi.h"
+#include "platform/VolumeMount.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/ui/views/CFilerViewFixture.h"
 #include "ui/framework/ZQCommandEvent.h"
 
@@ -171,6 +173,31 @@ TEST_F(CInfoViewTest, TheDriveBlockShowsTheFreeSpaceAsTheOptionSays)
     EXPECT_TRUE(units.find_first_of("KMGT") != std::string::npos) << units;
     // A missing DrawOpt: long name and two-line stamps.
     EXPECT_EQ(ZQInfoTexts::kDefaultOptions, 0x0A);
+}
+
+// A volume mounted on the pane's folder while the program runs: after F5
+// the view shows that volume's free space, not the one it was mounted on.
+TEST_F(CInfoViewTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
+{
+    m_tree.Add("stick/");
+    ShowFiles({});
+    ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\stick"), "", true));
+    ASSERT_TRUE(ShowsFolder("T:\\stick"));
+    MakeInfo(true);
+    info->SetDrawOptions(0);
+    const auto trimmed = [](const std::string& text) { return text.substr(text.find_first_not_of(' ')); };
+    const std::string stickSpace = trimmed(FormatSizeGrouped(3 * 1024 * 1024));
+    ASSERT_EQ(info->GetTexts().freeSpace.find(stickSpace), std::string::npos) << "the disk's, before the mount";
+
+    const ZQScopedMount stick(ZQScopedMount::Kind::kTmpfs, m_tree.Host("stick"), "size=3m");
+    if (!stick.Mounted())
+        GTEST_SKIP() << stick.Error();
+    // The system tells of the new mount in its own time; then F5.
+    ASSERT_TRUE(Serve([&] { return plat::GetVolumePathName("T:\\stick") == "T:\\stick\\"; }));
+    ASSERT_TRUE(factory->RefreshCurrentTab(0));
+    ASSERT_TRUE(ShowsFolder("T:\\stick"));
+    info->InvalidateDriveBlock();
+    EXPECT_EQ(trimmed(info->GetTexts().freeSpace), stickSpace);
 }
 
 TEST_F(CInfoViewTest, MarkingInTheFileViewUpdatesTheCountAndSize)
