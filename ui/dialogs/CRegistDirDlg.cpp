@@ -5,6 +5,7 @@
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "operations/ZQCommandStarterServices.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 
 namespace {
@@ -46,6 +47,17 @@ void CRegistDirDlg::DoDataExchange(ZQDataExchange& dx)
 {
     DDX_Text(dx, kTitleEdit, title);
     DDX_Text(dx, kDirectoryEdit, directory);
+}
+
+void CRegistDirDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (!ZQTypedDirectory::ForStoring(directory, GetWindowText())) {
+        GotoDlgCtrl(kDirectoryEdit);
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 bool CRegistDirDlg::OnCommand(int id, int code)

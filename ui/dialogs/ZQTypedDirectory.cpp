@@ -6,6 +6,7 @@
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
+#include "ui/dialogs/CRenameFileDlg.h"
 
 #include <algorithm>
 
@@ -59,6 +60,18 @@ ZQTypedDirectory::Outcome ZQTypedDirectory::Take(const std::string& typed, const
         return Outcome::kRefused;
     path.MakeRealCase();
     return Outcome::kTaken;
+}
+
+bool ZQTypedDirectory::ForStoring(std::string& folder, const std::string& caption)
+{
+    const std::string typed = CRenameFileDlg::TrimBlanks(folder);
+    const std::string program = ZQTypedPath::ToProgram(typed);
+    if (program.empty() && !typed.empty()) {
+        ZQUi().MessageBox("アクセスできませんでした", caption, MB_OK);
+        return false;
+    }
+    folder = program;
+    return true;
 }
 
 bool ZQTypedDirectory::Accepts(const ZQPath& path, const std::string& caption)

@@ -32,6 +32,13 @@ public:
     /// questions and messages.
     static Outcome Take(const std::string& typed, const ZQPath& base, const std::string& caption, ZQPath& path);
 
+    /// A folder typed into a box that keeps it (a jump folder, a working
+    /// folder) in the one form the settings hold: trimmed, and a host path
+    /// in the program's form, as the path box takes it. False, after
+    /// telling the user under `caption`, for a host folder no drive holds;
+    /// `folder` then stays as typed. "  ~/x " ⇒ "H:\x" (H=home).
+    static bool ForStoring(std::string& folder, const std::string& caption);
+
 private:
     /// True when `path` may be taken: it exists, or was made after asking.
     static bool Accepts(const ZQPath& path, const std::string& caption);
