@@ -3,6 +3,8 @@
 #include "common/ZQFileTime.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/ZQSizeText.h"
+#include "common/text/ZQTextWidth.h"
+#include "ui/views/CInfoViewHorizontal.h"
 #include "platform/VolumeApi.h"
 #include "platform/VolumeMount.h"
 #include "tests/support/ZQScopedMount.h"
@@ -139,10 +141,10 @@ TEST_F(CInfoViewTest, RowTextsFollowTheLayoutAndTheOptions)
          {"*.*", "   1/   3 Mark(s)", shortUnits, "1.2K", "2001/02/03 04:05:06", "2002/03/04 05:06:08",
           "M2003/04/05 06:07:10", attributes}},
         {"compact, the defaults", false, 0x0A,
-         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ", "apple.txt",
+         {"*.*     1/   3 Mark(s)" + grouped, attributes + " 1,234 ", "apple.txt",
           "2001/02/03 2002/03/04 M2003/04/05", " 04:05:06   05:06:08   06:07:10"}},
         {"compact, one-line stamps", false, 0x00,
-         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ",
+         {"*.*     1/   3 Mark(s)" + grouped, attributes + " 1,234 ",
           "2001/02/03 04:05:06  2002/03/04 05:06:08  M2003/04/05 06:07:10"}},
     };
     for (const Row& row : rows) {
@@ -198,6 +200,44 @@ TEST_F(CInfoViewTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
     ASSERT_TRUE(ShowsFolder("T:\\stick"));
     info->InvalidateDriveBlock();
     EXPECT_EQ(trimmed(info->GetTexts().freeSpace), stickSpace);
+}
+
+// A listing of five-digit size: the count stays apart from the mask, and
+// the stacked column asks for room for every fixed row it lays out.
+TEST_F(CInfoViewTest, FiveDigitCountsStandApartAndTheStackedColumnHoldsTheRows)
+{
+    auto list = std::make_unique<ZQNTFS_Files>();
+    list->SetPath(ZQPath("T:\\"));
+    list->SetRealPath(ZQPath("T:\\"));
+    for (int i = 0; i < 20000; ++i) {
+        auto item = list->NewItem();
+        item->SetName("f" + std::to_string(i) + ".txt");
+        list->AddItem(std::move(item));
+    }
+    list->SetRead(true);
+    list->MarkAll(true);
+    ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+
+    MakeInfo(false);
+    info->InvalidateItemBlock();
+    EXPECT_EQ(info->RowTexts()[1].rfind("*.*  20000/20000 Mark(s)", 0), 0u) << info->RowTexts()[1];
+
+    for (const int options : {0x00, 0x0A, 0x25}) {
+        SCOPED_TRACE(options);
+        MakeInfo(true);
+        info->SetDrawOptions(options);
+        const std::vector<std::string> rows = info->RowTexts();
+        ASSERT_GT(rows.size(), 6u);
+        // The drive's type and free space, then the listing after the mask;
+        // the cursor item's fixed rows follow its two-line long name.
+        int widest = 0;
+        for (std::size_t row = 2; row < rows.size(); ++row)
+            if (row != 4 && rows[row] != List().ItemAt(List().GetCursor())->GetNameText())
+                widest = std::max(widest, ZQTextWidth::Columns(rows[row]));
+        EXPECT_GE(widest, ZQTextWidth::Columns("20000/20000 Mark(s)"));
+        EXPECT_GE(info->minimumSizeHint().width(), widest * info->FixedCharWidth());
+    }
+    EXPECT_EQ(CInfoViewHorizontal::kColumns, ZQTextWidth::Columns(" " + FormatSizeGrouped(0) + "Byte(s)"));
 }
 
 TEST_F(CInfoViewTest, MarkingInTheFileViewUpdatesTheCountAndSize)
