@@ -55,13 +55,7 @@ void CExecPromptDlg::DoDataExchange(ZQDataExchange& dx)
 
 void CExecPromptDlg::OnOK()
 {
-    if (!UpdateData(true))
-        return;
-    if (!ZQTypedDirectory::ForStoring(workDirectory, GetWindowText())) {
-        GotoDlgCtrl(kDirectoryEdit);
-        return;
-    }
-    EndDialog(IDOK);
+    ZQTypedDirectory::EndWithFolder(*this, workDirectory, kDirectoryEdit);
 }
 
 bool CExecPromptDlg::OnCommand(int id, int code)

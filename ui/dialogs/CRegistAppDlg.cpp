@@ -114,13 +114,7 @@ void CRegistAppDlg::DoDataExchange(ZQDataExchange& dx)
 
 void CRegistAppDlg::OnOK()
 {
-    if (!UpdateData(true))
-        return;
-    if (!ZQTypedDirectory::ForStoring(directory, GetWindowText())) {
-        GotoDlgCtrl(kDirectoryEdit);
-        return;
-    }
-    EndDialog(IDOK);
+    ZQTypedDirectory::EndWithFolder(*this, directory, kDirectoryEdit);
 }
 
 bool CRegistAppDlg::OnCommand(int id, int code)

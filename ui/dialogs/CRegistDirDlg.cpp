@@ -51,13 +51,7 @@ void CRegistDirDlg::DoDataExchange(ZQDataExchange& dx)
 
 void CRegistDirDlg::OnOK()
 {
-    if (!UpdateData(true))
-        return;
-    if (!ZQTypedDirectory::ForStoring(directory, GetWindowText())) {
-        GotoDlgCtrl(kDirectoryEdit);
-        return;
-    }
-    EndDialog(IDOK);
+    ZQTypedDirectory::EndWithFolder(*this, directory, kDirectoryEdit);
 }
 
 bool CRegistDirDlg::OnCommand(int id, int code)

@@ -7,6 +7,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "ui/dialogs/CRenameFileDlg.h"
+#include "ui/framework/ZQDialog.h"
 
 #include <algorithm>
 
@@ -72,6 +73,17 @@ bool ZQTypedDirectory::ForStoring(std::string& folder, const std::string& captio
     }
     folder = program;
     return true;
+}
+
+void ZQTypedDirectory::EndWithFolder(ZQDialog& dialog, std::string& folder, int edit)
+{
+    if (!dialog.UpdateData(true))
+        return;
+    if (!ForStoring(folder, dialog.GetWindowText())) {
+        dialog.GotoDlgCtrl(edit);
+        return;
+    }
+    dialog.EndDialog(IDOK);
 }
 
 bool ZQTypedDirectory::Accepts(const ZQPath& path, const std::string& caption)

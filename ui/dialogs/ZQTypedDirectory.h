@@ -13,6 +13,8 @@
 
 #include "common/ZQPath.h"
 
+class ZQDialog;
+
 #include <string>
 
 class ZQTypedDirectory {
@@ -38,6 +40,10 @@ public:
     /// telling the user under `caption`, for a host folder no drive holds;
     /// `folder` then stays as typed. "  ~/x " ⇒ "H:\x" (H=home).
     static bool ForStoring(std::string& folder, const std::string& caption);
+    /// OK of `dialog`, whose box `edit` holds `folder`: the boxes are read,
+    /// the folder is taken as ForStoring takes it and the dialog ends with
+    /// IDOK; a refused folder leaves the dialog open at its box.
+    static void EndWithFolder(ZQDialog& dialog, std::string& folder, int edit);
 
 private:
     /// True when `path` may be taken: it exists, or was made after asking.
