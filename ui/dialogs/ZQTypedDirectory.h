@@ -9,13 +9,15 @@
 //   directory that is missing is made after a Yes to "ディレクトリ "..."
 //   は、存在しません。作成しますか？"; an existing file is taken as it is; a
 //   share that cannot be reached is told ("アクセスできませんでした").
+// A folder that a dialog keeps (a jump folder, a working folder) is taken
+// in the same forms and kept in the program's form.
 // User-interface thread only: it may ask and tell through message boxes.
 
 #include "common/ZQPath.h"
 
-class ZQDialog;
-
 #include <string>
+
+class ZQDialog;
 
 class ZQTypedDirectory {
 public:
