@@ -1,5 +1,6 @@
 #include "platform/detail/DriveTable.h"
 
+#include "platform/detail/Errors.h"
 #include "platform/detail/HostIo.h"
 #include "platform/detail/NameMap.h"
 
@@ -12,9 +13,9 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -396,8 +397,7 @@ DriveTable BuildFromHost(const DriveTable* earlier)
                              LetterFilePath(), earlier);
 }
 
-/// The table in use and what builds it. Never destroyed: the mount watch
-/// may still drop the table while the process ends.
+/// The table in use and what builds it.
 struct TableState {
     std::mutex tableMutex;
     std::mutex buildMutex;  // one build at a time, as a build may rewrite the letter file
@@ -405,53 +405,52 @@ struct TableState {
     /// The table built last, dropped or not: its letters stand where the
     /// letter file cannot be read or written.
     std::shared_ptr<const DriveTable> lastBuilt;
-    unsigned generation = 0;  // counts Reload() calls
-    std::once_flag watchStarted;
+    unsigned generation = 0;  // counts the times the table was dropped
+    /// /proc/self/mountinfo, asked whether the mount table changed; -1
+    /// before the first look and where there is no /proc.
+    int mounts = -1;
+    bool mountsOpened = false;
 };
 
 TableState& State()
 {
-    static TableState* const state = new TableState;
-    return *state;
+    static TableState state;
+    return state;
 }
 
-/// Waits for the kernel's word that the mount table changed: a descriptor
-/// of /proc/self/mountinfo polls with POLLPRI and POLLERR once after each
-/// change (the poll itself takes the word in). Each change drops the
-/// table, so the next use reads the mounts again; readers pay nothing.
-void WatchMounts(int fd)
+/// A forked child gets a descriptor of its own: a look through the shared
+/// one would take in the parent's news of a change. Only the child's one
+/// thread runs here.
+void ForgetMountsInChild()
 {
-    try {
-        for (;;) {
-            pollfd changed{fd, POLLPRI, 0};
-            if (::poll(&changed, 1, -1) < 0) {
-                if (errno == EINTR)
-                    continue;
-                break;
-            }
-            if (changed.revents & POLLNVAL)
-                break;
-            if (changed.revents & (POLLPRI | POLLERR))
-                DriveTable::Reload();
-        }
-    } catch (...) {
-        // Without the watch the table stays as last read.
-    }
-    ::close(fd);
+    TableState& state = State();
+    if (state.mounts >= 0)
+        ::close(state.mounts);
+    state.mounts = -1;
+    state.mountsOpened = false;
+    state.table.reset();
+    ++state.generation;
 }
 
+/// Whether the mount table changed since the last look: the kernel marks a
+/// descriptor of /proc/self/mountinfo with POLLPRI and POLLERR once after
+/// each change, and the look takes the mark in. One system call that never
+/// waits, made once per use of the table, never per file of a folder.
 /// Opened before the first table is read, so that no change between the
-/// two goes unseen. Without /proc or a thread the table is read once.
-void StartMountWatch()
+/// two goes unseen. Called with the table's lock held.
+bool MountsChanged(TableState& state)
 {
-    const int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    try {
-        std::thread(WatchMounts, fd).detach();
-    } catch (...) {
-        ::close(fd);
+    if (!state.mountsOpened) {
+        state.mountsOpened = true;
+        state.mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        static const bool registered = ::pthread_atfork(nullptr, nullptr, ForgetMountsInChild) == 0;
+        (void)registered;
+        return false;
     }
+    if (state.mounts < 0)
+        return false;
+    pollfd look{state.mounts, POLLPRI, 0};
+    return RetryEintr([&] { return ::poll(&look, 1, 0); }) > 0 && (look.revents & (POLLPRI | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -511,10 +510,13 @@ std::shared_ptr<const DriveTable> DriveTable::Current()
     TableState& state = State();
     {
         std::lock_guard lock(state.tableMutex);
+        if (MountsChanged(state)) {
+            state.table.reset();
+            ++state.generation;
+        }
         if (state.table)
             return state.table;
     }
-    std::call_once(state.watchStarted, StartMountWatch);
     std::lock_guard build(state.buildMutex);
     for (;;) {
         unsigned generation = 0;
@@ -527,13 +529,15 @@ std::shared_ptr<const DriveTable> DriveTable::Current()
             earlier = state.lastBuilt;
         }
         auto table = std::make_shared<const DriveTable>(BuildFromHost(earlier.get()));
-        // A Reload() during the build may have changed what the table must say.
+        // A Reload() or a mount during the build may have changed what the
+        // table must say.
         std::lock_guard lock(state.tableMutex);
         state.lastBuilt = table;
-        if (generation == state.generation) {
+        if (generation == state.generation && !MountsChanged(state)) {
             state.table = table;
             return table;
         }
+        ++state.generation;
     }
 }
 

@@ -10,9 +10,9 @@
 // ($XDG_CONFIG_HOME/vmr/drives.txt) so that it comes back with the same
 // letter. A table is immutable once built; Current() hands out the table
 // in use, and Reload() has it built again, so readers on any thread keep a
-// consistent table for as long as they hold it. From the first use on, a
-// thread watches the host's mount table and reloads on every change, so a
-// volume mounted or unmounted while the program runs is seen.
+// consistent table for as long as they hold it. Each use asks the kernel
+// whether the host's mount table changed and builds the table again when
+// it did, so a volume mounted or unmounted while the program runs is seen.
 
 #include "platform/WinTypes.h"
 

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -373,17 +372,12 @@ TEST_F(VolumeTest, AVolumeMountedOrUnmountedWhileRunningIsSeen)
 {
     m_disk.Add("stick/");
     ASSERT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\");
-    const auto volumeIs = [](const std::string& expected) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (plat::GetVolumePathName("T:\\stick") != expected && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return plat::GetVolumePathName("T:\\stick") == expected;
-    };
     {
         const ZQScopedMount stick(ZQScopedMount::Kind::kTmpfs, m_disk.Host("stick"), "size=3m");
         if (!stick.Mounted())
             GTEST_SKIP() << stick.Error();
-        ASSERT_TRUE(volumeIs("T:\\stick\\"));
+        // Seen at once, with no wait: the next question asks the kernel.
+        ASSERT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\stick\\");
         plat::ULONGLONG callerFree = 0, total = 0;
         ASSERT_TRUE(plat::GetDiskFreeSpaceEx("T:\\stick\\", &callerFree, &total, nullptr));
         EXPECT_EQ(total, 3u * 1024 * 1024);
@@ -392,7 +386,7 @@ TEST_F(VolumeTest, AVolumeMountedOrUnmountedWhileRunningIsSeen)
         ASSERT_TRUE(plat::GetVolumeInformation("T:\\stick\\", &info));
         EXPECT_EQ(info.fileSystemName, "tmpfs");
     }
-    EXPECT_TRUE(volumeIs("T:\\"));
+    EXPECT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\");
 }
 
 // gvfs mounts each smb share as a folder in $XDG_RUNTIME_DIR/gvfs.

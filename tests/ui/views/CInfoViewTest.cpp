@@ -6,7 +6,6 @@
 #include "common/text/ZQTextWidth.h"
 #include "ui/views/CInfoViewHorizontal.h"
 #include "platform/VolumeApi.h"
-#include "platform/VolumeMount.h"
 #include "tests/support/ZQScopedMount.h"
 #include "tests/ui/views/CFilerViewFixture.h"
 #include "ui/framework/ZQCommandEvent.h"
@@ -194,8 +193,6 @@ TEST_F(CInfoViewTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
     const ZQScopedMount stick(ZQScopedMount::Kind::kTmpfs, m_tree.Host("stick"), "size=3m");
     if (!stick.Mounted())
         GTEST_SKIP() << stick.Error();
-    // The system tells of the new mount in its own time; then F5.
-    ASSERT_TRUE(Serve([&] { return plat::GetVolumePathName("T:\\stick") == "T:\\stick\\"; }));
     ASSERT_TRUE(factory->RefreshCurrentTab(0));
     ASSERT_TRUE(ShowsFolder("T:\\stick"));
     info->InvalidateDriveBlock();
