@@ -129,7 +129,8 @@ bool CFilerApp::RunStartup()
     CreateMainWindow();
     if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance()) {
         ZQFactoryPanes panes(*factory);
-        ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0, plat::GetCurrentDirectory());
+        ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0,
+                                ZQCurrentDir::GetProcessDir().GetText());
         ActivateRestoredPane(factory->GetActivePaneIndex());
     }
     if (const std::string missing = MissingInstallation(); !missing.empty()) {

@@ -419,6 +419,32 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDir
     ZQCurrentDir::Init();
 }
 
+// A first start from a folder removed since (the shell still stands in
+// it): the pane opens the nearest folder left and the status bar says so.
+TEST_F(ZQFolderFactoryTest, RestoringAPaneStartedFromARemovedFolderOpensTheNearestFolderLeft)
+{
+    tree.Add("c/gone/deeper/");
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\c\\gone\\deeper"));
+    std::filesystem::remove_all(tree.Host("c/gone"));
+    ZQCurrentDir::Init();
+    services.history.RemoveLine(1, 0);
+
+    EXPECT_TRUE(factory->RestorePane(1));
+    Settle();
+
+    EXPECT_EQ(TabPaths(1), (std::vector<std::string>{"T:\\c"}));
+    ASSERT_FALSE(log.statusTexts.empty());
+    EXPECT_EQ(log.statusTexts.back(), "カレント自動補正:T:\\c");
+    // F5 and BackSpace work on from there.
+    EXPECT_TRUE(factory->RefreshCurrentTab(1));
+    EXPECT_EQ(CurrentPath(1), "T:\\c");
+    EXPECT_TRUE(factory->GoToParent(1));
+    Settle();
+    EXPECT_EQ(CurrentPath(1), "T:\\");
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\"));
+    ZQCurrentDir::Init();
+}
+
 TEST_F(ZQFolderFactoryTest, AHistoryLineWithoutAFolderRecordsTheFolderOpenedInstead)
 {
     // As the directory history holds it after a start without its file.
