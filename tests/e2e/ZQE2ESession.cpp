@@ -954,7 +954,10 @@ bool ZQE2ESession::Quit()
 {
     const std::string question = "終了の確認";
     const std::string commands = "命令のキャンセル";
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // A command that was just ended may take a moment to wind down, and
+    // while it runs Ctrl+Q shows the command list instead of the question.
+    const auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
         Key("ctrl+q");
         if (!WaitFor([&] { return TitleStartingWith(question) == question || TitleStartingWith(commands) == commands; },
                      "the question or the command list"))
@@ -970,7 +973,10 @@ bool ZQE2ESession::Quit()
         Key("Escape");
         if (!WaitForNoWindow(commands))
             return false;
+        std::this_thread::sleep_for(200ms);
     }
+    std::fprintf(stderr, "e2e: a command still ran at every Ctrl+Q for %lld s\n",
+                 static_cast<long long>(kDeadline.count()));
     return false;
 }
 

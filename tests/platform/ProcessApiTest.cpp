@@ -260,6 +260,12 @@ TEST(ProcessApiTest, AnotherProcesssEnvironmentIsReadAsItWasStarted)
     ProcessHandle process;
     ASSERT_TRUE(plat::CreateProcess({"sleep", "60"}, {"PATH=/usr/bin:/bin", "DISPLAY=:7.0", "EMPTY=", "DISPLAYS=x"}, "",
                                     &process.info));
+    // The spawn returns while the kernel may still be laying out the new
+    // program's variables; until then the process shows none.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "PATH").empty() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "DISPLAY"), ":7.0");
     EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "EMPTY"), "");
     EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "DISPLA"), "");
