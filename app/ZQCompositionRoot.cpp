@@ -93,7 +93,7 @@ void ZQCompositionRoot::Connect()
     Install<ZQAppArchiverCheck>(ArchiverCheckHook());
     Install<ZQAppArchiverAccess>(ArchiverAccessHook());
     // Leaving an archive does not wait while thousands of extracted copies
-    // are deleted; the services' shut-down waits for that instead.
+    // are deleted; the program's end waits for that instead.
     ZQExtractionFolder::DeleteInBackground(true);
     m_undo.push_back([] { ZQExtractionFolder::DeleteInBackground(false); });
 

@@ -12,10 +12,9 @@
 // When the last holder lets go, the folder is deleted with everything in
 // it, unless it was kept. Deleting thousands of copies takes seconds, and
 // the last holder may be the user-interface thread: in the running program
-// (DeleteInBackground) a folder with anything in it is deleted by a
-// clean-up thread of its own, which the shut-down waits for. No other
-// folder ever gets its name while that runs, so it cannot meet a new
-// extraction.
+// (DeleteInBackground) a folder with anything in it is deleted by a thread
+// of its own. No other folder ever gets its name while that runs, so it
+// cannot meet a new extraction.
 //
 // It also carries the archive's re-pack lock: two folder objects of one
 // archive re-pack one after the other, never at once.
@@ -37,14 +36,16 @@
 class ZQExtractionFolder {
 public:
     ZQExtractionFolder();
-    /// Deletes the folder unless it was kept: with DeleteInBackground on,
-    /// an empty one at once, else on a clean-up thread registered with
-    /// ZQThreadList (here, once the registry is gone); with it off, here.
+    /// Deletes the folder unless it was kept: here, or, while folders are
+    /// deleted in the background and it is not empty, on the remover's
+    /// thread.
     ~ZQExtractionFolder();
 
-    /// Whether folders with copies in them are deleted on clean-up
-    /// threads. The program turns it on at start-up; off, as in tests that
-    /// never shut the thread registry down, no thread outlives them.
+    /// On: folders with copies in them are deleted on a thread of their
+    /// own from now on. Off: returns once every folder handed to that
+    /// thread is deleted and the thread has ended; the last holder deletes
+    /// a folder itself from then on. The program turns it on at start-up
+    /// and off on its way out; it is off until then (tests).
     static void DeleteInBackground(bool background);
     ZQExtractionFolder(const ZQExtractionFolder&) = delete;
     ZQExtractionFolder& operator=(const ZQExtractionFolder&) = delete;

@@ -27,7 +27,6 @@
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
 #include "workers/ZQNameClashQuestion.h"
-#include "workers/ZQThreadList.h"
 
 #include <gtest/gtest.h>
 
@@ -340,7 +339,6 @@ TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsKeptInTheDocumentsAndTheUser
         EXPECT_TRUE(kept.starts_with(plat::FromHost(m_home.Home() + "/Documents") + "\\")) << text;
         EXPECT_EQ(ReadHostFile(plat::ToHost(ZQPath::Join(kept, "a\\d.txt"))), "mine") << text;
     }
-    ZQThreadList::Get()->WaitForAll();
     EXPECT_EQ(MemberText("m.lzh", "a\\d.txt"), "dd");
 
     // Nothing can be written below the documents: the extraction folder,
@@ -356,7 +354,6 @@ TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsKeptInTheDocumentsAndTheUser
         EXPECT_TRUE(folder->Close());
     }
     plat::ClearFaults();
-    ZQThreadList::Get()->WaitForAll();
     EXPECT_TRUE(m_ui.Boxes().back().text.ends_with("\n" + folderPath)) << m_ui.Boxes().back().text;
     EXPECT_EQ(ReadHostFile(plat::ToHost(ZQPath::Join(folderPath, "top.txt"))), "mine");
     fs::remove_all(plat::ToHost(folderPath));
@@ -422,7 +419,6 @@ TEST_F(ZQArchiveFilesTest, AChangeInsideAnArchiveInAFolderOfAnotherGoesBackThrou
         }
         shown.reset();
         factory.PurgeArchiveFolders();
-        ZQThreadList::Get()->WaitForAll();
 
         const std::string inner = MemberPath(m_tree.Host(row.members[0]), {row.members.begin() + 1, row.members.end()});
         if (row.written) {
@@ -643,7 +639,7 @@ TEST_F(ZQArchiveFilesTest, OneExtractionFolderPerArchiveUntilNothingShowsIt)
     first.reset();
     factory.PurgeArchiveFolders();
     EXPECT_TRUE(fs::is_directory(folder));
-    // The last holder lets go: the folder goes, on a clean-up thread. A new
+    // The last holder lets go: the folder goes, on a thread of its own. A new
     // folder object of the archive meanwhile gets a new folder, which it
     // keeps.
     second.reset();
@@ -654,7 +650,8 @@ TEST_F(ZQArchiveFilesTest, OneExtractionFolderPerArchiveUntilNothingShowsIt)
     ASSERT_TRUE(again->Reread());
     again->MarkAll(true);
     ASSERT_TRUE(again->PrepareTargets());
-    ZQThreadList::Get()->WaitForAll();
+    // Turned off, as on the program's way out: what was handed over is gone.
+    ZQExtractionFolder::DeleteInBackground(false);
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_TRUE(fs::exists(newFolder / "a" / "b" / "c.txt"));
 }
