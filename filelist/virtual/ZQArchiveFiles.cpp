@@ -25,6 +25,9 @@ constexpr int kRunning = 3;
 /// One second in FILETIME units: a copy must be newer than its member by
 /// more than this to count as changed (archives keep two-second times).
 constexpr std::uint64_t kChangeSlack = 10'000'000;
+/// A member name no archive holds, without wildcards: a command naming it
+/// alone takes nothing out.
+constexpr const char* kNoMember = ".zqy-no-such-member";
 constexpr plat::DWORD kMemberAttributes = plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN |
                                           plat::FILE_ATTRIBUTE_SYSTEM | plat::FILE_ATTRIBUTE_DIRECTORY |
                                           plat::FILE_ATTRIBUTE_ARCHIVE;
@@ -336,9 +339,11 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
 {
     if (GetCount() == 0)
         ZQVirtualFiles::AddItem(NewParentEntry());
+    m_listFailed = false;
     if (!m_archiver || !GetArchivePath().Exists())
         return false;
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
+    m_listFailed = archive == nullptr;
     if (archive == nullptr)
         return false;
     const bool showHidden = ZQOptions::ShowHiddenFile;
@@ -372,7 +377,18 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
     }
     const bool closed = m_archiver->CloseArchive(archive) == 0;
     // A listing cut short by a damaged archive is no listing of it.
+    m_listFailed = found != kArchiverEndOfList;
     return closed && found == kArchiverEndOfList;
+}
+
+std::string ZQArchiveFiles::ExplainListFailure()
+{
+    if (!m_listFailed || !EnsureArchiver())
+        return {};
+    m_lastOutput.clear();
+    RunCommandLine(GetExtractOptions() + " ", GetRealPath(), {kNoMember});
+    const std::string output = Trimmed(m_lastOutput);
+    return output.substr(output.find_last_of('\n') + 1);
 }
 
 int ZQArchiveFiles::CopyTargets(const ZQFileOperator& destination)

@@ -49,6 +49,12 @@ public:
     /// Members the last read left out because their names lead outside
     /// the folder they would be extracted into.
     int GetRefusedCount() const { return m_refused; }
+    /// Why the last listing failed, in the library's words ("…\a.lzh ...
+    /// 書庫の途中が壊れています"): the library tells only when it runs a
+    /// command, so it is asked to take out a member no archive has, which
+    /// reads the archive as far as it can and writes nothing. Empty when
+    /// the listing did not fail in the library, or it said nothing.
+    std::string ExplainListFailure();
 
     /// Extracts the targets into `destination` (empty: the extraction
     /// folder) with `options` after the kind's own. Marks the folder
@@ -255,6 +261,8 @@ private:
     /// (member, new name) of the running rename command.
     std::vector<std::pair<std::string, std::string>> m_renames;
     int m_refused = 0;
+    /// The library could not open the archive or list all of it.
+    bool m_listFailed = false;
     /// While a listed member is added: AddItem then leaves directory
     /// members out and lists each member's folder once.
     bool m_listing = false;
