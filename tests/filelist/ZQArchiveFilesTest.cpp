@@ -71,6 +71,10 @@ public:
     int AskSameDir(ZQSameDirQuestion&) override { return IDCANCEL; }
     int AskNewName(ZQRenameQuestion& question) override
     {
+        if (renameFolder) {
+            question.newName = renameFolder(question.currentName);
+            return IDOK;
+        }
         if (answers.empty())
             return IDCANCEL;
         question.newName = answers.front().newName;
@@ -78,6 +82,9 @@ public:
     }
 
     std::deque<Answer> answers;
+    /// When set, the new name for a name asked about (a folder's, or each
+    /// member's in it).
+    std::function<std::string(const std::string&)> renameFolder;
     Names asked;
 
 private:
@@ -441,13 +448,16 @@ TEST_F(ZQArchiveFilesTest, AnEditedMemberRenamedBeforeLeavingGoesBackUnderItsNew
 {
     MakeArchives();
     struct Row {
-        const char* member;
-        const char* renamed;
-        const char* stored;  // the new name as the archive stores it
+        const char* member;   // edited
+        const char* renamed;  // the item renamed, given the new name
+        const char* to;
+        const char* stored;  // the member's new name as the archive stores it
     };
     const Row rows[] = {
-        {"top.txt", "renamed.txt", "renamed.txt"},
-        {"a\\d.txt", "a\\zzz.txt", "a/zzz.txt"},
+        {"top.txt", "top.txt", "renamed.txt", "renamed.txt"},
+        {"a\\d.txt", "a\\d.txt", "a\\zzz.txt", "a/zzz.txt"},
+        // The folder it is in.
+        {"a\\d.txt", "a", "z", "z/d.txt"},
     };
     ZQRecordingOperatorServices services;
     for (const Row& row : rows) {
@@ -460,11 +470,14 @@ TEST_F(ZQArchiveFilesTest, AnEditedMemberRenamedBeforeLeavingGoesBackUnderItsNew
                 30);
         {
             // F2 runs on a snapshot on a command thread.
+            PutCursorOn(*shown, row.renamed);
             const std::unique_ptr<ZQFileOperator> command = shown->SnapshotTargets();
             ZQFakeCommandSlot slot;
             command->SetCommandThread(nullptr, &slot);
             ZQScriptedClashes clashes;
-            clashes.answers.push_back({0, 0, row.renamed});
+            const std::string from = row.renamed;
+            const std::string to = row.to;
+            clashes.renameFolder = [&](const std::string& name) { return to + name.substr(from.size()); };
             ASSERT_EQ(command->RenameTargets(), ZQFileOperator::kDone) << slot.report.GetText();
         }
         ASSERT_TRUE(shown->Reread());
