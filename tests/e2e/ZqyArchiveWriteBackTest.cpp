@@ -89,16 +89,6 @@ protected:
         }
         return "(none)";
     }
-
-    /// Starts on "left" and enters its only file, the archive `name`.
-    static bool OpenArchive(ZQE2ESession& s, const std::string& name)
-    {
-        if (!StartOnLeftAndRight(s))
-            return false;
-        s.Key("End");
-        s.Key("Return");
-        return s.WaitForTitle(s.PaneTitle("left/" + name));
-    }
 };
 
 TEST_F(ZqyArchiveWriteBackTest, AnEditKeptAcrossARenameGoesBackUnderTheNewName)
