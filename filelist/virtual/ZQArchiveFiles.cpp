@@ -201,20 +201,23 @@ void ZQArchiveFiles::WriteBack()
 
 void ZQArchiveFiles::KeepUnwrittenChanges()
 {
-    std::lock_guard<std::mutex> hold(m_folder->RepackLock());
-    // Another folder object of the archive may have kept these very copies.
-    std::vector<std::pair<std::string, std::uint64_t>> changed;
-    for (const std::string& name : ChangedMembers()) {
-        const std::uint64_t written = TimeValue(GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name)));
-        if (!m_folder->IsSavedAlready(name, written))
-            changed.emplace_back(name, written);
-    }
-    if (changed.empty())
-        return;
-    std::string place = CopyToKeepingFolder(changed);
-    if (place.empty()) {
-        m_folder->Keep();
-        place = GetRealPath().GetText();
+    std::string place;
+    {
+        std::lock_guard<std::mutex> hold(m_folder->RepackLock());
+        // Another folder object of the archive may have kept these very copies.
+        std::vector<std::pair<std::string, std::uint64_t>> changed;
+        for (const std::string& name : ChangedMembers()) {
+            const std::uint64_t written = TimeValue(GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name)));
+            if (!m_folder->IsSavedAlready(name, written))
+                changed.emplace_back(name, written);
+        }
+        if (changed.empty())
+            return;
+        place = CopyToKeepingFolder(changed);
+        if (place.empty()) {
+            m_folder->Keep();
+            place = GetRealPath().GetText();
+        }
     }
     const bool updatable = (GetCapabilities() & kRepackable) != 0;
     const std::string why = updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。";
