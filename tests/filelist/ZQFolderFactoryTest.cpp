@@ -346,7 +346,7 @@ TEST_F(ZQFolderFactoryTest, StatusTextsOfFolderChanges)
         ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
         log.lines.clear();
 
-        factory->OnFolderChanged(0, 0, row.success, ZQPath(row.requested));
+        factory->OnFolderChanged(0, 0, row.success, ZQPath(row.requested), "");
 
         EXPECT_EQ(log.statusTexts.back(), row.text);
         EXPECT_EQ(log.lines, (std::vector<std::string>{"TabChanged 0 0", "TabCaptionChanged 0 0"}));
