@@ -29,6 +29,9 @@ struct ZQSameFileQuestion {
     std::string sourcePath;
     /// The file that exists.
     std::string destinationPath;
+    /// True when what exists is a folder: a file can neither replace nor
+    /// update it, so only rename (2) and skip (3) are offered.
+    bool destinationIsFolder = false;
     /// True when the three source times below are supplied by the asker
     /// (archive members); otherwise the dialog reads them from the source.
     bool sourceTimesGiven = false;

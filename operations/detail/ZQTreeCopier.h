@@ -67,6 +67,7 @@ private:
     int Failed(const std::string& verb, plat::DWORD error, const ZQPath& path);
     int Left(const std::string& reason, const ZQPath& path);
     int WalkTop(const ZQPath& source, const ZQPath& destination, bool* stays);
+    void FinishFolder(plat::HANDLE from, plat::HANDLE to);
     void RemoveMovedSource(const ZQPath& source);
     bool IsCopyBeingMade(plat::HANDLE folder) const;
     plat::CopyProgress Progress();
