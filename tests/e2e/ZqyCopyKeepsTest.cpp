@@ -42,17 +42,8 @@ protected:
             "the report " + title);
         if (!shown || !s.WaitForWindow(title))
             return {};
-        s.Key("ctrl+a");
-        s.Key("ctrl+c");
-        EXPECT_TRUE(s.WaitUntilStill(title));
         // Until then the clipboard holds the files copied or cut.
-        std::string text;
-        s.WaitFor(
-            [&] {
-                text = s.Output({"xclip", "-o", "-selection", "clipboard"}).value_or("");
-                return text.find("終了しました") != std::string::npos;
-            },
-            "the copied report");
+        const std::string text = CopiedReport(s, title, "終了しました");
         s.Key("Escape");
         EXPECT_TRUE(s.WaitForNoWindow(title));
         return text;
