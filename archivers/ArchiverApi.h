@@ -134,9 +134,11 @@ using ArchiverProgressCallback = std::int32_t (*)(ArchiverWindow window, std::ui
 /// destination in the record, which the callback may change to another
 /// path in the same destination folder), 0 skips it.
 using ArchiverEnumMembersCallback = std::int32_t (*)(ArchiverEnumMemberInfo* info);
-/// Asked by UNLHA32's rename command for each member: 1 renames it to the
-/// NUL-terminated name written into `newName` (at most `newNameSize` bytes),
-/// 0 leaves it, -1 cancels the command.
+/// Asked by UNLHA32's rename command for each member, and once for a
+/// folder the command names whole ("dir\*.*"), whose `oldName` is then the
+/// folder's path: 1 renames the member or the folder with everything below
+/// it to the NUL-terminated name written into `newName` (at most
+/// `newNameSize` bytes), 0 leaves it, -1 cancels the command.
 using ArchiverRenameCallback = std::int32_t (*)(ArchiverWindow window, const char* oldName, char* newName,
                                                 std::uint32_t newNameSize);
 

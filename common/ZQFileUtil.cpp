@@ -154,7 +154,8 @@ bool RenameViaTempName(const std::string& oldPath, const std::string& newPath)
     return RenameThroughIntermediate(oldPath, newPath);
 }
 
-bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled)
+bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled,
+                        const std::function<bool(const ZQPath&)>& taken)
 {
     const std::string extension = path.GetExtension();
     std::string rest = path.GetText();
@@ -169,6 +170,12 @@ bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<
         }
         const std::string number = n == 1 ? std::string() : "(" + std::to_string(n) + ")";
         const ZQPath candidate(WithExtension(rest + number, extension));
+        if (taken) {
+            if (taken(candidate))
+                continue;
+            unique = candidate;
+            return true;
+        }
         if (candidate.Exists())
             continue;
         // A longer number makes the name no shorter: nothing further fits.

@@ -23,8 +23,10 @@ bool RenameViaTempName(const std::string& oldPath, const std::string& newPath);
 /// False when no name was found, with the last error saying why:
 /// ERROR_FILENAME_EXCED_RANGE when the name has become too long for the
 /// file system, ERROR_CANCELLED when `cancelled` said so, ERROR_FILE_EXISTS
-/// when every number up to 999998 is taken.
-bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled = {});
+/// when every number up to 999998 is taken. `taken`, when given, decides
+/// which names are taken instead of the disk (names inside an archive).
+bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<bool()>& cancelled = {},
+                        const std::function<bool(const ZQPath&)>& taken = {});
 
 /// Creates every missing level of `path`; the first component (a root, or
 /// a relative path's first name) is taken as it stands. True when every

@@ -40,6 +40,9 @@ struct ZQArchiveRequest {
     bool add = false;
     int format = 0;
     bool selfExtracting = false;
+    /// Copying into an archive folder: a file whose name a member has
+    /// already is asked about first, as a copy onto files asks (LZH).
+    bool askAboutMembers = false;
 };
 
 class ZQFileOperator : public ZQFileList {

@@ -26,17 +26,17 @@ std::string TakenText(bool directory)
 }
 
 int RenameClash(bool automatic, const std::string& verb, const ZQCancelPoll& cancelled, ZQPath& destination,
-                std::string& outcome)
+                std::string& outcome, const ZQNamePlace& place)
 {
     if (automatic) {
-        const int renamed = AutoRename(destination, cancelled, outcome);
+        const int renamed = AutoRename(destination, cancelled, outcome, place);
         if (renamed == kDone)
             outcome = "自動リネーム → " + destination.GetFileName();
         return renamed;
     }
     ZQPath renamed;
     switch (AskNewName(destination.GetParent(), destination.GetFileName(), "同名のファイルが存在します/" + verb,
-                       renamed)) {
+                       renamed, place)) {
     case kNewNameChosen:
         destination = renamed;
         outcome = "リネーム → " + destination.GetFileName();
@@ -52,10 +52,36 @@ int RenameClash(bool automatic, const std::string& verb, const ZQCancelPoll& can
 
 }  // namespace
 
-int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why)
+plat::DWORD ZQNamePlace::AttributesOf(const ZQPath& path) const
+{
+    return zqoperations::detail::AttributesOf(path);
+}
+
+ZQFileTime ZQNamePlace::WriteTimeOf(const ZQPath& path) const
+{
+    return GetFileLastWriteTime(path);
+}
+
+bool ZQNamePlace::MakeUnique(const ZQPath& path, ZQPath& unique, const ZQCancelPoll& cancelled) const
+{
+    return MakeUniqueFileName(path, unique, cancelled);
+}
+
+void ZQNamePlace::Describe(const ZQPath&, ZQSameFileQuestion& question) const
+{
+    question.destinationTimesGiven = false;
+}
+
+const ZQNamePlace& DiskNames()
+{
+    static const ZQNamePlace disk;
+    return disk;
+}
+
+int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why, const ZQNamePlace& place)
 {
     ZQPath unique;
-    if (MakeUniqueFileName(destination, unique, cancelled)) {
+    if (place.MakeUnique(destination, unique, cancelled)) {
         destination = unique;
         return kDone;
     }
@@ -71,11 +97,12 @@ int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& 
 }
 
 int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath& destination, int* choice,
-                bool* forAll)
+                bool* forAll, const ZQNamePlace& place)
 {
     question.sourcePath = source;
     question.destinationPath = destination;
-    question.destinationIsFolder = IsDirectoryEntry(AttributesOf(destination));
+    question.destinationIsFolder = IsDirectoryEntry(place.AttributesOf(destination));
+    place.Describe(destination, question);
     const bool standing = question.applyToAll && !(question.destinationIsFolder && question.choice < 2);
     if (!standing) {
         ZQSameFileQuestion asked = question;
@@ -96,20 +123,21 @@ int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath
 }
 
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome)
+                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome,
+                     const ZQNamePlace& place)
 {
     outcome.clear();
-    if (!EntryExists(destination)) {
+    if (place.AttributesOf(destination) == plat::INVALID_FILE_ATTRIBUTES) {
         outcome = verb;
         return kDone;
     }
     int choice = 0;
     bool forAll = false;
-    if (AskSameFile(question, source, destination, &choice, &forAll) != IDOK)
+    if (AskSameFile(question, source, destination, &choice, &forAll, place) != IDOK)
         return kCancelled;
     switch (choice) {
     case 0:
-        if (GetFileLastWriteTime(destination) < GetFileLastWriteTime(source)) {
+        if (place.WriteTimeOf(destination) < GetFileLastWriteTime(source)) {
             outcome = "新しいため上書き";
             return kDone;
         }
@@ -119,7 +147,7 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
         outcome = "無条件に上書き";
         return kDone;
     case 2:
-        return RenameClash(forAll, verb, cancelled, destination, outcome);
+        return RenameClash(forAll, verb, cancelled, destination, outcome, place);
     default:
         outcome = "スキップ";
         return kSkipped;
@@ -127,13 +155,13 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
 }
 
 int AskNewName(const ZQPath& directory, const std::string& sourceName, const std::string& caption,
-               ZQPath& newPath)
+               ZQPath& newPath, const ZQNamePlace& place)
 {
     const ZQPath target(directory, ZQPath(sourceName).GetFileName());
     ZQRenameQuestion question;
     question.caption = caption;
     ZQPath proposal;
-    question.newName = MakeUniqueFileName(target, proposal) ? proposal.GetFileName() : target.GetFileName();
+    question.newName = place.MakeUnique(target, proposal, {}) ? proposal.GetFileName() : target.GetFileName();
     for (;;) {
         question.currentName = target.GetFileName();
         const int answer = NameClashQuestion().AskNewName(question);
@@ -147,7 +175,7 @@ int AskNewName(const ZQPath& directory, const std::string& sourceName, const std
             continue;
         }
         const ZQPath candidate(directory, question.newName);
-        const plat::DWORD attributes = AttributesOf(candidate);
+        const plat::DWORD attributes = place.AttributesOf(candidate);
         if (attributes == plat::INVALID_FILE_ATTRIBUTES) {
             newPath = candidate;
             return kNewNameChosen;

@@ -4,6 +4,7 @@
 // the user through NameClashQuestion() and ZQUi().
 
 #include "common/ZQPath.h"
+#include "platform/WinTypes.h"
 #include "workers/ZQNameClashQuestion.h"
 
 #include <functional>
@@ -13,12 +14,32 @@
 /// cancelled.
 using ZQCancelPoll = std::function<bool()>;
 
+/// Where the names a command writes are taken: by entries on disk, or,
+/// for a command that adds files to an archive, by its members. The base
+/// answers for the disk.
+class ZQNamePlace {
+public:
+    virtual ~ZQNamePlace() = default;
+    /// The attributes of what has exactly the name `path`;
+    /// INVALID_FILE_ATTRIBUTES when the name is free.
+    virtual plat::DWORD AttributesOf(const ZQPath& path) const;
+    virtual ZQFileTime WriteTimeOf(const ZQPath& path) const;
+    /// The first free numbered name, as MakeUniqueFileName finds one.
+    virtual bool MakeUnique(const ZQPath& path, ZQPath& unique, const ZQCancelPoll& cancelled) const;
+    /// Fills in what the question cannot read from `path` on disk.
+    virtual void Describe(const ZQPath& path, ZQSameFileQuestion& question) const;
+};
+
+/// The disk.
+const ZQNamePlace& DiskNames();
+
 /// Changes `destination` to its first free numbered name
 /// (MakeUniqueFileName), polling `cancelled` while it looks: 4; 5 with
 /// "キャンセル" in `why`; 7 with "これ以上自動で名前を付けられません" in `why`,
 /// followed by the system's words in parentheses when the name has become
 /// too long for the file system.
-int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why);
+int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why,
+               const ZQNamePlace& place = DiskNames());
 
 /// Asks `question` about writing `source` over what is at `destination`,
 /// unless an answer for all stands: IDOK with the choice for this clash in
@@ -29,7 +50,7 @@ int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& 
 /// standing answer holds again for the files after it unless the user gave
 /// another one for all.
 int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath& destination, int* choice,
-                bool* forAll);
+                bool* forAll, const ZQNamePlace& place = DiskNames());
 
 /// Decides about writing `source` to `destination` (results as
 /// ZQFileOperator::Result). Nothing there: 4 with the verb as outcome.
@@ -43,7 +64,8 @@ int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath
 /// only once the file was written, since the step may yet fail. An
 /// automatic name is looked for as AutoRename does.
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
-                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome);
+                     const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome,
+                     const ZQNamePlace& place = DiskNames());
 
 /// What AskNewName answers besides the dialog's and the box's own answers.
 constexpr int kNewNameChosen = 6;
@@ -57,4 +79,4 @@ constexpr int kNewNameSkipped = 7;
 /// it came. A typed name that is not a single name ("", ".", "..", or one
 /// holding "\" or "/") is refused and asked again.
 int AskNewName(const ZQPath& directory, const std::string& sourceName, const std::string& caption,
-               ZQPath& newPath);
+               ZQPath& newPath, const ZQNamePlace& place = DiskNames());

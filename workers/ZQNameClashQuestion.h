@@ -27,7 +27,8 @@
 struct ZQSameFileQuestion {
     /// The file to be written (or, for an archive member, its name).
     std::string sourcePath;
-    /// The file that exists.
+    /// The file that exists (or the archive member, as the archive's path
+    /// and the member's name).
     std::string destinationPath;
     /// True when what exists is a folder: a file can neither replace nor
     /// update it, so only rename (2) and skip (3) are offered.
@@ -41,6 +42,13 @@ struct ZQSameFileQuestion {
     /// The member's size, with the times given (an archive member is no
     /// file the dialog could look at).
     std::uint64_t sourceSize = 0;
+    /// The same for the destination, when it is a member of the archive a
+    /// file is copied into.
+    bool destinationTimesGiven = false;
+    ZQFileTime destinationCreation;
+    ZQFileTime destinationLastAccess;
+    ZQFileTime destinationLastWrite;
+    std::uint64_t destinationSize = 0;
     /// Non-zero: the choices speak of moving.
     int moveWording = 0;
 
@@ -55,6 +63,9 @@ struct ZQSameFileQuestion {
         sourceCreation.SetDefault();
         sourceLastAccess.SetDefault();
         sourceLastWrite.SetDefault();
+        destinationCreation.SetDefault();
+        destinationLastAccess.SetDefault();
+        destinationLastWrite.SetDefault();
     }
 };
 

@@ -201,7 +201,7 @@ std::int32_t Library::Next(Listing& listing, ArchiveMemberInfo* info)
     listing.current = nullptr;
     while (listing.next < listing.members.size()) {
         const Member& member = listing.members[listing.next++];
-        if (!MatchWildcard(listing.pattern, member.name))
+        if (!MatchWildcard(listing.pattern, member.name, LetterCase::kIgnored))
             continue;
         const std::int32_t filled = info == nullptr ? kArchiverOk : FillRecord(member, info);
         if (filled == kArchiverOk)

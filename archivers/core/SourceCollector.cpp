@@ -95,13 +95,22 @@ bool SourceCollector::Add(const std::string& rawName)
 
 bool SourceCollector::AddOne(const std::string& relative, bool named)
 {
+    // The search ignores case, as Windows names are matched; the entry
+    // named is the one of exactly this name, and one that differs only in
+    // case is another file.
+    const std::string wanted = relative.substr(relative.find_last_of('\\') + 1);
     plat::WIN32_FIND_DATA data;
     plat::HANDLE find = plat::FindFirstFile(m_base + relative, &data);
-    if (find == plat::INVALID_HANDLE_VALUE) {
-        m_session.Line(relative + " ... " + plat::FormatMessage(plat::GetLastError()));
+    bool found = find != plat::INVALID_HANDLE_VALUE;
+    const plat::DWORD error = found ? plat::ERROR_FILE_NOT_FOUND : plat::GetLastError();
+    while (found && data.cFileName != wanted)
+        found = plat::FindNextFile(find, &data) != plat::FALSE;
+    if (find != plat::INVALID_HANDLE_VALUE)
+        plat::FindClose(find);
+    if (!found) {
+        m_session.Line(relative + " ... " + plat::FormatMessage(error));
         return false;
     }
-    plat::FindClose(find);
     AddFound(relative, data, named);
     return true;
 }

@@ -5,11 +5,20 @@
 namespace zqarc {
 namespace {
 
-char Fold(char c)
+char Separated(char c)
 {
-    if (c == '\\')
-        return '/';
+    return c == '\\' ? '/' : c;
+}
+
+char Folded(char c)
+{
+    c = Separated(c);
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameChar(char a, char b, LetterCase letterCase)
+{
+    return letterCase == LetterCase::kIgnored ? Folded(a) == Folded(b) : Separated(a) == Separated(b);
 }
 
 // Length of the UTF-8 character starting at `i`.
@@ -34,10 +43,13 @@ std::string Normalised(std::string pattern)
     return pattern;
 }
 
-bool SamePrefix(const std::string& text, std::size_t at, const std::string& pattern, std::size_t from, std::size_t length)
+// Whether `path` is `folder` or lies below it, compared exactly.
+bool IsOrBelow(const std::string& path, const std::string& folder)
 {
-    for (std::size_t k = 0; k < length; ++k) {
-        if (Fold(text[at + k]) != Fold(pattern[from + k]))
+    if (folder.empty() || path.size() < folder.size() || (path.size() > folder.size() && path[folder.size()] != '/'))
+        return false;
+    for (std::size_t k = 0; k < folder.size(); ++k) {
+        if (Separated(path[k]) != folder[k])
             return false;
     }
     return true;
@@ -45,7 +57,7 @@ bool SamePrefix(const std::string& text, std::size_t at, const std::string& patt
 
 }  // namespace
 
-bool MatchWildcard(const std::string& rawPattern, const std::string& path)
+bool MatchWildcard(const std::string& rawPattern, const std::string& path, LetterCase letterCase)
 {
     const std::string pattern = Normalised(rawPattern);
     // Iterative matcher with one backtrack point for the last '*'.
@@ -60,7 +72,7 @@ bool MatchWildcard(const std::string& rawPattern, const std::string& path)
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             s += CharLength(path, s);
-        } else if (p < pattern.size() && Fold(pattern[p]) == Fold(path[s])) {
+        } else if (p < pattern.size() && SameChar(pattern[p], path[s], letterCase)) {
             ++p;
             ++s;
         } else if (starP != std::string::npos) {
@@ -83,14 +95,29 @@ bool TargetSet::Matches(const std::string& memberName) const
     if (m_patterns.empty())
         return true;
     for (const std::string& raw : m_patterns) {
-        if (MatchWildcard(raw, memberName))
-            return true;
-        const std::string plain = Normalised(raw);
-        if (!HasWildcards(plain) && !plain.empty() && memberName.size() > plain.size() &&
-            memberName[plain.size()] == '/' && SamePrefix(memberName, 0, plain, 0, plain.size()))
+        std::string folder = FolderOfName(raw);
+        // A plain name: that member, or the folder of that name.
+        if (folder.empty() && !HasWildcards(raw))
+            folder = FolderOfName(raw + "/");
+        if (!folder.empty() ? IsOrBelow(memberName, folder) : MatchWildcard(raw, memberName, LetterCase::kExact))
             return true;
     }
     return false;
+}
+
+std::string FolderOfName(const std::string& name)
+{
+    std::string folder = name;
+    if (folder.size() >= 4 && folder.compare(folder.size() - 3, 3, "*.*") == 0 &&
+        (folder[folder.size() - 4] == '\\' || folder[folder.size() - 4] == '/'))
+        folder.resize(folder.size() - 3);
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
+        return {};
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    for (char& c : folder)
+        c = Separated(c);
+    return HasWildcards(folder) ? std::string() : folder;
 }
 
 }  // namespace zqarc

@@ -40,43 +40,192 @@ private:
     int m_result = kArchiverOk;
 };
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 // A member's name as names are compared: levels joined by "/", without a
-// folder's trailing "/", ASCII letters in lower case.
+// folder's trailing "/". Letter case counts: "Note.txt" and "note.txt" are
+// two members, as they are two files on this system.
 std::string MemberKey(std::string name)
 {
     std::replace(name.begin(), name.end(), '\\', '/');
     while (!name.empty() && name.back() == '/')
         name.pop_back();
-    return LowerAscii(name);
+    return name;
 }
 
-// Whether `key` may not become the name of member `self`: another member
-// has it, a file would hold members inside it, or a member would stand
-// where a folder of that name is. Two members of one name would make one
-// of them unreachable and lose it at the next update.
-bool NameIsTaken(const std::vector<std::string>& keys, const std::vector<bool>& folders, std::size_t self,
-                 const std::string& key)
+bool IsInside(const std::string& inner, const std::string& outer)
 {
-    const auto inside = [](const std::string& inner, const std::string& outer) {
-        return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/';
-    };
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (i == self)
-            continue;
-        if (keys[i] == key || (inside(keys[i], key) && !folders[self]) || (inside(key, keys[i]) && !folders[i]))
-            return true;
-    }
-    return false;
+    return inner.size() > outer.size() && inner.starts_with(outer) && inner[outer.size()] == '/';
 }
+
+// Renames the members a command names, asking the program for every new
+// name: once per member, and once for a folder named whole, which takes
+// everything below it along. A name is refused when another member has
+// it, when a file would hold members inside it, when a member would stand
+// where a folder of that name is, or when a folder would be put where
+// another one is: two members of one name would make one of them
+// unreachable and lose it at the next update.
+class Renamer {
+public:
+    Renamer(const std::vector<LzhEntry>& entries, Session& session) : m_entries(entries), m_session(session)
+    {
+        for (const LzhEntry& entry : entries) {
+            m_members.push_back(MemberOf(entry));
+            m_keys.push_back(MemberKey(m_members.back().name));
+            m_folders.push_back(entry.header.IsDirectory());
+        }
+        m_newHeaders.resize(entries.size());
+    }
+
+    /// kArchiverErrorCancelled when the program cancelled (nothing is
+    /// renamed then), else kArchiverOk; the new headers and the report
+    /// lines are ready.
+    int AskAll(const std::vector<std::string>& names)
+    {
+        const TargetSet targets(names);
+        const std::vector<std::string> folders = NamedFolders(names);
+        const std::vector<std::string> asked = m_keys;
+        std::vector<bool> done(m_entries.size(), false);
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (done[i] || !targets.Matches(m_members[i].name))
+                continue;
+            const auto folder = std::find_if(folders.begin(), folders.end(), [&](const std::string& f) {
+                return asked[i] == f || IsInside(asked[i], f);
+            });
+            std::vector<bool> moving(m_entries.size(), false);
+            for (std::size_t j = 0; j < m_entries.size(); ++j)
+                moving[j] = folder == folders.end() ? j == i : (asked[j] == *folder || IsInside(asked[j], *folder));
+            for (std::size_t j = 0; j < m_entries.size(); ++j)
+                done[j] = done[j] || moving[j];
+            const std::string oldName = folder == folders.end() ? m_members[i].name : *folder;
+            plat::NameComponents components;
+            const int answer = Ask(oldName, &components);
+            if (answer < 0)
+                return kArchiverErrorCancelled;
+            if (answer > 0)
+                Move(oldName, moving, components, folder != folders.end());
+        }
+        return kArchiverOk;
+    }
+
+    const std::vector<std::string>& NewHeaders() const { return m_newHeaders; }
+    const std::vector<std::string>& Report() const { return m_report; }
+    int Result() const { return m_outcome.Result(); }
+
+private:
+    // The folders the command names whole: "dir\*.*", or a plain name with
+    // members below it.
+    std::vector<std::string> NamedFolders(const std::vector<std::string>& names) const
+    {
+        std::vector<std::string> folders;
+        for (const std::string& name : names) {
+            std::string folder = FolderOfName(name);
+            if (folder.empty() && name.find_first_of("*?") == std::string::npos) {
+                const std::string key = MemberKey(name);
+                for (std::size_t i = 0; i < m_keys.size() && folder.empty(); ++i) {
+                    if (IsInside(m_keys[i], key) || (m_keys[i] == key && m_folders[i]))
+                        folder = key;
+                }
+            }
+            if (!folder.empty())
+                folders.push_back(folder);
+        }
+        return folders;
+    }
+
+    // 1 with the new name's levels, 0 to leave the name, -1 to cancel.
+    int Ask(const std::string& oldName, plat::NameComponents* components)
+    {
+        char answer[1024] = {};
+        const std::int32_t choice = m_session.Rename()(m_session.Window(), oldName.c_str(), answer, sizeof answer);
+        if (choice < 0) {
+            m_session.Line(oldName + " ... キャンセル");
+            return -1;
+        }
+        if (choice == 0 || answer[sizeof answer - 1] != '\0')
+            return 0;
+        if (!SplitProgramPath(answer, components)) {
+            m_session.Line(std::string(answer) + " ... この名前には変更できません");
+            m_outcome.Note(kArchiverErrorUnsafeName);
+            return 0;
+        }
+        return 1;
+    }
+
+    // Gives the `moving` members (the member `oldName`, or the folder
+    // `oldName` and everything below it) the name `components`; all of
+    // them or, when that cannot be, none.
+    void Move(const std::string& oldName, const std::vector<bool>& moving, const plat::NameComponents& components,
+              bool wholeFolder)
+    {
+        const std::string key = ProgramName(components);
+        if (key == oldName)
+            return;
+        if (IsTaken(moving, key, wholeFolder)) {
+            m_session.Line(oldName + " ... " + key + " という名前のファイルが書庫内にあるため変更しません");
+            m_outcome.Note(kArchiverErrorCommand);
+            return;
+        }
+        const std::size_t levels = static_cast<std::size_t>(std::count(oldName.begin(), oldName.end(), '/')) + 1;
+        std::vector<std::pair<std::size_t, std::string>> headers;
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const plat::NameComponents old = HostPathOf(m_members[i]);
+            if (!moving[i] || old.size() < levels)
+                continue;
+            plat::NameComponents now = components;
+            now.insert(now.end(), old.begin() + static_cast<std::ptrdiff_t>(levels), old.end());
+            std::string header;
+            if (!BuildRenamed(m_entries[i].header, now, &header)) {
+                m_session.Line(m_members[i].name + " ... 名前を変更できません");
+                m_outcome.Note(kArchiverErrorTooLarge);
+                return;
+            }
+            headers.emplace_back(i, header);
+            lines.push_back(m_members[i].name + " → " + ProgramName(now));
+        }
+        for (const auto& [i, header] : headers) {
+            m_newHeaders[i] = header;
+            m_keys[i] = key + m_keys[i].substr(std::min(m_keys[i].size(), oldName.size()));
+        }
+        m_report.insert(m_report.end(), lines.begin(), lines.end());
+    }
+
+    bool IsTaken(const std::vector<bool>& moving, const std::string& key, bool wholeFolder) const
+    {
+        // A folder member alone may join members already there; a file or
+        // a whole folder may not.
+        const std::size_t self = static_cast<std::size_t>(std::find(moving.begin(), moving.end(), true) - moving.begin());
+        const bool mayHoldMembers = !wholeFolder && self < m_folders.size() && m_folders[self];
+        for (std::size_t i = 0; i < m_keys.size(); ++i) {
+            if (moving[i])
+                continue;
+            if (m_keys[i] == key || (IsInside(m_keys[i], key) && !mayHoldMembers) ||
+                (IsInside(key, m_keys[i]) && !m_folders[i]))
+                return true;
+        }
+        return false;
+    }
+
+    static bool BuildRenamed(LzhHeader header, const plat::NameComponents& components, std::string* bytes)
+    {
+        header.path.clear();
+        for (const std::string& component : components)
+            header.path += (header.path.empty() ? "" : "/") + component;
+        header.unicodePath.clear();
+        if (BuildLzhHeader(header, bytes))
+            return true;
+        header.level = 2;
+        return BuildLzhHeader(header, bytes);
+    }
+
+    const std::vector<LzhEntry>& m_entries;
+    Session& m_session;
+    std::vector<Member> m_members;
+    std::vector<std::string> m_keys;
+    std::vector<bool> m_folders;
+    std::vector<std::string> m_newHeaders;
+    std::vector<std::string> m_report;
+    Outcome m_outcome;
+};
 
 // Opens an existing archive for a command that rewrites it. A file that
 // is not an LZH archive, or is damaged, is never rewritten.
@@ -371,13 +520,13 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
     for (const SourceEntry& source : sources.Entries()) {
         if (plat::IsSameEntry(source.path, line.archive) || plat::IsSameEntry(source.path, out.TempPath()))
             continue;
-        if (pending.emplace(LowerAscii(source.listName), &source).second)
+        if (pending.emplace(source.listName, &source).second)
             order.push_back(&source);
     }
     MemberWriter writer(out, session);
     const bool updateOnly = line.command == 'u';
     for (const LzhEntry& entry : entries) {
-        const auto found = pending.find(LowerAscii(MemberOf(entry).name));
+        const auto found = pending.find(MemberOf(entry).name);
         if (found == pending.end() || found->second == nullptr) {
             if (!CopyEntry(archive, entry, nullptr, out))
                 return WriteError(line.archive, session);
@@ -401,7 +550,7 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
             return WriteError(line.archive, session);
     }
     for (const SourceEntry* source : order) {
-        if (pending[LowerAscii(source->listName)] == nullptr)
+        if (pending[source->listName] == nullptr)
             continue;
         const int written = writer.Write(*source, method);
         outcome.Note(written);
@@ -461,72 +610,23 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
     std::vector<LzhEntry> entries;
     if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
         return read;
-    const TargetSet targets(line.names);
-    std::vector<std::string> newHeaders(entries.size());
-    std::vector<std::string> keys;
-    std::vector<bool> folders;
-    for (const LzhEntry& entry : entries) {
-        keys.push_back(MemberKey(MemberOf(entry).name));
-        folders.push_back(entry.header.IsDirectory());
-    }
-    std::vector<std::string> report;
-    Outcome outcome;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::string oldName = MemberOf(entries[i]).name;
-        if (!targets.Matches(oldName))
-            continue;
-        char answer[1024] = {};
-        const std::int32_t choice = session.Rename()(session.Window(), oldName.c_str(), answer, sizeof answer);
-        if (choice < 0) {
-            session.Line(oldName + " ... キャンセル");
-            return kArchiverErrorCancelled;
-        }
-        plat::NameComponents components;
-        if (choice == 0 || answer[sizeof answer - 1] != '\0')
-            continue;
-        if (!SplitProgramPath(answer, &components)) {
-            session.Line(std::string(answer) + " ... この名前には変更できません");
-            outcome.Note(kArchiverErrorUnsafeName);
-            continue;
-        }
-        LzhHeader header = entries[i].header;
-        header.path.clear();
-        for (const std::string& component : components)
-            header.path += (header.path.empty() ? "" : "/") + component;
-        const std::string key = MemberKey(header.path);
-        if (key != keys[i] && NameIsTaken(keys, folders, i, key)) {
-            session.Line(oldName + " ... " + ProgramName(components) +
-                         " という名前のファイルが書庫内にあるため変更しません");
-            outcome.Note(kArchiverErrorCommand);
-            continue;
-        }
-        header.unicodePath.clear();
-        if (!BuildLzhHeader(header, &newHeaders[i])) {
-            header.level = 2;
-            if (!BuildLzhHeader(header, &newHeaders[i])) {
-                session.Line(oldName + " ... 名前を変更できません");
-                newHeaders[i].clear();
-                outcome.Note(kArchiverErrorTooLarge);
-                continue;
-            }
-        }
-        keys[i] = key;
-        report.push_back(oldName + " → " + ProgramName(components));
-    }
-    if (report.empty())
-        return outcome.Result();
+    Renamer renamer(entries, session);
+    if (renamer.AskAll(line.names) == kArchiverErrorCancelled)
+        return kArchiverErrorCancelled;
+    if (renamer.Report().empty())
+        return renamer.Result();
     OutputFile out(line.archive);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!CopyEntry(archive, entries[i], newHeaders[i].empty() ? nullptr : &newHeaders[i], out))
+        const std::string& header = renamer.NewHeaders()[i];
+        if (!CopyEntry(archive, entries[i], header.empty() ? nullptr : &header, out))
             return WriteError(line.archive, session);
     }
     const int result = CommitOrFail(out, line.archive, session);
     if (result == kArchiverOk) {
-        for (const std::string& text : report)
+        for (const std::string& text : renamer.Report())
             session.Line(text);
     }
-    outcome.Note(result);
-    return outcome.Result();
+    return result == kArchiverOk ? renamer.Result() : result;
 }
 
 int JoinLzh(const LzhCommandLine& line, Session& session)

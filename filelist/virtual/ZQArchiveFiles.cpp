@@ -389,7 +389,9 @@ int ZQArchiveFiles::ExtractTargetsHere()
 {
     std::vector<std::string> missing;
     for (const std::string& name : TargetMembers()) {
-        if (m_extracted.count(name) == 0 || !ZQPath(ZQPath::Join(GetRealPath(), name)).Exists())
+        // The copy of exactly this name: one differing in case is another member's.
+        if (m_extracted.count(name) == 0 ||
+            plat::GetFileAttributes(ZQPath::Join(GetRealPath(), name)) == plat::INVALID_FILE_ATTRIBUTES)
             missing.push_back(name);
     }
     if (missing.empty())

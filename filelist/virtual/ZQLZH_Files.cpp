@@ -4,6 +4,7 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQArchiverCall.h"
+#include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
@@ -94,8 +95,12 @@ int ZQLZH_Files::RenameTargets()
     SetCommandState(kRunning);
     m_asking = Asking::kNewNames;
     m_failures = 0;
+    m_lastResult = kArchiverOk;
     const bool renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(TargetMembers()));
     m_asking = Asking::kNothing;
+    // Escape in the name box ends the command as cancelled, not failed.
+    if (m_lastResult == kArchiverErrorCancelled)
+        return kCancelled;
     return renamed && m_failures == 0 ? kDone : kFailed;
 }
 
@@ -122,7 +127,8 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
     for (const std::string& path : paths) {
         const ZQPath source(path.starts_with('/') ? plat::FromHost(path) : path);
         std::string name = source.GetFileName();
-        if (ZQPath(ZQPath::Join(destination, name)).IsDirectory())
+        const plat::DWORD placed = plat::GetFileAttributes(ZQPath::Join(destination, name));
+        if (placed != plat::INVALID_FILE_ATTRIBUTES && (placed & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
             name += "\\";
         names.push_back(name);
     }
@@ -132,7 +138,7 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
 
 int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
 {
-    return source.CompressMarked(ZQArchiveRequest{GetArchivePath(), true, 5, false});
+    return source.CompressMarked(ZQArchiveRequest{GetArchivePath(), true, 5, false, true});
 }
 
 bool ZQLZH_Files::UpdateArchive()
@@ -181,6 +187,7 @@ int ZQLZH_Files::RunLibrary(const std::string& line)
         ZQArchiverCall call(archiver, ZQArchiverFamily::kLzh, this);
         result = call.Run(nullptr, line);
     }
+    m_lastResult = result;
     if (unlha != nullptr && m_asking == Asking::kClashes)
         unlha->ClearEnumMembersProc();
     if (unlha != nullptr && m_asking == Asking::kNewNames)
@@ -226,7 +233,8 @@ std::int32_t ZQLZH_Files::AskAboutMember(ArchiverEnumMemberInfo& info)
     std::replace(destination.begin(), destination.end(), '/', '\\');
     const std::string member = Field(info.memberName);
     Report(member);
-    if (!ZQPath(destination).Exists()) {
+    // Exactly this name: a file whose name differs only in case is another file.
+    if (plat::GetFileAttributes(destination) == plat::INVALID_FILE_ATTRIBUTES) {
         Report("\r\n");
         return 1;
     }

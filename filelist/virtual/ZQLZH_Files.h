@@ -30,14 +30,16 @@ public:
     int MoveTargets(const ZQFileOperator& destination) override;
     /// Asks "書庫内ファイルの削除確認", then deletes the targets from the archive.
     int DeleteTargets() override;
-    /// Renames the targets, asking for each new name.
+    /// Renames the targets, asking for each new name (once for a folder,
+    /// whose members follow it); kCancelled when the user cancels.
     int RenameTargets() override;
     /// Dropped or pasted files go into the extraction folder and from there
     /// into the archive; a link drop makes nothing.
     int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
     int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
 
-    /// The source's targets added to the archive (-lh5-).
+    /// The source's targets added to the archive (-lh5-), each file whose
+    /// name a member has asked about first.
     int AddFilesFrom(ZQFileOperator& source) override;
     /// Puts back the extracted members the user changed; true when there
     /// was nothing to put back or it went back. One re-pack of the archive
@@ -77,5 +79,7 @@ private:
     /// reason of their own (a name too long, no free name): the command
     /// fails even though the library did its part.
     int m_failures = 0;
+    /// The library's answer to the last call.
+    int m_lastResult = 0;
     ZQSameFileQuestion m_question;
 };

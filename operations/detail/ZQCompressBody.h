@@ -6,9 +6,14 @@
 
 #include "operations/detail/ZQLibraryCaller.h"
 
+#include <string>
+#include <vector>
+
 struct ZQArchiveRequest;
 
 namespace zqoperations::detail {
+
+class ZQIntoArchive;
 
 class ZQCompressBody {
 public:
@@ -27,6 +32,13 @@ private:
     int CompressLzh();
     int CompressTar();
     int MakeSelfExtracting(ZQArchiver& archiver, const std::string& sourceFolder);
+    /// The add after the name-clash answers: `head` (the command, its
+    /// switches and the archive) with the source folder and the names
+    /// left, then with a staging folder for the files renamed. The add's
+    /// answer, or `resolved` when the add went through.
+    int AddAnswered(ZQArchiver& archiver, const ZQIntoArchive& into, const std::string& head, int resolved);
+    /// `head` with a list file of `names`; 4 at once without a name.
+    int AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names);
     /// The library's answer for the line `head` + the response file; 7
     /// without a response file.
     int CallWithResponseFile(ZQArchiver& archiver, ZQArchiverFamily family, const std::string& head);

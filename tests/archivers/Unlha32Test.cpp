@@ -6,8 +6,10 @@
 #include "platform/TimeApi.h"
 #include "tests/archivers/ArchiverModule.h"
 #include "tests/archivers/ArchiverTestData.h"
+#include "tests/archivers/LzhHandMade.h"
 #include "tests/support/ZQTempTree.h"
 
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
@@ -20,6 +22,8 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using zqarctest::HandMade;
+using zqarctest::Stored;
 
 namespace {
 
@@ -101,30 +105,6 @@ std::int64_t WriteTime(const std::string& host)
     struct stat st {};
     ::stat(host.c_str(), &st);
     return st.st_mtim.tv_sec;
-}
-
-// An archive made of headers we choose, each with its data stored.
-std::string HandMade(const std::vector<std::pair<zqarc::LzhHeader, std::string>>& members)
-{
-    std::string bytes;
-    for (auto [header, data] : members) {
-        header.originalSize = header.packedSize = data.size();
-        header.crc = zqarc::UpdateLzhCrc16(0, data.data(), data.size());
-        std::string raw;
-        EXPECT_TRUE(zqarc::BuildLzhHeader(header, &raw)) << header.path;
-        bytes += raw + data;
-    }
-    return bytes + std::string(1, '\0');
-}
-
-zqarc::LzhHeader Stored(const std::string& path, int level = 2, const std::string& method = "-lh0-")
-{
-    zqarc::LzhHeader header;
-    header.level = level;
-    header.method = method;
-    header.path = path;
-    header.write = plat::FileTimeFromUnix(1600000000, 0);
-    return header;
 }
 
 class Unlha32Test : public ::testing::Test {
@@ -277,6 +257,139 @@ TEST_F(Unlha32Test, DeleteRemovesTheNamedMembersAndRenameAsksTheProgram)
     const auto members = ReadWithLibarchive(m_tree.Host("test.lzh"));
     EXPECT_EQ(members.at("dir/新しい.txt"), "old");
     EXPECT_EQ(members.at("keep.txt"), "keep");
+    m_lha.Entries().setRenameProc(nullptr);
+}
+
+// Names as an archive made on this system holds them: some differ only in case.
+std::string CaseVariants()
+{
+    return HandMade({{Stored("Note.txt"), "upper note"},
+                     {Stored("note.txt"), "lower note"},
+                     {Stored("Sub/k.txt"), "upper k"},
+                     {Stored("sub/k.txt"), "lower k"},
+                     {Stored("keep.txt"), "keep"}});
+}
+
+TEST_F(Unlha32Test, ACommandActsOnTheMemberItNamesAndNotOnOneDifferingOnlyInCase)
+{
+    using Members = std::map<std::string, std::string>;
+    const Members all = {{"Note.txt", "upper note"}, {"note.txt", "lower note"}, {"Sub/k.txt", "upper k"},
+                         {"sub/k.txt", "lower k"}, {"keep.txt", "keep"}};
+    const auto without = [&all](const std::string& gone) {
+        Members left = all;
+        left.erase(gone);
+        return left;
+    };
+    struct Row {
+        const char* what;
+        std::string command;  // the archive and the names follow
+        std::vector<std::string> names;
+        Members members;              // the archive afterwards
+        std::vector<std::string> out; // the files extracted into "out"
+    };
+    Members edited = all;
+    edited["note.txt"] = "edited";
+    Members added = all;
+    added["NOTE.TXT"] = "edited";
+    const std::vector<Row> rows = {
+        {"delete a member", "d -jf0 ", {"note.txt"}, without("note.txt"), {}},
+        {"delete a folder entry", "d -jf0 ", {"sub\\*.*"}, without("sub/k.txt"), {}},
+        {"delete a folder by its plain name", "d -jf0 ", {"Sub"}, without("Sub/k.txt"), {}},
+        {"take out a member in a folder", "x -jf1 -gm1 -y1 -jsb1 -n -gm1 ", {"sub\\k.txt"}, all, {"sub/k.txt"}},
+        {"take out a member at the root", "x -jf1 -gm1 -y1 -jsb1 -n -gm1 ", {"Note.txt"}, all, {"Note.txt"}},
+        {"put back an edited member", "a -a1d1x1 -n -gm1 ", {"note.txt"}, edited, {}},
+        {"add a file differing in case from a member", "a -a1d1x1 -n -gm1 ", {"NOTE.TXT"}, added, {}},
+    };
+    m_tree.Add("src/note.txt", "edited");
+    m_tree.Add("src/Note.txt", "not named");
+    m_tree.Add("src/NOTE.TXT", "edited");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_tree.Add("case.lzh", CaseVariants());
+        fs::remove_all(m_tree.Host("out"));
+        const bool adds = row.command.starts_with("a ");
+        const bool extracts = row.command.starts_with("x ");
+        std::string line = row.command + Quoted(Archive("case.lzh")) + " ";
+        if (adds || extracts)
+            line += Quoted(Folder(adds ? "src" : "out")) + " ";
+        const auto result = m_lha.Run(line + "@" + WriteResponse(m_tree, "names.txt", row.names));
+        EXPECT_EQ(result.code, 0) << result.output;
+        // Every member once: two of one name would lose one at the next update.
+        std::vector<std::string> listed;
+        for (const auto& member : m_lha.List(Archive("case.lzh")))
+            listed.push_back(member.name);
+        std::sort(listed.begin(), listed.end());
+        std::vector<std::string> expected;
+        for (const auto& [name, contents] : row.members)
+            expected.push_back(name);
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(ReadWithLhasa(m_tree.Host("case.lzh")), row.members);
+        std::vector<std::string> out;
+        if (fs::exists(m_tree.Host("out"))) {
+            for (const auto& entry : fs::recursive_directory_iterator(m_tree.Host("out"))) {
+                if (entry.is_regular_file())
+                    out.push_back(fs::relative(entry.path(), m_tree.Host("out")).generic_string());
+            }
+        }
+        EXPECT_EQ(out, row.out);
+        for (const std::string& file : out)
+            EXPECT_EQ(m_tree.Read("out/" + file), all.at(file)) << file;
+    }
+}
+
+TEST_F(Unlha32Test, RenameAsksOnceForEachMemberOrFolderNamedAndRefusesATakenName)
+{
+    using Members = std::map<std::string, std::string>;
+    struct Row {
+        const char* what;
+        std::string name;                // what the command names
+        std::int32_t choice;             // the program's answer
+        const char* newName;
+        std::vector<std::string> asked;  // the old names the program is asked about
+        int code;
+        Members changed;                 // old member name => new one
+    };
+    const std::vector<Row> rows = {
+        {"a member", "note.txt", 1, "renamed.txt", {"note.txt"}, 0, {{"note.txt", "renamed.txt"}}},
+        {"onto its case variant", "note.txt", 1, "Note.txt", {"note.txt"}, kArchiverErrorCommand, {}},
+        {"in case only", "note.txt", 1, "NOTE.txt", {"note.txt"}, 0, {{"note.txt", "NOTE.txt"}}},
+        {"a folder entry", "sub\\*.*", 1, "lower", {"sub"}, 0, {{"sub/k.txt", "lower/k.txt"}}},
+        {"a folder with two members and its own entry", "d1\\*.*", 1, "d2", {"d1"}, 0,
+         {{"d1", "d2"}, {"d1/a.txt", "d2/a.txt"}, {"d1/deep/b.txt", "d2/deep/b.txt"}}},
+        {"a folder onto another folder", "sub\\*.*", 1, "Sub", {"sub"}, kArchiverErrorCommand, {}},
+        {"a folder into a file's place", "d1\\*.*", 1, "keep.txt", {"d1"}, kArchiverErrorCommand, {}},
+        {"cancelled", "d1\\*.*", -1, "", {"d1"}, kArchiverErrorCancelled, {}},
+    };
+    static std::vector<std::string> asked;
+    static const Row* current = nullptr;
+    m_lha.Entries().setRenameProc([](ArchiverWindow, const char* oldName, char* newName, std::uint32_t size) {
+        asked.push_back(oldName);
+        std::snprintf(newName, size, "%s", current->newName);
+        return current->choice;
+    });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        current = &row;
+        asked.clear();
+        zqarc::LzhHeader folder = Stored("d1", 2, "-lhd-");
+        m_tree.Add("case.lzh", HandMade({{Stored("Note.txt"), "N"}, {Stored("note.txt"), "n"},
+                                         {Stored("Sub/k.txt"), "K"}, {Stored("sub/k.txt"), "k"},
+                                         {Stored("keep.txt"), "keep"}, {folder, ""}, {Stored("d1/a.txt"), "a"},
+                                         {Stored("d1/deep/b.txt"), "b"}}));
+        std::vector<std::string> before;
+        for (const auto& member : m_lha.List(Archive("case.lzh")))
+            before.push_back(member.name);
+        const auto result = m_lha.Run("n -jf0 " + Quoted(Archive("case.lzh")) + " " + Quoted(row.name));
+        EXPECT_EQ(result.code, row.code) << result.output;
+        EXPECT_EQ(asked, row.asked);
+        std::vector<std::string> expected;
+        for (const std::string& name : before)
+            expected.push_back(row.changed.count(name) != 0 ? row.changed.at(name) : name);
+        std::vector<std::string> after;
+        for (const auto& member : m_lha.List(Archive("case.lzh")))
+            after.push_back(member.name);
+        EXPECT_EQ(after, expected);
+    }
     m_lha.Entries().setRenameProc(nullptr);
 }
 

@@ -1,8 +1,9 @@
 // The commands inside an archive folder act on exactly the members the
 // user chose: at the root, in a folder and two folders deep, by the cursor
 // alone or by marks, in archives made by our LZH writer, libarchive (ZIP,
-// TAR) and gcab (CAB). Each command is judged by what reaches the disk:
-// the destination folder, the extraction folder or the archive read back.
+// TAR) and gcab (CAB), and in an LZH whose names differ only in case. Each
+// command is judged by what reaches the disk: the destination folder, the
+// extraction folder or the archive read back.
 
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/virtual/ZQCabFiles.h"
@@ -12,8 +13,10 @@
 #include "platform/LastError.h"
 #include "platform/ProcessRun.h"
 #include "tests/archivers/LibarchiveFixtures.h"
+#include "tests/archivers/LzhHandMade.h"
 #include "tests/archiverwrap/ZQBuiltArchiverAccess.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQTestArchives.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,7 @@ const std::vector<std::pair<std::string, std::string>> kMembers = {
 
 const char* const kKinds[] = {"lzh", "zip", "tar", "cab"};
 
+
 struct Selection {
     const char* what;
     std::string cursor;               // the cursor item when nothing is marked
@@ -55,6 +59,49 @@ const std::vector<Selection>& Selections()
         {"everything marked", "top.txt", {"*"}, {"top.txt", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}},
     };
     return selections;
+}
+
+// An LZH made on this system: names that differ only in case, at the root
+// and in a folder.
+using Files = std::vector<std::pair<std::string, std::string>>;
+const Files kCaseMembers = {{"Note.txt", "upper note"},
+                            {"Sub/k.txt", "upper k"},
+                            {"keep.txt", "keep"},
+                            {"note.txt", "lower note"},
+                            {"sub/k.txt", "lower k"}};
+
+const std::vector<Selection>& CaseSelections()
+{
+    static const std::vector<Selection> selections = {
+        {"the member in lower case at the root", "note.txt", {}, {"note.txt"}},
+        {"the member in upper case at the root", "Note.txt", {}, {"Note.txt"}},
+        {"the member in the lower-case folder", "sub\\k.txt", {}, {"sub/k.txt"}},
+        {"the lower-case folder entry", "sub", {}, {"sub/k.txt"}},
+        {"the upper-case folder entry", "Sub", {}, {"Sub/k.txt"}},
+        {"one of each pair marked", "keep.txt", {"note.txt", "Sub\\k.txt"}, {"note.txt", "Sub/k.txt"}},
+    };
+    return selections;
+}
+
+Files Changed(Files files, const std::string& name, const std::string& contents)
+{
+    bool found = false;
+    for (auto& [member, text] : files) {
+        if (member == name) {
+            text = contents;
+            found = true;
+        }
+    }
+    if (!found)
+        files.emplace_back(name, contents);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+Files WithoutFiles(Files files, const Names& gone)
+{
+    std::erase_if(files, [&gone](const auto& file) { return gone.count(file.first) != 0; });
+    return files;
 }
 
 Names AllMembers()
@@ -211,6 +258,65 @@ protected:
         return all;
     }
 
+    /// c.<kind> ("lzh", "zip" or "tar"), holding kCaseMembers.
+    void MakeCaseArchive(const std::string& kind = "lzh")
+    {
+        const std::string host = m_tmp.Host("c." + kind);
+        if (kind == "lzh") {
+            std::vector<std::pair<zqarc::LzhHeader, std::string>> members;
+            for (const auto& [name, contents] : kCaseMembers)
+                members.emplace_back(zqarctest::Stored(name), contents);
+            std::ofstream(host, std::ios::binary | std::ios::trunc) << zqarctest::HandMade(members);
+            return;
+        }
+        std::vector<zqarctest::TestEntry> entries;
+        for (const auto& [name, contents] : kCaseMembers)
+            entries.emplace_back(name, contents);
+        fs::remove(host);
+        zqarctest::WriteWithLibarchive(
+            host,
+            [&kind](struct archive* writer) {
+                if (kind == "zip")
+                    archive_write_set_format_zip(writer);
+                else
+                    archive_write_set_format_pax_restricted(writer);
+            },
+            entries);
+    }
+
+    /// Copies the chosen members of the archive `file` out into an empty
+    /// "dst": exactly they arrive there, each with its contents.
+    void CopyOutAndCheck(const std::string& kind, const std::string& file, const Selection& selection,
+                         const Files& members)
+    {
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("dst"));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind, file);
+        Choose(*live, selection);
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
+        EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
+        for (const auto& [name, contents] : members) {
+            if (selection.chosen.count(name) != 0) {
+                EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
+            }
+        }
+    }
+
+    /// The files the archive holds, read back by libarchive, by name: a
+    /// name held twice shows twice.
+    Files FilesOf(const std::string& file) const
+    {
+        Files files;
+        for (const ZQTestMember& member : ReadTestArchive(m_tmp.Host(file))) {
+            if (!member.directory)
+                files.emplace_back(member.name, member.contents);
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
     ZQBuiltArchiverAccess m_archivers;
     ZQFileOperatorBodies* m_previousBodies = nullptr;
 };
@@ -221,19 +327,7 @@ TEST_F(ZQArchiveMembersTest, CopyingOutBringsEachChosenMemberOnceInItsFolders)
         MakeArchive(kind);
         for (const Selection& selection : Selections()) {
             SCOPED_TRACE(std::string(kind) + ": " + selection.what);
-            fs::remove_all(m_tmp.Host("dst"));
-            fs::create_directories(m_tmp.Host("dst"));
-            const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
-            Choose(*live, selection);
-            ZQNTFS_Files destination;
-            destination.SetRealPath("T:\\dst");
-            EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
-            EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), selection.chosen) << Report();
-            for (const auto& [name, contents] : kMembers) {
-                if (selection.chosen.count(name) != 0) {
-                    EXPECT_EQ(Contents(m_tmp.Host("dst/" + name)), contents) << name;
-                }
-            }
+            CopyOutAndCheck(kind, std::string("m.") + kind, selection, kMembers);
         }
     }
 }
@@ -326,7 +420,6 @@ TEST_F(ZQArchiveMembersTest, ARenameOntoAnotherMembersNameOrOutOfTheArchiveIsRef
     };
     const Row rows[] = {
         {"a\\b\\c.txt", "a\\b\\e.txt", "という名前のファイルが書庫内にあるため変更しません"},
-        {"a\\b\\c.txt", "A\\B\\E.TXT", "という名前のファイルが書庫内にあるため変更しません"},
         {"top.txt", "a", "という名前のファイルが書庫内にあるため変更しません"},
         {"top.txt", "a\\d.txt\\x.txt", "という名前のファイルが書庫内にあるため変更しません"},
         {"a\\d.txt", "..\\..\\evil.txt", "この名前には変更できません"},
@@ -350,6 +443,207 @@ TEST_F(ZQArchiveMembersTest, ARenameOntoAnotherMembersNameOrOutOfTheArchiveIsRef
     Choose(*live, {"", "top.txt", {}, {}});
     EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kDone) << Report();
     EXPECT_EQ(MembersOf("lzh"), (Names{"TOP.TXT", "a/d.txt", "a/b/c.txt", "a/b/e.txt"}));
+}
+
+TEST_F(ZQArchiveMembersTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOther)
+{
+    for (const Selection& selection : CaseSelections()) {
+        SCOPED_TRACE(selection.what);
+        MakeCaseArchive();
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+        Choose(*live, selection);
+        m_ui.QueueAnswer(IDYES);
+        EXPECT_EQ(Snapshot(*live).DeleteTargets(), ZQFileOperator::kDone) << Report();
+        EXPECT_EQ(FilesOf("c.lzh"), WithoutFiles(kCaseMembers, selection.chosen)) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, CopyingOutBringsOnlyTheChosenOfTwoMembersDifferingInCase)
+{
+    for (const std::string kind : {"lzh", "zip", "tar"}) {
+        MakeCaseArchive(kind);
+        for (const Selection& selection : CaseSelections()) {
+            SCOPED_TRACE(kind + ": " + selection.what);
+            CopyOutAndCheck(kind, "c." + kind, selection, kCaseMembers);
+        }
+    }
+    // A file whose name differs only in case is another file: nothing to ask.
+    fs::remove_all(m_tmp.Host("dst"));
+    m_tmp.Add("dst/Note.txt", "on disk");
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+    Choose(*live, {"", "note.txt", {}, {}});
+    ZQNTFS_Files destination;
+    destination.SetRealPath("T:\\dst");
+    EXPECT_EQ(Snapshot(*live).CopyTargets(destination), ZQFileOperator::kDone) << Report();
+    EXPECT_TRUE(m_questions.FileQuestions().empty());
+    EXPECT_EQ(Contents(m_tmp.Host("dst/Note.txt")), "on disk");
+    EXPECT_EQ(Contents(m_tmp.Host("dst/note.txt")), "lower note");
+}
+
+TEST_F(ZQArchiveMembersTest, RenamingOneOfTwoMembersDifferingInCaseAsksOnceAboutIt)
+{
+    struct Row {
+        const char* what;
+        std::string cursor;
+        std::string typed;
+        int result;
+        Files after;
+    };
+    Files folderRenamed = WithoutFiles(kCaseMembers, {"sub/k.txt"});
+    folderRenamed = Changed(folderRenamed, "lower/k.txt", "lower k");
+    const Row rows[] = {
+        {"a member at the root", "note.txt", "renamed.txt", ZQFileOperator::kDone,
+         Changed(WithoutFiles(kCaseMembers, {"note.txt"}), "renamed.txt", "lower note")},
+        {"a member in a folder", "Sub\\k.txt", "Sub\\K.txt", ZQFileOperator::kDone,
+         Changed(WithoutFiles(kCaseMembers, {"Sub/k.txt"}), "Sub/K.txt", "upper k")},
+        {"a folder entry", "sub", "lower", ZQFileOperator::kDone, folderRenamed},
+        {"onto the name of its case variant", "note.txt", "Note.txt", ZQFileOperator::kFailed, kCaseMembers},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeCaseArchive();
+        ZQScriptedNameClash questions;
+        questions.QueueName(ZQScriptedNameClash::Typed(row.typed));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+        Choose(*live, {"", row.cursor, {}, {}});
+        EXPECT_EQ(Snapshot(*live).RenameTargets(), row.result) << Report();
+        ASSERT_EQ(questions.NameQuestions().size(), 1u);
+        // The box opens with the chosen member's own name.
+        EXPECT_EQ(questions.NameQuestions()[0].currentName, row.cursor);
+        EXPECT_EQ(questions.NameQuestions()[0].newName, row.cursor);
+        EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, RenamingAFolderEntryAsksOnceAndTakesItsMembersAlong)
+{
+    struct Row {
+        const char* folder;
+        const char* typed;
+        Names after;
+    };
+    const Row rows[] = {
+        {"a\\b", "a\\x", {"top.txt", "a/d.txt", "a/x/c.txt", "a/x/e.txt"}},
+        {"a", "z", {"top.txt", "z/d.txt", "z/b/c.txt", "z/b/e.txt"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        MakeArchive("lzh");
+        ZQScriptedNameClash questions;
+        questions.QueueName(ZQScriptedNameClash::Typed(row.typed));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+        Choose(*live, {"", row.folder, {}, {}});
+        EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kDone) << Report();
+        ASSERT_EQ(questions.NameQuestions().size(), 1u);
+        EXPECT_EQ(questions.NameQuestions()[0].currentName, row.folder);
+        EXPECT_EQ(MembersOf("lzh"), row.after) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, EscapeInTheRenameBoxCancelsTheRename)
+{
+    MakeArchive("lzh");
+    ZQScriptedNameClash questions;
+    questions.QueueName(ZQScriptedNameClash::Cancelled());
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+    Choose(*live, {"", "a\\d.txt", {}, {}});
+    EXPECT_EQ(Snapshot(*live).RenameTargets(), ZQFileOperator::kCancelled) << Report();
+    EXPECT_EQ(MembersOf("lzh"), AllMembers());
+}
+
+TEST_F(ZQArchiveMembersTest, AnEditedMemberGoesBackOverItselfNotOverItsCaseVariant)
+{
+    for (const char* member : {"note.txt", "Note.txt", "sub\\k.txt"}) {
+        SCOPED_TRACE(member);
+        MakeCaseArchive();
+        {
+            const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+            Choose(*live, {"", member, {}, {}});
+            // E: the member is taken out and opened; the editor saves it.
+            ASSERT_TRUE(live->PrepareTargets());
+            std::ofstream(plat::ToHost(ZQPath::Join(live->GetRealPath(), member)), std::ios::trunc) << "edited";
+            EXPECT_TRUE(live->Close());
+        }
+        std::string name = member;
+        std::replace(name.begin(), name.end(), '\\', '/');
+        EXPECT_EQ(FilesOf("c.lzh"), Changed(kCaseMembers, name, "edited"));
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, AMemberWhoseCopyIsGoneIsTakenOutAgainBesideItsCaseVariantsCopy)
+{
+    MakeCaseArchive();
+    const std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+    Choose(*live, {"", "keep.txt", {"Note.txt", "note.txt"}, {}});
+    ASSERT_TRUE(live->PrepareTargets());
+    const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "note.txt"));
+    fs::remove(copy);
+    live->ClearMarks();
+    Choose(*live, {"", "note.txt", {}, {}});
+    ASSERT_TRUE(live->PrepareTargets());
+    EXPECT_EQ(Contents(copy), "lower note");
+}
+
+TEST_F(ZQArchiveMembersTest, CopyingAFileIntoAnLzhAsksAboutAMemberOfExactlyItsName)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::string> files;  // under "in", with '/'
+        std::vector<std::string> marked;
+        std::vector<ZQScriptedNameClash::Answer> answers;
+        std::vector<std::string> typed;
+        int result;
+        std::vector<std::string> asked;  // the members asked about
+        Files after;
+        const char* reported;
+    };
+    const Files fromDisk = Changed(kCaseMembers, "note.txt", "from disk");
+    const Row rows[] = {
+        {"a name differing only in case", {"NOTE.TXT"}, {"NOTE.TXT"}, {}, {}, ZQFileOperator::kDone, {},
+         Changed(kCaseMembers, "NOTE.TXT", "from disk"), ""},
+        {"overwrite", {"note.txt"}, {"note.txt"}, {ZQScriptedNameClash::Choice(1)}, {}, ZQFileOperator::kDone,
+         {"T:\\c.lzh\\note.txt"}, fromDisk, "更新"},
+        {"skip", {"note.txt"}, {"note.txt"}, {ZQScriptedNameClash::Choice(3)}, {}, ZQFileOperator::kDone,
+         {"T:\\c.lzh\\note.txt"}, kCaseMembers, "スキップ"},
+        {"newer only, the file being older", {"note.txt"}, {"note.txt"}, {ZQScriptedNameClash::Choice(0)}, {},
+         ZQFileOperator::kDone, {"T:\\c.lzh\\note.txt"}, kCaseMembers, "同じ日時または古いため処理せず"},
+        {"rename", {"note.txt"}, {"note.txt"}, {ZQScriptedNameClash::Choice(2)}, {"note2.txt"},
+         ZQFileOperator::kDone, {"T:\\c.lzh\\note.txt"}, Changed(kCaseMembers, "note2.txt", "from disk"),
+         "リネーム → note2.txt"},
+        {"rename for every clash", {"note.txt"}, {"note.txt"}, {ZQScriptedNameClash::Choice(2, 1)}, {},
+         ZQFileOperator::kDone, {"T:\\c.lzh\\note.txt"}, Changed(kCaseMembers, "note(2).txt", "from disk"),
+         "自動リネーム → note(2).txt"},
+        {"cancel", {"note.txt", "other.txt"}, {"note.txt", "other.txt"}, {ZQScriptedNameClash::Cancelled()}, {},
+         ZQFileOperator::kCancelled, {"T:\\c.lzh\\note.txt"}, kCaseMembers, ""},
+        {"a folder with one member skipped", {"sub/k.txt", "sub/new.txt"}, {"sub"}, {ZQScriptedNameClash::Choice(3)},
+         {}, ZQFileOperator::kDone, {"T:\\c.lzh\\sub\\k.txt"}, Changed(kCaseMembers, "sub/new.txt", "from disk"),
+         "スキップ"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeCaseArchive();
+        fs::remove_all(m_tmp.Host("in"));
+        for (const std::string& file : row.files)
+            m_tmp.Add("in/" + file, "from disk");
+        // Older than the members (2020), for the newer-only choice.
+        fs::last_write_time(m_tmp.Host("in/" + row.files[0]),
+                            fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1546300800))));
+        ZQScriptedNameClash questions;
+        for (const auto& answer : row.answers)
+            questions.QueueFile(answer);
+        for (const std::string& name : row.typed)
+            questions.QueueName(ZQScriptedNameClash::Typed(name));
+        const std::unique_ptr<ZQArchiveFiles> archive = OpenFolder("lzh", "c.lzh");
+        ZQFileOperator& source = ZQEngineFixture::Snapshot("T:\\in", row.marked);
+        EXPECT_EQ(archive->CopyInto(source), row.result) << Report();
+        std::vector<std::string> asked;
+        for (const auto& question : questions.FileQuestions())
+            asked.push_back(question.destination);
+        EXPECT_EQ(asked, row.asked);
+        EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
+        EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+    }
 }
 
 TEST_F(ZQArchiveMembersTest, TakingOutAFolderAgainKeepsTheChangedCopiesOfItsMembers)

@@ -71,6 +71,9 @@ CSameFileDlg::CSameFileDlg() : ZQNameClashDialog(kTemplate, {1037, 1038, 1039, 1
     sourceCreation.SetDefault();
     sourceLastAccess.SetDefault();
     sourceLastWrite.SetDefault();
+    destinationCreation.SetDefault();
+    destinationLastAccess.SetDefault();
+    destinationLastWrite.SetDefault();
 }
 
 void CSameFileDlg::FormatTimeLines(const ZQFileTime (&source)[3], const ZQFileTime (&destination)[3],
@@ -111,7 +114,11 @@ void CSameFileDlg::DoDataExchange(ZQDataExchange& dx)
 void CSameFileDlg::PrepareTexts()
 {
     sourceSizeText = sourceTimesGiven ? FormatSizeGrouped(sourceSize) + "Bytes" : SizeText(sourcePath);
-    destinationSizeText = destinationIsFolder ? kFolderText : SizeText(destinationPath);
+    if (destinationIsFolder)
+        destinationSizeText = kFolderText;
+    else
+        destinationSizeText =
+            destinationTimesGiven ? FormatSizeGrouped(destinationSize) + "Bytes" : SizeText(destinationPath);
     ZQFileTime source[3] = {sourceCreation, sourceLastAccess, sourceLastWrite};
     if (!sourceTimesGiven) {
         ReadTimes(sourcePath, source);
@@ -119,10 +126,9 @@ void CSameFileDlg::PrepareTexts()
         sourceLastAccess = source[1];
         sourceLastWrite = source[2];
     }
-    ZQFileTime destination[3];
-    for (ZQFileTime& time : destination)
-        time.SetDefault();
-    ReadTimes(destinationPath, destination);
+    ZQFileTime destination[3] = {destinationCreation, destinationLastAccess, destinationLastWrite};
+    if (!destinationTimesGiven)
+        ReadTimes(destinationPath, destination);
     FormatTimeLines(source, destination, sourceTimeLine, destinationTimeLine);
 }
 

@@ -37,6 +37,12 @@ public:
     ZQFileTime sourceLastWrite;
     /// The source's size when the times are given too.
     std::uint64_t sourceSize = 0;
+    /// The same for the destination (a member of an archive).
+    bool destinationTimesGiven = false;
+    ZQFileTime destinationCreation;
+    ZQFileTime destinationLastAccess;
+    ZQFileTime destinationLastWrite;
+    std::uint64_t destinationSize = 0;
 
     /// The two time lines for the times (creation, last access, last write)
     /// of both files: each " C", "*C" or "=C" (the star on the newer side,

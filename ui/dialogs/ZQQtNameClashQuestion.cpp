@@ -31,6 +31,11 @@ int ZQQtNameClashQuestion::AskSameFile(ZQSameFileQuestion& question)
     dialog.sourceLastAccess = question.sourceLastAccess;
     dialog.sourceLastWrite = question.sourceLastWrite;
     dialog.sourceSize = question.sourceSize;
+    dialog.destinationTimesGiven = question.destinationTimesGiven;
+    dialog.destinationCreation = question.destinationCreation;
+    dialog.destinationLastAccess = question.destinationLastAccess;
+    dialog.destinationLastWrite = question.destinationLastWrite;
+    dialog.destinationSize = question.destinationSize;
     dialog.moveWording = question.moveWording;
     const int result = RunDialog(dialog);
     if (result == IDOK) {

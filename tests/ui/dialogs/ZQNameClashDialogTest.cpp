@@ -339,4 +339,29 @@ TEST_F(CSameFileDlgTest, TimesAndSizeGivenByTheOpenerAreNotReadFromTheSource)
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
+TEST_F(CSameFileDlgTest, AMemberOfTheArchiveCopiedIntoShowsTheTimesAndSizeGivenForIt)
+{
+    ZQTempTree tree;
+    tree.Add("src.txt", std::string(5, 's'));
+    const ZQFileTime src = Local(2024, 3, 6, 10, 0, 0);
+    ASSERT_TRUE(SetFileTimes(tree.Host("src.txt"), &src, &src, &src));
+
+    CSameFileDlg dialog;
+    dialog.sourcePath = tree.Host("src.txt");
+    dialog.destinationPath = "T:\\m.lzh\\src.txt";
+    dialog.destinationTimesGiven = true;
+    dialog.destinationCreation = Local(2024, 3, 6, 10, 0, 0);
+    dialog.destinationLastAccess = Local(2024, 3, 7, 8, 0, 0);
+    dialog.destinationLastWrite = Local(2024, 3, 5, 0, 0, 0);
+    dialog.destinationSize = 77;
+    WhenShown(dialog, [&] {
+        EXPECT_EQ(dialog.GetDlgItemText(1314), "T:\\m.lzh\\src.txt");
+        EXPECT_EQ(dialog.GetDlgItemText(1420), "            5Bytes");
+        EXPECT_EQ(dialog.GetDlgItemText(1421), "           77Bytes");
+        EXPECT_EQ(dialog.GetDlgItemText(1316), "=C24/03/06 10:00:00 *A24/03/07 08:00:00  M24/03/05 00:00:00");
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+}
+
 }  // namespace
