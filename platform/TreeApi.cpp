@@ -260,7 +260,12 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
     const int fd = detail::RetryEintr([&] { return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
         return FailHandle(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
-    return detail::ToHandle(new TreeFolder(fd, path, host, flags));
+    auto* folder = new TreeFolder(fd, path, host, flags);
+    // Read before any thread of a walk asks, and before its listing.
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, kFolderStatxMask, &st) == 0)
+        folder->SetStatus(st);
+    return detail::ToHandle(folder);
 }
 
 HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
@@ -388,11 +393,12 @@ BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
     struct statx st {};
     if (!from->Status(&st))
         return detail::FailErrno(errno);
-    if (::fchmod(to->Fd(), st.stx_mode & 0777) != 0)
-        return detail::FailErrno(errno);
+    // The times first: a volume that refuses the bits (FAT) still takes them.
     const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
                                       {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
-    return ::futimens(to->Fd(), times) == 0 ? TRUE : detail::FailErrno(errno);
+    if (::futimens(to->Fd(), times) != 0)
+        return detail::FailErrno(errno);
+    return ::fchmod(to->Fd(), st.stx_mode & 0777) == 0 ? TRUE : detail::FailErrno(errno);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,

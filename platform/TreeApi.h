@@ -64,9 +64,9 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags = 0);
 HANDLE OpenTreeSubfolder(HANDLE folder, const std::string& name, DWORD flags = 0);
 /// Makes the folder `name` in `folder` as the copy of the open folder
 /// `like` and opens it; `*created` tells whether it was made. Whatever the
-/// umask, a folder made is no wider than `like`'s permission bits (only
-/// its owner, who fills it, may also write into it), so that nobody else
-/// looks into it while it is filled; FinishTreeFolder gives it the exact
+/// umask, a folder made is no wider than `like`'s permission bits (but
+/// for its owner, who fills it), so that nobody else looks into it while
+/// it is filled; FinishTreeFolder gives it the exact
 /// bits. A folder that is there already (or a link to one) is opened as it
 /// is; a file of that name gives ERROR_ALREADY_EXISTS.
 HANDLE CreateTreeSubfolder(HANDLE folder, const std::string& name, HANDLE like, BOOL* created);

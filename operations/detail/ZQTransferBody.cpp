@@ -233,7 +233,8 @@ ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, 
     if (readOnly)
         ClearAttributes(destination);
     const ZQStepEnd end = m_slot.RunStep(m_wording.fileErrorCaption, [&] {
-        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) || IsPassedOver(source, false, special);
+        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) ||
+               IsPassedOver(source, false, special);
     }, error);
     if (readOnly && (end != ZQStepEnd::kDone || *special != plat::SpecialEntry::kNone))
         plat::SetFileAttributes(destination, SettableAttributes(existing));

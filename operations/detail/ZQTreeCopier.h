@@ -6,7 +6,9 @@
 // ("ジャンクションまたはシンボリックリンク:" and its path), a move takes the
 // link itself along when its name is free. A folder where another volume
 // is mounted is not entered ("マウントポイントのため処理しません:" and its
-// path). A folder that is the copy being made (the destination lying
+// path). A pipe, a socket, a device or (in a copy) a link to nothing is
+// passed over with a line that says what it is. A folder the walk makes
+// gets its source's permission bits and times once it is filled. A folder that is the copy being made (the destination lying
 // inside the source) is passed over. Either question may be null: then an
 // existing file is overwritten and an existing folder merged without
 // asking. A step that fails asks through the slot (Abort, Retry, Ignore);

@@ -671,7 +671,8 @@ TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
     EXPECT_EQ(m_shm.Read("d/sub/deep.txt"), "sub/deep.txt");
     const std::string denied = "コピー失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\d\\";
     const std::string report = Report();
-    for (const std::string& line : {denied + "bad.txt\r\n", std::string("名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n"),
+    for (const std::string& line : {denied + "bad.txt\r\n",
+                                    std::string("名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n"),
                                     "コピー失敗(" + plat::FormatMessage(plat::ERROR_FILE_NOT_FOUND) +
                                         "):T:\\src\\d\\gone.txt\r\n"})
         EXPECT_NE(report.find("\r\n" + line), std::string::npos) << line << "\n" << report;
