@@ -280,6 +280,12 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
 // on Windows).
 DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool failIfExists)
 {
+    // A file that may not replace anything and fits one step is refused
+    // just as well by its link at the end (ERROR_FILE_EXISTS): the names of
+    // a tree copy are nearly all free, and looking each one up first cost
+    // a copy of small files a tenth of its time.
+    if (failIfExists && source.stx_size <= kChunk)
+        return ERROR_SUCCESS;
     struct statx st {};
     if (::statx(to.folder, to.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_INO, &st) != 0)
         return errno == ENOENT ? ERROR_SUCCESS : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno);
