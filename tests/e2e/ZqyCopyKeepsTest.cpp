@@ -42,7 +42,7 @@ protected:
             "the report " + title);
         if (!shown || !s.WaitForWindow(title))
             return {};
-        // Until then the clipboard holds the files copied or cut.
+        // The clipboard holds the files copied or cut until the report is copied.
         const std::string text = CopiedReport(s, title, "終了しました");
         s.Key("Escape");
         EXPECT_TRUE(s.WaitForNoWindow(title));
