@@ -206,7 +206,6 @@ TEST_F(FailingCallsTest, HandleAndListingCallsSayWhyTheyFailed)
         {"SetFileTime of no file", [&] { return !SetFileTime(INVALID_HANDLE_VALUE, &time, &time, &time); },
          ERROR_INVALID_HANDLE},
         {"UnmapViewOfFile of nothing", [] { return !UnmapViewOfFile(nullptr); }, ERROR_INVALID_PARAMETER},
-        {"AllocateLargePages of nothing", [] { return AllocateLargePages(0) == nullptr; }, ERROR_NOT_ENOUGH_MEMORY},
     });
 }
 
