@@ -1,10 +1,12 @@
 #include "app/CFilerApp.h"
 
+#include "app/core/ZQAppServices.h"
 #include "app/core/ZQExecFileTray.h"
 #include "app/ZQIdleDriver.h"
 #include "app/core/ZQStartupFolders.h"
 #include "app/core/ZQStartupPanes.h"
 #include "automation/ZQAutomationNames.h"
+#include "automation/ZQBusRegistration.h"
 #include "common/ZQHook.h"
 #include "options/ZQOptions.h"
 #include "common/ZQServiceFile.h"
@@ -23,6 +25,7 @@
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/shell/ZQClipboard.h"
 #include "ui/framework/ZQQtUiService.h"
+#include "workers/ZQNotifyAddin.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -126,8 +129,9 @@ bool CFilerApp::RunStartup()
     CreateMainWindow();
     if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance()) {
         ZQFactoryPanes panes(*factory);
-        ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0, plat::GetCurrentDirectory());
-        m_frame->ActivatePane(factory->GetActivePaneIndex());
+        ParseStartupCommandLine(m_commandLine, panes, ZQOptions::UseCrntDirOpen != 0,
+                                ZQCurrentDir::GetProcessDir().GetText());
+        ActivateRestoredPane(factory->GetActivePaneIndex());
     }
     if (const std::string missing = MissingInstallation(); !missing.empty()) {
         Notice(missing);
@@ -148,13 +152,9 @@ bool CFilerApp::RunRegistration()
     const ZQCommandLine::Registration asked = m_commandLine.GetRegistration();
     if (asked == ZQCommandLine::Registration::None)
         return false;
-    const ZQServiceFile service(ZQAutomationNames::kService);
-    const bool registering = asked == ZQCommandLine::Registration::Register;
-    const bool done = registering ? service.Register(QCoreApplication::applicationFilePath().toStdString())
-                                  : service.Unregister();
-    if (!done)
-        Notice(service.FailureText(registering));
-    m_exitCode = done ? 0 : 1;
+    m_exitCode = ZQBusRegistration::Run(ZQServiceFile(ZQAutomationNames::kService),
+                                        asked == ZQCommandLine::Registration::Register,
+                                        QCoreApplication::applicationFilePath().toStdString(), Notice);
     return true;
 }
 
@@ -185,6 +185,19 @@ std::string CFilerApp::MissingInstallation()
     if (plat::HasSessionBusAddress() && ZQConfigClient::IsInstalled(QDBusConnection::sessionBus()))
         return {};
     return "インストールの確認: 設定プログラム(vexset)がセッションバスに登録されていません (vexset -RegServer)";
+}
+
+// The activation tells add-ins the current folder unless it is the one
+// told last; at start that is the restored folder, which add-ins are not
+// told of, so it is recorded as told without telling it.
+void CFilerApp::ActivateRestoredPane(int pane)
+{
+    ZQNotifyAddin* notifier = ZQAppServices::ExistingAddinNotifier();
+    if (notifier)
+        notifier->SuppressDirectoryNotify(false);
+    m_frame->ActivatePane(pane);
+    if (notifier)
+        notifier->SuppressDirectoryNotify(true);
 }
 
 void CFilerApp::CreateMainWindow()

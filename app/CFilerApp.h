@@ -64,6 +64,7 @@ private:
     bool RegisterComServer();
     bool CheckInstallation();
     void CreateMainWindow();
+    void ActivateRestoredPane(int pane);
     void ShowStartNotices();
     void DestroyMainWindow();
 

@@ -100,6 +100,10 @@ bool ZQAppAutomationHost::ReadState(State& state)
 void ZQAppAutomationHost::ChangeDir(int paneCode, const std::string& path, const std::string& cursorName)
 {
     ZQPath directory(path);
+    // "C:" is the drive's root, and is named as every root is, with its
+    // backslash, as the pane lists it.
+    if (directory.IsDriveRelative())
+        directory.ResolveDriveRelative(ZQPath(directory.GetDriveIndex()).GetText());
     CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, directory.MakeRealCase(), cursorName));
 }
 
@@ -118,7 +122,11 @@ void ZQAppAutomationHost::MoveCursor(int pane, const std::string& name)
         const int index = list->IndexOfName(name);
         if (index >= list->GetCount())
             return;
-        list->SetCursor(index);
+        // As the cursor keys move it: the page follows the cursor.
+        if (CFilerView* view = frame.GetFilerView(pane))
+            view->MoveCursor(list->GetCursor(), index);
+        else
+            list->SetCursor(index);
         frame.OnCommand(kCmdRedrawAll);
     });
 }
@@ -145,6 +153,9 @@ bool ZQAppAutomationHost::SetMark(int pane, unsigned int mark)
         list->UnmarkIndex(index);
     else
         list->MarkItem(*item);
+    // The view hears of it as of the pane's own mark command.
+    if (CFilerView* view = m_frame->GetFilerView(pane))
+        view->RefreshItem(index);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
+#include "filelist/virtual/ZQExtractionFolder.h"
 #include "korvel/Component.h"
 #include "operations/ZQCommandStarterServices.h"
 #include "operations/ZQOperationBodies.h"
@@ -91,6 +92,10 @@ void ZQCompositionRoot::Connect()
     Install<ZQAppOperatorServices>(FileOperatorServicesHook(), m_launcher);
     Install<ZQAppArchiverCheck>(ArchiverCheckHook());
     Install<ZQAppArchiverAccess>(ArchiverAccessHook());
+    // Leaving an archive does not wait while thousands of extracted copies
+    // are deleted; the program's end waits for that instead.
+    ZQExtractionFolder::DeleteInBackground(true);
+    m_undo.push_back([] { ZQExtractionFolder::DeleteInBackground(false); });
 
     // File commands: their bodies on the command threads, the name-clash
     // and option questions they ask, the dialogs that start them with the

@@ -48,16 +48,19 @@ public:
     /// read (no main window).
     virtual bool ReadState(State& state) = 0;
     /// Posted: the pane code's pane or panes (0, 1, 128 both, 129 the
-    /// current, 130 the other) go to `path` with the cursor on `cursorName`.
+    /// current, 130 the other) go to `path` with the cursor on `cursorName`;
+    /// a drive-relative path ("C:", "C:x") is taken from the drive's root.
     virtual void ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) = 0;
     /// Posted: the pane becomes the current one.
     virtual void SetCurrentPane(int pane) = 0;
-    /// Posted: the cursor goes to the item named `name`, when it is listed.
+    /// Posted: the cursor goes to the item named `name`, when it is listed,
+    /// as the cursor keys move it: the pane's page follows.
     virtual void MoveCursor(int pane, const std::string& name) = 0;
     /// Posted: the pane's folder is read again.
     virtual void Refresh(int pane) = 0;
-    /// Marks (1) or unmarks (0) the pane's cursor item; a write-locked item
-    /// is never marked. False when the request did not run.
+    /// Marks (1) or unmarks (0) the pane's cursor item, which the pane then
+    /// shows; a write-locked item is never marked. False when the request
+    /// did not run.
     virtual bool SetMark(int pane, unsigned int mark) = 0;
     /// The full paths of the marked items of the pane code's pane (129 the
     /// current one), or of the cursor item when nothing is marked; false

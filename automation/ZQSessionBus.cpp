@@ -1,6 +1,10 @@
 #include "automation/ZQSessionBus.h"
 
+#include "platform/ProcessApi.h"
 #include "platform/SessionBusApi.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 
 ZQSessionBus::ZQSessionBus(std::string service) : m_service(std::move(service)) {}
 
@@ -27,7 +31,26 @@ bool ZQSessionBus::Register(const std::function<void(const std::string&)>& notic
     if (exportObjects)
         exportObjects(bus);
     m_registered = bus.registerService(QString::fromStdString(m_service));
+    if (!m_registered)
+        notice(OwnerNotice(bus));
     return m_registered;
+}
+
+// One bus can serve several desktop sessions (displays) of one user, while
+// each display has a program of its own: scripts started on this display
+// reach the one that owns the name, which the user is told.
+std::string ZQSessionBus::OwnerNotice(const QDBusConnection& bus) const
+{
+    QDBusConnectionInterface* daemon = bus.interface();
+    const QDBusReply<uint> pid = daemon ? daemon->servicePid(QString::fromStdString(m_service)) : QDBusReply<uint>();
+    std::string owner = "別のプログラム";
+    if (pid.isValid()) {
+        const std::string display = plat::GetProcessEnvironmentVariable(pid.value(), "DISPLAY");
+        owner = (display.empty() ? std::string("別のzq/y") : "ディスプレイ " + display + " のzq/y") + " (プロセス " +
+                std::to_string(pid.value()) + ")";
+    }
+    return "オートメーション (" + m_service + ") は" + owner +
+           "が受け持っています。スクリプトはそちらを操作します。このzq/yはオートメーションを使わずに起動します。";
 }
 
 void ZQSessionBus::Revoke()

@@ -3,7 +3,9 @@
 // owns its service name while it runs, so that a client the bus started
 // for the name finds the objects there. Without a session bus the program
 // runs without automation and says so once. Another instance owning the
-// name leaves this one without it, silently. User-interface thread only.
+// name (on another display that shares the bus, or one the user allowed on
+// this display) leaves this one without it, and the notice names that
+// instance's display and process. User-interface thread only.
 
 #include <QDBusConnection>
 
@@ -25,7 +27,8 @@ public:
 
     /// Connects, lets `exportObjects` put the objects on the connection,
     /// then takes the name; true when this process now owns it. Without a
-    /// bus `notice` gets kNoBusNotice and nothing is exported.
+    /// bus `notice` gets kNoBusNotice and nothing is exported; when another
+    /// process owns the name, `notice` is told which.
     bool Register(const std::function<void(const std::string&)>& notice,
                   const std::function<void(const QDBusConnection&)>& exportObjects = {});
     /// Gives the name back.
@@ -33,6 +36,8 @@ public:
     bool IsRegistered() const { return m_registered; }
 
 private:
+    std::string OwnerNotice(const QDBusConnection& bus) const;
+
     std::string m_service;
     bool m_registered = false;
 };

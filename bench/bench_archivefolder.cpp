@@ -1,6 +1,10 @@
 // A pane's change into a ZIP archive of 20,000 members, shown as an archive
 // folder, from the request until its first page is painted, against
-// `bsdtar -tf` listing the same archive in the same run.
+// `bsdtar -tf` listing the same archive in the same run. And leaving it
+// after every member was taken out (as a copy out of all of them leaves
+// the extraction folder), until the folder left for is painted and the
+// idle step that lets go of the archive's extraction folder has run,
+// against leaving it with nothing taken out.
 
 #include "archiverwrap/ZQArchiverAccess.h"
 #include "archiverwrap/ZQArchiverFactory.h"
@@ -9,7 +13,9 @@
 #include "bench/ZQRatioReporter.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/virtual/ZQExtractionFolder.h"
 #include "options/ZQOptions.h"
+#include "workers/ZQThreadList.h"
 #include "platform/VolumeApi.h"
 
 #include <QApplication>
@@ -120,8 +126,48 @@ void BM_ArchiveFolder(benchmark::State& state)
     }
 }
 
+// Enters the archive (untimed), takes every member out when `extracted`,
+// then leaves for the small folder and runs the idle step.
+void LeaveArchive(benchmark::State& state, bool extracted)
+{
+    ZQFolderFactory* factory = ZQFolderFactory::GetInstance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool ready = g_pane->ChangeTo("B:\\big.zip");
+        if (ready && extracted) {
+            ZQFileOperator* archive = factory->GetCurrentList(0);
+            archive->MarkAll(true);
+            ready = archive->PrepareTargets();
+            archive->MarkAll(false);
+        }
+        state.ResumeTiming();
+        if (!ready || !g_pane->ChangeTo("B:\\small")) {
+            state.SkipWithError("the pane did not change");
+            break;
+        }
+        // The folder left is closed on a clean-up thread; once it is gone,
+        // the idle step is the extraction folder's last holder.
+        state.PauseTiming();
+        ZQThreadList::Get()->WaitForAll();
+        state.ResumeTiming();
+        factory->PurgeArchiveFolders();
+    }
+}
+
+void BM_LeaveArchive(benchmark::State& state)
+{
+    LeaveArchive(state, false);
+}
+
+void BM_LeaveExtractedArchive(benchmark::State& state)
+{
+    LeaveArchive(state, true);
+}
+
 BENCHMARK(BM_Bsdtar)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 BENCHMARK(BM_ArchiveFolder)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_LeaveArchive)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
+BENCHMARK(BM_LeaveExtractedArchive)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9);
 
 }  // namespace
 
@@ -134,6 +180,8 @@ int main(int argc, char** argv)
         ZQOptions::ConfigDir.Set(ZQPath("B:\\"));
         ZipAccess access;
         ZQArchiverAccess* previous = ArchiverAccessHook().Install(&access);
+        // As the program has it.
+        ZQExtractionFolder::DeleteInBackground(true);
         ZQBenchPane pane;
         g_pane = &pane;
         ZQRatioReporter reporter;
@@ -141,9 +189,14 @@ int main(int argc, char** argv)
         reporter.PrintRatio("change into a ZIP of " + std::to_string(kMembers) +
                                 " members until the first page is painted, vs bsdtar -tf",
                             "BM_ArchiveFolder", "BM_Bsdtar", "at most 1.50");
+        reporter.PrintRatio("leave a ZIP of " + std::to_string(kMembers) +
+                                " members all taken out until the folder left for is painted and the idle step"
+                                " has run, vs leaving it with none taken out",
+                            "BM_LeaveExtractedArchive", "BM_LeaveArchive", "at most 1.50");
         benchmark::Shutdown();
         g_pane = nullptr;
         ZQFolderFactory::Shutdown();
+        ZQExtractionFolder::DeleteInBackground(false);
         ArchiverAccessHook().Install(previous);
     }
     std::error_code error;

@@ -192,8 +192,10 @@ bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<
 
 bool CreateDirectoryTree(const std::string& path)
 {
-    if (path.empty())
+    if (path.empty()) {
+        plat::SetLastError(plat::ERROR_PATH_NOT_FOUND);
         return false;
+    }
     const ZQPath whole(path);
     std::size_t position = 0;
     std::string level = whole.GetNextComponent(position);
@@ -203,9 +205,15 @@ bool CreateDirectoryTree(const std::string& path)
             continue;
         level = ZQPath::Join(level, name);
         // A level that is there already is fine only when it is a directory
-        // (a link to one included); a file of that name fails the tree.
-        if (!plat::CreateDirectory(level) && !IsDirectoryNow(level))
+        // (a link to one included); a file of that name fails the tree with
+        // the reason the creation gave, which looking at it would clear.
+        if (plat::CreateDirectory(level))
+            continue;
+        const plat::DWORD error = plat::GetLastError();
+        if (!IsDirectoryNow(level)) {
+            plat::SetLastError(error);
             return false;
+        }
     }
     return true;
 }

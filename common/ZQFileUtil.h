@@ -30,8 +30,9 @@ bool MakeUniqueFileName(const ZQPath& path, ZQPath& unique, const std::function<
 
 /// Creates every missing level of `path`; the first component (a root, or
 /// a relative path's first name) is taken as it stands. True when every
-/// level now is a directory; false for an empty path, a level that is a
-/// file, or a level that cannot be made.
+/// level now is a directory; false with the last error set for an empty
+/// path (ERROR_PATH_NOT_FOUND), a level that is a file
+/// (ERROR_ALREADY_EXISTS), or a level that cannot be made.
 bool CreateDirectoryTree(const std::string& path);
 
 /// The running program's directory, without a trailing backslash.

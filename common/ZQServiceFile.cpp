@@ -69,8 +69,10 @@ std::string ZQServiceFile::Contents(const std::string& program) const
 bool ZQServiceFile::Register(const std::string& program) const
 {
     std::string path = GetPath();
-    if (path.empty())
+    if (path.empty()) {
+        plat::SetLastError(plat::ERROR_PATH_NOT_FOUND);
         return false;
+    }
     std::string contents = Contents(program);
     if (contents.empty()) {
         plat::SetLastError(plat::ERROR_BAD_PATHNAME);
@@ -82,8 +84,10 @@ bool ZQServiceFile::Register(const std::string& program) const
 bool ZQServiceFile::Unregister() const
 {
     std::string path = GetPath();
-    if (path.empty())
+    if (path.empty()) {
+        plat::SetLastError(plat::ERROR_PATH_NOT_FOUND);
         return false;
+    }
     if (plat::DeleteFile(path))
         return true;
     plat::DWORD error = plat::GetLastError();

@@ -39,3 +39,11 @@ std::string ZQTypedPath::ToProgram(const std::string& typed)
     }
     return plat::FromHost(host);
 }
+
+std::string ZQTypedPath::FromStored(const std::string& stored)
+{
+    if (!IsHostPath(stored))
+        return stored;
+    const std::string program = ToProgram(stored);
+    return program.empty() ? stored : program;
+}

@@ -21,4 +21,11 @@ public:
 
     /// Whether `typed` is a host path as ToProgram takes it.
     static bool IsHostPath(const std::string& typed);
+
+    /// A folder read back from settings (jump folders, histories), in the
+    /// program's form: a host path stored as typed before the places that
+    /// take folders turned it into the program's form becomes that form;
+    /// every other text, and a host folder no drive holds, comes back as
+    /// stored. "/tmp/x/a" ⇒ "T:\a" (T=/tmp/x); "T:\a" ⇒ "T:\a".
+    static std::string FromStored(const std::string& stored);
 };

@@ -9,6 +9,7 @@
 // through its own destructor.
 
 #include "workers/ZQWorkThread.h"
+#include "workers/ZQWorkThreadRef.h"
 
 #include <memory>
 
@@ -32,3 +33,9 @@ private:
 
     OwnedList m_list{nullptr, nullptr};
 };
+
+/// Starts `thread` (its list handed over) and registers it with
+/// ZQThreadList. Empty when it could not start, or when the registry is
+/// gone (shut-down), which would wait for it no more: the thread object
+/// was deleted then, and with it the list, on the calling thread.
+ZQWorkThreadRef StartCleanUp(ZQCleanUpFileList* thread);

@@ -3,6 +3,7 @@
 #include "workers/ZQDirectoryLocks.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
+#include "platform/ShellFolders.h"
 
 #include <atomic>
 #include <mutex>
@@ -83,9 +84,19 @@ bool ZQCurrentDir::RememberDir(const ZQPath& path)
     return true;
 }
 
+ZQPath ZQCurrentDir::GetProcessDir()
+{
+    ZQPath current = plat::GetCurrentDirectory();
+    if (current.IsEmpty())
+        current = plat::GetRemovedCurrentDirectory();
+    if (current.IsEmpty())
+        current = plat::GetSpecialFolderPath(plat::CSIDL_PROFILE);
+    return current;
+}
+
 ZQPath ZQCurrentDir::GetCurrentDir()
 {
-    const ZQPath current = plat::GetCurrentDirectory();
+    const ZQPath current = GetProcessDir();
     const int drive = current.GetDriveIndex();
     if (!IsDrive(drive))
         return current;

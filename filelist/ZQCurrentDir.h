@@ -36,10 +36,14 @@ public:
     /// exclusively (ERROR_ACCESS_DENIED). A network path passes the checks
     /// and is stored nowhere.
     static bool RememberDir(const ZQPath& path);
+    /// The process's current directory. One removed while the process
+    /// stood in it (started from a folder deleted since) is named as it
+    /// was, so that a folder change to it opens its nearest existing
+    /// parent and says so; the home folder when the process cannot tell.
+    static ZQPath GetProcessDir();
     /// The remembered directory of the process's current drive, remembering
-    /// the process's current directory when there is none; the process's
-    /// current directory itself when it has no drive letter; "" when the
-    /// process cannot tell.
+    /// GetProcessDir when there is none; GetProcessDir itself when it has no
+    /// drive letter.
     static ZQPath GetCurrentDir();
     /// The remembered directory of the drive; the drive's root when nothing
     /// or a path on another drive is remembered; "" outside 0-25.

@@ -146,7 +146,7 @@ bool ZQFileList::MarkByWildcard(const std::string& pattern)
     const ZQWildcard wildcard(pattern);
     for (int i = 0; i < GetListedCount(); ++i) {
         ZQFileItem& item = *m_items[static_cast<std::size_t>(i)];
-        if (wildcard.MatchPrefix(LastComponent(item)))
+        if (MatchPrefixAsShown(wildcard, LastComponent(item)))
             SetItemMark(item, true);
     }
     return true;

@@ -140,9 +140,10 @@ public:
     /// previous object is retired. False, and `list` retired, for a null
     /// list or a bad index. The caller starts the new object's threads.
     bool InstallList(int pane, int tab, std::unique_ptr<ZQFileOperator> list);
-    /// Reports a completed folder change in the status text and tells the
-    /// views and the add-ins.
-    virtual void OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath);
+    /// Reports a completed folder change in the status text, with why it
+    /// failed when `failure` says, and tells the views and the add-ins.
+    virtual void OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath,
+                                 const std::string& failure);
     /// Emits TabChanged and TabCaptionChanged, and tells the add-ins when
     /// the pane's folder differs from the last one told. False without
     /// the services object.

@@ -99,7 +99,8 @@ bool ZQFolderFactory::InstallList(int pane, int tab, std::unique_ptr<ZQFileOpera
     return true;
 }
 
-void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath)
+void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath,
+                                      const std::string& failure)
 {
     const ZQFileOperator* list = GetList(pane, tab);
     std::string text;
@@ -110,6 +111,8 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
         text = std::string("カレント") + (corrected ? "自動補正:" : "変更:") + list->GetDisplayPath();
     } else {
         text = "カレントディレクトリ変更失敗:" + requestedPath.GetText();
+        if (!failure.empty())
+            text += " " + failure;
     }
     if (list && IsUnrepackableArchive(*list))
         text += " この書庫は再圧縮できません";

@@ -62,19 +62,26 @@ std::unique_ptr<ZQArchiveFiles> NewArchiveKind(const ZQVirtualFolderRule& rule)
     return nullptr;
 }
 
-// Extracts the member `inner` of `archive` (whose listing is read for it)
-// into its extraction folder; the extracted file's path.
-// (a.lzh, "docs\b.zip") => "<extraction folder>\docs\b.zip"
-ZQPath ExtractMember(ZQArchiveFiles& archive, const std::string& inner)
+// The copy of the file member `inner` of `archive` in its extraction
+// folder; empty when `inner` is a folder or no member. The listing is read
+// the first time (`listed`). A copy that is there already is used as it
+// is: an archive inside changed through another folder object lies there,
+// its change not yet put back.
+// (a.lzh, "docs\b.zip") => "<extraction folder>\docs\b.zip"; (a.lzh, "docs") => ""
+ZQPath ExtractMember(ZQArchiveFiles& archive, const std::string& inner, bool& listed)
 {
-    archive.Read(archive.GetArchivePath());
+    if (!listed)
+        archive.Read(archive.GetArchivePath());
+    listed = true;
     const int index = archive.IndexOfName(inner);
     if (index < archive.GetCount())
         archive.SetCursor(index);
-    else
-        archive.SearchForward(inner);
-    archive.ExtractItems(ZQPath(), "");
-    return ZQPath(archive.GetRealPath().GetText(), inner);
+    else if (!archive.SearchForward(inner))
+        return ZQPath();
+    const ZQFileItem* member = archive.ItemAt(archive.GetCursor());
+    if (member == nullptr || member->IsDirectory() || !archive.PrepareTargets())
+        return ZQPath();
+    return ZQPath(archive.GetRealPath().GetText(), member->GetNameText());
 }
 
 // The names of `path` below its existing folder `folder`; false when the
@@ -122,14 +129,16 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolder(const ZQPath& path
 
 // The path is walked down from `folder`, its deepest existing directory.
 // Each file on the way that a rule recognises becomes an archive folder;
-// what follows it is looked for inside it: members are extracted until one
-// is an archive again, which then holds the outer one as its parent.
+// what follows it is looked for inside it: file members are extracted
+// until one is an archive again, which then holds the outer one as its
+// parent. A folder of an archive is passed through without extracting it.
 std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPath& path, const ZQPath& folder)
 {
     std::vector<std::string> names;
     if (!NamesBelow(path, folder, names))
         return nullptr;
     std::unique_ptr<ZQArchiveFiles> archive;
+    bool listed = false;
     ZQPath logical = folder;
     ZQPath inner;
     for (const std::string& name : names) {
@@ -141,7 +150,7 @@ std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPat
             if (!file.Exists())
                 break;
         } else {
-            file = ExtractMember(*archive, inner);
+            file = ExtractMember(*archive, inner, listed);
             if (!file.IsFile())
                 continue;
         }
@@ -156,6 +165,7 @@ std::unique_ptr<ZQArchiveFiles> ZQFolderFactory::CreateArchiveFolder(const ZQPat
         if (archive)
             found->SetParent(ZQSharedCountedPtr<ZQFileList>(archive.release()));
         archive = std::move(found);
+        listed = false;
         inner = ZQPath();
     }
     if (archive)

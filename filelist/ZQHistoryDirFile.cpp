@@ -5,6 +5,7 @@
 #include "filelist/ZQHistoryDir.h"
 
 #include "common/ZQPagedIni.h"
+#include "common/ZQTypedPath.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/detail/ZQSettingsFile.h"
 #include "korvel/Document.h"
@@ -22,12 +23,13 @@ korvel::Step ItemStep(const ZQHistoryItem& item)
 }
 
 /// The items below `element` as (folder, cursor name), in document order,
-/// whatever the elements' names.
+/// whatever the elements' names. A host path in the file (a folder that a
+/// jump recorded as typed) is read in the program's form.
 template <typename Add>
 void ReadItems(const korvel::Element& element, Add add)
 {
     for (korvel::Element item = element.FirstChild(); item; item = item.NextSibling())
-        add(ZQPath(item.GetAttribute("dir")), item.GetAttribute("csr"));
+        add(ZQPath(ZQTypedPath::FromStored(item.GetAttribute("dir"))), item.GetAttribute("csr"));
 }
 
 }  // namespace

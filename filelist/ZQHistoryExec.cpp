@@ -1,5 +1,6 @@
 #include "filelist/ZQHistoryExec.h"
 
+#include "common/ZQTypedPath.h"
 #include "filelist/detail/ZQSettingsFile.h"
 
 using zqfilelist::detail::SettingsFile;
@@ -59,6 +60,6 @@ bool ZQHistoryExec::ReadItem(int index, std::string& command, std::string& direc
     if (!item)
         return false;
     command = item.GetAttribute("cmd");
-    directory = item.GetAttribute("dir");
+    directory = ZQTypedPath::FromStored(item.GetAttribute("dir"));
     return true;
 }

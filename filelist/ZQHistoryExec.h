@@ -28,7 +28,8 @@ public:
     /// more than its limit, its oldest item goes. False without page 1 or
     /// when no item could be made.
     bool AddItem(const std::string& command, const std::string& directory);
-    /// The command line and folder of item `index` of page 1; false when
-    /// there is no such item.
+    /// The command line and folder of item `index` of page 1 (a host path
+    /// stored as typed comes back in the program's form); false when there
+    /// is no such item.
     bool ReadItem(int index, std::string& command, std::string& directory) const;
 };

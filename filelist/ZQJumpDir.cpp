@@ -1,5 +1,6 @@
 #include "filelist/ZQJumpDir.h"
 
+#include "common/ZQTypedPath.h"
 #include "filelist/ZQCurrentDir.h"
 
 #include "filelist/detail/ZQSettingsFile.h"
@@ -66,7 +67,7 @@ bool ZQJumpDir::DeleteItem(int index)
 
 ZQPath ZQJumpDir::Target(const std::string& dest)
 {
-    ZQPath folder(dest);
+    ZQPath folder(ZQTypedPath::FromStored(dest));
     if (folder.IsDriveRelative())
         folder.ResolveDriveRelative(ZQCurrentDir::GetDriveDir(folder.GetDriveIndex()).GetText());
     return folder;

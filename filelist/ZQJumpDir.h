@@ -36,6 +36,7 @@ public:
     bool DeleteItem(int index);
 
     /// The folder a jump to `dest` leads to: a drive-relative one ("D:" or
-    /// "D:sub") is taken from the drive's remembered folder.
+    /// "D:sub") is taken from the drive's remembered folder; a host path
+    /// stored as typed ("/srv/data") is the program path of that folder.
     static ZQPath Target(const std::string& dest);
 };

@@ -7,6 +7,7 @@
 #include "filelist/ZQPathChangerVisitor.h"
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQVisitorPost.h"
+#include "filelist/virtual/ZQArchiveFiles.h"
 #include "platform/WinTypes.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool ZQPathChanger::Run()
         CloseAndDelete(m_newFolder);
     if (!StopRequested()) {
         PostFolderFactoryVisitor(std::make_unique<ZQPathChangerVisitor>(
-            m_target, m_leftPath, m_path, std::move(m_newFolder), m_cursorName, m_commandBusy));
+            m_target, m_leftPath, m_path, std::move(m_newFolder), m_cursorName, m_commandBusy, m_failure));
     }
     CloseAndDelete(m_leftFolder);
     return ok;
@@ -87,6 +88,8 @@ bool ZQPathChanger::ReadFolder(const ZQPath& target)
         m_commandBusy = true;
     folder->SetRealPath(used);
     if (!folder->Reread()) {
+        if (auto* archive = dynamic_cast<ZQArchiveFiles*>(folder.get()))
+            m_failure = archive->ExplainListFailure();
         CloseAndDelete(folder);
         return false;
     }

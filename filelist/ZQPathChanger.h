@@ -68,5 +68,7 @@ private:
     std::string m_cursorName;
     std::string m_mask;
     std::unique_ptr<ZQFileOperator> m_newFolder;
+    /// Why the folder could not be read, when its library says.
+    std::string m_failure;
     bool m_commandBusy = false;
 };

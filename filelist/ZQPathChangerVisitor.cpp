@@ -18,13 +18,15 @@ void RestartWatch(ZQFolderFactory& factory, int pane, int tab)
 
 ZQPathChangerVisitor::ZQPathChangerVisitor(const ZQPathChanger::Target& target, const ZQPath& leftPath,
                                            const ZQPath& requestedPath, std::unique_ptr<ZQFileOperator> folder,
-                                           const std::string& cursorName, bool commandBusy)
+                                           const std::string& cursorName, bool commandBusy,
+                                           const std::string& failure)
     : m_target(target),
       m_leftPath(leftPath),
       m_requestedPath(requestedPath),
       m_folder(std::move(folder)),
       m_cursorName(cursorName),
-      m_commandBusy(commandBusy)
+      m_commandBusy(commandBusy),
+      m_failure(failure)
 {
 }
 
@@ -55,7 +57,7 @@ bool ZQPathChangerVisitor::Visit(ZQFolderFactory& factory)
     }
     if (!m_folder) {
         RestartWatch(factory, m_target.pane, index);
-        factory.OnFolderChanged(m_target.pane, index, false, m_requestedPath);
+        factory.OnFolderChanged(m_target.pane, index, false, m_requestedPath, m_failure);
         return false;
     }
 
@@ -65,7 +67,7 @@ bool ZQPathChangerVisitor::Visit(ZQFolderFactory& factory)
     ZQFileOperator* list = tab->GetList();
     list->StartWatch();
     PutCursor(*list);
-    factory.OnFolderChanged(m_target.pane, index, true, m_requestedPath);
+    factory.OnFolderChanged(m_target.pane, index, true, m_requestedPath, "");
     return true;
 }
 

@@ -25,9 +25,11 @@ class ZQTab;
 
 class ZQPathChangerVisitor : public ZQFolderFactoryVisitor {
 public:
-    /// `folder` is the read object, or null when the change failed.
+    /// `folder` is the read object, or null when the change failed;
+    /// `failure` then says why, when something could tell.
     ZQPathChangerVisitor(const ZQPathChanger::Target& target, const ZQPath& leftPath, const ZQPath& requestedPath,
-                         std::unique_ptr<ZQFileOperator> folder, const std::string& cursorName, bool commandBusy);
+                         std::unique_ptr<ZQFileOperator> folder, const std::string& cursorName, bool commandBusy,
+                         const std::string& failure);
     ~ZQPathChangerVisitor() override;
 
     /// True when the object was installed.
@@ -43,4 +45,5 @@ private:
     std::unique_ptr<ZQFileOperator> m_folder;
     std::string m_cursorName;
     bool m_commandBusy;
+    std::string m_failure;
 };

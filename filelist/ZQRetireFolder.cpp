@@ -2,7 +2,6 @@
 
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQCleanUpFileList.h"
-#include "workers/ZQThreadList.h"
 
 namespace {
 
@@ -36,15 +35,5 @@ ZQWorkThreadRef RetireFolderObject(std::unique_ptr<ZQFileList> list)
     auto holder = std::make_unique<ClosingHolder>(std::move(list));
     auto* thread = new ZQCleanUpFileList;
     thread->SetList(std::move(holder));
-    ZQWorkThreadRef ref = thread->GetSelfRef();
-    if (!thread->Start()) {
-        ref.Reset();
-        // Never ran: only its own reference holds it, and deleting it
-        // closes and deletes the object here.
-        delete thread;
-        return {};
-    }
-    if (ZQThreadList* registry = ZQThreadList::Get())
-        registry->Add(ref);
-    return ref;
+    return StartCleanUp(thread);
 }

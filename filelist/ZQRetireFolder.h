@@ -13,6 +13,7 @@ class ZQFileList;
 
 /// Retires `list` (null: nothing). Returns the clean-up thread, for callers
 /// that must wait until the object is gone (shut-down); empty when no
-/// thread could be started, in which case the object was closed and
-/// deleted before the call returned.
+/// thread could be started or the thread registry is gone (after the
+/// services' shut-down), in which case the object was closed and deleted
+/// before the call returned.
 ZQWorkThreadRef RetireFolderObject(std::unique_ptr<ZQFileList> list);

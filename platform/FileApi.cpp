@@ -7,9 +7,11 @@
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <cstdio>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -303,6 +305,27 @@ std::string GetCurrentDirectory()
         buffer.resize(buffer.size() * 2);
     }
     return FromHost(buffer.data());
+}
+
+std::string GetRemovedCurrentDirectory()
+{
+    // The kernel names a removed working directory by its old path with
+    // this mark after it; getcwd then fails with ENOENT.
+    constexpr std::string_view kRemovedMark = " (deleted)";
+    std::vector<char> buffer(PATH_MAX);
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr || errno != ENOENT) {
+        detail::Fail(ERROR_FILE_NOT_FOUND);
+        return {};
+    }
+    const ssize_t length = ::readlink("/proc/self/cwd", buffer.data(), buffer.size());
+    // A link as long as the buffer may have been cut.
+    const bool whole = length > 0 && static_cast<std::size_t>(length) < buffer.size();
+    const std::string_view link(buffer.data(), whole ? static_cast<std::size_t>(length) : 0);
+    if (link.empty() || link.front() != '/' || !link.ends_with(kRemovedMark)) {
+        detail::Fail(ERROR_FILE_NOT_FOUND);
+        return {};
+    }
+    return FromHost(std::string(link.substr(0, link.size() - kRemovedMark.size())));
 }
 
 BOOL ReplaceFileContents(const std::string& path, const std::string& contents)

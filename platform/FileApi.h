@@ -121,6 +121,11 @@ std::string GetLongPathName(const std::string& path);
 
 BOOL SetCurrentDirectory(const std::string& path);
 std::string GetCurrentDirectory();
+/// The folder the process still stands in after it was removed (a
+/// program started from a folder deleted since), named as it was; empty
+/// with ERROR_FILE_NOT_FOUND while the current directory exists, and when
+/// the system cannot tell where it was.
+std::string GetRemovedCurrentDirectory();
 
 /// The path of what `path` names once every symbolic link on the way is
 /// followed, in program grammar; empty on failure (ERROR_FILE_NOT_FOUND,

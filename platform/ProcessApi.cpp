@@ -2,8 +2,10 @@
 
 #include "platform/VolumeApi.h"
 #include "platform/detail/Errors.h"
+#include "platform/detail/HostIo.h"
 #include "platform/detail/Waitable.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -197,8 +199,12 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
 
 std::string SearchProgramPath(const std::string& program)
 {
-    if (program.find('/') != std::string::npos)
-        return IsRunnableFile(program) ? program : std::string();
+    if (program.find('/') != std::string::npos) {
+        if (IsRunnableFile(program))
+            return program;
+        detail::Fail(ERROR_FILE_NOT_FOUND);
+        return {};
+    }
     const char* value = std::getenv("PATH");
     return SearchPath(value ? value : "/usr/local/bin:/usr/bin:/bin", program);
 }
@@ -207,6 +213,21 @@ std::string GetEnvironmentVariable(const std::string& name)
 {
     const char* value = std::getenv(name.c_str());
     return value ? std::string(value) : std::string();
+}
+
+std::string GetProcessEnvironmentVariable(DWORD processId, const std::string& name)
+{
+    std::string environment;
+    if (processId == 0 || detail::ReadWholeFile("/proc/" + std::to_string(processId) + "/environ", &environment) != 0)
+        return {};
+    const std::string wanted = name + "=";
+    for (std::size_t start = 0; start < environment.size();) {
+        const std::size_t end = std::min(environment.find('\0', start), environment.size());
+        if (environment.compare(start, wanted.size(), wanted) == 0)
+            return environment.substr(start + wanted.size(), end - start - wanted.size());
+        start = end + 1;
+    }
+    return {};
 }
 
 std::vector<std::string> GetEnvironmentStrings()
@@ -219,8 +240,10 @@ std::vector<std::string> GetEnvironmentStrings()
 
 std::string SearchPath(const std::string& path, const std::string& name)
 {
-    if (name.empty() || name.find('/') != std::string::npos)
+    if (name.empty() || name.find('/') != std::string::npos) {
+        detail::Fail(ERROR_FILE_NOT_FOUND);
         return {};
+    }
     std::size_t start = 0;
     while (start <= path.size()) {
         std::size_t end = path.find(':', start);
@@ -233,6 +256,7 @@ std::string SearchPath(const std::string& path, const std::string& name)
         }
         start = end + 1;
     }
+    detail::Fail(ERROR_FILE_NOT_FOUND);
     return {};
 }
 

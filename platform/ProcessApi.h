@@ -24,11 +24,16 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
 
 /// The host path of the program `program` names: a name with a slash when
 /// it is an executable file, else SearchPath on this process's PATH. ""
-/// when there is none.
+/// with ERROR_FILE_NOT_FOUND when there is none.
 std::string SearchProgramPath(const std::string& program);
 
 /// The value of the environment variable `name`; "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& name);
+
+/// The value the variable `name` had in the environment the process
+/// `processId` of this user was started with; "" when it was not set or the
+/// process cannot be looked at.
+std::string GetProcessEnvironmentVariable(DWORD processId, const std::string& name);
 
 /// This process's environment, one "NAME=VALUE" entry each, in its order.
 std::vector<std::string> GetEnvironmentStrings();
@@ -57,7 +62,8 @@ BOOL CreateProcess(const std::vector<std::string>& argv, const std::vector<std::
 
 /// The host path of the program `name` on the host PATH value `path`
 /// (directories separated by ':'; empty entries are skipped): the first
-/// regular file there that may be executed. "" when there is none.
+/// regular file there that may be executed. "" with ERROR_FILE_NOT_FOUND
+/// when there is none.
 std::string SearchPath(const std::string& path, const std::string& name);
 
 /// STILL_ACTIVE while the process runs; then its exit code (128 + the

@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/Registry.h"
+#include "platform/detail/Errors.h"
 #include "platform/detail/RegKey.h"
 
 #include <mutex>
@@ -17,28 +18,36 @@ std::string SectionKeyPath(const std::string& section)
     return section.empty() ? app : app + '\\' + section;
 }
 
-/// The value's type and bytes; false when it cannot be read.
-bool QueryValue(const std::string& section, const std::string& entry, DWORD* type, std::string* data)
+/// The registry calls answer their error instead of setting it; these
+/// calls leave it as every failing plat call does.
+BOOL Succeeded(LONG error)
+{
+    return error == ERROR_SUCCESS ? TRUE : detail::Fail(static_cast<DWORD>(error));
+}
+
+/// The value's type and bytes; the registry's error when it cannot be
+/// read. The last error stays: reading with a default never fails.
+LONG QueryValue(const std::string& section, const std::string& entry, DWORD* type, std::string* data)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
-        return false;
+    if (const LONG error = RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key); error != ERROR_SUCCESS)
+        return error;
     const LONG error = RegQueryValueEx(key, entry, type, data);
     RegCloseKey(key);
-    return error == ERROR_SUCCESS;
+    return error;
 }
 
 BOOL SetValue(const std::string& section, const std::string& entry, DWORD type, std::string_view data)
 {
     // Checked first, so that a value that cannot be stored leaves no new section behind.
     if (!detail::IsStorableName(entry))
-        return FALSE;
+        return detail::Fail(ERROR_INVALID_PARAMETER);
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
+    if (!Succeeded(RegCreateKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key)))
         return FALSE;
     const LONG error = RegSetValueEx(key, entry, type, data);
     RegCloseKey(key);
-    return error == ERROR_SUCCESS;
+    return Succeeded(error);
 }
 
 }  // namespace
@@ -59,7 +68,7 @@ UINT GetProfileInt(const std::string& section, const std::string& entry, int def
 {
     DWORD type = REG_NONE;
     std::string data;
-    if (QueryValue(section, entry, &type, &data) && type == REG_DWORD && data.size() == 4)
+    if (QueryValue(section, entry, &type, &data) == ERROR_SUCCESS && type == REG_DWORD && data.size() == 4)
         return RegDwordFromBytes(data);
     return static_cast<UINT>(defaultValue);
 }
@@ -73,7 +82,7 @@ std::string GetProfileString(const std::string& section, const std::string& entr
 {
     DWORD type = REG_NONE;
     std::string data;
-    if (QueryValue(section, entry, &type, &data) && (type == REG_SZ || type == REG_EXPAND_SZ))
+    if (QueryValue(section, entry, &type, &data) == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ))
         return data;
     return defaultValue;
 }
@@ -87,8 +96,11 @@ BOOL GetProfileBinary(const std::string& section, const std::string& entry, std:
 {
     DWORD type = REG_NONE;
     std::string data;
-    if (!QueryValue(section, entry, &type, &data) || type != REG_BINARY)
+    if (!Succeeded(QueryValue(section, entry, &type, &data)))
         return FALSE;
+    // A value of another type is no byte block to be had.
+    if (type != REG_BINARY)
+        return detail::Fail(ERROR_FILE_NOT_FOUND);
     *bytes = std::move(data);
     return TRUE;
 }
@@ -101,18 +113,18 @@ BOOL WriteProfileBinary(const std::string& section, const std::string& entry, st
 BOOL DeleteProfileEntry(const std::string& section, const std::string& entry)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key) != ERROR_SUCCESS)
+    if (!Succeeded(RegOpenKeyEx(HKEY_CURRENT_USER, SectionKeyPath(section), &key)))
         return FALSE;
     const LONG error = RegDeleteValue(key, entry);
     RegCloseKey(key);
-    return error == ERROR_SUCCESS;
+    return Succeeded(error);
 }
 
 BOOL DeleteProfileSection(const std::string& section)
 {
     if (section.empty())
-        return FALSE;
-    return RegDeleteKey(HKEY_CURRENT_USER, SectionKeyPath(section)) == ERROR_SUCCESS;
+        return detail::Fail(ERROR_ACCESS_DENIED);
+    return Succeeded(RegDeleteKey(HKEY_CURRENT_USER, SectionKeyPath(section)));
 }
 
 }  // namespace plat

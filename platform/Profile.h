@@ -9,7 +9,9 @@
 // key; writing creates the section with its parents. Writes answer TRUE
 // when the value is stored in the file. A section or entry name the store
 // cannot hold (NUL, CR or LF, an empty name inside a section path) reads as
-// missing and cannot be written.
+// missing and cannot be written (ERROR_INVALID_PARAMETER). A call that
+// answers FALSE sets the thread's last error: ERROR_FILE_NOT_FOUND for a
+// value or section that is not there, else the registry call's error.
 // The calls are thread-safe.
 
 #include "platform/WinTypes.h"

@@ -8,7 +8,8 @@
 // Drive table: C: is the host root `/`; every other volume a user would
 // open (a separate home partition, media under /media and /run/media,
 // mounts under /mnt, network shares) gets a letter from D: on, kept with
-// its mount point across runs. Pseudo and system mounts get none.
+// its mount point across runs. Pseudo and system mounts get none. The
+// table follows the host's mount table as volumes come and go.
 // `ZQY_DRIVES` ("D=/some/dir;T=/tmp/x:FAT32") replaces the table (C:
 // stays the host root unless it is named); the optional `:NAME` declares
 // the letter's file-system name. Entries without a letter, '=' or an
@@ -54,7 +55,8 @@ std::string NameToHost(const std::string& name);
 /// "a<U+F03A>b<U+F03F>" => "a:b?"; "<U+F0FF>x" => "<U+FFFD>x".
 std::string NameForDisplay(std::string_view text);
 
-/// Reads the drive table again (the mount table or ZQY_DRIVES) on its next use.
+/// Reads the drive table again (the mount table or ZQY_DRIVES) on its next
+/// use; a changed mount table needs no call, ZQY_DRIVES set anew does.
 void ReloadDriveTable();
 
 /// Bit n set for each lettered drive n (0 = A:).

@@ -1,10 +1,10 @@
 #include "vexfind/CVexfindDlg.h"
 
 #include "common/ZQFileUtil.h"
-#include "common/ZQTypedPath.h"
 #include "filelist/virtual/ZQTrayFile.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
+#include "vexfind/core/ZQSearchFolder.h"
 #include "vexfind/core/ZQSearchHistory.h"
 #include "vexfind/core/ZQTrayTarget.h"
 #include "vexfind/ZQFileManagerLink.h"
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -152,9 +153,12 @@ void CVexfindDlg::OnOK()
     if (m_searching)
         return;
     const QString pattern = m_pattern->currentText();
-    const std::string folder = ZQTypedPath::ToProgram(Std(m_folder->text()));
-    if (folder.empty() && !m_folder->text().isEmpty()) {
-        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(m_folder->text()));
+    // Every match is the walked folder joined with a name: only a full
+    // path gives tray lines the file manager can show.
+    const std::string folder = ZQSearchFolder::FromTyped(Std(m_folder->text()), m_startFolder);
+    if (!ZQPath(folder).IsAbsolute()) {
+        const QString shown = m_folder->text().isEmpty() ? Text(m_startFolder) : m_folder->text();
+        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(shown));
         m_folder->setFocus();
         return;
     }
@@ -230,8 +234,6 @@ void CVexfindDlg::FinishSearch()
     m_timer.stop();
     m_fileSearch.Wait();
     const ZQSearchProgress progress = m_fileSearch.GetProgress();
-    const bool refreshedLeft = m_manager.RefreshList(0);
-    const bool refreshed = m_manager.RefreshList(1) && refreshedLeft;
     m_searching = false;
     EnableControls(true);
     if (progress.hits != 0)
@@ -242,12 +244,28 @@ void CVexfindDlg::FinishSearch()
     QString status = QStringLiteral("検索結果：%1件\n").arg(progress.hits);
     if (progress.hits != 0)
         status += Text(m_tray.GetText());
-    if (!m_trayShown || !refreshed)
-        status += QStringLiteral("\nzqyに接続できないため、結果をペインに表示できませんでした");
     m_status->setPlainText(status);
+    if (!m_trayShown)
+        ShowNotShown();
+    // The file manager reads a large tray for a while: the dialog is done
+    // with this search without waiting for it.
+    ++m_finishedSearches;
+    for (int pane = 0; pane < 2; ++pane) {
+        m_manager.RefreshList(pane, [dialog = QPointer<CVexfindDlg>(this), search = m_finishedSearches](bool reached) {
+            if (dialog && !reached && search == dialog->m_finishedSearches && !dialog->m_searching)
+                dialog->ShowNotShown();
+        });
+    }
     if (!progress.failure.empty())
         m_prompts.Warn(this, QStringLiteral("検索を続けられませんでした。\n") + Text(progress.failure));
     ReportUnwritten(progress);
+}
+
+void CVexfindDlg::ShowNotShown()
+{
+    const QString note = QStringLiteral("zqyに接続できないため、結果をペインに表示できませんでした");
+    if (!m_status->toPlainText().endsWith(note))
+        m_status->setPlainText(m_status->toPlainText() + QStringLiteral("\n") + note);
 }
 
 void CVexfindDlg::ReportUnwritten(const ZQSearchProgress& progress)
@@ -274,10 +292,19 @@ void CVexfindDlg::reject()
     // The walk stands still while the user decides, so that what is
     // reported after はい is what was found when the question came.
     m_fileSearch.Pause();
-    if (m_prompts.Ask(this, QStringLiteral("検索を中断しますか？")))
-        m_fileSearch.Abort();
-    else
+    const bool abort = m_prompts.Ask(this, QStringLiteral("検索を中断しますか？"));
+    // A search that reached its end before the pause was finished while
+    // the question was open.
+    if (!m_searching)
+        return;
+    if (!abort) {
         m_fileSearch.Resume();
+        return;
+    }
+    // The walk ends at its next name; the dialog is done with the search
+    // at once, so that the next Escape closes it.
+    m_fileSearch.Abort();
+    FinishSearch();
 }
 
 void CVexfindDlg::done(int result)

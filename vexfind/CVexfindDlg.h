@@ -4,7 +4,7 @@
 // the matches. A search runs on a thread of its own while the dialog stays
 // usable: 終了 (or Escape) then asks whether to abort it. The file manager
 // shows the tray in its current pane as the search fills it and re-reads
-// both panes at the end.
+// both panes at the end, which the dialog does not wait for.
 
 #include "common/ZQPath.h"
 #include "vexfind/core/ZQFileSearch.h"
@@ -54,6 +54,8 @@ private:
     void PromotePattern(const QString& pattern);
     void OnTimer();
     void FinishSearch();
+    /// Adds to the status that the file manager does not show the result.
+    void ShowNotShown();
     void ShowProgress(const ZQSearchProgress& progress);
     void ReportUnwritten(const ZQSearchProgress& progress);
     void OnBrowseDirectory();
@@ -80,5 +82,7 @@ private:
     ZQFileSearch m_fileSearch;
     bool m_searching = false;
     bool m_trayShown = false;
+    /// Tells the answers of the file manager for an earlier search apart.
+    int m_finishedSearches = 0;
     QTimer m_timer;
 };

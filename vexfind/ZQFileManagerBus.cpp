@@ -4,18 +4,27 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QString>
 #include <QVariant>
 
+#include <utility>
+
 namespace {
 
-QDBusMessage Call(const char* path, const char* interface, const char* method, const QVariantList& arguments)
+QDBusMessage Message(const char* path, const char* interface, const char* method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(ZQAutomationNames::kService),
                                                        QString::fromLatin1(path), QString::fromLatin1(interface),
                                                        QString::fromLatin1(method));
     call.setArguments(arguments);
-    return QDBusConnection::sessionBus().call(call);
+    return call;
+}
+
+QDBusMessage Call(const char* path, const char* interface, const char* method, const QVariantList& arguments)
+{
+    return QDBusConnection::sessionBus().call(Message(path, interface, method, arguments));
 }
 
 bool Succeeded(const QDBusMessage& reply)
@@ -40,8 +49,14 @@ bool ZQFileManagerBus::ShowInCurrentPane(const std::string& folder)
                           "put_CurrentDir", {QString::fromStdString(folder)}));
 }
 
-bool ZQFileManagerBus::RefreshList(int pane)
+void ZQFileManagerBus::RefreshList(int pane, std::function<void(bool reached)> answered)
 {
-    return Succeeded(
-        Call(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "RefreshList", {pane}));
+    QDBusMessage call = Message(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface,
+                                "RefreshList", {pane});
+    auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), &m_pending);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* done) {
+                         answered(!done->isError());
+                         done->deleteLater();
+                     });
 }

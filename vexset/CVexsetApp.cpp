@@ -1,5 +1,6 @@
 #include "vexset/CVexsetApp.h"
 
+#include "automation/ZQBusRegistration.h"
 #include "common/ZQConfigProxy.h"
 #include "common/ZQServiceFile.h"
 #include "common/ZQUiService.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
 
 #include <cstdio>
 
@@ -20,18 +20,6 @@ namespace {
 ZQServiceFile VexsetServiceFile()
 {
     return ZQServiceFile(ZQServiceFile::kVexsetService, ZQVexsetCommandLine::kEmbedding);
-}
-
-/// A running bus reads its service files again only when asked (or when it
-/// watches a folder that existed at its start): without this, what it can
-/// start stays as it was until it restarts.
-void ReloadBusConfig()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReloadConfig")));
 }
 
 }  // namespace
@@ -65,6 +53,14 @@ bool CVexsetApp::RunStartup()
 {
     if (HandleRegistration())
         return false;
+    if (m_commandLine.GetMode() == ZQVexsetCommandLine::Mode::Dialog) {
+        // A dialog the bus server started on its caller's display: no
+        // instance of its own, no bus.
+        const bool ran =
+            ZQConfigBusObject::RunDialog(m_config, m_commandLine.GetDialogMethod(), m_commandLine.GetOwnerWindow());
+        m_exitCode = ran ? 0 : 1;
+        return false;
+    }
     const bool server = m_commandLine.GetMode() == ZQVexsetCommandLine::Mode::Server;
     if (!ClaimInstance()) {
         // The server the bus started keeps the lock for a while after its
@@ -105,13 +101,9 @@ bool CVexsetApp::HandleRegistration()
     const bool registering = mode == ZQVexsetCommandLine::Mode::Register;
     if (!registering && mode != ZQVexsetCommandLine::Mode::Unregister)
         return false;
-    const ZQServiceFile service = VexsetServiceFile();
-    const bool done = registering ? service.Register(QCoreApplication::applicationFilePath().toStdString())
-                                  : service.Unregister();
-    if (!done)
-        std::fprintf(stderr, "vexset: %s\n", service.FailureText(registering).c_str());
-    m_exitCode = done ? 0 : 1;
-    ReloadBusConfig();
+    m_exitCode = ZQBusRegistration::Run(VexsetServiceFile(), registering,
+                                        QCoreApplication::applicationFilePath().toStdString(),
+                                        [](const std::string& text) { std::fprintf(stderr, "vexset: %s\n", text.c_str()); });
     return true;
 }
 

@@ -8,7 +8,9 @@
 // program shows a launcher of its own, off the bus. Started by the bus
 // (the embedding switch) the program has no window, stays when its last
 // dialog closes, and ends once no call has come for a while; started by
-// hand it shows its launcher and ends when the launcher closes.
+// hand it shows its launcher and ends when the launcher closes. Started by
+// the bus server for a caller on another display (the dialog switch), it
+// shows that one dialog there and ends.
 //
 // One per process, made after the Qt application; user-interface thread.
 

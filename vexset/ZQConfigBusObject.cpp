@@ -3,14 +3,18 @@
 #include "resources/ZQVexsetIntrospection.h"
 #include "vexset/CZQConfig.h"
 #include "vexset/ZQDialogOwner.h"
+#include "vexset/ZQDisplayDialogs.h"
 
 #include <QDBusError>
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace {
 
-/// The methods that take no arguments and answer nothing.
+/// The settings methods: they answer nothing, and take the caller's window
+/// and display, or nothing.
 struct DialogMethod {
     const char* name;
     void (CZQConfig::*run)();
@@ -28,14 +32,6 @@ constexpr std::array<DialogMethod, 6> kDialogMethods = {{
 constexpr char kFunctionStringOf[] = "GetFunctionStringOf";
 constexpr char kKeyCodeOf[] = "GetKeyCodeOf";
 
-bool IsOurMethod(const QString& member)
-{
-    for (const DialogMethod& method : kDialogMethods)
-        if (member == QLatin1String(method.name))
-            return true;
-    return member == QLatin1String(kFunctionStringOf) || member == QLatin1String(kKeyCodeOf);
-}
-
 QDBusMessage BadArguments(const QDBusMessage& call, const char* signature)
 {
     return call.createErrorReply(QDBusError::InvalidArgs, QStringLiteral("%1 の引数は (%2) です。(%3) は受け付けません")
@@ -43,9 +39,70 @@ QDBusMessage BadArguments(const QDBusMessage& call, const char* signature)
                                                                    call.signature()));
 }
 
+/// The owner window and display a dialog call names: none, (t) or (ts).
+struct DialogCaller {
+    unsigned long long owner = 0;
+    std::string display;
+};
+
+std::optional<DialogCaller> DialogCallerOf(const QDBusMessage& call)
+{
+    const QString signature = call.signature();
+    const QVariantList arguments = call.arguments();
+    if (signature.isEmpty())
+        return DialogCaller{};
+    if (signature == QLatin1String("t"))
+        return DialogCaller{arguments[0].toULongLong(), {}};
+    if (signature == QLatin1String("ts"))
+        return DialogCaller{arguments[0].toULongLong(), arguments[1].toString().toStdString()};
+    return std::nullopt;
+}
+
+const DialogMethod* FindDialogMethod(const QString& member)
+{
+    for (const DialogMethod& method : kDialogMethods)
+        if (member == QLatin1String(method.name))
+            return &method;
+    return nullptr;
+}
+
+bool IsOurMethod(const QString& member)
+{
+    return FindDialogMethod(member) || member == QLatin1String(kFunctionStringOf) || member == QLatin1String(kKeyCodeOf);
+}
+
 }  // namespace
 
-ZQConfigBusObject::ZQConfigBusObject(CZQConfig& config) : m_config(config) {}
+ZQConfigBusObject::ZQConfigBusObject(CZQConfig& config, const std::string& program)
+    : m_config(config), m_otherDisplays(std::make_unique<ZQDisplayDialogs>(program))
+{
+}
+
+ZQConfigBusObject::~ZQConfigBusObject() = default;
+
+bool ZQConfigBusObject::RunDialog(CZQConfig& config, const std::string& method, unsigned long long owner)
+{
+    const DialogMethod* found = FindDialogMethod(QString::fromStdString(method));
+    if (!found)
+        return false;
+    const ZQDialogOwner keptAbove(owner);
+    (config.*found->run)();
+    return true;
+}
+
+bool ZQConfigBusObject::IsBusy() const
+{
+    return m_running || m_otherDisplays->Running() > 0;
+}
+
+void ZQConfigBusObject::ReportBusy()
+{
+    if (IsBusy() == m_reportedBusy)
+        return;
+    m_reportedBusy = !m_reportedBusy;
+    if (m_busy)
+        m_busy(m_reportedBusy);
+}
 
 QString ZQConfigBusObject::introspect(const QString&) const
 {
@@ -69,22 +126,43 @@ bool ZQConfigBusObject::handleMessage(const QDBusMessage& message, const QDBusCo
                       (message.interface().isEmpty() && IsOurMethod(message.member()));
     if (!ours)
         return false;
+    if (RunOnCallersDisplay(message, connection))
+        return true;
     m_waiting.push_back({message, connection});
     // A call that comes while one runs (from inside its dialog's loop)
     // waits; the running one's loop below answers it in turn.
     if (m_running)
         return true;
     m_running = true;
-    if (m_busy)
-        m_busy(true);
+    ReportBusy();
     while (!m_waiting.empty()) {
         Call call = std::move(m_waiting.front());
         m_waiting.pop_front();
         call.connection.send(Answer(call.message));
     }
     m_running = false;
-    if (m_busy)
-        m_busy(false);
+    ReportBusy();
+    return true;
+}
+
+bool ZQConfigBusObject::RunOnCallersDisplay(const QDBusMessage& call, const QDBusConnection& connection)
+{
+    const std::optional<DialogCaller> caller = DialogCallerOf(call);
+    if (!FindDialogMethod(call.member()) || !caller || !ZQDisplayDialogs::IsOtherDisplay(caller->display))
+        return false;
+    const auto answer = [call, connection](bool ran) {
+        connection.send(ran ? call.createReply()
+                            : call.createErrorReply(QDBusError::Failed,
+                                                    QStringLiteral("%1 を実行できませんでした").arg(call.member())));
+    };
+    const bool started = m_otherDisplays->Start(call.member().toStdString(), caller->owner, caller->display,
+                                                [this, answer](bool ran) {
+                                                    answer(ran);
+                                                    ReportBusy();
+                                                });
+    if (!started)
+        answer(false);
+    ReportBusy();
     return true;
 }
 
@@ -94,15 +172,13 @@ QDBusMessage ZQConfigBusObject::Answer(const QDBusMessage& call)
     const QString signature = call.signature();
     const QVariantList arguments = call.arguments();
     try {
-        for (const DialogMethod& method : kDialogMethods) {
-            if (member != QLatin1String(method.name))
-                continue;
+        if (FindDialogMethod(member)) {
             // The file manager adds its main window, which the dialog
-            // stays above; other callers call without it.
-            if (!signature.isEmpty() && signature != QLatin1String("t"))
+            // stays above, and its display; other callers call without.
+            const std::optional<DialogCaller> caller = DialogCallerOf(call);
+            if (!caller)
                 return BadArguments(call, "");
-            const ZQDialogOwner owner(signature.isEmpty() ? 0 : arguments[0].toULongLong());
-            (m_config.*method.run)();
+            RunDialog(m_config, member.toStdString(), caller->owner);
             return call.createReply();
         }
         if (member == QLatin1String(kFunctionStringOf)) {

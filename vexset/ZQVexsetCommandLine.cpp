@@ -27,6 +27,17 @@ ZQVexsetCommandLine::ZQVexsetCommandLine(const std::vector<std::string>& argumen
         m_mode = Mode::Register;
         return;
     }
+    if (arguments.size() == 3 && IsSwitch(arguments[0], kDialog + 1)) {
+        const std::string& window = arguments[2];
+        if (!window.empty() && window.size() <= 20 && std::all_of(window.begin(), window.end(), [](char c) {
+                return c >= '0' && c <= '9';
+            })) {
+            m_mode = Mode::Dialog;
+            m_method = arguments[1];
+            m_owner = std::stoull(window);
+            return;
+        }
+    }
     const bool server = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
         return IsSwitch(argument, "Embedding") || IsSwitch(argument, "Automation");
     });

@@ -41,9 +41,9 @@ void ZQTextViewerCursor::SetPageSize(int lines)
     m_pageSize = std::max(lines, 1);
 }
 
-void ZQTextViewerCursor::SetCursorLine(int line, int column)
+void ZQTextViewerCursor::SetCursorLine(std::int64_t line, int column)
 {
-    const int last = std::max(m_model.GetLineCount() - 1, 0);
+    const std::int64_t last = LastLine();
     if (line < 0) {
         RaiseEdge(ZQ_EDGE_TOP);
         line = 0;
@@ -60,7 +60,7 @@ void ZQTextViewerCursor::SetCursorLine(int line, int column)
     ZQTextViewerState::SetCurrentLineText(std::string(text));
 }
 
-void ZQTextViewerCursor::MoveLines(int delta)
+void ZQTextViewerCursor::MoveLines(std::int64_t delta)
 {
     const int cell = CellOf(LineText(m_line), m_column);
     SetCursorLine(m_line + delta, 0);
@@ -69,7 +69,7 @@ void ZQTextViewerCursor::MoveLines(int delta)
 
 void ZQTextViewerCursor::MoveLeft()
 {
-    const int oldLine = m_line;
+    const std::int64_t oldLine = m_line;
     const int oldColumn = m_column;
     if (oldColumn == 0) {
         SetCursorLine(oldLine - 1, 0);
@@ -85,7 +85,7 @@ void ZQTextViewerCursor::MoveLeft()
 
 void ZQTextViewerCursor::MoveRight()
 {
-    const int oldLine = m_line;
+    const std::int64_t oldLine = m_line;
     const int oldColumn = m_column;
     const std::string_view oldText = LineText(oldLine);
     if (oldColumn >= Length(oldText)) {
@@ -117,12 +117,12 @@ void ZQTextViewerCursor::MoveToFirstLine()
 
 void ZQTextViewerCursor::MoveToLastLine()
 {
-    const int last = std::max(m_model.GetLineCount() - 1, 0);
+    const std::int64_t last = LastLine();
     SetCursorLine(last, Length(LineText(last)));
     RaiseEdge(ZQ_EDGE_BOTTOM);
 }
 
-void ZQTextViewerCursor::PlaceAtCell(int line, int cell)
+void ZQTextViewerCursor::PlaceAtCell(std::int64_t line, int cell)
 {
     SetCursorLine(line, 0);
     m_column = ColumnAtCell(LineText(m_line), cell);
@@ -130,7 +130,7 @@ void ZQTextViewerCursor::PlaceAtCell(int line, int cell)
 
 void ZQTextViewerCursor::KeepWithinText()
 {
-    const int last = std::max(m_model.GetLineCount() - 1, 0);
+    const std::int64_t last = LastLine();
     const auto within = [&](ZQTextPoint point) {
         return point.line <= last ? point : ZQTextPoint{last, Length(LineText(last))};
     };
@@ -145,7 +145,7 @@ void ZQTextViewerCursor::KeepWithinText()
 
 bool ZQTextViewerCursor::KeepVisible()
 {
-    int top = m_top;
+    std::int64_t top = m_top;
     if (m_line < top)
         top = m_line;
     else if (m_line >= top + m_pageSize)
@@ -153,9 +153,9 @@ bool ZQTextViewerCursor::KeepVisible()
     return ScrollTo(top);
 }
 
-bool ZQTextViewerCursor::ScrollTo(int top)
+bool ZQTextViewerCursor::ScrollTo(std::int64_t top)
 {
-    top = std::clamp(top, 0, std::max(m_model.GetLineCount() - m_pageSize, 0));
+    top = std::clamp<std::int64_t>(top, 0, std::max<std::int64_t>(m_model.GetLineCount() - m_pageSize, 0));
     const bool moved = top != m_top;
     m_top = top;
     return moved;
@@ -181,15 +181,15 @@ void ZQTextViewerCursor::SelectAll()
     m_selecting = true;
 }
 
-void ZQTextViewerCursor::SelectLine(int line)
+void ZQTextViewerCursor::SelectLine(std::int64_t line)
 {
-    line = std::clamp(line, 0, std::max(m_model.GetLineCount() - 1, 0));
+    line = std::clamp<std::int64_t>(line, 0, LastLine());
     m_anchor = {line, 0};
     m_end = {line, Length(LineText(line))};
     m_selecting = true;
 }
 
-bool ZQTextViewerCursor::SelectedRange(int line, std::size_t& from, std::size_t& to) const
+bool ZQTextViewerCursor::SelectedRange(std::int64_t line, std::size_t& from, std::size_t& to) const
 {
     if (!m_selecting)
         return false;
@@ -202,7 +202,7 @@ bool ZQTextViewerCursor::SelectedRange(int line, std::size_t& from, std::size_t&
     return from < to;
 }
 
-bool ZQTextViewerCursor::SelectsLineEnd(int line) const
+bool ZQTextViewerCursor::SelectsLineEnd(std::int64_t line) const
 {
     if (!m_selecting)
         return false;
@@ -216,7 +216,7 @@ std::string ZQTextViewerCursor::SelectedText() const
         return {};
     const auto [first, last] = Ordered();
     std::string text;
-    for (int line = first.line; line <= last.line; ++line) {
+    for (std::int64_t line = first.line; line <= last.line; ++line) {
         std::size_t from = 0;
         std::size_t to = 0;
         if (SelectedRange(line, from, to))
@@ -240,9 +240,14 @@ int ZQTextViewerCursor::ColumnAtCell(std::string_view text, int cell)
     return static_cast<int>(offset);
 }
 
-std::string_view ZQTextViewerCursor::LineText(int line) const
+std::string_view ZQTextViewerCursor::LineText(std::int64_t line) const
 {
     return m_model.GetLine(line);
+}
+
+std::int64_t ZQTextViewerCursor::LastLine() const
+{
+    return std::max<std::int64_t>(m_model.GetLineCount() - 1, 0);
 }
 
 void ZQTextViewerCursor::RaiseEdge(long edge)

@@ -12,6 +12,7 @@
 //
 // No user interface; one thread (the viewer's).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ class ZQTextViewerModel;
 
 /// A place in the display lines: line index and byte column.
 struct ZQTextPoint {
-    int line = 0;
+    std::int64_t line = 0;
     int column = 0;
     bool operator==(const ZQTextPoint&) const = default;
 };
@@ -36,10 +37,10 @@ public:
     /// Cursor, column and top line 0, no selection.
     void Reset();
 
-    int GetLine() const { return m_line; }
+    std::int64_t GetLine() const { return m_line; }
     int GetColumn() const { return m_column; }
     ZQTextPoint GetPosition() const { return {m_line, m_column}; }
-    int GetTop() const { return m_top; }
+    std::int64_t GetTop() const { return m_top; }
     /// Lines that one page moves; at least 1.
     int GetPageSize() const { return m_pageSize; }
     void SetPageSize(int lines);
@@ -47,9 +48,9 @@ public:
     /// Moves to `line`, raising ZQ_EDGE_TOP below the first line and
     /// ZQ_EDGE_BOTTOM after the last, where it stops; the column is
     /// clamped to the line and moved forward out of a character.
-    void SetCursorLine(int line, int column);
+    void SetCursorLine(std::int64_t line, int column);
     /// Up or down by `delta` lines, keeping the display column.
-    void MoveLines(int delta);
+    void MoveLines(std::int64_t delta);
     /// One character back; from a line's start to the end of the line
     /// before, raising ZQ_EDGE_LEFT.
     void MoveLeft();
@@ -64,7 +65,7 @@ public:
     void MoveToLastLine();
     /// To the character whose display cell `cell` is in `line`; the second
     /// cell of a wide character puts the cursor after it.
-    void PlaceAtCell(int line, int cell);
+    void PlaceAtCell(std::int64_t line, int cell);
 
     /// Brings the cursor, the top line and a selection back within the text
     /// when it has fewer lines than they stood on (the file was prepared
@@ -75,7 +76,7 @@ public:
     bool KeepVisible();
     /// Sets the top line, clamped to 0..line count - page size; true when
     /// it moved.
-    bool ScrollTo(int top);
+    bool ScrollTo(std::int64_t top);
 
     bool HasSelection() const { return m_selecting; }
     ZQTextPoint GetAnchor() const { return m_anchor; }
@@ -90,11 +91,11 @@ public:
     /// From the start of the first line to the end of the last.
     void SelectAll();
     /// The whole display line `line`.
-    void SelectLine(int line);
+    void SelectLine(std::int64_t line);
     /// The selected bytes of `line` as [from, to); false when none is.
-    bool SelectedRange(int line, std::size_t& from, std::size_t& to) const;
+    bool SelectedRange(std::int64_t line, std::size_t& from, std::size_t& to) const;
     /// True when the selection goes on past the end of `line`.
-    bool SelectsLineEnd(int line) const;
+    bool SelectsLineEnd(std::int64_t line) const;
     /// The selected text, with a line end after every selected display
     /// line that ends its source line, except after the last.
     std::string SelectedText() const;
@@ -106,7 +107,9 @@ public:
     static int ColumnAtCell(std::string_view text, int cell);
 
 private:
-    std::string_view LineText(int line) const;
+    std::string_view LineText(std::int64_t line) const;
+    /// The last line: the end-of-file line once the file is done; 0 when there is none.
+    std::int64_t LastLine() const;
     void RaiseEdge(long edge);
     void RaiseChar(std::string_view text);
     /// The selection's ends in text order.
@@ -114,9 +117,9 @@ private:
 
     const ZQTextViewerModel& m_model;
     ZQTextViewerEvents* m_events = nullptr;
-    int m_line = 0;
+    std::int64_t m_line = 0;
     int m_column = 0;
-    int m_top = 0;
+    std::int64_t m_top = 0;
     int m_pageSize = 25;
     bool m_selecting = false;
     ZQTextPoint m_anchor;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -18,12 +19,12 @@ using Model = ZQTextViewerModel;
 // line.
 constexpr std::size_t kMaxBlock = std::size_t{64} << 10;
 
-// A recipe: the part of the file, and where its display line starts in
-// the part's text (decoded, a part of at most kMaxBlock + 1 bytes takes
-// at most three times as many).
-constexpr int kRecipePosBits = 18;
-constexpr std::uint64_t kRecipePosMask = (std::uint64_t{1} << kRecipePosBits) - 1;
-constexpr std::uint64_t kMaxRecipePart = ZQTextViewerLines::kMaxRecipe >> kRecipePosBits;
+// A mark: the part of the file, and where its display line starts in the
+// part's text (decoded, a part of at most kMaxBlock + 1 bytes takes at
+// most three times as many).
+constexpr int kMarkPosBits = 20;
+constexpr std::uint64_t kMarkPosMask = (std::uint64_t{1} << kMarkPosBits) - 1;
+static_assert(3 * (kMaxBlock + 1) + 3 < kMarkPosMask, "a position in a part's text fits its bits");
 
 // A part: where it starts in the file, its decoding and its JIS mode.
 constexpr int kPartDecodingShift = 48;
@@ -58,8 +59,14 @@ std::size_t PrintableRunEnd(std::string_view text, std::size_t pos, std::size_t 
         const std::uint64_t below = (word - 0x20 * kOnes) & ~word & kHighBits;
         const std::uint64_t del = word ^ (0x7F * kOnes);
         const std::uint64_t isDel = (del - kOnes) & ~del & kHighBits;
-        if ((below | isDel | (word & kHighBits)) != 0)
-            break;
+        const std::uint64_t stops = below | isDel | (word & kHighBits);
+        if (stops == 0)
+            continue;
+        // The lowest marked byte is the first that stops the run (marks
+        // after it may be wrong, by a borrow).
+        if constexpr (std::endian::native == std::endian::little)
+            return pos + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        break;
     }
     while (pos < limit && IsPrintableAscii(text[pos]))
         ++pos;
@@ -242,11 +249,10 @@ void ZQTextViewerModel::Reset()
     m_column = 0;
     m_jisMode.clear();
     m_parts.clear();
+    m_parts.shrink_to_fit();
     m_partsEnd = 0;
     m_decodedParts = {};
-    ForgetRebuilt();
     m_source.Rewind();
-    m_lines.SetText(m_source.View());
 }
 
 void ZQTextViewerModel::Close()
@@ -261,7 +267,6 @@ void ZQTextViewerModel::Close()
     m_parts.clear();
     m_parts.shrink_to_fit();
     m_decodedParts = {};
-    ForgetRebuilt();
     m_done = true;
 }
 
@@ -270,7 +275,7 @@ void ZQTextViewerModel::Step()
     if (m_done)
         return;
     // The last line may grow.
-    ForgetRebuilt();
+    m_lines.ForgetKept();
     int added = 0;
     for (;;) {
         if (m_textPos >= m_text.size() && !Decode()) {
@@ -293,32 +298,28 @@ void ZQTextViewerModel::StepToEnd()
         Step();
 }
 
-int ZQTextViewerModel::GetLineCount() const
+std::int64_t ZQTextViewerModel::GetLineCount() const
 {
-    return static_cast<int>(m_lines.Count());
+    return m_lines.Count();
 }
 
-std::string_view ZQTextViewerModel::GetLine(int index) const
+std::string_view ZQTextViewerModel::GetLine(std::int64_t index) const
 {
-    if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
+    if (index < 0 || index >= TextLineCount())
         return {};
-    const std::uint64_t recipe = m_lines.RecipeOf(static_cast<std::size_t>(index));
-    if (recipe != ZQTextViewerLines::kNoRecipe)
-        return Rebuilt(index, recipe);
-    return m_lines.Line(static_cast<std::size_t>(index));
+    return GroupOf(index).Line(index);
 }
 
-bool ZQTextViewerModel::IsEndOfFileLine(int index) const
+bool ZQTextViewerModel::IsEndOfFileLine(std::int64_t index) const
 {
     return m_closed && index == GetLineCount() - 1;
 }
 
-bool ZQTextViewerModel::EndsSourceLine(int index) const
+bool ZQTextViewerModel::EndsSourceLine(std::int64_t index) const
 {
-    if (index < 0 || index >= GetLineCount() || IsEndOfFileLine(index))
+    if (index < 0 || index >= TextLineCount())
         return false;
-    // A line is broken only once it has reached the line width.
-    return ZQTextWidth::Columns(GetLine(index)) < m_colPerLine;
+    return !GroupOf(index).Wraps(index);
 }
 
 void ZQTextViewerModel::SetTabSize(int width)
@@ -368,24 +369,40 @@ bool ZQTextViewerModel::DecodeUndecided()
 {
     const std::size_t end = NextPart();
     const std::string_view bytes = m_source.Available().substr(0, end);
-    // Lines before the first one that can tell the decodings apart read
-    // the same in all of them.
-    const std::size_t telling = FirstTellingByte(bytes);
-    const std::size_t lineStart =
-        telling == std::string_view::npos ? end : telling == 0 ? 0 : bytes.find_last_of(kLineEnds, telling - 1) + 1;
-    if (lineStart > 0) {
-        UseFileBytes(bytes.substr(0, lineStart));
-        m_source.Take(lineStart);
-        return true;
+    // Lines that do not tell the decodings apart read as Shift_JIS; they go
+    // in one part up to the first line that does, which decides.
+    std::size_t undecided = 0;
+    bool highBytes = false;
+    while (undecided < end) {
+        const std::size_t telling = FirstTellingByte(bytes.substr(undecided));
+        if (telling == std::string_view::npos) {
+            undecided = end;
+            break;
+        }
+        const std::size_t at = undecided + telling;
+        const std::size_t lineStart = at == 0 ? 0 : bytes.find_last_of(kLineEnds, at - 1) + 1;
+        const std::size_t firstLine = FirstLine(bytes.substr(lineStart));
+        const std::size_t lineEnd = firstLine == 0 ? end : lineStart + firstLine;
+        const std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
+        const int guess = GuessDecoding(line);
+        if (guess != kDecodeAuto && lineStart > 0) {
+            undecided = lineStart;
+            break;
+        }
+        if (guess != kDecodeAuto) {
+            m_decoding = guess;
+            DecodeInto(bytes.substr(0, lineEnd), m_decoding);
+            m_source.Take(lineEnd);
+            return true;
+        }
+        highBytes = highBytes || !IsSevenBit(line);
+        undecided = lineEnd;
     }
-    std::size_t lineEnd = FirstLine(bytes);
-    if (lineEnd == 0)
-        lineEnd = end;
-    const std::string_view line = bytes.substr(0, lineEnd);
-    if (const int guess = GuessDecoding(line); guess != kDecodeAuto)
-        m_decoding = guess;
-    DecodeInto(line, m_decoding == kDecodeAuto ? kDecodeShiftJis : m_decoding);
-    m_source.Take(lineEnd);
+    if (highBytes)
+        DecodeInto(bytes.substr(0, undecided), kDecodeShiftJis);
+    else
+        UseFileBytes(bytes.substr(0, undecided));
+    m_source.Take(undecided);
     return true;
 }
 
@@ -494,28 +511,23 @@ std::size_t ZQTextViewerModel::LineEndAfter(std::string_view bytes, std::size_t 
 
 void ZQTextViewerModel::StartDisplayLine(std::size_t pos)
 {
-    // A display line holds less than the line width plus one tab or one
-    // character, and no character takes more than four bytes a column.
-    m_lines.StartLine(4 * static_cast<std::size_t>(m_colPerLine + kMaxTabWidth), RecipeAt(pos));
+    m_lines.Add(MarkAt(pos));
     m_column = 0;
 }
 
-std::uint64_t ZQTextViewerModel::RecipeAt(std::size_t pos) const
+std::uint64_t ZQTextViewerModel::MarkAt(std::size_t pos) const
 {
-    // Without a view there is nothing to rebuild from.
-    if (m_source.View().empty() || m_parts.empty() || m_parts.size() - 1 > kMaxRecipePart || pos > kRecipePosMask)
-        return ZQTextViewerLines::kNoRecipe;
-    return static_cast<std::uint64_t>(m_parts.size() - 1) << kRecipePosBits | pos;
+    return static_cast<std::uint64_t>(m_parts.size() - 1) << kMarkPosBits | pos;
 }
 
-// The layout of the file: display lines go to the lines, the file's bytes
-// shown as they are by where they are.
+// Preparing the file: only where display lines start is kept.
 struct ZQTextViewerModel::FileSink {
     ZQTextViewerModel& model;
     int lines = 0;
 
-    void Show(std::size_t from, std::size_t to) { model.Show(from, to); }
-    void Append(std::string_view bytes) { model.m_lines.Append(bytes); }
+    static void Show(std::size_t /*from*/, std::size_t /*to*/) {}
+    static void Append(std::string_view /*bytes*/) {}
+    static bool Stopped() { return false; }
     bool Wrap(std::size_t pos)
     {
         model.StartDisplayLine(pos);
@@ -524,10 +536,16 @@ struct ZQTextViewerModel::FileSink {
     }
 };
 
-// The layout of one display line again, into a string.
-struct ZQTextViewerModel::RebuildSink {
+// Laying out a group of lines again, into the kept group's text. It stops
+// after the lines the group has, and once the last of them has all it can
+// hold.
+struct ZQTextViewerModel::GroupSink {
+    ZQTextViewerLines::Group& group;
+    std::size_t lines;
     std::string_view text;
-    std::string& line;
+    std::size_t lineStart = 0;
+    /// The last line has all it can hold.
+    bool full = false;
 
     void Show(std::size_t from, std::size_t to)
     {
@@ -537,9 +555,25 @@ struct ZQTextViewerModel::RebuildSink {
     void Append(std::string_view bytes)
     {
         constexpr std::size_t kMost = ZQTextViewerLines::kMaxLineBytes;
-        line.append(bytes.substr(0, kMost - std::min(line.size(), kMost)));
+        const std::size_t length = group.text.size() - lineStart;
+        if (length + bytes.size() >= kMost) {
+            bytes = bytes.substr(0, kMost - std::min(length, kMost));
+            full = group.ends.size() + 1 == lines;
+        }
+        group.text.append(bytes);
     }
-    bool Wrap(std::size_t /*pos*/) { return false; }
+    bool Stopped() const { return full; }
+    bool Wrap(std::size_t /*pos*/) { return EndLine(true); }
+    /// Ends the line, which `wraps` into the next or ends its source line;
+    /// false when it was the group's last.
+    bool EndLine(bool wraps)
+    {
+        group.ends.push_back(static_cast<std::uint32_t>(group.text.size()));
+        group.wraps.push_back(wraps);
+        lineStart = group.text.size();
+        return group.ends.size() < lines;
+    }
+    bool Full() const { return group.ends.size() >= lines || full; }
 };
 
 int ZQTextViewerModel::LayOutLine()
@@ -614,85 +648,72 @@ ZQTextViewerModel::LaidOut ZQTextViewerModel::LayOut(std::string_view text, std:
             if (!sink.Wrap(pos))
                 return {pos, true};
             column = 0;
+        } else if (sink.Stopped()) {
+            return {pos, true};
         }
     }
     sink.Show(shown, pos);
     return {pos, false};
 }
 
-std::string_view ZQTextViewerModel::Rebuilt(int index, std::uint64_t recipe) const
+const ZQTextViewerLines::Group& ZQTextViewerModel::GroupOf(std::int64_t index) const
 {
-    // Lines are kept in turn; one kept long ago is kept again as the
-    // newest, so that every line handed out outlives kKeptLines / 2 more.
-    // Looked for from the newest: a reader mostly asks for a line again
-    // soon.
-    const KeptLine* found = nullptr;
-    // Most lines asked for are not kept: a glance at the indices alone
-    // tells.
-    const bool mayBeKept = std::find(m_keptIndex.begin(), m_keptIndex.end(), index) != m_keptIndex.end();
-    for (std::uint64_t age = 0; mayBeKept && age < kKeptLines && age < m_keptCount; ++age) {
-        const KeptLine& kept = m_kept[(m_keptCount - 1 - age) % kKeptLines];
-        if (kept.kept == 0)
-            break;
-        if (kept.index == index) {
-            if (age < kKeptLines / 2)
-                return kept.text;
-            found = &kept;
-            break;
-        }
-    }
-    KeptLine& slot = m_kept[m_keptCount % kKeptLines];
-    if (found == nullptr)
-        RebuildLine(recipe, slot.text);
-    else if (found != &slot)
-        slot.text = found->text;
-    slot.index = index;
-    m_keptIndex[m_keptCount % kKeptLines] = index;
-    slot.kept = ++m_keptCount;
-    return slot.text;
+    if (const ZQTextViewerLines::Group* kept = m_lines.Kept(index))
+        return *kept;
+    return LayOutGroup(index);
 }
 
-void ZQTextViewerModel::RebuildLine(std::uint64_t recipe, std::string& line) const
+const ZQTextViewerLines::Group& ZQTextViewerModel::LayOutGroup(std::int64_t index) const
 {
-    line.clear();
+    ZQTextViewerLines::Group& group = m_lines.KeepNew(index);
+    const std::int64_t lines = std::min(ZQTextViewerLines::kLinesPerGroup, TextLineCount() - group.first);
+    GroupSink sink{group, static_cast<std::size_t>(lines), {}, 0, false};
+    const std::uint64_t mark = m_lines.MarkOf(index);
+    auto part = static_cast<std::size_t>(mark >> kMarkPosBits);
+    auto pos = static_cast<std::size_t>(mark & kMarkPosMask);
     int column = 0;
-    std::size_t pos = static_cast<std::size_t>(recipe & kRecipePosMask);
-    // A display line may go on into the next part: a long line is laid out
-    // in pieces.
-    for (auto part = static_cast<std::size_t>(recipe >> kRecipePosBits); part < m_parts.size(); ++part, pos = 0) {
-        const std::string_view text = PartText(part);
-        RebuildSink sink{text, line};
-        if (LayOut(text, std::min(pos, text.size()), column, sink).ended)
-            break;
+    // As the file was prepared: a display line may go on into the next part
+    // (a long line is laid out in pieces), and a line that ends where its
+    // part does is followed by one in the next part.
+    while (part < m_parts.size() && !sink.Full()) {
+        sink.text = PartText(part);
+        const LaidOut laidOut = LayOut(sink.text, std::min(pos, sink.text.size()), column, sink);
+        pos = laidOut.pos;
+        if (laidOut.ended && !sink.Full()) {
+            if (!sink.EndLine(false))
+                break;
+            column = 0;
+            if (pos < sink.text.size())
+                continue;
+        }
+        ++part;
+        pos = 0;
     }
+    if (group.ends.size() < sink.lines)
+        sink.EndLine(false);
+    return group;
 }
 
 std::string_view ZQTextViewerModel::PartText(std::size_t part) const
 {
     const std::uint64_t entry = m_parts[part];
+    const int decoding = static_cast<int>(entry >> kPartDecodingShift & 0xF);
     const std::uint64_t start = entry & kPartOffsetMask;
     const std::uint64_t end = part + 1 < m_parts.size() ? m_parts[part + 1] & kPartOffsetMask : m_partsEnd;
+    const auto size = static_cast<std::size_t>(end - start);
     const std::string_view view = m_source.View();
-    const std::string_view bytes = start >= view.size() ? std::string_view()
-                                                        : view.substr(static_cast<std::size_t>(start),
-                                                                      static_cast<std::size_t>(end - start));
-    const int decoding = static_cast<int>(entry >> kPartDecodingShift & 0xF);
-    if (decoding == kDecodeAuto)
-        return bytes;
+    if (decoding == kDecodeAuto && !view.empty())
+        return start >= view.size() ? std::string_view() : view.substr(static_cast<std::size_t>(start), size);
     for (const DecodedPart& decoded : m_decodedParts)
         if (decoded.part == part)
             return decoded.text;
     DecodedPart& slot = m_decodedParts[m_nextDecoded];
     m_nextDecoded = (m_nextDecoded + 1) % m_decodedParts.size();
     slot.part = part;
-    slot.text = DecodePart(bytes, decoding, static_cast<int>(entry >> kPartModeShift & 0xF));
+    const std::string_view bytes = m_source.Bytes(start, size, slot.text);
+    if (decoding != kDecodeAuto)
+        slot.text = DecodePart(bytes, decoding, static_cast<int>(entry >> kPartModeShift & 0xF));
     return slot.text;
-}
-
-void ZQTextViewerModel::ForgetRebuilt() const
-{
-    for (KeptLine& kept : m_kept)
-        kept.kept = 0;
 }
 
 int ZQTextViewerModel::ColumnsOf(char32_t code) const
@@ -707,35 +728,22 @@ int ZQTextViewerModel::ColumnsOf(char32_t code) const
     return columns;
 }
 
-void ZQTextViewerModel::Show(std::size_t from, std::size_t to)
-{
-    if (from == to)
-        return;
-    const std::string_view bytes = m_text.substr(from, to - from);
-    if (m_textInFile)
-        m_lines.Keep(m_textOffset + from, bytes);
-    else
-        m_lines.Append(bytes);
-}
-
 void ZQTextViewerModel::UseFileBytes(std::string_view bytes)
 {
     AddPart(bytes, kDecodeAuto, 0);
     m_text = bytes;
-    m_textOffset = m_source.FileOffsetOf(bytes.data());
-    m_textInFile = true;
 }
 
 void ZQTextViewerModel::UseDecoded()
 {
     m_text = m_decoded;
-    m_textInFile = false;
 }
 
 void ZQTextViewerModel::Finish()
 {
     if (m_lines.Count() > 0) {
-        m_lines.CloseLast();
+        // The end-of-file line, which has no text.
+        m_lines.Add(0);
         m_closed = true;
     }
     m_done = true;

@@ -7,17 +7,17 @@
 // shown in caret notation ("^A"). The work is done in steps, so that the
 // viewer shows the first page at once while the rest is prepared.
 //
-// A display line that shows the file's bytes as they are points into a
-// view of the file instead of holding a copy. A line that had to be
-// changed (decoded, tabs expanded, caret pairs) keeps only where it starts:
-// the part of the file it was decoded from (with the decoding and the JIS
-// mode the part starts in) and where in that part's text; it is laid out
-// again from the view when it is read, and the last lines read are kept.
-// So the lines cost their index (8 bytes a display line, 8 a part of the
-// file) and a bounded store, whatever the file holds. Only where the file
-// cannot be mapped are such lines copied. Should another program cut the
-// file short meanwhile, what a line showed of the lost part reads as zero
-// bytes, never as a fault, until the file is prepared again.
+// The model keeps no line's text: only how many display lines there are
+// and, for every group of them, where the first one starts (the part of
+// the file it was decoded from, with the decoding and the JIS mode the
+// part starts in, and where in that part's text). A line is laid out again
+// from the file's view when it is read, together with the rest of its
+// group, and the groups read last are kept. So memory stays a small part
+// of the file whatever it holds, also for a file of nothing but line ends
+// (ZQTextViewerLines). Where the file cannot be mapped, the parts are read
+// again instead. Should another program cut the file short meanwhile, its
+// lost part reads as zero bytes, never as a fault, until the file is
+// prepared again.
 //
 // Line ends are LF, CR LF and a lone CR; in LF CR the CR begins the next
 // line. After the whole file has been prepared one more entry follows the
@@ -49,8 +49,8 @@ public:
     /// Step ends once it has added this many display lines.
     static constexpr int kLinesPerStep = 256;
 
-    /// Rebuilt lines kept.
-    static constexpr int kKeptLines = 64;
+    /// The text of a line stays while this many other lines are read.
+    static constexpr std::size_t kReadLinesKept = ZQTextViewerLines::kKeptGroups - 1;
 
     static constexpr int kMaxLineWidth = 1024;
     static constexpr int kMaxTabWidth = 32;
@@ -76,18 +76,19 @@ public:
     void Close();
 
     bool IsDone() const { return m_done; }
-    /// The display lines, with the end-of-file line once done.
-    int GetLineCount() const;
+    /// The display lines, with the end-of-file line once done. More than
+    /// an int holds: a file of 2 GB of line ends has 2^31 lines.
+    std::int64_t GetLineCount() const;
     /// The text of display line `index`; empty outside the lines and for
     /// the end-of-file line. Valid until the next Step, Reset or Close, and
-    /// while no more than kKeptLines / 2 other lines are asked for.
-    std::string_view GetLine(int index) const;
+    /// while no more than kReadLinesKept other lines are asked for.
+    std::string_view GetLine(std::int64_t index) const;
     /// True for the end-of-file line.
-    bool IsEndOfFileLine(int index) const;
-    /// True when the source line ends with display line `index` (it is
-    /// narrower than the line width); false for a line that wraps into the
-    /// next and for the end-of-file line.
-    bool EndsSourceLine(int index) const;
+    bool IsEndOfFileLine(std::int64_t index) const;
+    /// True when the source line ends with display line `index`; false for
+    /// a line that wraps into the next (it has reached the line width) and
+    /// for the end-of-file line.
+    bool EndsSourceLine(std::int64_t index) const;
 
     /// Clamped to 1..kMaxTabWidth. Takes effect at the next Reset.
     void SetTabSize(int width);
@@ -113,19 +114,13 @@ public:
 private:
     struct LaidOut {
         std::size_t pos;
-        /// The display line has ended: at a line end, or at the line width
-        /// where the sink stops there.
+        /// The display line has ended: at a line end, or where the sink
+        /// stops.
         bool ended;
     };
     /// Where the layout puts what it shows; see LayOut.
     struct FileSink;
-    struct RebuildSink;
-    struct KeptLine {
-        int index = -1;
-        /// When it was kept, counted in lines kept; 0: empty.
-        std::uint64_t kept = 0;
-        std::string text;
-    };
+    struct GroupSink;
     struct DecodedPart {
         std::size_t part = SIZE_MAX;
         std::string text;
@@ -157,27 +152,21 @@ private:
     /// or of a display line where the sink stops there.
     template <class Sink>
     LaidOut LayOut(std::string_view text, std::size_t pos, int& column, Sink& sink) const;
-    /// Line `index`, rebuilt from `recipe` or kept since it was.
-    std::string_view Rebuilt(int index, std::uint64_t recipe) const;
-    void RebuildLine(std::uint64_t recipe, std::string& line) const;
-    /// The text of part `part`; valid until the next part is asked for.
+    /// The group of lines that holds line `index`, kept or laid out again.
+    const ZQTextViewerLines::Group& GroupOf(std::int64_t index) const;
+    const ZQTextViewerLines::Group& LayOutGroup(std::int64_t index) const;
+    /// The lines before the end-of-file line.
+    std::int64_t TextLineCount() const { return m_lines.Count() - (m_closed ? 1 : 0); }
+    /// The text of part `part`; valid until the part after the next is
+    /// asked for.
     std::string_view PartText(std::size_t part) const;
-    /// The recipe for a display line that starts at `pos` of the text.
-    std::uint64_t RecipeAt(std::size_t pos) const;
+    /// The mark of a display line that starts at `pos` of the text.
+    std::uint64_t MarkAt(std::size_t pos) const;
     void AddPart(std::string_view bytes, int decoding, int mode);
-    void ForgetRebuilt() const;
-    static std::array<int, kKeptLines> MakeNoKeptIndex()
-    {
-        std::array<int, kKeptLines> none;
-        none.fill(-1);
-        return none;
-    }
     /// ZQTextWidth's columns of a character, kept for the basic plane: the
     /// width table answers behind a once-only check at every call, and a
     /// text has few distinct characters.
     int ColumnsOf(char32_t code) const;
-    /// Adds text from `from` to `to`, shown as it is, to the display line.
-    void Show(std::size_t from, std::size_t to);
     void UseFileBytes(std::string_view bytes);
     void UseDecoded();
     void StartDisplayLine(std::size_t pos);
@@ -195,12 +184,9 @@ private:
     ZQTextViewerLines m_lines;
 
     /// Text not laid out yet, and how far it has been: the file's own
-    /// bytes where they need no decoding (m_textInFile; at m_textOffset in
-    /// the file), else m_decoded.
+    /// bytes where they need no decoding, else m_decoded.
     std::string_view m_text;
     std::size_t m_textPos = 0;
-    bool m_textInFile = false;
-    std::uint64_t m_textOffset = 0;
     std::string m_decoded;
     /// Columns of the basic plane's characters; 0 where not asked yet.
     static constexpr char32_t kBasicPlane = 0x10000;
@@ -216,11 +202,8 @@ private:
     std::vector<std::uint64_t> m_parts;
     /// Where the last part ends in the file.
     std::uint64_t m_partsEnd = 0;
-    mutable std::array<KeptLine, kKeptLines> m_kept;
-    mutable std::uint64_t m_keptCount = 0;
-    /// The index of each kept line, by slot; -1 where none.
-    mutable std::array<int, kKeptLines> m_keptIndex = MakeNoKeptIndex();
-    /// The last two parts decoded for rebuilding.
+    /// The last two parts decoded, or read where there is no view, for
+    /// laying out again.
     mutable std::array<DecodedPart, 2> m_decodedParts;
     mutable std::size_t m_nextDecoded = 0;
 };

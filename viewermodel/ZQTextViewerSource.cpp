@@ -104,6 +104,25 @@ bool ZQTextViewerSource::ReadMore()
     return got != 0;
 }
 
+std::string_view ZQTextViewerSource::Bytes(std::uint64_t offset, std::size_t size, std::string& buffer) const
+{
+    offset = std::min(offset, m_size);
+    size = static_cast<std::size_t>(std::min<std::uint64_t>(size, m_size - offset));
+    if (m_view != nullptr)
+        return std::string_view(m_view, m_viewSize).substr(static_cast<std::size_t>(offset), size);
+    buffer.assign(size, '\0');
+    if (plat::SetFilePointerEx(m_file, static_cast<plat::LONGLONG>(offset), nullptr, plat::FILE_BEGIN)) {
+        for (std::size_t got = 0; got < size;) {
+            plat::DWORD read = 0;
+            if (!plat::ReadFile(m_file, buffer.data() + got, static_cast<plat::DWORD>(size - got), &read) || read == 0)
+                break;
+            got += read;
+        }
+    }
+    plat::SetFilePointerEx(m_file, static_cast<plat::LONGLONG>(m_read), nullptr, plat::FILE_BEGIN);
+    return buffer;
+}
+
 void ZQTextViewerSource::Take(std::size_t count)
 {
     m_taken = std::min(m_taken + count, m_filled);

@@ -7,12 +7,12 @@
 // simply ends early.
 //
 // Beside the reads, the file is mapped where the system can (see View), so
-// that the viewer's lines can point into the file instead of holding
-// copies. The layout still reads: copying from the system's cache in
-// large steps costs less than the first touch of each small page of a
-// view (on a virtual machine, 100 MB read in about 37 ms against about
-// 65 ms touched through a view), and the view's pages are then touched
-// only where lines are shown or searched.
+// that the lines shown or searched are laid out again from where the
+// file lies instead of from copies. Preparing still reads: copying from
+// the system's cache in large steps costs less than the first touch of
+// each small page of a view (on a virtual machine, 100 MB read in about
+// 37 ms against about 65 ms touched through a view), and the view's pages
+// are then touched only where lines are shown or searched.
 //
 // Owned by its model; one thread.
 
@@ -46,6 +46,11 @@ public:
     /// Stays until Rewind or Close. A file cut short meanwhile reads as
     /// zeros beyond its new end, never as a fault (plat::MapViewOfFile).
     std::string_view View() const { return {m_view, m_viewSize}; }
+    /// `size` bytes of the file from `offset` (within the size): in the
+    /// view, or where there is none read into `buffer`, without moving
+    /// where ReadMore goes on. What the file no longer holds reads as zero
+    /// bytes.
+    std::string_view Bytes(std::uint64_t offset, std::size_t size, std::string& buffer) const;
     /// Where the file holds a byte of Available().
     std::uint64_t FileOffsetOf(const char* available) const
     {

@@ -12,8 +12,11 @@
 #include "workers/ZQCommandSlot.h"
 #include "platform/FileApi.h"
 #include "platform/FileReplace.h"
+#include "platform/ShellFolders.h"
+#include "platform/TimeApi.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -22,6 +25,9 @@ constexpr int kRunning = 3;
 /// One second in FILETIME units: a copy must be newer than its member by
 /// more than this to count as changed (archives keep two-second times).
 constexpr std::uint64_t kChangeSlack = 10'000'000;
+/// A member name no archive holds, without wildcards: a command naming it
+/// alone takes nothing out.
+constexpr const char* kNoMember = ".zqy-no-such-member";
 constexpr plat::DWORD kMemberAttributes = plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN |
                                           plat::FILE_ATTRIBUTE_SYSTEM | plat::FILE_ATTRIBUTE_DIRECTORY |
                                           plat::FILE_ATTRIBUTE_ARCHIVE;
@@ -52,6 +58,54 @@ bool StaysInside(std::string_view name)
             return true;
         name.remove_prefix(end + 1);
     }
+}
+
+// ("docs\a.txt", "docs") ⇒ true; ("docs", "docs"), ("docs2\a.txt", "docs") ⇒ false.
+bool IsInside(const std::string& name, const std::string& folder)
+{
+    return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
+}
+
+// Whether `members` hold `name` or anything inside it.
+// ({"d1 x", "d1\a"}, "d1") ⇒ true; ({"d1 x"}, "d1") ⇒ false.
+bool HoldsOrInside(const std::set<std::string>& members, const std::string& name)
+{
+    const auto inside = members.lower_bound(name + "\\");
+    return members.count(name) != 0 || (inside != members.end() && inside->starts_with(name + "\\"));
+}
+
+// The library's output without its trailing line ends.
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// A folder below the user's documents (the home when there are none) for
+// the changes of `archive` that could not go back into it, named after the
+// archive and the time: "…\書庫に戻せなかった変更\a.zip 20240305-090703".
+// The runtime folder, where the extraction folders live, is emptied at
+// logout. Empty when none could be made.
+ZQPath NewKeepingFolder(const ZQPath& archive)
+{
+    std::string base = ZQPath::SetPersonalDir().GetText();
+    if (base.empty())
+        base = plat::GetSpecialFolderPath(plat::CSIDL_PROFILE);
+    if (base.empty())
+        return ZQPath();
+    plat::SYSTEMTIME now{};
+    plat::GetLocalTime(&now);
+    char stamp[80];
+    std::snprintf(stamp, sizeof stamp, " %04u%02u%02u-%02u%02u%02u", unsigned{now.wYear}, unsigned{now.wMonth},
+                  unsigned{now.wDay}, unsigned{now.wHour}, unsigned{now.wMinute}, unsigned{now.wSecond});
+    ZQPath folder(ZQPath::Join(ZQPath::Join(base, "書庫に戻せなかった変更"), archive.GetFileName() + stamp));
+    ZQPath unique;
+    if (folder.Exists() && !MakeUniqueFileName(folder, unique))
+        return ZQPath();
+    if (folder.Exists())
+        folder = unique;
+    return CreateDirectoryTree(folder) ? folder : ZQPath();
 }
 
 std::uint64_t TimeValue(const ZQFileTime& time)
@@ -97,7 +151,7 @@ int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::st
     if (!extracted)
         return kFailed;
     if (here)
-        m_extracted.insert(names.begin(), names.end());
+        m_folder->AddExtracted(names);
     return kDone;
 }
 
@@ -123,29 +177,70 @@ bool ZQArchiveFiles::Open()
 
 bool ZQArchiveFiles::Close()
 {
-    if (IsModified()) {
-        if (!UpdateArchive()) {
-            ReportFailedRepack();
-        } else if (auto* parent = dynamic_cast<ZQArchiveFiles*>(GetParent().Get())) {
-            // This archive's file lies in the parent's extraction folder: a
-            // change made to it goes back into the parent archive too.
-            if (!parent->UpdateArchive())
-                parent->ReportFailedRepack();
-        }
-    }
+    if (IsModified())
+        WriteBack();
     if (m_archiver)
         m_archiver->Release();
     m_archiver.reset();
     return true;
 }
 
-void ZQArchiveFiles::ReportFailedRepack() const
+void ZQArchiveFiles::WriteBack()
 {
-    m_folder->Keep();
-    ThreadMessageBox("書庫 " + GetArchivePath().GetText() +
-                         " に変更を書き戻せませんでした。\n変更したファイルは次のフォルダに残してあります:\n" +
-                         m_folder->GetPath().GetText(),
+    // An archive opened from inside another one lies in that one's
+    // extraction folder: a change goes back level by level, out to the
+    // archive on disk, or stops, kept and told, where a level cannot take it.
+    for (ZQArchiveFiles* level = this; level != nullptr;
+         level = dynamic_cast<ZQArchiveFiles*>(level->GetParent().Get())) {
+        if (!level->UpdateArchive()) {
+            level->KeepUnwrittenChanges();
+            return;
+        }
+    }
+}
+
+void ZQArchiveFiles::KeepUnwrittenChanges()
+{
+    std::string place;
+    {
+        std::lock_guard<std::mutex> hold(m_folder->RepackLock());
+        // Another folder object of the archive may have kept these very copies.
+        std::vector<std::pair<std::string, std::uint64_t>> changed;
+        for (const std::string& name : ChangedMembers()) {
+            const std::uint64_t written = TimeValue(GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name)));
+            if (!m_folder->IsSavedAlready(name, written))
+                changed.emplace_back(name, written);
+        }
+        if (changed.empty())
+            return;
+        place = CopyToKeepingFolder(changed);
+        if (place.empty()) {
+            m_folder->Keep();
+            place = GetRealPath().GetText();
+        }
+    }
+    const bool updatable = (GetCapabilities() & kRepackable) != 0;
+    const std::string why = updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。";
+    ThreadMessageBox("書庫 " + GetArchivePath().GetText() + " に変更を書き戻せませんでした。" +
+                         (why.empty() ? std::string() : "\n" + why) +
+                         "\n変更したファイルは次のフォルダに残してあります:\n" + place,
                      "書庫の更新", MB_OK | MB_ICONERROR);
+}
+
+std::string ZQArchiveFiles::CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies)
+{
+    const ZQPath folder = NewKeepingFolder(GetArchivePath());
+    if (folder.IsEmpty())
+        return {};
+    for (const auto& [name, written] : copies) {
+        const ZQPath kept(ZQPath::Join(folder, name));
+        if (!CreateDirectoryTree(kept.GetParent()) ||
+            !plat::CopyFile(ZQPath::Join(GetRealPath(), name), kept, plat::TRUE))
+            return {};
+    }
+    for (const auto& [name, written] : copies)
+        m_folder->NoteSaved(name, written);
+    return folder.GetText();
 }
 
 void ZQArchiveFiles::CopyFrom(const ZQFileList& other)
@@ -185,7 +280,6 @@ std::unique_ptr<ZQFileOperator> ZQArchiveFiles::SnapshotTargets() const
 void ZQArchiveFiles::ShareExtractedCopies(const ZQArchiveFiles& other)
 {
     m_folder = other.m_folder;
-    m_extracted = other.m_extracted;
 }
 
 bool ZQArchiveFiles::Reread()
@@ -248,9 +342,11 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
 {
     if (GetCount() == 0)
         ZQVirtualFiles::AddItem(NewParentEntry());
+    m_listFailed = false;
     if (!m_archiver || !GetArchivePath().Exists())
         return false;
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
+    m_listFailed = archive == nullptr;
     if (archive == nullptr)
         return false;
     const bool showHidden = ZQOptions::ShowHiddenFile;
@@ -284,7 +380,18 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
     }
     const bool closed = m_archiver->CloseArchive(archive) == 0;
     // A listing cut short by a damaged archive is no listing of it.
+    m_listFailed = found != kArchiverEndOfList;
     return closed && found == kArchiverEndOfList;
+}
+
+std::string ZQArchiveFiles::ExplainListFailure()
+{
+    if (!m_listFailed || !EnsureArchiver())
+        return {};
+    m_lastOutput.clear();
+    RunCommandLine(GetExtractOptions() + " ", GetRealPath(), {kNoMember});
+    const std::string output = Trimmed(m_lastOutput);
+    return output.substr(output.find_last_of('\n') + 1);
 }
 
 int ZQArchiveFiles::CopyTargets(const ZQFileOperator& destination)
@@ -390,7 +497,7 @@ int ZQArchiveFiles::ExtractTargetsHere()
     std::vector<std::string> missing;
     for (const std::string& name : TargetMembers()) {
         // The copy of exactly this name: one differing in case is another member's.
-        if (m_extracted.count(name) == 0 ||
+        if (!m_folder->IsExtracted(name) ||
             plat::GetFileAttributes(ZQPath::Join(GetRealPath(), name)) == plat::INVALID_FILE_ATTRIBUTES)
             missing.push_back(name);
     }
@@ -412,12 +519,13 @@ int ZQArchiveFiles::ExtractTargetsHere()
 std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(const std::vector<std::string>& names)
 {
     std::vector<std::pair<std::string, std::string>> aside;
+    const std::set<std::string> extracted = m_folder->GetExtracted();
     for (const std::string& folder : names) {
         const ZQFileItem* item = FindItem(folder);
         if (item == nullptr || !item->IsDirectory())
             continue;
-        for (const std::string& member : m_extracted) {
-            if (member.size() <= folder.size() || !member.starts_with(folder) || member[folder.size()] != '\\')
+        for (const std::string& member : extracted) {
+            if (!IsInside(member, folder))
                 continue;
             const ZQPath copy(ZQPath::Join(GetRealPath(), member));
             ZQPath kept;
@@ -581,7 +689,60 @@ bool ZQArchiveFiles::RunWithList(const std::string& line, const std::string& arg
         return false;
     const int result = RunLibrary(line + arguments + "@" + Quoted(list) + trailing);
     plat::DeleteFile(list);
+    if (!m_renames.empty())
+        CarryRenamedCopies();
     return result == kArchiverOk;
+}
+
+void ZQArchiveFiles::NoteRename(const std::string& member, const std::string& renamed)
+{
+    std::string name = renamed;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    m_renames.emplace_back(ProgramName(member), name);
+}
+
+void ZQArchiveFiles::CarryRenamedCopies()
+{
+    // Only what the archive shows renamed: the library may have refused a
+    // name it was given, or failed as a whole.
+    const std::set<std::string> members = MemberNames();
+    const std::set<std::string> extracted = m_folder->GetExtracted();
+    for (const auto& [member, renamed] : m_renames) {
+        if (!HoldsOrInside(extracted, member) || HoldsOrInside(members, member) || !HoldsOrInside(members, renamed))
+            continue;
+        const ZQPath copy(ZQPath::Join(GetRealPath(), member));
+        const ZQPath carried(ZQPath::Join(GetRealPath(), renamed));
+        const bool copied = plat::GetFileAttributes(copy) != plat::INVALID_FILE_ATTRIBUTES;
+        if (copied && !(CreateDirectoryTree(carried.GetParent()) &&
+                        plat::MoveFileEx(copy, carried, plat::MOVEFILE_REPLACE_EXISTING))) {
+            m_folder->Keep();
+            ThreadMessageBox("名前を変えた " + renamed + " の取り出してあった写しを新しい名前に移せませんでした。\n" +
+                                 copy.GetText() + " に残っています。",
+                             GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
+            continue;
+        }
+        m_folder->RenameExtracted(member, renamed);
+    }
+    m_renames.clear();
+}
+
+std::set<std::string> ZQArchiveFiles::MemberNames() const
+{
+    std::set<std::string> names;
+    const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
+    if (archive == nullptr)
+        return names;
+    ArchiveMemberInfo info{};
+    for (int found = m_archiver->FindFirst(archive, "*", &info); found == kArchiverOk;
+         found = m_archiver->FindNext(archive, &info)) {
+        info.fileName[sizeof info.fileName - 1] = '\0';
+        std::string name = ProgramName(info.fileName);
+        if (name.ends_with('\\'))
+            name.pop_back();
+        names.insert(name);
+    }
+    m_archiver->CloseArchive(archive);
+    return names;
 }
 
 std::vector<std::string> ZQArchiveFiles::TargetMembers() const
@@ -594,9 +755,8 @@ std::vector<std::string> ZQArchiveFiles::TargetMembers() const
     // A member inside a chosen folder comes with that folder: named again
     // it would be taken twice.
     const auto insideChosen = [&folders](const std::string& name) {
-        return std::any_of(folders.begin(), folders.end(), [&name](const std::string& folder) {
-            return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
-        });
+        return std::any_of(folders.begin(), folders.end(),
+                           [&name](const std::string& folder) { return IsInside(name, folder); });
     };
     std::vector<std::string> names;
     for (const int index : TargetIndexes()) {
@@ -620,7 +780,7 @@ std::vector<std::string> ZQArchiveFiles::CommandNames(const std::vector<std::str
 std::vector<std::string> ZQArchiveFiles::ChangedMembers() const
 {
     std::vector<std::string> changed;
-    for (const std::string& name : m_extracted) {
+    for (const std::string& name : m_folder->GetExtracted()) {
         const ZQFileItem* item = FindItem(name);
         if (item == nullptr || item->IsDirectory() || item->HasAttribute(plat::FILE_ATTRIBUTE_READONLY))
             continue;

@@ -8,8 +8,10 @@
 // targets into the archive's extraction folder (ZQExtractionFolder, shared
 // by every folder object of the archive and the folder's real path) and
 // then runs the ordinary operation on the copies. Members extracted this
-// way are remembered; a kind that can be updated (LZH) puts back those
-// the user changed when the folder object closes.
+// way are remembered there; a kind that can be updated (LZH) puts back
+// those the user changed when the folder object closes, through every
+// archive it lies in, and a change that cannot go back is copied to a
+// lasting folder the user is told of.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -47,6 +49,12 @@ public:
     /// Members the last read left out because their names lead outside
     /// the folder they would be extracted into.
     int GetRefusedCount() const { return m_refused; }
+    /// Why the last listing failed, in the library's words ("…\a.lzh ...
+    /// 書庫の途中が壊れています"): the library tells only when it runs a
+    /// command, so it is asked to take out a member no archive has, which
+    /// reads the archive as far as it can and writes nothing. Empty when
+    /// the listing did not fail in the library, or it said nothing.
+    std::string ExplainListFailure();
 
     /// Extracts the targets into `destination` (empty: the extraction
     /// folder) with `options` after the kind's own. Marks the folder
@@ -65,9 +73,11 @@ public:
     /// can be had.
     bool Open() override;
     /// Puts back what was changed (UpdateArchive; an archive opened from
-    /// inside another one goes back into that one too), then lets go of
-    /// the private archiver; true. When putting back fails the user is
-    /// told and the extraction folder, holding the changes, is kept.
+    /// inside another one goes back into that one, and so on outwards),
+    /// then lets go of the private archiver; true. Where a level cannot
+    /// take the change, its changed copies are copied below the user's
+    /// documents and the user is told where (failing that, the extraction
+    /// folder is kept and named).
     bool Close() override;
     /// The base copy with the extraction folder shared and the members
     /// extracted into it, whose copies may hold the user's changes.
@@ -191,6 +201,12 @@ protected:
     std::vector<std::string> TargetMembers() const;
     /// `members` as a command line names them: a folder as "dir\*.*".
     std::vector<std::string> CommandNames(const std::vector<std::string>& members) const;
+    /// The running command is to give `member` (a folder: with what is in
+    /// it) the name `renamed` (both as the library and the user spell
+    /// them). Once the command has run, the copy extracted before, which
+    /// may hold the user's changes, takes the new name too, so that it
+    /// goes back under it; only what the archive then shows renamed is carried.
+    void NoteRename(const std::string& member, const std::string& renamed);
     /// The names of the extracted members whose copies are newer than the
     /// members (by more than a second), folders and read-only ones left out.
     std::vector<std::string> ChangedMembers() const;
@@ -224,15 +240,29 @@ private:
     int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options);
     /// The command slot to state 3, then the extraction into `destination`.
     int ExtractForCommand(const ZQPath& destination);
-    /// Tells the user that the changes could not be put back and where
-    /// they were left.
-    void ReportFailedRepack() const;
+    /// UpdateArchive of this level and of each archive around it, outwards;
+    /// the first level that fails keeps its changes.
+    void WriteBack();
+    /// Copies the changed copies no other object kept yet to a new folder
+    /// below the documents and tells the user that the changes could not
+    /// be put back and where they are.
+    void KeepUnwrittenChanges();
+    /// Copies the (name, write time) copies into a new keeping folder; its
+    /// path, or empty when that failed.
+    std::string CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies);
+    /// Moves the copies of the members renamed by the last command (NoteRename).
+    void CarryRenamedCopies();
+    /// The names of all members as the archive lists them now, folders
+    /// without their trailing separator.
+    std::set<std::string> MemberNames() const;
 
     std::unique_ptr<ZQArchiver> m_archiver;
     ZQExtractionFolderPtr m_folder;
-    /// The names of the members extracted into the extraction folder.
-    std::set<std::string> m_extracted;
+    /// (member, new name) of the running rename command.
+    std::vector<std::pair<std::string, std::string>> m_renames;
     int m_refused = 0;
+    /// The library could not open the archive or list all of it.
+    bool m_listFailed = false;
     /// While a listed member is added: AddItem then leaves directory
     /// members out and lists each member's folder once.
     bool m_listing = false;

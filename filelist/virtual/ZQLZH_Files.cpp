@@ -222,6 +222,7 @@ std::int32_t ZQLZH_Files::OnRename(ArchiverWindow, const char* oldName, char* ne
         ++folder->m_failures;
         return 0;
     }
+    folder->NoteRename(oldName, question.newName);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/detail/DriveTable.h"
 
+#include "platform/detail/Errors.h"
 #include "platform/detail/HostIo.h"
 #include "platform/detail/NameMap.h"
 
@@ -8,8 +9,11 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <poll.h>
+#include <pthread.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -347,6 +351,19 @@ std::vector<DriveEntry> AssignLetters(const std::vector<MountEntry>& mounts, Let
     return drives;
 }
 
+/// The letters kept by an earlier table of this run, where `kept` says
+/// nothing of the letter or its mount point: a volume keeps its letter
+/// while the program runs even when the letter file cannot be kept.
+void KeepEarlierLetters(const LetterMap& earlier, LetterMap& kept)
+{
+    for (const auto& [letter, point] : earlier) {
+        const bool pointKnown = std::any_of(kept.begin(), kept.end(),
+                                            [&](const auto& entry) { return entry.second == point; });
+        if (!kept.count(letter) && !pointKnown)
+            kept[letter] = point;
+    }
+}
+
 std::vector<DriveEntry> DeclaredDrives(const std::string& spec)
 {
     std::vector<DriveEntry> drives = DriveTable::ParseDrivesSpec(spec);
@@ -370,20 +387,71 @@ std::string LetterFilePath()
     return {};
 }
 
-DriveTable BuildFromHost()
+DriveTable BuildFromHost(const DriveTable* earlier)
 {
     std::string mountInfo;
     ReadWholeFile("/proc/self/mountinfo", &mountInfo);
     const char* spec = std::getenv("ZQY_DRIVES");
     const std::string specText = spec ? spec : "";
     return DriveTable::Build(DriveTable::ParseMountInfo(mountInfo), spec ? &specText : nullptr,
-                             LetterFilePath());
+                             LetterFilePath(), earlier);
 }
 
-std::mutex g_tableMutex;
-std::mutex g_buildMutex;  // one build at a time, as a build may rewrite the letter file
-std::shared_ptr<const DriveTable> g_table;
-unsigned g_generation = 0;  // counts Reload() calls
+/// The table in use and what builds it.
+struct TableState {
+    std::mutex tableMutex;
+    std::mutex buildMutex;  // one build at a time, as a build may rewrite the letter file
+    std::shared_ptr<const DriveTable> table;
+    /// The table built last, dropped or not: its letters stand where the
+    /// letter file cannot be read or written.
+    std::shared_ptr<const DriveTable> lastBuilt;
+    unsigned generation = 0;  // counts the times the table was dropped
+    /// /proc/self/mountinfo, asked whether the mount table changed; -1
+    /// before the first look and where there is no /proc.
+    int mounts = -1;
+    bool mountsOpened = false;
+};
+
+TableState& State()
+{
+    static TableState state;
+    return state;
+}
+
+/// A forked child gets a descriptor of its own: a look through the shared
+/// one would take in the parent's news of a change. Only the child's one
+/// thread runs here.
+void ForgetMountsInChild()
+{
+    TableState& state = State();
+    if (state.mounts >= 0)
+        ::close(state.mounts);
+    state.mounts = -1;
+    state.mountsOpened = false;
+    state.table.reset();
+    ++state.generation;
+}
+
+/// Whether the mount table changed since the last look: the kernel marks a
+/// descriptor of /proc/self/mountinfo with POLLPRI and POLLERR once after
+/// each change, and the look takes the mark in. One system call that never
+/// waits, made once per use of the table, never per file of a folder.
+/// Opened before the first table is read, so that no change between the
+/// two goes unseen. Called with the table's lock held.
+bool MountsChanged(TableState& state)
+{
+    if (!state.mountsOpened) {
+        state.mountsOpened = true;
+        state.mounts = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+        static const bool registered = ::pthread_atfork(nullptr, nullptr, ForgetMountsInChild) == 0;
+        (void)registered;
+        return false;
+    }
+    if (state.mounts < 0)
+        return false;
+    pollfd look{state.mounts, POLLPRI, 0};
+    return RetryEintr([&] { return ::poll(&look, 1, 0); }) > 0 && (look.revents & (POLLPRI | POLLERR)) != 0;
+}
 
 }  // namespace
 
@@ -439,27 +507,37 @@ std::string NormalizeHostPath(const std::string& path)
 
 std::shared_ptr<const DriveTable> DriveTable::Current()
 {
+    TableState& state = State();
     {
-        std::lock_guard lock(g_tableMutex);
-        if (g_table)
-            return g_table;
+        std::lock_guard lock(state.tableMutex);
+        if (MountsChanged(state)) {
+            state.table.reset();
+            ++state.generation;
+        }
+        if (state.table)
+            return state.table;
     }
-    std::lock_guard build(g_buildMutex);
+    std::lock_guard build(state.buildMutex);
     for (;;) {
         unsigned generation = 0;
+        std::shared_ptr<const DriveTable> earlier;
         {
-            std::lock_guard lock(g_tableMutex);
-            if (g_table)
-                return g_table;
-            generation = g_generation;
+            std::lock_guard lock(state.tableMutex);
+            if (state.table)
+                return state.table;
+            generation = state.generation;
+            earlier = state.lastBuilt;
         }
-        auto table = std::make_shared<const DriveTable>(BuildFromHost());
-        // A Reload() during the build may have changed what the table must say.
-        std::lock_guard lock(g_tableMutex);
-        if (generation == g_generation) {
-            g_table = table;
+        auto table = std::make_shared<const DriveTable>(BuildFromHost(earlier.get()));
+        // A Reload() or a mount during the build may have changed what the
+        // table must say.
+        std::lock_guard lock(state.tableMutex);
+        state.lastBuilt = table;
+        if (generation == state.generation && !MountsChanged(state)) {
+            state.table = table;
             return table;
         }
+        ++state.generation;
     }
 }
 
@@ -467,13 +545,14 @@ void DriveTable::Reload()
 {
     // Built again on next use: a test that restores its drives need not pay
     // for (or keep letters of) a table no one reads.
-    std::lock_guard lock(g_tableMutex);
-    g_table.reset();
-    ++g_generation;
+    TableState& state = State();
+    std::lock_guard lock(state.tableMutex);
+    state.table.reset();
+    ++state.generation;
 }
 
 DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* drivesSpec,
-                             const std::string& letterFile)
+                             const std::string& letterFile, const DriveTable* earlier)
 {
     DriveTable table;
     if (drivesSpec) {
@@ -481,9 +560,12 @@ DriveTable DriveTable::Build(std::vector<MountEntry> mounts, const std::string* 
     } else {
         LetterMap kept = LoadLetters(letterFile);
         const LetterMap before = kept;
+        if (earlier)
+            KeepEarlierLetters(earlier->m_keptLetters, kept);
         table.m_drives = AssignLetters(mounts, kept);
         if (kept != before && !letterFile.empty())
             SaveLetters(letterFile, kept);
+        table.m_keptLetters = std::move(kept);
     }
     std::sort(table.m_drives.begin(), table.m_drives.end(),
               [](const DriveEntry& a, const DriveEntry& b) { return a.letter < b.letter; });

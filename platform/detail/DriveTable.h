@@ -10,11 +10,14 @@
 // ($XDG_CONFIG_HOME/vmr/drives.txt) so that it comes back with the same
 // letter. A table is immutable once built; Current() hands out the table
 // in use, and Reload() has it built again, so readers on any thread keep a
-// consistent table for as long as they hold it.
+// consistent table for as long as they hold it. Each use asks the kernel
+// whether the host's mount table changed and builds the table again when
+// it did, so a volume mounted or unmounted while the program runs is seen.
 
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,9 +60,11 @@ public:
 
     /// Builds a table over `mounts`: from `drivesSpec` when it is given,
     /// else with automatic letters, kept in and updated in `letterFile`
-    /// (a host path; empty: letters are not kept).
+    /// (a host path; empty: letters are not kept). The automatic letters
+    /// of `earlier` (a table built before in this run) hold for the mount
+    /// points and letters the letter file does not name.
     static DriveTable Build(std::vector<MountEntry> mounts, const std::string* drivesSpec,
-                            const std::string& letterFile);
+                            const std::string& letterFile, const DriveTable* earlier = nullptr);
 
     /// The lines of /proc/self/mountinfo; malformed lines are skipped.
     static std::vector<MountEntry> ParseMountInfo(const std::string& text);
@@ -96,6 +101,8 @@ public:
 private:
     std::vector<DriveEntry> m_drives;
     std::vector<MountEntry> m_mounts;
+    /// Automatic letters only: every mount point that has had a letter, by letter.
+    std::map<char, std::string> m_keptLetters;
 };
 
 /// cifs, nfs, gvfs and sshfs mounts.

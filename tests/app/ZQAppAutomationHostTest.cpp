@@ -3,6 +3,8 @@
 #include "tests/ui/mainframe/CMainFrameFixture.h"
 #include "ui/views/CFilerView.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,8 +81,10 @@ TEST_F(ZQAppAutomationHostTest, PostedChangesRunFromTheEventLoopAndTheViewsAnswe
     EXPECT_EQ(Read().panes[0].directory, "T:\\");
     EXPECT_TRUE(PumpUntil([&] { return ZQPath(Read().panes[0].directory).IsSameDirText("T:\\日本語フォルダ"); }))
         << Read().panes[0].directory;
-    automation.ChangeDir(0, "T:\\", "");
-    ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\" && !factory->IsChangingFolder(); }));
+    // A drive without its root is its root, named as every root is.
+    automation.ChangeDir(0, "T:", "");
+    ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\" && !factory->IsChangingFolder(); }))
+        << Read().panes[0].directory;
 
     automation.MoveCursor(0, "表計算.xlsx");
     automation.MoveCursor(0, "ない.txt");
@@ -109,6 +113,37 @@ TEST_F(ZQAppAutomationHostTest, PostedChangesRunFromTheEventLoopAndTheViewsAnswe
     EXPECT_EQ(automation.GetColor(kColorVirtual), 0x123456u);
     EXPECT_EQ(frame->GetFilerView(0)->GetColors().virtualBack, 0x123456u);
     EXPECT_NE(automation.GetColor(kColorBack), 0x123456u);
+}
+
+// A mark a script sets shows at once and goes with the mark, and a cursor
+// the script moves onto another page takes the page with it: the host
+// tells the view as the pane's own commands do, so nothing has to be
+// found out when the view paints.
+TEST_F(ZQAppAutomationHostTest, AScriptsMarksShowAndItsCursorTakesThePage)
+{
+    for (int file = 0; file < 200; ++file)
+        tree.Add("many/f" + std::to_string(1000 + file) + ".txt");
+    SetUpFrame();
+    ASSERT_TRUE(ShowFolder(0, "T:\\many"));
+    CFilerView* view = frame->GetFilerView(0);
+    ZQFileOperator* list = ZQFolderFactory::GetExistingInstance()->GetCurrentList(0);
+    ASSERT_NE(view, nullptr);
+    const int index = list->IndexOfName("f1002.txt");
+    list->SetCursor(index);
+    view->Redraw();
+    const QRect row = view->GetGrid().ItemRect(index);
+    const QImage unmarked = view->grab(row).toImage();
+
+    ASSERT_TRUE(automation.SetMark(0, 1));
+    EXPECT_NE(view->grab(row).toImage(), unmarked) << "the mark shows";
+    ASSERT_TRUE(automation.SetMark(0, 0));
+    EXPECT_EQ(view->grab(row).toImage(), unmarked) << "the mark went";
+
+    const int far = list->IndexOfName("f1180.txt");
+    ASSERT_FALSE(view->GetGrid().IsOnPage(far));
+    automation.MoveCursor(0, "f1180.txt");
+    ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].cursorName == "f1180.txt"; }));
+    EXPECT_TRUE(view->GetGrid().IsOnPage(far));
 }
 
 }  // namespace

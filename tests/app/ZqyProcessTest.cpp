@@ -4,6 +4,7 @@
 #include "automation/ZQAutomationNames.h"
 #include "common/ZQQuillProxy.h"
 #include "common/ZQServiceFile.h"
+#include "platform/LastError.h"
 #include "platform/Profile.h"
 #include "platform/SyncApi.h"
 #include "tests/support/ZQFakeWindow.h"
@@ -250,6 +251,43 @@ pid_t ProcessOf(const fs::path& program)
     return 0;
 }
 
+/// A session bus that reads the service files of `services`, ended with
+/// the object. The folder need not exist when the bus starts.
+class PrivateBus {
+public:
+    PrivateBus(const std::string& home, const std::string& services) : m_socket(home + "/bus")
+    {
+        const std::string config = home + "/bus.conf";
+        std::ofstream(config) << "<busconfig>\n  <type>session</type>\n  <listen>" << Address()
+                              << "</listen>\n  <servicedir>" << services
+                              << "</servicedir>\n  <policy context=\"default\">\n"
+                              << "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n    <allow eavesdrop=\"true\"/>\n"
+                              << "    <allow own=\"*\"/>\n  </policy>\n"
+                              << "  <limit name=\"service_start_timeout\">120000</limit>\n</busconfig>\n";
+        m_pid = Spawn({"dbus-daemon", "--nofork", "--config-file=" + config},
+                      EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + Address()}));
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (m_pid > 0 && !fs::exists(m_socket) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+    }
+    ~PrivateBus()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool IsListening() const { return m_pid > 0 && fs::exists(m_socket); }
+    std::string Address() const { return "unix:path=" + m_socket; }
+
+private:
+    std::string m_socket;
+    pid_t m_pid = 0;
+};
+
 // Every test has a home, a runtime folder and settings of its own (the
 // private home), and no session bus but its own: tests running side by
 // side share no instance lock, no settings file and no bus.
@@ -303,12 +341,19 @@ TEST_F(ZqyProcessTest, RegistrationWritesAndRemovesTheServiceFileAndEndsWithoutA
 TEST_F(ZqyProcessTest, ARegistrationThatFailsSaysSoAndEndsNonZero)
 {
     const std::string errors = m_home.Home() + "/stderr.txt";
-    // A file where the services folder belongs.
+    // A file where the services folder belongs: the reason is that file,
+    // never the text of success.
     fs::create_directories(ServiceFile().parent_path().parent_path());
     std::ofstream(ServiceFile().parent_path()) << "in the way";
-    Zqy reg({"/RegServer"}, {}, errors);
-    EXPECT_EQ(reg.WaitExit(60s), 1);
-    EXPECT_NE(ReadFile(errors).find("セッションバスに登録できません"), std::string::npos) << ReadFile(errors);
+    for (const char* asked : {"/REGSERVER", "-regserver"}) {
+        SCOPED_TRACE(asked);
+        Zqy reg({asked}, {}, errors);
+        EXPECT_EQ(reg.WaitExit(60s), 1);
+        const std::string told = ReadFile(errors);
+        EXPECT_NE(told.find("セッションバスに登録できません"), std::string::npos) << told;
+        EXPECT_NE(told.find(plat::FormatMessage(plat::ERROR_ALREADY_EXISTS)), std::string::npos) << told;
+        EXPECT_EQ(told.find(plat::FormatMessage(plat::ERROR_SUCCESS)), std::string::npos) << told;
+    }
 
     // A folder with something in it where the file belongs.
     fs::remove(ServiceFile().parent_path());
@@ -318,6 +363,28 @@ TEST_F(ZqyProcessTest, ARegistrationThatFailsSaysSoAndEndsNonZero)
     const std::string told = ReadFile(errors);
     EXPECT_NE(told.find("セッションバスの登録を解除できません"), std::string::npos) << told;
     EXPECT_NE(told.find("vmr.zqy.Quillzap.service"), std::string::npos) << told;
+}
+
+// A bus that runs already when the program registers knows it at once,
+// and no longer once it unregisters: the registration has the bus read
+// its service files again.
+TEST_F(ZqyProcessTest, ARegistrationIsSeenByARunningBusAtOnce)
+{
+    const PrivateBus bus(m_home.Home(), ServiceFile().parent_path().string());
+    ASSERT_TRUE(bus.IsListening());
+    const std::vector<std::string> onBus = {"DBUS_SESSION_BUS_ADDRESS=" + bus.Address()};
+    const auto activatable = [&] {
+        return RunToEnd({"sh", "-c",
+                         "dbus-send --bus='" + bus.Address() + "' --print-reply --dest=org.freedesktop.DBus "
+                         "/org/freedesktop/DBus org.freedesktop.DBus.ListActivatableNames | grep -q vmr.zqy.Quillzap"}) == 0;
+    };
+    ASSERT_FALSE(activatable());
+    Zqy reg({"-RegServer"}, onBus);
+    ASSERT_EQ(reg.WaitExit(60s), 0);
+    EXPECT_TRUE(activatable());
+    Zqy unreg({"/UnregServer"}, onBus);
+    ASSERT_EQ(unreg.WaitExit(60s), 0);
+    EXPECT_FALSE(activatable());
 }
 
 // The program, installed under a folder whose path holds a quote and
@@ -347,30 +414,9 @@ TEST_F(ZqyProcessTest, AServiceFileUnderAQuotedPathStartsTheProgramOnARealBus)
     ASSERT_EQ(reg.WaitExit(60s), 0);
     ASSERT_TRUE(fs::exists(ServiceFile()));
 
-    const std::string socket = m_home.Home() + "/bus";
-    const std::string address = "unix:path=" + socket;
-    const std::string config = m_home.Home() + "/bus.conf";
-    std::ofstream(config) << "<busconfig>\n  <type>session</type>\n  <listen>" << address
-                          << "</listen>\n  <servicedir>" << ServiceFile().parent_path().string()
-                          << "</servicedir>\n  <policy context=\"default\">\n"
-                          << "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n    <allow eavesdrop=\"true\"/>\n"
-                          << "    <allow own=\"*\"/>\n  </policy>\n"
-                          << "  <limit name=\"service_start_timeout\">120000</limit>\n</busconfig>\n";
-    const pid_t daemon = Spawn({"dbus-daemon", "--nofork", "--config-file=" + config},
-                               EnvironmentWith({"DBUS_SESSION_BUS_ADDRESS=" + address}));
-    ASSERT_GT(daemon, 0);
-    struct StopDaemon {
-        pid_t pid;
-        ~StopDaemon()
-        {
-            ::kill(pid, SIGTERM);
-            ::waitpid(pid, nullptr, 0);
-        }
-    } stopDaemon{daemon};
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!fs::exists(socket) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(fs::exists(socket));
+    const PrivateBus bus(m_home.Home(), ServiceFile().parent_path().string());
+    ASSERT_TRUE(bus.IsListening());
+    const std::string address = bus.Address();
 
     // The bus answers only once the program it started owns the name.
     EXPECT_EQ(RunToEnd({"dbus-send", "--bus=" + address, "--print-reply", "--reply-timeout=120000",

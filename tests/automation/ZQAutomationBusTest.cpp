@@ -7,6 +7,7 @@
 #include "automation/ZQAutomationNames.h"
 #include "automation/ZQAutomationObjects.h"
 #include "automation/ZQSessionBus.h"
+#include "platform/ProcessApi.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/automation/ZQFakeAutomationHost.h"
 
@@ -24,6 +25,8 @@
 
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -304,6 +307,28 @@ TEST_F(ZQAutomationBusTest, CallsAreServedWhileAModalDialogRuns)
     QTimer::singleShot(2 * kCallTimeoutMs, &dialog, &QDialog::reject);
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(answer, "C:\\ダイアログ中");
+}
+
+// One bus may serve a user's sessions on two displays. The program that
+// finds the name taken runs without it and says which process, on which
+// display, serves the scripts instead.
+TEST_F(ZQAutomationBusTest, AProgramThatFindsTheNameTakenIsToldWhoServesScripts)
+{
+    ASSERT_TRUE(m_registered);
+    m_bus.Revoke();
+    ASSERT_TRUE(m_client.registerService(ZQAutomationNames::kService));
+    std::vector<std::string> notices;
+    ZQSessionBus second(ZQAutomationNames::kService);
+    EXPECT_FALSE(second.Register([&](const std::string& text) { notices.push_back(text); }));
+    m_client.unregisterService(ZQAutomationNames::kService);
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string& notice = notices[0];
+    EXPECT_NE(notice.find(ZQAutomationNames::kService), std::string::npos) << notice;
+    EXPECT_NE(notice.find("(プロセス " + std::to_string(::getpid()) + ")"), std::string::npos) << notice;
+    const std::string display = plat::GetProcessEnvironmentVariable(static_cast<plat::DWORD>(::getpid()), "DISPLAY");
+    if (!display.empty()) {
+        EXPECT_NE(notice.find("ディスプレイ " + display + " のzq/y"), std::string::npos) << notice;
+    }
 }
 
 }  // namespace

@@ -116,31 +116,40 @@ TEST(ZQFileUtilTest, MakeUniqueFileNameStopsWhenTheNameCannotGrowOrIsCancelled)
 
 TEST(ZQFileUtilTest, CreateDirectoryTreeMakesEveryLevelOrFails)
 {
+    // A tree that cannot be made says why, as a plat call does: a file in
+    // the way is a name that exists already.
     struct Row {
         const char* path;
         bool result;
         const char* mustBeDirectory;
+        plat::DWORD error;
     };
     const Row rows[] = {
-        {"T:\\have", true, "have"},
-        {"T:\\have\\a\\b\\c", true, "have/a/b/c"},
-        {"T:\\new\\x\\", true, "new/x"},
-        {"T:\\d\\\\e", true, "d/e"},
-        {"T:\\file\\below", false, nullptr},
-        {"T:\\file", false, nullptr},
-        {"", false, nullptr},
+        {"T:\\have", true, "have", 0},
+        {"T:\\have\\a\\b\\c", true, "have/a/b/c", 0},
+        {"T:\\new\\x\\", true, "new/x", 0},
+        {"T:\\d\\\\e", true, "d/e", 0},
+        {"T:\\file\\below", false, nullptr, plat::ERROR_ALREADY_EXISTS},
+        {"T:\\file", false, nullptr, plat::ERROR_ALREADY_EXISTS},
+        {"", false, nullptr, plat::ERROR_PATH_NOT_FOUND},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
         DriveT drive({"have/", "file"});
+        plat::SetLastError(0);
         EXPECT_EQ(CreateDirectoryTree(row.path), row.result);
         if (row.mustBeDirectory) {
             EXPECT_TRUE(fs::is_directory(drive.Tree().Host(row.mustBeDirectory)));
         }
+        if (row.error != 0) {
+            EXPECT_EQ(plat::GetLastError(), row.error);
+        }
     }
     DriveT drive({});
     plat::InjectFault("CreateDirectory", plat::ERROR_ACCESS_DENIED, "locked");
+    plat::SetLastError(0);
     EXPECT_FALSE(CreateDirectoryTree("T:\\open\\locked\\deeper"));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
     plat::ClearFaults();
     EXPECT_TRUE(fs::is_directory(drive.Tree().Host("open")));
     EXPECT_FALSE(drive.Tree().Exists("open/locked"));

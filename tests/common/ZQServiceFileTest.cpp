@@ -84,6 +84,40 @@ TEST_F(ZQServiceFileTest, AProgramNoLineCanCarryWritesNothingAndSaysWhy)
     EXPECT_FALSE(fs::exists(ServiceFile()));
 }
 
+// What stands in the way of the file is named as the reason, never the
+// text of success.
+TEST_F(ZQServiceFileTest, ARegistrationThatFailsNamesItsReason)
+{
+    struct Row {
+        const char* what;
+        fs::path inTheWay;
+        bool folder;
+        bool registering;
+        plat::DWORD error;
+    };
+    const fs::path services = ServiceFile().parent_path();
+    const Row rows[] = {
+        {"the services folder a file", services, false, true, plat::ERROR_ALREADY_EXISTS},
+        {"the bus's data folder a file", services.parent_path(), false, true, plat::ERROR_ALREADY_EXISTS},
+        {"the service file a folder, registering", ServiceFile(), true, true, plat::ERROR_ACCESS_DENIED},
+        {"the service file a folder, unregistering", ServiceFile(), true, false, plat::ERROR_ACCESS_DENIED},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(services.parent_path());
+        fs::create_directories(row.inTheWay.parent_path());
+        if (row.folder)
+            fs::create_directories(row.inTheWay / "inside");
+        else
+            std::ofstream(row.inTheWay) << "in the way";
+        plat::SetLastError(0);
+        EXPECT_FALSE(row.registering ? Quillzap().Register("/usr/bin/zqy") : Quillzap().Unregister());
+        EXPECT_EQ(plat::GetLastError(), row.error);
+        const std::string text = Quillzap().FailureText(row.registering);
+        EXPECT_TRUE(text.ends_with(plat::FormatMessage(row.error))) << text;
+    }
+}
+
 TEST_F(ZQServiceFileTest, DataHomeDefaultsToTheHomeFolder)
 {
     std::string saved = std::getenv("XDG_DATA_HOME");

@@ -54,6 +54,11 @@ TEST(ZQTypedPathTest, AHostPathNoDriveHoldsGivesNothing)
     ZQScopedDrives drives({{'C', tree.Root() + "/x"}});
     EXPECT_EQ(ZQTypedPath::ToProgram("/usr"), "");
     EXPECT_EQ(ZQTypedPath::ToProgram(tree.Root() + "/x/y"), "C:\\y");
+    // Read back from settings, such a folder stays as it was stored.
+    EXPECT_EQ(ZQTypedPath::FromStored("/usr"), "/usr");
+    EXPECT_EQ(ZQTypedPath::FromStored(tree.Root() + "/x/y"), "C:\\y");
+    EXPECT_EQ(ZQTypedPath::FromStored("C:\\y"), "C:\\y");
+    EXPECT_EQ(ZQTypedPath::FromStored("C:y"), "C:y");
 }
 
 }  // namespace

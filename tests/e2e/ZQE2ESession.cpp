@@ -66,10 +66,11 @@ std::vector<char*> NullEnded(const std::vector<std::string>& strings)
 }
 
 /// Runs `argv` with `environment` (null: this process's), `displayFd` as
-/// its descriptor 3 and `outputFd` as its standard output (-1: this
+/// its descriptor 3, `outputFd` as its standard output (-1: this
+/// process's) and the file `errorFile` as its standard error (empty: this
 /// process's); its pid, 0 on failure.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* environment, int displayFd = -1,
-            int outputFd = -1)
+            int outputFd = -1, const std::string& errorFile = {})
 {
     std::vector<char*> args = NullEnded(argv);
     std::vector<char*> block = environment ? NullEnded(*environment) : std::vector<char*>();
@@ -79,6 +80,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         posix_spawn_file_actions_adddup2(&actions, displayFd, 3);
     if (outputFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, outputFd, 1);
+    if (!errorFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environment ? block.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -316,7 +319,7 @@ bool ZQE2ESession::StartProgram(const std::vector<std::string>& arguments)
     std::vector<std::string> argv{ZQY_PROGRAM};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const std::vector<std::string> environment = Environment();
-    m_program = Spawn(argv, &environment);
+    m_program = Spawn(argv, &environment, -1, -1, m_errorFile);
     if (!m_program)
         std::fprintf(stderr, "e2e: %s did not start\n", ZQY_PROGRAM);
     return m_program != 0;
@@ -951,7 +954,10 @@ bool ZQE2ESession::Quit()
 {
     const std::string question = "終了の確認";
     const std::string commands = "命令のキャンセル";
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // A command that was just ended may take a moment to wind down, and
+    // while it runs Ctrl+Q shows the command list instead of the question.
+    const auto deadline = Clock::now() + kDeadline;
+    while (Clock::now() < deadline) {
         Key("ctrl+q");
         if (!WaitFor([&] { return TitleStartingWith(question) == question || TitleStartingWith(commands) == commands; },
                      "the question or the command list"))
@@ -967,7 +973,10 @@ bool ZQE2ESession::Quit()
         Key("Escape");
         if (!WaitForNoWindow(commands))
             return false;
+        std::this_thread::sleep_for(200ms);
     }
+    std::fprintf(stderr, "e2e: a command still ran at every Ctrl+Q for %lld s\n",
+                 static_cast<long long>(kDeadline.count()));
     return false;
 }
 

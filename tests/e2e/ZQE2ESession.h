@@ -77,6 +77,9 @@ public:
     bool StartInBothPanes(const std::string& folder);
     /// False when there is no Xvfb to run: the test should skip.
     static bool CanRun();
+    /// The program's standard error goes to the end of the file at host
+    /// path `path` from the next Start on.
+    void KeepErrors(const std::string& path) { m_errorFile = path; }
     /// Maps one more drive letter for the program, to a host folder the
     /// test made, optionally followed by ":NAME" to declare its file
     /// system ("/dev/shm/x:FAT32"). Call before Start.
@@ -252,6 +255,7 @@ private:
     std::string m_displayName;
     std::string m_extraDrives;
     std::string m_pathFront;
+    std::string m_errorFile;
     int m_server = 0;
     int m_program = 0;
     std::optional<int> m_status;

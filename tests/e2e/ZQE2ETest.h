@@ -34,6 +34,17 @@ protected:
         return s.WaitForTitle("W:\\left - zq/y");
     }
 
+    /// Starts as StartOnLeftAndRight does and enters the only file of
+    /// "left", the archive `name`.
+    static bool OpenArchive(ZQE2ESession& s, const std::string& name)
+    {
+        if (!StartOnLeftAndRight(s))
+            return false;
+        s.Key("End");
+        s.Key("Return");
+        return s.WaitForTitle(s.PaneTitle("left/" + name));
+    }
+
     /// Puts a file "left/big.bin" of `size` bytes, starts as
     /// StartOnLeftAndRight does, marks the file and copies it to "right";
     /// true once the copy is being written there. The file is sparse, so

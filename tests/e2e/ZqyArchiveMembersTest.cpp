@@ -53,16 +53,6 @@ protected:
         std::sort(files.begin(), files.end());
         return files;
     }
-
-    /// Enter on the only file of "left", the archive `name`.
-    static bool OpenArchive(ZQE2ESession& s, const std::string& name)
-    {
-        if (!StartOnLeftAndRight(s))
-            return false;
-        s.Key("End");
-        s.Key("Return");
-        return s.WaitForTitle(s.PaneTitle("left/" + name));
-    }
 };
 
 TEST_F(ZqyArchiveMembersTest, DeletingOneMemberInsideAnLzhFolderKeepsItsNeighbours)

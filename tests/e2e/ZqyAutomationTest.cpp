@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -38,6 +40,36 @@ protected:
     {
         int number = -1;
         return printed && std::sscanf(printed->c_str(), "(%d", &number) == 1 ? number : -1;
+    }
+
+    /// Starts dbus-monitor on the session's private bus, also while no
+    /// program runs, for the signals of `interface`, writing what it hears
+    /// to `file` and its process id to `pidFile`. True once it listens.
+    static bool Monitor(const ZQE2ESession& s, const std::string& interface, const std::string& file,
+                        const std::string& pidFile)
+    {
+        const std::string rule = "type='signal',interface='" + interface + "'";
+        const std::string command = "timeout 600 dbus-monitor --address 'unix:path=" + s.Home() + "/bus' \"" + rule +
+                                    "\" > '" + file + "' 2>&1 & echo $! > '" + pidFile + "'";
+        if (std::system(command.c_str()) != 0)
+            return false;
+        // A monitor first hears itself get its name and give it up.
+        const auto deadline = std::chrono::steady_clock::now() + ZQE2ESession::kDeadline;
+        while (ZQE2ESession::ReadFile(file).find("NameLost") == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    /// How often `text` occurs in `heard`.
+    static int Count(const std::string& heard, const std::string& text)
+    {
+        int count = 0;
+        for (std::size_t at = heard.find(text); at != std::string::npos; at = heard.find(text, at + text.size()))
+            ++count;
+        return count;
     }
 };
 
@@ -92,6 +124,55 @@ TEST_F(ZqyAutomationTest, AScriptSteersThePanesReadsMarksAndHearsTheProgramsEven
     ASSERT_TRUE(s.Quit());
     EXPECT_TRUE(s.WaitFor([&] { return heard("._IZQControlEvents.OnZQExit ()"); }, "the exit heard"));
     s.Run({"sh", "-c", "kill $(cat '" + monitorPid + "')"});
+}
+
+// Starting the program tells scripts of no folder change: a monitor that
+// listens from before the start hears nothing until the window holds
+// still, with a fresh home and with folders restored from the last run.
+// The first change it hears is the one a script then asks for.
+TEST_F(ZqyAutomationTest, AStartTellsScriptsOfNoFolderChange)
+{
+    ZQE2ESession s({"work/", "work/sub/"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    const std::string heardFile = s.Home() + "/heard.txt";
+    const std::string pidFile = s.Home() + "/monitor.pid";
+    const auto heard = [&] { return s.ReadFile(heardFile); };
+    for (const char* start : {"fresh", "restored"}) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(Monitor(s, std::string(kService) + "._IZQListModelEvents", heardFile, pidFile));
+        ASSERT_TRUE(s.Start());
+        ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+        ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+        const std::string pane = std::to_string(FirstNumber(Call(s, "ZQListModel", "get_CurrentPane")));
+        // A folder the pane does not show: the last run may have left it
+        // in "sub".
+        const bool inSub = Call(s, "ZQListModel", "get_CurrentDirOf", {pane}) == "('W:\\\\work\\\\sub',)\n";
+        const std::string folder = inSub ? "work" : "work/sub";
+        ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {pane, Quoted(s.Host(folder))}));
+        // The program tells its changes in order: what it told at start
+        // would come before this one.
+        const std::string told = inSub ? "string \"W:\\work\"" : "string \"W:\\work\\sub\"";
+        ASSERT_TRUE(s.WaitFor([&] { return heard().find(told) != std::string::npos; }, "the script's change heard"));
+        EXPECT_EQ(Count(heard(), "member=OnDirectoryChanged"), 1) << heard();
+        ASSERT_TRUE(s.Quit());
+        EXPECT_EQ(std::system(("kill $(cat '" + pidFile + "')").c_str()), 0);
+    }
+}
+
+// A drive named without its root goes to the root, and the pane's title
+// and the script's answer name it with the root's backslash.
+TEST_F(ZqyAutomationTest, ADriveGivenWithoutItsRootIsNamedAsItsRoot)
+{
+    ZQE2ESession s({"left/", "right/"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    ASSERT_TRUE(StartOnLeftAndRight(s));
+    ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+    ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {"0", Quoted("W:")}));
+    ASSERT_TRUE(s.WaitForTitle("W:\\ - zq/y"));
+    EXPECT_EQ(Call(s, "ZQListModel", "get_CurrentDirOf", {"0"}), "('W:\\\\',)\n");
+    ASSERT_TRUE(s.Quit());
 }
 
 // A script marks two files of the active pane and clears the marks again;

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,45 @@ protected:
             return false;
         s.Key("ctrl+f");
         return s.WaitForWindow(kDialog);
+    }
+
+    /// Waits until the tray at host path `tray` holds one line for each of
+    /// `names`, each the full program path: `folder` joined with the name.
+    static bool HoldsFullPaths(ZQE2ESession& s, const std::string& tray, const std::string& folder,
+                               const std::vector<std::string>& names)
+    {
+        if (!s.WaitFor([&] { return Lines(tray) == static_cast<long>(names.size()); }, "the matches in the tray"))
+            return false;
+        const std::string lines = s.ReadFile(tray);
+        for (const std::string& name : names)
+            EXPECT_NE(lines.find(folder + "\\" + name + "\r\n"), std::string::npos) << lines;
+        return true;
+    }
+
+    /// Pictures the screen once the dialog holds still, as `shot`, and
+    /// closes the dialog.
+    static bool SaveAndClose(ZQE2ESession& s, const std::string& shot)
+    {
+        if (!s.WaitUntilStill(kDialog))
+            return false;
+        s.Save(s.Root(), shot);
+        s.Key("Escape");
+        return s.WaitForNoWindow(kDialog);
+    }
+
+    static constexpr int kFolders = 100;
+    static constexpr int kFiles = 1000;
+
+    /// Fills the work folder's "many" with kFolders folders of kFiles
+    /// ".txt" files each: a search long enough to be stopped.
+    static void MakeManyFiles(ZQE2ESession& s)
+    {
+        for (int folder = 0; folder < kFolders; ++folder) {
+            const fs::path path = fs::path(s.Host("many")) / ("d" + std::to_string(folder));
+            fs::create_directory(path);
+            for (int file = 0; file < kFiles; ++file)
+                std::ofstream(path / ("f" + std::to_string(file) + ".txt"));
+        }
     }
 
     /// Opens the search from the work folder's "start" on a private bus and
@@ -111,15 +152,9 @@ TEST_F(ZqyFileSearchTest, AFolderTypedAsAHostPathFillsATrayThePaneShows)
     std::string tray;
     ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
     ASSERT_TRUE(s.WaitFor([&] { return s.Title().find(".FTR - zq/y") != std::string::npos; }, "the tray in the pane"));
-    ASSERT_TRUE(s.WaitFor([&] { return Lines(tray) == 3; }, "three matches in the tray"));
-    const std::string lines = s.ReadFile(tray);
-    for (const std::string name : {"a b.txt", "c.txt", "sub\\d.txt"})
-        EXPECT_NE(lines.find("W:\\with space\\" + name + "\r\n"), std::string::npos) << lines;
-    EXPECT_EQ(lines.find('/'), std::string::npos) << lines;
-    ASSERT_TRUE(s.WaitUntilStill(s.Title()));
-    s.Save(s.Root(), "tray-of-a-host-folder");
-    s.Key("Escape");
-    ASSERT_TRUE(s.WaitForNoWindow(kDialog));
+    ASSERT_TRUE(HoldsFullPaths(s, tray, "W:\\with space", {"a b.txt", "c.txt", "sub\\d.txt"}));
+    EXPECT_EQ(s.ReadFile(tray).find('/'), std::string::npos) << s.ReadFile(tray);
+    ASSERT_TRUE(SaveAndClose(s, "tray-of-a-host-folder"));
 }
 
 // Escape during a long search asks whether to stop; while the question is
@@ -127,14 +162,7 @@ TEST_F(ZqyFileSearchTest, AFolderTypedAsAHostPathFillsATrayThePaneShows)
 TEST_F(ZqyFileSearchTest, WhileTheAbortQuestionIsOpenTheSearchStandsStill)
 {
     ZQE2ESession s({"start/", "many/"});
-    constexpr int kFolders = 100;
-    constexpr int kFiles = 1000;
-    for (int folder = 0; folder < kFolders; ++folder) {
-        const fs::path path = fs::path(s.Host("many")) / ("d" + std::to_string(folder));
-        fs::create_directory(path);
-        for (int file = 0; file < kFiles; ++file)
-            std::ofstream(path / ("f" + std::to_string(file) + ".txt"));
-    }
+    MakeManyFiles(s);
     ZQPrivateBus bus(s);
     ASSERT_TRUE(SearchHostFolder(s, bus, "*.txt", s.Host("many")));
     s.Key("Escape");
@@ -153,6 +181,61 @@ TEST_F(ZqyFileSearchTest, WhileTheAbortQuestionIsOpenTheSearchStandsStill)
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_LT(Lines(tray), kFolders * kFiles) << "はい ended the search";
     s.Save(s.Root(), "search-stopped");
+}
+
+// Ctrl+F in a folder, and the folder box given a name relative to it, or
+// emptied: the search walks that folder, and every line of the tray is a
+// full path, which zqy's pane can show.
+TEST_F(ZqyFileSearchTest, ARelativeOrEmptyFolderBoxFillsTheTrayWithFullPaths)
+{
+    ZQE2ESession s({"f/b2.txt", "f/other.log", "f/sub/s1.txt", "f/sub/s2.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(OpenSearch(s, "f"));
+    s.Type("*.txt");
+    s.Key("Tab");
+    s.Key("ctrl+a");
+    s.Type("sub");
+    s.Key("Return");
+
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    ASSERT_TRUE(HoldsFullPaths(s, tray, "W:\\f", {"sub\\s1.txt", "sub\\s2.txt"}));
+    ASSERT_TRUE(s.WaitUntilStill(kDialog));
+
+    // The folder box emptied: the folder the search started in.
+    s.Key("alt+d");
+    s.Key("ctrl+a");
+    s.Key("BackSpace");
+    s.Key("alt+f");
+    s.Key("Return");
+    ASSERT_TRUE(HoldsFullPaths(s, tray, "W:\\f", {"b2.txt", "sub\\s1.txt", "sub\\s2.txt"}));
+    ASSERT_TRUE(SaveAndClose(s, "tray-of-the-start-folder"));
+}
+
+// はい to the question ends the search at once, whatever zqy is doing: with
+// zqy too busy to answer (here it is stopped) the dialog is done with the
+// search, and Escape closes it.
+TEST_F(ZqyFileSearchTest, AnAbortedSearchIsDoneWithoutWaitingForZqy)
+{
+    ZQE2ESession s({"start/", "many/"});
+    MakeManyFiles(s);
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(SearchHostFolder(s, bus, "*.txt", s.Host("many")));
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty() && Lines(tray) > 0; }, "the first matches"));
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForWindow("ファイル検索"));
+    ASSERT_EQ(::kill(s.ProgramId(), SIGSTOP), 0);
+    s.Key("y");
+    const bool asked = s.WaitForNoWindow("ファイル検索");
+    s.Key("Escape");
+    const bool closed = asked && s.WaitForNoWindow(kDialog);
+    ASSERT_EQ(::kill(s.ProgramId(), SIGCONT), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(closed) << "the dialog waited for zqy";
+    EXPECT_LT(Lines(tray), kFolders * kFiles) << "はい ended the search";
 }
 
 }  // namespace

@@ -178,6 +178,62 @@ TEST_F(ZqyVexsetTest, ASettingsDialogIsTransientForZqysMainWindow)
     EXPECT_TRUE(s.WaitForNoWindow("標準テキストエディタの設定"));
 }
 
+// Two desktop sessions of one user, on two displays, share one session
+// bus. The second display's zqy runs without automation and says which
+// display's zqy serves scripts; its settings open vexset's dialog on its
+// own display, above its own window, and it takes input again once the
+// dialog is closed there. The first display sees none of it.
+TEST_F(ZqyVexsetTest, OnASecondDisplaySharingTheBusTheSettingsOpenThere)
+{
+    ZQE2ESession first({"left/a.txt"});
+    ZQPrivateBus bus(first);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(first.Start({"/D1=" + first.Host("left")}));
+    // The bus starts vexset on the first display.
+    ASSERT_TRUE(Register(first));
+    const std::optional<std::string> firstDisplay = first.Output({"sh", "-c", "printf %s \"$DISPLAY\""});
+    ASSERT_TRUE(firstDisplay.has_value());
+
+    // The same user: home, settings and bus are the first session's.
+    ZQE2ESession second({"right/b.txt"});
+    second.SetEnvironment("HOME", first.Home());
+    second.SetEnvironment("XDG_CONFIG_HOME", first.Home() + "/.config");
+    second.SetEnvironment("XDG_DATA_HOME", first.Home() + "/.local/share");
+    second.SetEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + first.Home() + "/bus");
+    const std::string errors = second.Home() + "/errors.txt";
+    second.KeepErrors(errors);
+    ASSERT_TRUE(second.Start({"/D1=" + second.Host("right")}));
+    EXPECT_TRUE(second.WaitFor(
+        [&] { return ZQE2ESession::ReadFile(errors).find("ディスプレイ " + *firstDisplay + " のzq/y") != std::string::npos; },
+        "which zqy serves scripts, told"))
+        << ZQE2ESession::ReadFile(errors);
+
+    const std::optional<std::string> secondDisplay = second.Output({"sh", "-c", "printf %s \"$DISPLAY\""});
+    ASSERT_TRUE(secondDisplay.has_value());
+    ASSERT_NE(*secondDisplay, *firstDisplay);
+    const WindowHints hints(*secondDisplay);
+    ASSERT_TRUE(hints.IsOpen());
+    const Window zqy = hints.Find(second.Title());
+    ASSERT_NE(zqy, 0u);
+
+    // Settings, then "標準テキストエディタ設定(&E)".
+    constexpr char kEditor[] = "標準テキストエディタの設定";
+    ASSERT_TRUE(OpenSettings(second, {"e"}, kEditor));
+    const Window dialog = hints.Find(kEditor);
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(hints.TransientFor(dialog), zqy);
+    EXPECT_EQ(first.TitleStartingWith(kEditor), "");
+    second.Key("Escape");
+    ASSERT_TRUE(second.WaitForNoWindow(kEditor));
+    // zqy there takes the keys again: its settings menu opens.
+    second.Key("alt+g");
+    EXPECT_TRUE(second.WaitForPopup());
+    second.Key("Escape");
+    EXPECT_TRUE(second.WaitForNoPopup());
+    EXPECT_TRUE(second.Quit());
+    EXPECT_TRUE(first.Quit());
+}
+
 // Within its idle time the server the bus started holds the instance lock:
 // a start by hand then still shows a launcher.
 TEST_F(ZqyVexsetTest, StartedByHandBesideTheServerItShowsItsLauncher)

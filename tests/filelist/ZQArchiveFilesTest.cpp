@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,10 @@ public:
     int AskSameDir(ZQSameDirQuestion&) override { return IDCANCEL; }
     int AskNewName(ZQRenameQuestion& question) override
     {
+        if (renameFolder) {
+            question.newName = renameFolder(question.currentName);
+            return IDOK;
+        }
         if (answers.empty())
             return IDCANCEL;
         question.newName = answers.front().newName;
@@ -77,6 +82,9 @@ public:
     }
 
     std::deque<Answer> answers;
+    /// When set, the new name for a name asked about (a folder's, or each
+    /// member's in it).
+    std::function<std::string(const std::string&)> renameFolder;
     Names asked;
 
 private:
@@ -170,6 +178,54 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    /// Copies the tree's file `from` to `to` dated an hour back, so that
+    /// an archive made of it and re-packed now counts as newer than the
+    /// member it was.
+    void PutOld(const std::string& from, const std::string& to)
+    {
+        fs::create_directories(fs::path(m_tree.Host(to)).parent_path());
+        fs::copy_file(m_tree.Host(from), m_tree.Host(to));
+        const std::string path = plat::FromHost(m_tree.Host(to));
+        const ZQFileTime earlier = Later(GetFileLastWriteTime(path), -3600);
+        ASSERT_TRUE(SetFileTimes(path, nullptr, nullptr, &earlier));
+    }
+
+    static std::string ReadHostFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    /// The member reached by `members` (one per level) inside the archive
+    /// host file `archive`, as libarchive reads it, written to a host file
+    /// of its own; that file's path ("" when a level lacks the member).
+    std::string MemberPath(const std::string& archive, const std::vector<const char*>& members)
+    {
+        std::string path = archive;
+        for (std::size_t level = 0; level < members.size(); ++level) {
+            const std::vector<ZQTestMember> found = ReadTestArchive(path);
+            const auto member = std::find_if(found.begin(), found.end(),
+                                             [&](const ZQTestMember& m) { return m.name == members[level]; });
+            if (member == found.end())
+                return {};
+            path = m_tree.Host("level" + std::to_string(level) + ".lzh");
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << member->contents;
+        }
+        return path;
+    }
+
+    /// The names of the file members of the archive host file `path`.
+    static Names FileNames(const std::string& path)
+    {
+        Names names;
+        for (const ZQTestMember& member : ReadTestArchive(path)) {
+            if (!member.directory)
+                names.push_back(member.name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     ZQScriptedUiService m_ui;
     ZQPrivateHome m_home;
     ZQTempTree m_tree{"dest/"};
@@ -251,7 +307,7 @@ TEST_F(ZQArchiveFilesTest, AMemberViewedAndEditedGoesBackIntoTheArchiveAtClose)
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
-TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsReportedAndItsFolderKept)
+TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsKeptInTheDocumentsAndTheUserToldWhere)
 {
     MakeArchives();
     struct Row {
@@ -261,30 +317,184 @@ TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsReportedAndItsFolderKept)
     const Row rows[] = {
         // The library fails to replace the archive.
         {"m.lzh", [this] { return Open<ZQLZH_Files>("m.lzh"); }},
-        // A kind that cannot be updated at all.
+        // Kinds that cannot be updated at all.
         {"m.zip", [this] { return Open<ZQZIP_Files>("m.zip"); }},
+        {"m.tar", [this] { return Open<ZQTarFiles>("m.tar"); }},
+        {"m.cab", [this] { return Open<ZQCabFiles>("m.cab"); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.archive);
-        std::string folderPath;
+        const std::size_t boxes = m_ui.Boxes().size();
         {
             const std::unique_ptr<ZQArchiveFiles> folder = row.open();
-            PutCursorOn(*folder, "top.txt");
+            PutCursorOn(*folder, "a\\d.txt");
             ASSERT_TRUE(folder->PrepareTargets());
-            folderPath = folder->GetRealPath();
-            Rewrite(ZQPath::Join(folderPath, "top.txt"), "mine", folder->FindItem("top.txt")->GetWriteTime(), 30);
+            const std::string copy = ZQPath::Join(folder->GetRealPath(), "a\\d.txt");
+            Rewrite(copy, "mine", folder->FindItem("a\\d.txt")->GetWriteTime(), 30);
             plat::InjectFault("MoveFileEx", plat::ERROR_ACCESS_DENIED, row.archive);
             EXPECT_TRUE(folder->Close());
             plat::ClearFaults();
         }
-        ASSERT_FALSE(m_ui.Boxes().empty());
+        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
         EXPECT_EQ(m_ui.Boxes().back().caption, "書庫の更新");
-        EXPECT_NE(m_ui.Boxes().back().text.find(folderPath), std::string::npos);
-        std::ifstream in(plat::ToHost(ZQPath::Join(folderPath, "top.txt")));
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "mine");
-        fs::remove_all(plat::ToHost(folderPath));
+        const std::string text = m_ui.Boxes().back().text;
+        EXPECT_NE(text.find("T:\\" + std::string(row.archive)), std::string::npos) << text;
+        // The runtime folder is emptied at logout: the change is kept below
+        // the documents folder, in the folder the message names, with the
+        // member's path.
+        const std::string kept = text.substr(text.rfind('\n') + 1);
+        EXPECT_TRUE(kept.starts_with(plat::FromHost(m_home.Home() + "/Documents") + "\\")) << text;
+        EXPECT_EQ(ReadHostFile(plat::ToHost(ZQPath::Join(kept, "a\\d.txt"))), "mine") << text;
     }
-    EXPECT_EQ(MemberText("m.lzh", "top.txt"), "top!");
+    EXPECT_EQ(MemberText("m.lzh", "a\\d.txt"), "dd");
+
+    // Nothing can be written below the documents: the extraction folder,
+    // holding the change, is kept where it is and named.
+    plat::InjectFault("CreateDirectory", plat::ERROR_ACCESS_DENIED, "Documents");
+    std::string folderPath;
+    {
+        const std::unique_ptr<ZQZIP_Files> folder = Open<ZQZIP_Files>("m.zip");
+        PutCursorOn(*folder, "top.txt");
+        ASSERT_TRUE(folder->PrepareTargets());
+        folderPath = folder->GetRealPath();
+        Rewrite(ZQPath::Join(folderPath, "top.txt"), "mine", folder->FindItem("top.txt")->GetWriteTime(), 30);
+        EXPECT_TRUE(folder->Close());
+    }
+    plat::ClearFaults();
+    EXPECT_TRUE(m_ui.Boxes().back().text.ends_with("\n" + folderPath)) << m_ui.Boxes().back().text;
+    EXPECT_EQ(ReadHostFile(plat::ToHost(ZQPath::Join(folderPath, "top.txt"))), "mine");
+    fs::remove_all(plat::ToHost(folderPath));
+}
+
+TEST_F(ZQArchiveFilesTest, AChangeInsideAnArchiveInAFolderOfAnotherGoesBackThroughEveryLevel)
+{
+    // inner2.lzh (a.txt, b.txt) inside a folder of an LZH archive, of a ZIP
+    // archive, and two levels down in LZH archives. Entering it, deleting
+    // a.txt and leaving level by level as BackSpace does: the folder left
+    // for is made (and its parent archive read) before the one left is let go.
+    m_tree.Add("src/in/a.txt", "a");
+    m_tree.Add("src/in/b.txt", "b");
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\src\\inner2.lzh", "T:\\src\\in", {"a.txt", "b.txt"}));
+    PutOld("src/inner2.lzh", "src/outer/sub/inner2.lzh");
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\outer.lzh", "T:\\src\\outer", {"sub\\inner2.lzh"}));
+    ASSERT_TRUE(MakeTestArchive(m_tree.Host("outer.zip"), "zip",
+                                {{"sub/inner2.lzh", m_tree.Read("src/inner2.lzh")}, {"top.txt", "top!"}}));
+    PutOld("src/inner2.lzh", "src/mid/b/inner2.lzh");
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\src\\mid.lzh", "T:\\src\\mid", {"b\\inner2.lzh"}));
+    PutOld("src/mid.lzh", "src/deep/a/mid.lzh");
+    ASSERT_TRUE(m_archivers.MakeLzh("T:\\deep.lzh", "T:\\src\\deep", {"a\\mid.lzh"}));
+
+    struct Row {
+        const char* path;                 // the inner archive, entered at once
+        std::vector<const char*> leaving; // the folders BackSpace leads to
+        std::vector<const char*> members; // the inner archive's path through the levels
+        bool written;                     // the outer archive takes the change
+    };
+    const Row rows[] = {
+        {"T:\\outer.lzh\\sub\\inner2.lzh", {"T:\\outer.lzh\\sub", "T:\\"}, {"outer.lzh", "sub/inner2.lzh"}, true},
+        {"T:\\deep.lzh\\a\\mid.lzh\\b\\inner2.lzh",
+         {"T:\\deep.lzh\\a\\mid.lzh\\b", "T:\\deep.lzh\\a", "T:\\"},
+         {"deep.lzh", "a/mid.lzh", "b/inner2.lzh"},
+         true},
+        {"T:\\outer.zip\\sub\\inner2.lzh", {"T:\\outer.zip\\sub", "T:\\"}, {"outer.zip", "sub/inner2.lzh"}, false},
+    };
+    ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        std::unique_ptr<ZQFileOperator> shown = factory.CreateFolder(row.path);
+        ASSERT_NE(dynamic_cast<ZQLZH_Files*>(shown.get()), nullptr);
+        ASSERT_TRUE(shown->Reread());
+        PutCursorOn(*shown, "a.txt");
+        {
+            const std::unique_ptr<ZQFileOperator> command = shown->SnapshotTargets();
+            ZQFakeCommandSlot slot;
+            command->SetCommandThread(nullptr, &slot);
+            m_ui.QueueAnswer(IDYES);
+            ASSERT_EQ(command->DeleteTargets(), ZQFileOperator::kDone) << slot.report.GetText();
+        }
+        // As the command starter marks the folder a command ran on.
+        shown->SetModified(true);
+        const std::size_t boxes = m_ui.Boxes().size();
+        ASSERT_TRUE(shown->Reread());
+        EXPECT_EQ(ItemNames(*shown), (Names{"..", "b.txt"}));
+        for (const char* folder : row.leaving) {
+            std::unique_ptr<ZQFileOperator> next = factory.CreateFolder(folder);
+            ASSERT_NE(next, nullptr);
+            ASSERT_TRUE(next->Reread());
+            shown->Close();
+            shown = std::move(next);
+        }
+        shown.reset();
+        factory.PurgeArchiveFolders();
+
+        const std::string inner = MemberPath(m_tree.Host(row.members[0]), {row.members.begin() + 1, row.members.end()});
+        if (row.written) {
+            EXPECT_EQ(FileNames(inner), Names{"b.txt"});
+            EXPECT_EQ(m_ui.Boxes().size(), boxes);
+            continue;
+        }
+        // The ZIP archive stays as it was; the changed inner archive is kept
+        // where the message says.
+        EXPECT_EQ(FileNames(inner), (Names{"a.txt", "b.txt"}));
+        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+        const std::string text = m_ui.Boxes().back().text;
+        EXPECT_NE(text.find("T:\\outer.zip"), std::string::npos) << text;
+        const std::string kept = text.substr(text.rfind('\n') + 1);
+        EXPECT_EQ(FileNames(plat::ToHost(ZQPath::Join(kept, "sub\\inner2.lzh"))), Names{"b.txt"}) << text;
+    }
+}
+
+TEST_F(ZQArchiveFilesTest, AnEditedMemberRenamedBeforeLeavingGoesBackUnderItsNewName)
+{
+    MakeArchives();
+    struct Row {
+        const char* member;   // edited
+        const char* renamed;  // the item renamed, given the new name
+        const char* to;
+        const char* stored;  // the member's new name as the archive stores it
+    };
+    const Row rows[] = {
+        {"top.txt", "top.txt", "renamed.txt", "renamed.txt"},
+        {"a\\d.txt", "a\\d.txt", "a\\zzz.txt", "a/zzz.txt"},
+        // The folder it is in.
+        {"a\\d.txt", "a", "z", "z/d.txt"},
+    };
+    ZQRecordingOperatorServices services;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        fs::copy_file(m_tree.Host("m.lzh"), m_tree.Host("r.lzh"), fs::copy_options::overwrite_existing);
+        std::unique_ptr<ZQLZH_Files> shown = Open<ZQLZH_Files>("r.lzh");
+        PutCursorOn(*shown, row.member);
+        ASSERT_TRUE(shown->EditTargets());
+        Rewrite(ZQPath::Join(shown->GetRealPath(), row.member), "edited", shown->FindItem(row.member)->GetWriteTime(),
+                30);
+        {
+            // F2 runs on a snapshot on a command thread.
+            PutCursorOn(*shown, row.renamed);
+            const std::unique_ptr<ZQFileOperator> command = shown->SnapshotTargets();
+            ZQFakeCommandSlot slot;
+            command->SetCommandThread(nullptr, &slot);
+            ZQScriptedClashes clashes;
+            const std::string from = row.renamed;
+            const std::string to = row.to;
+            clashes.renameFolder = [&](const std::string& name) { return to + name.substr(from.size()); };
+            ASSERT_EQ(command->RenameTargets(), ZQFileOperator::kDone) << slot.report.GetText();
+        }
+        ASSERT_TRUE(shown->Reread());
+        EXPECT_TRUE(shown->Close());
+        shown.reset();
+        const std::vector<ZQTestMember> members = ReadTestArchive(m_tree.Host("r.lzh"));
+        const auto named = [&](const std::string& name) {
+            const auto found = std::find_if(members.begin(), members.end(),
+                                            [&](const ZQTestMember& m) { return m.name == name; });
+            return found == members.end() ? std::string("(none)") : found->contents;
+        };
+        EXPECT_EQ(named(row.stored), "edited");
+        std::string old = row.member;
+        std::replace(old.begin(), old.end(), '\\', '/');
+        EXPECT_EQ(named(old), "(none)");
+        EXPECT_TRUE(m_ui.Boxes().empty());
+    }
 }
 
 TEST_F(ZQArchiveFilesTest, CopyingOutOfLzhAsksAboutEveryTakenName)
@@ -418,6 +628,9 @@ TEST_F(ZQArchiveFilesTest, AnArchiveInsideAnArchiveOpensWithTheOuterOneAsItsPare
 TEST_F(ZQArchiveFilesTest, OneExtractionFolderPerArchiveUntilNothingShowsIt)
 {
     MakeArchives();
+    // As the program has it.
+    ZQExtractionFolder::DeleteInBackground(true);
+    const std::shared_ptr<void> restore(nullptr, [](void*) { ZQExtractionFolder::DeleteInBackground(false); });
     ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
     std::unique_ptr<ZQFileOperator> first = factory.CreateFolder("T:\\m.zip");
     std::unique_ptr<ZQFileOperator> second = factory.CreateFolder("T:\\m.zip");
@@ -430,15 +643,30 @@ TEST_F(ZQArchiveFilesTest, OneExtractionFolderPerArchiveUntilNothingShowsIt)
     const fs::path folder = plat::ToHost(a.GetRealPath());
     ASSERT_TRUE(fs::is_directory(folder));
 
+    // Copies in it, as a copy out of every member leaves it.
+    ASSERT_TRUE(first->Reread());
+    first->MarkAll(true);
+    ASSERT_TRUE(first->PrepareTargets());
+    ASSERT_TRUE(fs::exists(folder / "a" / "b" / "c.txt"));
+
     first.reset();
     factory.PurgeArchiveFolders();
     EXPECT_TRUE(fs::is_directory(folder));
+    // The last holder lets go: the folder goes, on a thread of its own. A new
+    // folder object of the archive meanwhile gets a new folder, which it
+    // keeps.
     second.reset();
     factory.PurgeArchiveFolders();
-    EXPECT_FALSE(fs::exists(folder));
-    // A new folder object of the archive gets a new folder.
     std::unique_ptr<ZQFileOperator> again = factory.CreateFolder("T:\\m.zip");
-    EXPECT_NE(plat::ToHost(again->GetRealPath()), folder);
+    const fs::path newFolder = plat::ToHost(again->GetRealPath());
+    EXPECT_NE(newFolder, folder);
+    ASSERT_TRUE(again->Reread());
+    again->MarkAll(true);
+    ASSERT_TRUE(again->PrepareTargets());
+    // Turned off, as on the program's way out: what was handed over is gone.
+    ZQExtractionFolder::DeleteInBackground(false);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::exists(newFolder / "a" / "b" / "c.txt"));
 }
 
 }  // namespace

@@ -157,4 +157,16 @@ TEST_F(ZQCurrentDirProcessTest, AFirstStartOpensTheFolderTheProgramWasStartedIn)
     EXPECT_EQ(ZQCurrentDir::GetCurrentDir().GetText(), "T:\\other");
 }
 
+// Started from a folder removed since: the folder is named as it was, and
+// the folder change to it opens the nearest one that is left.
+TEST_F(ZQCurrentDirProcessTest, AFirstStartFromARemovedFolderNamesItAsItWas)
+{
+    m_tree.Add("work/sub/gone/");
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\work\\sub\\gone"));
+    ASSERT_TRUE(plat::RemoveDirectory("T:\\work\\sub\\gone"));
+    ZQCurrentDir::LoadAll();
+    EXPECT_EQ(ZQCurrentDir::GetProcessDir().GetText(), "T:\\work\\sub\\gone");
+    EXPECT_EQ(ZQCurrentDir::GetCurrentDir().GetText(), "T:\\work\\sub\\gone");
+}
+
 }  // namespace

@@ -133,13 +133,16 @@ TEST_F(ZQFileListMarks, IncrementalSearch)
 // The program holds a host name's ":" (and the other characters a path
 // cannot carry) as U+F000 plus the character and shows it as the
 // character: what the user types for it finds it.
+std::string Mapped(char c)
+{
+    const unsigned code = 0xF000u + static_cast<unsigned char>(c);
+    return std::string{static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                       static_cast<char>(0x80 | (code & 0x3F))};
+}
+
 TEST(ZQFileListSearch, ATypedCharacterFindsTheMappedOneShownForIt)
 {
-    const auto mapped = [](char c) {
-        const unsigned code = 0xF000u + static_cast<unsigned char>(c);
-        return std::string{static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-                           static_cast<char>(0x80 | (code & 0x3F))};
-    };
+    const auto mapped = Mapped;
     for (const char c : std::string("\\:*?\"<>|")) {
         SCOPED_TRACE(std::string("typed ") + c);
         ZQTestFileList list;
@@ -164,6 +167,39 @@ TEST(ZQFileListSearch, ATypedCharacterFindsTheMappedOneShownForIt)
     ASSERT_TRUE(list.SetCursor(0));
     EXPECT_FALSE(list.SearchForward("c;"));
     EXPECT_EQ(list.GetCursor(), 0);
+}
+
+// Marking by wildcard takes a name as it is held or as it is shown, as the
+// incremental search does.
+TEST(ZQFileListMarkByWildcard, ATypedCharacterMarksTheMappedOneShownForIt)
+{
+    ZQTestFileList list;
+    AddTestItem(list, "c_c.txt");
+    AddTestItem(list, "c" + Mapped(':') + "c.txt");
+    AddTestItem(list, "d" + Mapped(':') + "d.txt");
+    AddTestItem(list, "w" + Mapped('?') + Mapped('*') + ".log");
+    const struct {
+        std::string pattern;
+        std::vector<std::string> marked;
+    } rows[] = {
+        {"c:*", {"c" + Mapped(':') + "c.txt"}},
+        {"c:c.txt", {"c" + Mapped(':') + "c.txt"}},
+        {"c" + Mapped(':') + "*", {"c" + Mapped(':') + "c.txt"}},
+        {"?:*", {"c" + Mapped(':') + "c.txt", "d" + Mapped(':') + "d.txt"}},
+        {"w?*.log", {"w" + Mapped('?') + Mapped('*') + ".log"}},
+        {"c;*", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        list.ClearMarks();
+        EXPECT_TRUE(list.MarkByWildcard(row.pattern));
+        std::vector<std::string> marked;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.ItemAt(i)->IsMarked())
+                marked.emplace_back(list.ItemAt(i)->GetNameText());
+        EXPECT_EQ(marked, row.marked);
+        ExpectConsistent(list);
+    }
 }
 
 TEST(ZQFileListSearch, RootListingsSearchTheirFirstItem)

@@ -346,7 +346,7 @@ TEST_F(ZQFolderFactoryTest, StatusTextsOfFolderChanges)
         ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
         log.lines.clear();
 
-        factory->OnFolderChanged(0, 0, row.success, ZQPath(row.requested));
+        factory->OnFolderChanged(0, 0, row.success, ZQPath(row.requested), "");
 
         EXPECT_EQ(log.statusTexts.back(), row.text);
         EXPECT_EQ(log.lines, (std::vector<std::string>{"TabChanged 0 0", "TabCaptionChanged 0 0"}));
@@ -416,6 +416,32 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDir
     EXPECT_EQ(services.history.GetLine(1, 0)->GetCount(), 1) << "the folder is recorded once";
     EXPECT_EQ(HistoryPaths(1), (std::vector<std::string>{"T:\\b"}));
     EXPECT_EQ(log.Of("TabInserted"), (std::vector<std::string>{"TabInserted 1 0 T:\\b"}));
+    ZQCurrentDir::Init();
+}
+
+// A first start from a folder removed since (the shell still stands in
+// it): the pane opens the nearest folder left and the status bar says so.
+TEST_F(ZQFolderFactoryTest, RestoringAPaneStartedFromARemovedFolderOpensTheNearestFolderLeft)
+{
+    tree.Add("c/gone/deeper/");
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\c\\gone\\deeper"));
+    std::filesystem::remove_all(tree.Host("c/gone"));
+    ZQCurrentDir::Init();
+    services.history.RemoveLine(1, 0);
+
+    EXPECT_TRUE(factory->RestorePane(1));
+    Settle();
+
+    EXPECT_EQ(TabPaths(1), (std::vector<std::string>{"T:\\c"}));
+    ASSERT_FALSE(log.statusTexts.empty());
+    EXPECT_EQ(log.statusTexts.back(), "カレント自動補正:T:\\c");
+    // F5 and BackSpace work on from there.
+    EXPECT_TRUE(factory->RefreshCurrentTab(1));
+    EXPECT_EQ(CurrentPath(1), "T:\\c");
+    EXPECT_TRUE(factory->GoToParent(1));
+    Settle();
+    EXPECT_EQ(CurrentPath(1), "T:\\");
+    ASSERT_TRUE(plat::SetCurrentDirectory("T:\\"));
     ZQCurrentDir::Init();
 }
 

@@ -111,6 +111,18 @@ TEST_F(ZQHistoryDirTest, ReadsTabsByNumberUntilOneIsMissing)
     EXPECT_EQ(history.GetStream().GetCount(), 1);
 }
 
+// A jump to a folder typed as a host path recorded it as typed.
+TEST_F(ZQHistoryDirTest, HostPathsInTheFileAreReadInTheProgramsForm)
+{
+    Write("history_dir.xml", "<history><pane no=\"0\" active=\"0\"><tab no=\"0\" index=\"0\"><item dir=\"" +
+                                 tree.Host("left") + "\" csr=\"a\"/><item dir=\"T:\\b\"/></tab></pane>"
+                                 "<dest><item dir=\"" + tree.Host("d") + "/\" csr=\"\"/></dest></history>");
+    ASSERT_TRUE(history.Load());
+    EXPECT_EQ(Folders(0, 0), (std::vector<std::string>{"T:\\left", "T:\\b"}));
+    ASSERT_EQ(history.GetStream().GetCount(), 1);
+    EXPECT_EQ(history.GetStream().ItemAt(0)->directory.GetText(), "T:\\d\\");
+}
+
 TEST_F(ZQHistoryDirTest, PanesWithoutTabsAndMissingFilesGetOneEmptyLine)
 {
     ASSERT_TRUE(history.Load()) << "no file";

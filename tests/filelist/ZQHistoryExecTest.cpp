@@ -46,6 +46,18 @@ TEST_F(ZQHistoryExecTest, NewestFirstWithTheirFolders)
     EXPECT_EQ(command, "grep -r \"a b\" <x>");
 }
 
+// A working folder typed as a host path was once kept as typed.
+TEST_F(ZQHistoryExecTest, AFolderStoredAsAHostPathIsReadInTheProgramsForm)
+{
+    Write("history_exec.xml",
+          "<history><page no=\"1\"><item cmd=\"make\" dir=\"" + tree.Host("src") + "\"/></page></history>");
+    ASSERT_TRUE(history.Load());
+    std::string command;
+    std::string directory;
+    ASSERT_TRUE(history.ReadItem(0, command, directory));
+    EXPECT_EQ(directory, "T:\\src");
+}
+
 TEST_F(ZQHistoryExecTest, ThePageLimitDropsTheOldest)
 {
     struct Row {

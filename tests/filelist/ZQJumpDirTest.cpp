@@ -102,3 +102,15 @@ TEST_F(ZQJumpDirTest, ADriveRelativeDestinationLeadsIntoTheDrivesRememberedFolde
     }
     ZQCurrentDir::SetDriveDir(19, remembered.GetText());
 }
+
+// Earlier versions kept a folder typed as a host path as it was typed.
+TEST_F(ZQJumpDirTest, AHostPathStoredAsTypedLeadsToThatFolder)
+{
+    Write("jump_dir.xml", "<jump><page no=\"1\"><item key=\"C1\" title=\"left\" dest=\"" + tree.Host("settings/left") +
+                              "\"/></page></jump>");
+    ASSERT_TRUE(jump.Load());
+    std::string title;
+    std::string dest;
+    ASSERT_TRUE(jump.ReadItem(1, 0, title, dest));
+    EXPECT_EQ(ZQJumpDir::Target(dest).GetText(), "T:\\settings\\left");
+}

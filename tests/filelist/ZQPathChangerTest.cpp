@@ -2,6 +2,7 @@
 
 #include "filelist/ZQPathChangerVisitor.h"
 #include "tests/filelist/ZQFolderFactoryFixture.h"
+#include "tests/filelist/ZQRealArchivers.h"
 
 #include <filesystem>
 #include <functional>
@@ -52,6 +53,40 @@ TEST_F(ZQFolderFactoryTest, FailedChangeKeepsTheListingAndItsWatch)
     EXPECT_TRUE(factory->GetCurrentList(0)->IsWatching());
 }
 
+TEST_F(ZQFolderFactoryTest, AnArchiveThatCannotBeListedSaysWhyInItsLibrarysWords)
+{
+    ZQRealArchivers archivers;
+    // Data that does not compress, so that cutting the archive short cuts
+    // into the second member's data.
+    std::string noise;
+    for (std::uint32_t value = 1; noise.size() < 40000; value = value * 1103515245u + 12345u)
+        noise += static_cast<char>(value >> 24);
+    tree.Add("src/one.txt", noise.substr(0, 20000));
+    tree.Add("src/two.txt", noise.substr(20000));
+    ASSERT_TRUE(archivers.MakeLzh("T:\\whole.lzh", "T:\\src", {"one.txt", "two.txt"}));
+    const std::string whole = tree.Read("whole.lzh");
+    struct Row {
+        const char* name;
+        std::size_t length;  // of the whole archive, cut off after
+        const char* why;
+    };
+    const Row rows[] = {
+        // The first member lists, the second is cut off.
+        {"trunc.lzh", whole.size() - 5000, "T:\\trunc.lzh ... 書庫の途中が壊れています"},
+        // Not even one header.
+        {"stub.lzh", 10, "T:\\stub.lzh ... LZH 書庫ではありません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        tree.Add(row.name, whole.substr(0, row.length));
+        Show(0, "T:\\a");
+        ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath(std::string("T:\\") + row.name), "", true));
+        Settle();
+        EXPECT_EQ(CurrentPath(0), "T:\\a");
+        EXPECT_EQ(log.statusTexts.back(), "カレントディレクトリ変更失敗:T:\\" + std::string(row.name) + " " + row.why);
+    }
+}
+
 TEST_F(ZQFolderFactoryTest, CursorNameAfterAChange)
 {
     struct Case {
@@ -91,7 +126,7 @@ TEST_F(ZQFolderFactoryTest, TheLatestChangeOfATabWinsWhateverOrderResultsArriveI
             ASSERT_TRUE(folder->Reread());
             const ZQPathChanger::Target target{0, tab.GetId(), tab.NextChange(), false};
             results[i] = std::make_unique<ZQPathChangerVisitor>(target, left, ZQPath(folders[i]), std::move(folder),
-                                                               "", false);
+                                                               "", false, "");
         }
         ZQPathChangerVisitor& first = *results[newestFirst ? 1 : 0];
         ZQPathChangerVisitor& second = *results[newestFirst ? 0 : 1];

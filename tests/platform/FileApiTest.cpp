@@ -655,4 +655,23 @@ TEST_F(FileApiTest, CurrentDirectory)
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// A program started in a folder that was removed afterwards still learns
+// where it stood, so that it can open the nearest folder that is left.
+TEST_F(FileApiTest, ARemovedCurrentDirectoryIsNamedAsItWas)
+{
+    const fs::path old = fs::current_path();
+    EXPECT_EQ(GetRemovedCurrentDirectory(), "");
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+    m_tree.Add("gone/deeper/");
+    ASSERT_TRUE(SetCurrentDirectory("T:\\gone\\deeper"));
+    fs::remove_all(m_tree.Host("gone"));
+    SetLastError(0);
+    EXPECT_EQ(GetCurrentDirectory(), "");
+    EXPECT_NE(GetLastError(), 0u);
+    EXPECT_EQ(GetRemovedCurrentDirectory(), "T:\\gone\\deeper");
+    fs::current_path(old);
+    EXPECT_EQ(GetRemovedCurrentDirectory(), "");
+}
+
 }  // namespace

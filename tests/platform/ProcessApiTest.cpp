@@ -253,6 +253,27 @@ TEST(ProcessApiTest, SearchPathTakesTheFirstRunnableFileAndSkipsEmptyEntries)
     EXPECT_EQ(plat::SearchPath("", "sh"), "");
 }
 
+// Another program's variables as it was started with them: how a program
+// on one display tells which display another one uses.
+TEST(ProcessApiTest, AnotherProcesssEnvironmentIsReadAsItWasStarted)
+{
+    ProcessHandle process;
+    ASSERT_TRUE(plat::CreateProcess({"sleep", "60"}, {"PATH=/usr/bin:/bin", "DISPLAY=:7.0", "EMPTY=", "DISPLAYS=x"}, "",
+                                    &process.info));
+    // The spawn returns while the kernel may still be laying out the new
+    // program's variables; until then the process shows none.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "PATH").empty() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "DISPLAY"), ":7.0");
+    EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "EMPTY"), "");
+    EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "DISPLA"), "");
+    EXPECT_EQ(plat::GetProcessEnvironmentVariable(process.info.dwProcessId, "HOME"), "");
+    EXPECT_TRUE(plat::TerminateProcess(process.info.hProcess, 0));
+    EXPECT_EQ(plat::GetProcessEnvironmentVariable(0, "DISPLAY"), "");
+}
+
 TEST(ProcessApiTest, TheEnvironmentStringsAreThisProcesssOwn)
 {
     ::setenv("ZQY_TEST_VARIABLE", "a b=c", 1);

@@ -4,6 +4,7 @@
 #include "platform/VolumeMount.h"
 #include "platform/detail/DriveTable.h"
 #include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +366,29 @@ TEST_F(VolumeTest, FreeSpaceAgreesWithTheHost)
     }
 }
 
+// The program runs for days while volumes come and go: what the volume
+// calls answer follows the host's mount table without being told.
+TEST_F(VolumeTest, AVolumeMountedOrUnmountedWhileRunningIsSeen)
+{
+    m_disk.Add("stick/");
+    ASSERT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\");
+    {
+        const ZQScopedMount stick(ZQScopedMount::Kind::kTmpfs, m_disk.Host("stick"), "size=3m");
+        if (!stick.Mounted())
+            GTEST_SKIP() << stick.Error();
+        // Seen at once, with no wait: the next question asks the kernel.
+        ASSERT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\stick\\");
+        plat::ULONGLONG callerFree = 0, total = 0;
+        ASSERT_TRUE(plat::GetDiskFreeSpaceEx("T:\\stick\\", &callerFree, &total, nullptr));
+        EXPECT_EQ(total, 3u * 1024 * 1024);
+        EXPECT_EQ(plat::GetDriveType("T:\\stick"), plat::DRIVE_RAMDISK);
+        plat::VolumeInformation info;
+        ASSERT_TRUE(plat::GetVolumeInformation("T:\\stick\\", &info));
+        EXPECT_EQ(info.fileSystemName, "tmpfs");
+    }
+    EXPECT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\");
+}
+
 // gvfs mounts each smb share as a folder in $XDG_RUNTIME_DIR/gvfs.
 class NetworkShareTest : public ::testing::Test {
 protected:
@@ -533,6 +557,29 @@ TEST_F(LetterFileTest, WhenEveryLetterWasUsedAnAbsentVolumeGivesUpItsLetter)
         text += std::string(1, letter) + "=/mnt/old" + letter + "\n";
     m_tree.Add("config/vmr/drives.txt", "junk\n" + text);
     EXPECT_EQ(Letters({"/mnt/oldE", "/mnt/fresh"}), "C=/;D=/mnt/fresh;E=/mnt/oldE;");
+}
+
+// Without a letter file (no home to keep it in) the letters still stay
+// with their volumes while the program runs, as volumes come and go.
+TEST_F(LetterFileTest, WithoutALetterFileLettersStayForTheRun)
+{
+    using plat::detail::DriveTable;
+    const auto letters = [](const DriveTable& table) {
+        std::string text;
+        for (const auto& drive : table.Drives())
+            text += std::string(1, drive.letter) + "=" + drive.hostRoot + ";";
+        return text;
+    };
+    const DriveTable first = DriveTable::Build(Mounts({"/media/a", "/media/b"}), nullptr, "");
+    EXPECT_EQ(letters(first), "C=/;D=/media/a;E=/media/b;");
+    const DriveTable second = DriveTable::Build(Mounts({"/media/b", "/media/c"}), nullptr, "", &first);
+    EXPECT_EQ(letters(second), "C=/;E=/media/b;F=/media/c;");
+    const DriveTable third = DriveTable::Build(Mounts({"/media/d", "/media/a", "/media/c"}), nullptr, "", &second);
+    EXPECT_EQ(letters(third), "C=/;D=/media/a;F=/media/c;G=/media/d;");
+    // The letters a declared table gives are no automatic letters.
+    const std::string spec = "D=/media/c";
+    const DriveTable declared = DriveTable::Build(Mounts({}), &spec, "");
+    EXPECT_EQ(letters(DriveTable::Build(Mounts({"/media/b"}), nullptr, "", &declared)), "C=/;D=/media/b;");
 }
 
 TEST_F(LetterFileTest, MountPointsWithLineBreaksAndBackslashesSurvive)

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -45,11 +46,18 @@ public:
         whenShown();
         return reachable;
     }
-    bool RefreshList(int pane) override
+    void RefreshList(int pane, std::function<void(bool)> answered) override
     {
         calls.push_back("RefreshList " + std::to_string(pane));
-        return reachable;
+        if (answerLater)
+            unanswered.push_back(std::move(answered));
+        else
+            answered(reachable);
     }
+
+    /// Refreshes are answered by the test, through `unanswered`.
+    bool answerLater = false;
+    std::vector<std::function<void(bool)>> unanswered;
 };
 
 class ScriptedPrompts : public ZQVexfindPrompts {
@@ -188,6 +196,26 @@ TEST_F(CVexfindDlgTest, AFolderAndATrayTypedAsHostPathsGiveTheTrayLinesOfTheProg
     EXPECT_EQ(TrayPaths("T:\\settings\\hosttray.ftr"), TrayPaths("T:\\settings\\programtray.ftr"));
 }
 
+// A folder box holding a relative name, or nothing, searches from the
+// folder the program started in, as the tray box takes a relative name:
+// every line of the tray is a full path the file manager can show.
+TEST_F(CVexfindDlgTest, ARelativeOrEmptyFolderGivesTrayLinesOfFullPaths)
+{
+    Open();
+    Control<QLineEdit>(1092)->setText("sub");
+    Search("*.txt", "T:\\settings\\relative");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_EQ(TrayPaths("T:\\settings\\relative.ftr"), (std::vector<std::string>{"T:\\start\\sub\\c.txt"}));
+
+    Control<QLineEdit>(1092)->clear();
+    Search("*.txt", "T:\\settings\\empty");
+    ASSERT_TRUE(WaitForTheEnd());
+    std::vector<std::string> paths = TrayPaths("T:\\settings\\empty.ftr");
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"T:\\start\\a.txt", "T:\\start\\sub\\c.txt"}));
+    EXPECT_TRUE(m_prompts.warned.empty());
+}
+
 // The history holds "*.TXT": what is typed is what is searched and saved,
 // never completed from the history, and the first Enter searches.
 TEST_F(CVexfindDlgTest, ATypedPatternIsSearchedAsTypedWithAHistoryThatWouldCompleteIt)
@@ -271,6 +299,32 @@ TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefr
     ASSERT_EQ(m_prompts.warned.size(), 1u);
     EXPECT_EQ(m_prompts.warned[0].rfind("次の2件をファイルトレイ「T:\\settings\\found.ftr」に書き込めませんでした。", 0), 0u);
     m_dialog.reset();
+}
+
+// The file manager reads a large tray for a while before it answers the
+// refreshes: the dialog is done with the search without waiting, and adds
+// to the status only that the file manager could not be reached.
+TEST_F(CVexfindDlgTest, TheDialogIsDoneBeforeTheFileManagerAnswersTheRefreshes)
+{
+    m_manager.answerLater = true;
+    Open();
+    Search("*.txt", "T:\\settings\\found");
+    ASSERT_TRUE(WaitForTheEnd());
+    EXPECT_TRUE(Control<QPushButton>(1)->isEnabled());
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    ASSERT_EQ(m_manager.unanswered.size(), 2u);
+
+    m_manager.unanswered[0](true);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
+    m_manager.unanswered[1](false);
+    m_manager.unanswered[1](false);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr\nzqyに接続できないため、結果をペインに表示できませんでした");
+
+    // A late answer of an earlier search says nothing about this one.
+    Search("*.txt", "T:\\settings\\again");
+    ASSERT_TRUE(WaitForTheEnd());
+    m_manager.unanswered[1](false);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\again.ftr");
 }
 
 TEST_F(CVexfindDlgTest, F1NamesAHelpPageThatIsNotThere)

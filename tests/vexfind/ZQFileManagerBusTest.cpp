@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,6 +40,17 @@ public Q_SLOTS:
     QString GetUserHome() { return QStringLiteral("T:\\設定"); }
 };
 
+/// Asks for a refresh of `pane` and serves the event loop until the
+/// answer: whether the file manager was reached.
+bool Refreshed(ZQFileManagerBus& manager, int pane)
+{
+    std::optional<bool> reached;
+    manager.RefreshList(pane, [&](bool answer) { reached = answer; });
+    while (!reached)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return *reached;
+}
+
 /// Runs `call` on another thread (the calls block) while this thread
 /// serves the fake's connection.
 template <class Result>
@@ -55,7 +67,7 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
     EnsureTestApplication();
     ZQFileManagerBus manager;
     EXPECT_EQ(Served<std::string>([&] { return manager.GetUserHome(); }), "");
-    EXPECT_FALSE(Served<bool>([&] { return manager.RefreshList(0); }));
+    EXPECT_FALSE(Refreshed(manager, 0));
 
     QDBusConnection fake = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-zqy"));
     FakeListModel listModel;
@@ -68,8 +80,8 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
 
     EXPECT_EQ(Served<std::string>([&] { return manager.GetUserHome(); }), "T:\\設定");
     EXPECT_TRUE(Served<bool>([&] { return manager.ShowInCurrentPane("T:\\検索結果.FTR"); }));
-    EXPECT_TRUE(Served<bool>([&] { return manager.RefreshList(0); }));
-    EXPECT_TRUE(Served<bool>([&] { return manager.RefreshList(1); }));
+    EXPECT_TRUE(Refreshed(manager, 0));
+    EXPECT_TRUE(Refreshed(manager, 1));
     EXPECT_EQ(g_calls, (QStringList{QStringLiteral("put_CurrentDir T:\\検索結果.FTR"), QStringLiteral("RefreshList 0"),
                                     QStringLiteral("RefreshList 1")}));
     fake.unregisterService(QString::fromLatin1(ZQAutomationNames::kService));

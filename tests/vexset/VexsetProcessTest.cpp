@@ -3,6 +3,7 @@
 #include "common/KeyBind.h"
 #include "common/ZQConfigProxy.h"
 #include "common/ZQServiceFile.h"
+#include "platform/LastError.h"
 #include "platform/Profile.h"
 #include "platform/VolumeApi.h"
 #include "tests/app/ZQTestApplication.h"
@@ -241,6 +242,18 @@ TEST_F(VexsetProcessTest, ARegistrationThatFailsSaysSoAndEndsNonZero)
     const Ran reg = RunProgram({"sh", "-c", std::string("exec '") + VEXSET_PROGRAM + "' -RegServer 2>&1"});
     EXPECT_EQ(reg.status, 1);
     EXPECT_NE(reg.output.find("セッションバスに登録できません"), std::string::npos) << reg.output;
+    // The reason is the file in the way, never the text of success.
+    EXPECT_NE(reg.output.find(plat::FormatMessage(plat::ERROR_ALREADY_EXISTS)), std::string::npos) << reg.output;
+    EXPECT_EQ(reg.output.find(plat::FormatMessage(plat::ERROR_SUCCESS)), std::string::npos) << reg.output;
+}
+
+// Started by the bus server for a caller on another display, the program
+// shows the one dialog asked for and ends: 0 once it has closed, 1 for a
+// method it does not have.
+TEST_F(VexsetProcessTest, TheDialogSwitchShowsOneDialogAndEnds)
+{
+    EXPECT_EQ(RunProgram({VEXSET_PROGRAM, "-Dialog", "ShowMouseOptionDlg", "0"}).status, 0);
+    EXPECT_EQ(RunProgram({VEXSET_PROGRAM, "-Dialog", "ShowNothing", "0"}).status, 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "resources/ZQVexsetIntrospection.h"
 #include "tests/app/ZQTestApplication.h"
+#include "tests/support/ZQScopedVariable.h"
+#include "tests/support/ZQTempTree.h"
 #include "vexset/CZQConfig.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -189,6 +192,61 @@ TEST_F(ZQConfigBusObjectTest, WrongArgumentsAndUnknownMethodsAreErrorsAndRunNoth
     QDBusPendingCall bare = CallOn(QString(), QStringLiteral("ShowMouseOptionDlg"));
     EXPECT_EQ(Wait(bare).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(m_config.calls, std::vector<std::string>{"ShowMouseOptionDlg"});
+}
+
+// One bus serves the displays of all of a user's sessions. A dialog asked
+// for from another display runs there, in a program the object starts on
+// the caller's display for the caller's window, and is answered when that
+// program ends; a call from this display is served meanwhile.
+TEST_F(ZQConfigBusObjectTest, ADialogForAnotherDisplayRunsThereBesideTheCallsOfThisDisplay)
+{
+    ZQTempTree tree;
+    // Stands for the program: it tells how it was started and ends when
+    // its "dialog" is closed.
+    tree.Add("vexset", "#!/bin/sh\necho \"$DISPLAY $*\" > '" + tree.Host("started") + "'\n" +
+                           "while [ ! -e '" + tree.Host("closed") + "' ]; do sleep 0.02; done\n");
+    std::filesystem::permissions(tree.Host("vexset"), std::filesystem::perms::owner_all);
+    const ZQScopedVariable display("DISPLAY", ":5");
+    ZQConfigBusObject object(m_config, tree.Host("vexset"));
+    std::vector<bool> busy;
+    object.SetBusyHandler([&](bool now) { busy.push_back(now); });
+    const QString path = QStringLiteral("/OnTwoDisplays");
+    ASSERT_TRUE(m_server.registerVirtualObject(path, &object));
+    const auto call = [&](const QString& method, const QString& callerDisplay) {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_server.baseService(), path,
+                                                              QString::fromLatin1(ZQConfigBusObject::kInterface), method);
+        message << QVariant::fromValue(qulonglong(42)) << callerDisplay;
+        return m_client.asyncCall(message, INT_MAX);
+    };
+
+    QDBusPendingCall elsewhere = call(QStringLiteral("ShowKeyBindDlg"), QStringLiteral(":7.0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree.Read("started").empty(); }, 60000));
+    EXPECT_EQ(tree.Read("started"), ":7.0 -Dialog ShowKeyBindDlg 42\n");
+    EXPECT_TRUE(object.IsBusy());
+
+    // The screen number does not make another display.
+    QDBusPendingCall here = call(QStringLiteral("ShowMouseOptionDlg"), QStringLiteral(":5.0"));
+    EXPECT_EQ(Wait(here).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(m_config.calls, std::vector<std::string>{"ShowMouseOptionDlg"});
+    EXPECT_FALSE(elsewhere.isFinished());
+
+    tree.Add("closed");
+    EXPECT_EQ(Wait(elsewhere).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(m_config.calls, std::vector<std::string>{"ShowMouseOptionDlg"}) << "nothing shown here";
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(object.IsBusy());
+    m_server.unregisterObject(path);
+
+    // A program that ends in failure, or cannot be started, fails the call.
+    for (const char* program : {"/bin/false", "/nonexistent/vexset"}) {
+        SCOPED_TRACE(program);
+        ZQConfigBusObject failing(m_config, program);
+        ASSERT_TRUE(m_server.registerVirtualObject(path, &failing));
+        QDBusPendingCall failed = call(QStringLiteral("ShowKeyBindDlg"), QStringLiteral(":7"));
+        EXPECT_EQ(Wait(failed).type(), QDBusMessage::ErrorMessage);
+        EXPECT_FALSE(failing.IsBusy());
+        m_server.unregisterObject(path);
+    }
 }
 
 TEST_F(ZQConfigBusObjectTest, TheObjectDescribesItselfWithTheShippedInterface)

@@ -34,11 +34,20 @@ TEST(ZQVexsetCommandLineTest, SwitchesAreWholeArgumentsInAnyCase)
         {{"x", "-AUTOMATION", "y"}, Mode::Server},
         {{"-Embedding2"}, Mode::Launcher},
         {{"/Embedding", "-RegServer"}, Mode::Register},
+        {{"-Dialog", "ShowKeyBindDlg", "4194307"}, Mode::Dialog},
+        {{"/dialog", "ShowKeyBindDlg", "0"}, Mode::Dialog},
+        {{"-Dialog", "ShowKeyBindDlg"}, Mode::Launcher},
+        {{"-Dialog", "ShowKeyBindDlg", "0x1"}, Mode::Launcher},
+        {{"-Dialog", "ShowKeyBindDlg", "1", "x"}, Mode::Launcher},
+        {{"x", "-Dialog", "ShowKeyBindDlg"}, Mode::Launcher},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
         EXPECT_EQ(ZQVexsetCommandLine(row.arguments).GetMode(), row.mode);
     }
+    const ZQVexsetCommandLine dialog({"-Dialog", "ShowKeyBindDlg", "4194307"});
+    EXPECT_EQ(dialog.GetDialogMethod(), "ShowKeyBindDlg");
+    EXPECT_EQ(dialog.GetOwnerWindow(), 4194307u);
 }
 
 }  // namespace

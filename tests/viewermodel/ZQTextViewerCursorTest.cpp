@@ -212,8 +212,8 @@ TEST_F(ZQTextViewerCursorTest, SearchFindsMatchesAcrossWrapsButNotAcrossLineEnds
     ASSERT_EQ(m_model.GetLine(1), "LE tail");
     struct Row {
         bool forward;
-        int start;
-        int found;
+        std::int64_t start;
+        std::int64_t found;
     };
     const Row rows[] = {
         {true, 0, 1},    // across the wrap: found on the line where it ends
@@ -226,17 +226,17 @@ TEST_F(ZQTextViewerCursorTest, SearchFindsMatchesAcrossWrapsButNotAcrossLineEnds
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.forward << " from " << row.start);
-        const int found = row.forward ? ZQTextViewerSearch::Forward(m_model, "needle", row.start)
+        const std::int64_t found = row.forward ? ZQTextViewerSearch::Forward(m_model, "needle", row.start)
                                       : ZQTextViewerSearch::Backward(m_model, "needle", row.start);
         EXPECT_EQ(found, row.found);
         // A search run one line at a time finds the same line, a match
         // across a wrap included.
-        int sliced = -1;
+        std::int64_t sliced = -1;
         if (row.forward) {
-            for (int from = row.start; sliced < 0 && from < m_model.GetLineCount(); ++from)
+            for (std::int64_t from = row.start; sliced < 0 && from < m_model.GetLineCount(); ++from)
                 sliced = ZQTextViewerSearch::ForwardIn(m_model, "needle", row.start, from, from + 1);
         } else {
-            for (int from = std::min(row.start, m_model.GetLineCount() - 1); sliced < 0 && from >= 0; --from)
+            for (std::int64_t from = std::min(row.start, m_model.GetLineCount() - 1); sliced < 0 && from >= 0; --from)
                 sliced = ZQTextViewerSearch::BackwardIn(m_model, "needle", row.start, from, from - 1);
         }
         EXPECT_EQ(sliced, row.found);

@@ -1,7 +1,9 @@
 #include "viewermodel/ZQTextViewerModel.h"
 
 #include "common/text/ZQCodec.h"
+#include "common/text/ZQTextWidth.h"
 #include "platform/MemoryApi.h"
+#include "viewermodel/ZQTextViewerCursor.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
 
@@ -95,6 +97,9 @@ TEST_F(ZQTextViewerModelTest, BytesBecomeDisplayLines)
         // Lines shown partly as the file has them and partly changed.
         {"DEL, C1 control and byte-order mark left out", "\xEF\xBB\xBF" "a\x7F" "b\xC2\x85" "c日\n", {"abc日", kEof}},
         {"tab in the wrapped part", a79 + "xy\tz\n", {a79 + "x", "y   z", kEof}},
+        // Lines that decide nothing read as Shift_JIS until one decides.
+        {"undecided lines, then one that decides", "\x1B[1mbold\n\xFF\nplain\n" + Euc("漢字") + "\n" + Euc("かな"),
+         {"^[[1mbold", "\uFFFD", "plain", "漢字", "かな", kEof}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -302,8 +307,9 @@ TEST_F(ZQTextViewerModelTest, AFileCutShortWhileItIsPreparedEndsEarly)
     EXPECT_EQ(m_model.GetLineCount(), 15);  // 14 lines in 100 bytes, the last one cut
 }
 
-// Lines point into the file's view; another program may cut the file
-// short while they are shown. Reading them must never fault.
+// Lines are laid out again from the file's view when they are read;
+// another program may cut the file short while they are shown. Reading
+// them must never fault: the lost part reads as zero bytes.
 TEST_F(ZQTextViewerModelTest, LinesOfAFileCutShortAfterTheyWereLaidOutStillRead)
 {
     std::string bytes;
@@ -313,9 +319,12 @@ TEST_F(ZQTextViewerModelTest, LinesOfAFileCutShortAfterTheyWereLaidOutStillRead)
     m_model.StepToEnd();
     ASSERT_EQ(m_model.GetLineCount(), 10001);
     std::filesystem::resize_file(m_tree.Host("file.txt"), 0);
-    EXPECT_EQ(m_model.GetLine(9999).size(), std::string("line 9999").size());
-    for (int i = 0; i < m_model.GetLineCount(); ++i)
-        ASSERT_EQ(m_model.GetLine(i).find_first_not_of('\0'), std::string_view::npos) << i;
+    for (std::int64_t i = m_model.GetLineCount() - 1; i >= 0; --i) {
+        const std::string_view line = m_model.GetLine(i);
+        for (std::size_t at = 0; at < line.size(); at += 2)
+            ASSERT_EQ(line.substr(at, 2), "^@") << i;
+    }
+    EXPECT_EQ(m_model.GetLineCount(), 10001);
 
     // Prepared again, the file is empty.
     m_model.Reset();
@@ -323,7 +332,8 @@ TEST_F(ZQTextViewerModelTest, LinesOfAFileCutShortAfterTheyWereLaidOutStillRead)
     EXPECT_EQ(m_model.GetLineCount(), 0);
 }
 
-// Where the file cannot be mapped, every line is a copy, shown the same.
+// Where the file cannot be mapped, lines are laid out again from what is
+// read, and show the same.
 TEST_F(ZQTextViewerModelTest, FilesBeyondTheViewLimitShowTheSame)
 {
     const std::string bytes = "plain\n\tTab\n日本語\n" + std::string(200, 'x') + "\n";
@@ -337,10 +347,10 @@ TEST_F(ZQTextViewerModelTest, FilesBeyondTheViewLimitShowTheSame)
     }
 }
 
-// A line that had to be changed is built again from the file when it is
-// read. Read in any order, it equals the line built while the file was
-// prepared, which a model that cannot map the file keeps as a copy.
-TEST_F(ZQTextViewerModelTest, RebuiltLinesEqualTheLinesBuiltWhileTheFileWasPrepared)
+// Lines are laid out again from where their group starts when they are
+// read. Read in any order, they equal the lines read in order, and the
+// lines of a model that cannot map the file and reads it instead.
+TEST_F(ZQTextViewerModelTest, LinesReadInAnyOrderEqualTheLinesReadInOrder)
 {
     std::mt19937 random(8);
     std::string noise(300000, '\0');
@@ -378,8 +388,10 @@ TEST_F(ZQTextViewerModelTest, RebuiltLinesEqualTheLinesBuiltWhileTheFileWasPrepa
         SCOPED_TRACE(row.name);
         const std::vector<std::string> lines = Prepare(row.bytes, row.width, row.tab, row.setting);
         ASSERT_GT(lines.size(), 2u);
-        // Read backwards, each line is rebuilt again.
-        for (int i = m_model.GetLineCount() - 1; i >= 0; --i)
+        // Read backwards, and a line of each group far from the one before.
+        for (std::int64_t i = m_model.GetLineCount() - 1; i >= 0; --i)
+            ASSERT_EQ(m_model.IsEndOfFileLine(i) ? std::string(kEof) : std::string(m_model.GetLine(i)), lines[i]) << i;
+        for (std::size_t i = 0; i < lines.size(); i += lines.size() / 7 + 1)
             ASSERT_EQ(m_model.IsEndOfFileLine(i) ? std::string(kEof) : std::string(m_model.GetLine(i)), lines[i]) << i;
 
         std::vector<std::unique_ptr<Model>> mapped;
@@ -387,42 +399,80 @@ TEST_F(ZQTextViewerModelTest, RebuiltLinesEqualTheLinesBuiltWhileTheFileWasPrepa
             mapped.push_back(std::make_unique<Model>());
             ASSERT_TRUE(mapped.back()->Open("T:\\file.txt"));
         }
-        Model copied;
-        copied.SetColPerLine(row.width);
-        copied.SetTabSize(row.tab);
-        copied.SetDecodeSetting(row.setting);
-        ASSERT_TRUE(copied.Open("T:\\file.txt"));
-        copied.StepToEnd();
-        EXPECT_EQ(AllLines(copied), lines);
+        Model read;
+        read.SetColPerLine(row.width);
+        read.SetTabSize(row.tab);
+        read.SetDecodeSetting(row.setting);
+        ASSERT_TRUE(read.Open("T:\\file.txt"));
+        read.StepToEnd();
+        EXPECT_EQ(AllLines(read), lines);
+    }
+}
+
+// Lines far into a file, laid out again from where their group starts,
+// show what the file holds there, in every decoding: the JIS mode and the
+// column a group starts in are taken along.
+TEST_F(ZQTextViewerModelTest, LinesFarIntoTheFileShowWhatItHoldsThere)
+{
+    constexpr int kLines = 30000;
+    const auto shown = [](int i) {
+        const std::string number = "行" + std::to_string(i);
+        const int blanks = 4 - ZQTextWidth::Columns(number) % 4;
+        return number + std::string(static_cast<std::size_t>(blanks), ' ') + "ｶﾅ^A" + std::string(i % 90, 'x');
+    };
+    std::string utf8;
+    for (int i = 0; i < kLines; ++i)
+        utf8 += "行" + std::to_string(i) + "\tｶﾅ\x01" + std::string(i % 90, 'x') + "\r\n";
+    struct Row {
+        const char* name;
+        std::string bytes;
+        int setting;
+    };
+    const std::vector<Row> rows = {
+        {"Shift_JIS", Sjis(utf8), Model::kDecodeShiftJis},
+        {"EUC-JP", Euc(utf8), Model::kDecodeEucJp},
+        {"JIS", ZQCodec::Encode(ZQCodec::Encoding::Jis, utf8), Model::kDecodeAuto},
+        {"UTF-8", utf8, Model::kDecodeUtf8},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(OpenBytes(row.bytes, 80, 4, row.setting));
+        m_model.StepToEnd();
+        // Lines of more than 80 columns wrap: each source line is one or
+        // two display lines.
+        std::vector<std::string> expected;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = shown(i);
+            const std::size_t cut = ZQTextWidth::OffsetOfColumn(line, 80);
+            expected.push_back(line.substr(0, cut));
+            if (ZQTextWidth::Columns(line) >= 80)
+                expected.push_back(line.substr(cut));
+        }
+        ASSERT_EQ(m_model.GetLineCount(), static_cast<std::int64_t>(expected.size()) + 1);
+        for (std::int64_t i = m_model.GetLineCount() - 2; i >= 0; i -= 37)
+            ASSERT_EQ(m_model.GetLine(i), expected[static_cast<std::size_t>(i)]) << i;
     }
 }
 
 // Readers hold a line while they read a few more (a search joins a line
-// with the one before it): a rebuilt line's text stays while up to half
-// the kept lines are read after it, also when it is read again late.
-TEST_F(ZQTextViewerModelTest, ARebuiltLineStaysWhileTheNextLinesAreRead)
+// with the one before it): a line's text stays while up to
+// kReadLinesKept other lines are read, wherever they lie.
+TEST_F(ZQTextViewerModelTest, ALineStaysWhileAFewOtherLinesAreRead)
 {
     std::string bytes;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 5000; ++i)
         bytes += "\x01line " + std::to_string(i) + "\n";
     OpenBytes(bytes);
     m_model.StepToEnd();
-    const auto text = [](int line) { return "^Aline " + std::to_string(line); };
-    // Each round reads lines not read before, so that each is rebuilt.
-    int next = 0;
-    for (const int between : {0, Model::kKeptLines / 2 - 1, Model::kKeptLines - 1}) {
-        SCOPED_TRACE(between);
-        const int line = next++;
-        const std::string_view held = m_model.GetLine(line);
-        for (int i = 0; i < between; ++i, ++next)
-            ASSERT_EQ(m_model.GetLine(next), text(next));
-        const std::string_view again = m_model.GetLine(line);
-        for (int i = 0; i < Model::kKeptLines / 2; ++i, ++next)
-            ASSERT_EQ(m_model.GetLine(next), text(next));
-        EXPECT_EQ(again, text(line));
-        if (between < Model::kKeptLines / 2) {
-            EXPECT_EQ(held, text(line));
+    const auto text = [](std::int64_t line) { return "^Aline " + std::to_string(line); };
+    for (const std::int64_t held : {0, 2500, 4999}) {
+        SCOPED_TRACE(held);
+        const std::string_view line = m_model.GetLine(held);
+        for (std::size_t i = 1; i <= Model::kReadLinesKept; ++i) {
+            const std::int64_t other = (held + static_cast<std::int64_t>(i) * 313) % 5000;
+            ASSERT_EQ(m_model.GetLine(other), text(other));
         }
+        EXPECT_EQ(line, text(held));
     }
 }
 
@@ -461,38 +511,18 @@ long long AnonymousMemory()
     return -1;
 }
 
-// A file of zero bytes shows every byte as "^@": no display line shows the
-// file's bytes as they are, and all are alike. What the lines take stays a
-// fraction of the file however large it is.
-TEST_F(ZQTextViewerModelTest, LikeCopiedLinesOfAFileOfZeroBytesShareOneCopy)
-{
-    if (!kMemoryMeasurable)
-        GTEST_SKIP() << "memory is not measurable under ThreadSanitizer";
-    constexpr long long kSize = 64LL << 20;
-    m_tree.Add("zeros.bin");
-    std::filesystem::resize_file(m_tree.Host("zeros.bin"), kSize);
-    const long long before = AnonymousMemory();
-    ASSERT_TRUE(m_model.Open("T:\\zeros.bin"));
-    m_model.StepToEnd();
-    const long long grown = AnonymousMemory() - before;
-    ASSERT_GT(m_model.GetLineCount(), 2);
-    std::string carets;
-    for (int i = 0; i < 40; ++i)
-        carets += "^@";
-    EXPECT_EQ(m_model.GetLine(0), carets);
-    EXPECT_EQ(m_model.GetLine(m_model.GetLineCount() / 2), carets);
-    EXPECT_LT(grown, kSize / 3) << "the lines take " << grown << " bytes for a file of " << kSize;
-}
-
-// Lines that must be decoded or changed and all differ (random bytes, a
-// Shift_JIS text) are not kept as copies: what they take stays a fraction
-// of the file, the index of the lines and little more.
-TEST_F(ZQTextViewerModelTest, LinesThatAllDifferTakeASmallFractionOfTheFile)
+// What the model takes for a file laid out and shown at its end stays a
+// small part of the file, whatever it holds: nothing is kept a line, a
+// group of lines costs 8 bytes, so a file of nothing but line ends costs
+// the most, an eighth of its size. It took eight times its size when every
+// line had an entry, and lines that cannot tell the decodings apart (a log
+// with escape sequences) took a part of the file each besides. The
+// sanitizer's heap adds waste of its own.
+TEST_F(ZQTextViewerModelTest, WhatTheLinesTakeStaysASmallPartOfTheFile)
 {
     if (!kMemoryMeasurable)
         GTEST_SKIP() << "memory is not measurable under ThreadSanitizer";
     constexpr std::size_t kSize = std::size_t{64} << 20;
-    std::mt19937 random(41);
     const std::string kanji = Sjis("日本語のテキストを一行ずつ読み込んで表示します。行番号");
     int number = 0;
     struct Row {
@@ -501,18 +531,14 @@ TEST_F(ZQTextViewerModelTest, LinesThatAllDifferTakeASmallFractionOfTheFile)
         std::function<std::string()> piece;
     };
     const std::vector<Row> rows = {
-        {"random bytes",
-         [&] {
-             std::string noise(std::size_t{1} << 20, '\0');
-             for (char& c : noise)
-                 c = static_cast<char>(random() & 0xFF);
-             return noise;
-         }},
+        {"empty lines", [] { return std::string(std::size_t{1} << 20, '\n'); }},
+        {"zero bytes", [] { return std::string(std::size_t{1} << 20, '\0'); }},
         {"Shift_JIS text",
          [&] {
              ++number;
              return std::to_string(number) + kanji + std::to_string(number) + kanji + "\r\n";
          }},
+        {"a log in colours", [&] { return "\x1B[32mline " + std::to_string(++number) + "\x1B[0m\n"; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -529,13 +555,20 @@ TEST_F(ZQTextViewerModelTest, LinesThatAllDifferTakeASmallFractionOfTheFile)
         const long long before = AnonymousMemory();
         ASSERT_TRUE(m_model.Open("T:\\big.bin"));
         m_model.StepToEnd();
+        const std::int64_t last = m_model.GetLineCount() - 1;
+        ASSERT_GT(last, 1);
+        ZQTextViewerCursor cursor(m_model);
+        cursor.MoveToLastLine();
+        EXPECT_EQ(cursor.GetLine(), last);
+        EXPECT_TRUE(m_model.IsEndOfFileLine(last));
+        const std::string_view middle = m_model.GetLine(last / 2);
+        const bool emptyLines = row.name == std::string("empty lines");
+        EXPECT_EQ(middle.empty(), emptyLines);
+        if (emptyLines) {
+            EXPECT_EQ(last, static_cast<std::int64_t>(kSize));
+        }
         const long long grown = AnonymousMemory() - before;
-        ASSERT_GT(m_model.GetLineCount(), 2);
-        EXPECT_FALSE(m_model.GetLine(m_model.GetLineCount() / 2).empty());
-        // The index takes 8 bytes a display line (about 15% of these files);
-        // the sanitizer's heap adds its own waste. Copies took 1.5 to 2
-        // times the file.
-        EXPECT_LT(grown, static_cast<long long>(kSize / 2))
+        EXPECT_LT(grown, static_cast<long long>(kSize / 4))
             << "the lines take " << grown << " bytes for a file of " << kSize;
         m_model.Close();
     }

@@ -2,6 +2,7 @@
 
 #include "common/ZQServiceFile.h"
 #include "platform/FileApi.h"
+#include "platform/ProcessApi.h"
 #include "platform/SessionBusApi.h"
 #include "ui/framework/ZQQtUiService.h"
 
@@ -32,11 +33,12 @@ bool ZQConfigClient::Call(const std::string& method)
     QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(kService), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
         QString::fromStdString(method));
-    // The dialog is to stay above the window that waits for it.
+    // The dialog is to stay above the window that waits for it, on its
+    // display: the bus may serve the user's other displays too.
     ZQQtUiService* ui = ZQQtUiService::Instance();
     QMainWindow* window = ui ? ui->GetMainWindow() : nullptr;
-    if (window)
-        message << static_cast<qulonglong>(window->winId());
+    message << static_cast<qulonglong>(window ? window->winId() : 0)
+            << QString::fromStdString(plat::GetEnvironmentVariable("DISPLAY"));
     QDBusPendingCall pending = bus.asyncCall(message, kNoTimeout);
     QDBusPendingCallWatcher watcher(pending);
     if (!watcher.isFinished()) {

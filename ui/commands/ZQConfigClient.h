@@ -18,7 +18,8 @@ public:
     ZQConfigClient() = delete;
 
     /// Calls the dialog method `method` with the main window's id, which
-    /// the dialog is kept above, and waits for its answer.
+    /// the dialog is kept above, and the program's X display, where it
+    /// opens, and waits for its answer.
     /// False when the program could not be reached or the call failed.
     static bool Call(const std::string& method);
 

@@ -7,6 +7,7 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQSizeText.h"
 #include "common/ZQTreeProxy.h"
+#include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQCaseFold.h"
@@ -106,7 +107,7 @@ void ZQPaneCommands::RunRegisteredApp(int number, const ZQFileOperator& list)
         Say("登録アプリ" + suffix + "番は登録されていません");
         return;
     }
-    std::string directory = plat::GetProfileString(kExecuteSection, "Dir" + suffix);
+    std::string directory = ZQTypedPath::FromStored(plat::GetProfileString(kExecuteSection, "Dir" + suffix));
     if (directory.empty())
         directory = list.GetRealPath().GetText();
     const std::string options = plat::GetProfileString(kExecuteSection, "Opt" + suffix);

@@ -2,6 +2,7 @@
 
 #include "common/ZQPath.h"
 #include "common/ZQSizeText.h"
+#include "common/ZQTypedPath.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "platform/Profile.h"
@@ -67,7 +68,7 @@ bool CExecAppDlg::OnInitDialog()
         const auto at = static_cast<std::size_t>(i);
         m_titles[at] = plat::GetProfileString(kSection, "Ttl" + Key(i));
         m_programs[at] = plat::GetProfileString(kSection, "App" + Key(i));
-        m_directories[at] = plat::GetProfileString(kSection, "Dir" + Key(i));
+        m_directories[at] = ZQTypedPath::FromStored(plat::GetProfileString(kSection, "Dir" + Key(i)));
         m_options[at] = plat::GetProfileString(kSection, "Opt" + Key(i));
     }
     QTreeWidget* list = List();

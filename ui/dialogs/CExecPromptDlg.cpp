@@ -5,6 +5,7 @@
 #include "operations/ZQCommandStarterServices.h"
 #include "ui/dialogs/CExecHistoryDlg.h"
 #include "ui/dialogs/ZQOpenFile.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "workers/ZQLaunchHelpers.h"
 
@@ -50,6 +51,11 @@ void CExecPromptDlg::DoDataExchange(ZQDataExchange& dx)
 {
     DDX_Text(dx, kCommandEdit, commandLine);
     DDX_Text(dx, kDirectoryEdit, workDirectory);
+}
+
+void CExecPromptDlg::OnOK()
+{
+    ZQTypedDirectory::EndWithFolder(*this, workDirectory, kDirectoryEdit);
 }
 
 bool CExecPromptDlg::OnCommand(int id, int code)

@@ -36,6 +36,8 @@ protected:
     void DoDataExchange(ZQDataExchange& dx) override;
     bool OnCommand(int id, int code) override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
+    /// The working folder is kept in the program's form, as the path box takes it.
+    void OnOK() override;
 
 private:
     void ShowHistory();

@@ -8,6 +8,7 @@
 #include "shell/ZQShellLink.h"
 #include "ui/dialogs/CExecHistoryDlg.h"
 #include "ui/dialogs/ZQOpenFile.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "workers/ZQLaunchHelpers.h"
 
@@ -109,6 +110,11 @@ void CRegistAppDlg::DoDataExchange(ZQDataExchange& dx)
     DDX_Check(dx, kFullPath, fullPath);
     DDX_Check(dx, kWithExtension, withExtension);
     DDX_Check(dx, kOtherPane, otherPane);
+}
+
+void CRegistAppDlg::OnOK()
+{
+    ZQTypedDirectory::EndWithFolder(*this, directory, kDirectoryEdit);
 }
 
 bool CRegistAppDlg::OnCommand(int id, int code)

@@ -52,6 +52,8 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(ZQDataExchange& dx) override;
     bool OnCommand(int id, int code) override;
+    /// The working folder is kept in the program's form, as the path box takes it.
+    void OnOK() override;
 
 private:
     void AppendMacro(int button);

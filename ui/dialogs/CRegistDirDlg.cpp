@@ -5,6 +5,7 @@
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
 #include "operations/ZQCommandStarterServices.h"
+#include "ui/dialogs/ZQTypedDirectory.h"
 #include "ui/framework/ZQDataExchange.h"
 
 namespace {
@@ -46,6 +47,11 @@ void CRegistDirDlg::DoDataExchange(ZQDataExchange& dx)
 {
     DDX_Text(dx, kTitleEdit, title);
     DDX_Text(dx, kDirectoryEdit, directory);
+}
+
+void CRegistDirDlg::OnOK()
+{
+    ZQTypedDirectory::EndWithFolder(*this, directory, kDirectoryEdit);
 }
 
 bool CRegistDirDlg::OnCommand(int id, int code)

@@ -25,6 +25,8 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(ZQDataExchange& dx) override;
     bool OnCommand(int id, int code) override;
+    /// The folder is kept in the program's form, as the path box takes it.
+    void OnOK() override;
 
 private:
     void OnBrowse();

@@ -6,6 +6,8 @@
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
+#include "ui/dialogs/CRenameFileDlg.h"
+#include "ui/framework/ZQDialog.h"
 
 #include <algorithm>
 
@@ -59,6 +61,29 @@ ZQTypedDirectory::Outcome ZQTypedDirectory::Take(const std::string& typed, const
         return Outcome::kRefused;
     path.MakeRealCase();
     return Outcome::kTaken;
+}
+
+bool ZQTypedDirectory::ForStoring(std::string& folder, const std::string& caption)
+{
+    const std::string typed = CRenameFileDlg::TrimBlanks(folder);
+    const std::string program = ZQTypedPath::ToProgram(typed);
+    if (program.empty() && !typed.empty()) {
+        ZQUi().MessageBox("アクセスできませんでした", caption, MB_OK);
+        return false;
+    }
+    folder = program;
+    return true;
+}
+
+void ZQTypedDirectory::EndWithFolder(ZQDialog& dialog, std::string& folder, int edit)
+{
+    if (!dialog.UpdateData(true))
+        return;
+    if (!ForStoring(folder, dialog.GetWindowText())) {
+        dialog.GotoDlgCtrl(edit);
+        return;
+    }
+    dialog.EndDialog(IDOK);
 }
 
 bool ZQTypedDirectory::Accepts(const ZQPath& path, const std::string& caption)

@@ -500,8 +500,13 @@ void CMainFrame::SaveSettings()
         placement.flags |= ZQMainFrameSettings::kRestoreToMaximized;
     else if (!minimized)
         placement.flags &= ~ZQMainFrameSettings::kRestoreToMaximized;
-    if (m_mainSplitter)
-        m_settings.splitPos = m_mainSplitter->FirstSize();
+    if (m_mainSplitter) {
+        // A stacked information column held at the room its rows need
+        // shows the same at the stored size, which the other layout uses too.
+        const int least = m_stacked ? m_infoSplitter->minimumSizeHint().width() : 0;
+        if (m_mainSplitter->FirstSize() != least || m_settings.splitPos > least)
+            m_settings.splitPos = m_mainSplitter->FirstSize();
+    }
     m_settings.SaveWindow();
     m_settings.SaveColors();
 }

@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -441,7 +442,7 @@ void CTextViewer3::OnTimer()
         m_timer.stop();
         return;
     }
-    const int before = m_model.GetLineCount();
+    const std::int64_t before = m_model.GetLineCount();
     QElapsedTimer elapsed;
     elapsed.start();
     do {
@@ -449,7 +450,7 @@ void CTextViewer3::OnTimer()
     } while (!m_model.IsDone() && elapsed.elapsed() < kStepBudgetMs);
     // The last line may have grown; the lines after it are new.
     DropLayoutsFrom(before - 1);
-    const int lastVisible = m_cursor.GetTop() + m_cursor.GetPageSize();
+    const std::int64_t lastVisible = m_cursor.GetTop() + m_cursor.GetPageSize();
     if (before - 1 <= lastVisible) {
         RefreshCurrentLine();
         m_area->update();
@@ -465,7 +466,8 @@ void CTextViewer3::OnTimer()
 void CTextViewer3::UpdateCaption()
 {
     char counts[48];
-    std::snprintf(counts, sizeof counts, " - %5d/%5d", m_cursor.GetLine() + 1, m_model.GetLineCount());
+    std::snprintf(counts, sizeof counts, " - %5lld/%5lld", static_cast<long long>(m_cursor.GetLine() + 1),
+                  static_cast<long long>(m_model.GetLineCount()));
     std::string caption = m_title + counts + "  decode as " + DecodingName(m_model.GetDecoding());
     if (m_model.GetDecodeSetting() == ZQTextViewerModel::kDecodeAuto)
         caption += "/AutoDetect";
@@ -477,12 +479,19 @@ void CTextViewer3::UpdateCaption()
 void CTextViewer3::UpdateScrollBar()
 {
     m_updatingScrollBar = true;
-    const int page = m_cursor.GetPageSize();
-    m_scrollBar->setRange(0, std::max(m_model.GetLineCount() - page, 0));
-    m_scrollBar->setPageStep(page);
+    const std::int64_t step = ScrollBarStep();
+    const std::int64_t page = m_cursor.GetPageSize();
+    m_scrollBar->setRange(0, static_cast<int>(std::max<std::int64_t>(m_model.GetLineCount() - page, 0) / step));
+    m_scrollBar->setPageStep(static_cast<int>(std::max<std::int64_t>(page / step, 1)));
     m_scrollBar->setSingleStep(1);
-    m_scrollBar->setValue(m_cursor.GetTop());
+    m_scrollBar->setValue(static_cast<int>(m_cursor.GetTop() / step));
     m_updatingScrollBar = false;
+}
+
+std::int64_t CTextViewer3::ScrollBarStep() const
+{
+    constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+    return m_model.GetLineCount() / kMost + 1;
 }
 
 void CTextViewer3::RefreshCurrentLine()

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -71,7 +72,7 @@ public:
     /// After ViewFile: whether the user asked for the standard editor, and
     /// the display line of the cursor then (counted from 0).
     bool IsEditRequested() const { return m_editRequested; }
-    int GetEditLine() const { return m_editLine; }
+    std::int64_t GetEditLine() const { return m_editLine; }
 
     /// Runs a command of the menus.
     void OnCommand(int id);
@@ -115,13 +116,16 @@ private:
     void OnTimer();
     void UpdateCaption();
     void UpdateScrollBar();
+    /// The scroll bar counts in lines while they fit its range; beyond, in
+    /// steps of this many lines.
+    std::int64_t ScrollBarStep() const;
     void RefreshCurrentLine();
 
     // Painting (CTextViewer3Paint.cpp).
     void PaintArea(QPaintEvent* event);
     void DrawRow(QPainter& painter, int row);
-    const ZQCellLine& LayoutOf(int line);
-    void DropLayoutsFrom(int line);
+    const ZQCellLine& LayoutOf(std::int64_t line);
+    void DropLayoutsFrom(std::int64_t line);
     QRect CaretRect() const;
     void OnResize();
 
@@ -135,8 +139,8 @@ private:
     void OnWheel(QWheelEvent* event);
     void OnScrollAction(int action);
     void OnContextMenu(QContextMenuEvent* event);
-    void ScrollTo(int top);
-    int LineAt(int y) const;
+    void ScrollTo(std::int64_t top);
+    std::int64_t LineAt(int y) const;
     int CellAt(int x) const;
     void CopySelection();
     void SelectAll();
@@ -147,15 +151,15 @@ private:
     /// Looks for the search text from `start` on. A search that takes more
     /// than a moment goes on a slice at a time while the window paints and
     /// answers keys; its caption says so, and Escape stops it.
-    void Search(bool forward, int start);
+    void Search(bool forward, std::int64_t start);
     /// Searches on for about `budgetMs`; false once the search has ended.
     bool ContinueSearch(int budgetMs);
     /// One slice: the line found, kSearchGoesOn or kSearchPassEnded.
-    int SearchSlice();
+    std::int64_t SearchSlice();
     /// The end of a pass: asks to go round once, else reports the miss.
     void EndSearchPass();
     void EndSearch();
-    void GoToLine(int line);
+    void GoToLine(std::int64_t line);
 
     ZQTextViewerModel m_model;
     ZQTextViewerCursor m_cursor{m_model};
@@ -166,13 +170,13 @@ private:
     QEventLoop* m_loop = nullptr;
 
     bool m_editRequested = false;
-    int m_editLine = 0;
+    std::int64_t m_editLine = 0;
     std::string m_title;
     ZQCellText m_cells;
     plat::DWORD m_textColor = 0xFFFFFF;
     plat::DWORD m_backColor = 0x800000;
     plat::DWORD m_ctrlColor = 0xFFFF;
-    std::unordered_map<int, ZQCellLine> m_layouts;
+    std::unordered_map<std::int64_t, ZQCellLine> m_layouts;
 
     std::string m_searchText;
     bool m_searchForward = true;
@@ -186,8 +190,8 @@ private:
         bool fromEnd = false;
         /// It outlasted the first moment and goes on a slice at a time.
         bool background = false;
-        int start = 0;
-        int next = 0;
+        std::int64_t start = 0;
+        std::int64_t next = 0;
     };
     SearchRun m_search;
     QTimer m_searchTimer;

@@ -209,7 +209,7 @@ void CTextViewer3::Redraw()
     UpdateCaption();
 }
 
-int CTextViewer3::LineAt(int y) const
+std::int64_t CTextViewer3::LineAt(int y) const
 {
     return m_cursor.GetTop() + y / std::max(m_cells.CharHeight(), 1);
 }
@@ -303,16 +303,16 @@ void CTextViewer3::OnScrollAction(int action)
         ScrollTo(m_model.GetLineCount());
         break;
     case QAbstractSlider::SliderMove:
-        ScrollTo(m_scrollBar->sliderPosition());
+        ScrollTo(m_scrollBar->sliderPosition() * ScrollBarStep());
         break;
     default:
         break;
     }
     // The bar shows where the viewer is, not where the bar would have gone.
-    m_scrollBar->setSliderPosition(m_cursor.GetTop());
+    m_scrollBar->setSliderPosition(static_cast<int>(m_cursor.GetTop() / ScrollBarStep()));
 }
 
-void CTextViewer3::ScrollTo(int top)
+void CTextViewer3::ScrollTo(std::int64_t top)
 {
     if (m_cursor.ScrollTo(top))
         m_area->update();

@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // A page or so of laid-out lines is kept; more are dropped together.
@@ -49,7 +51,7 @@ void CTextViewer3::DrawRow(QPainter& painter, int row)
 {
     const int width = m_cells.CharWidth();
     const int height = m_cells.CharHeight();
-    const int line = m_cursor.GetTop() + row;
+    const std::int64_t line = m_cursor.GetTop() + row;
     const QRect rowRect(0, row * height, m_area->width(), height);
     const QColor text = ToQColor(m_textColor);
     const QColor back = ToQColor(m_backColor);
@@ -88,7 +90,7 @@ void CTextViewer3::DrawRow(QPainter& painter, int row)
         painter.fillRect(QRect(rowRect.left(), rowRect.bottom(), rowRect.width(), 1), text);
 }
 
-const ZQCellLine& CTextViewer3::LayoutOf(int line)
+const ZQCellLine& CTextViewer3::LayoutOf(std::int64_t line)
 {
     const auto found = m_layouts.find(line);
     if (found != m_layouts.end())
@@ -98,7 +100,7 @@ const ZQCellLine& CTextViewer3::LayoutOf(int line)
     return m_layouts.emplace(line, m_cells.Layout(m_model.GetLine(line))).first->second;
 }
 
-void CTextViewer3::DropLayoutsFrom(int line)
+void CTextViewer3::DropLayoutsFrom(std::int64_t line)
 {
     std::erase_if(m_layouts, [line](const auto& entry) { return entry.first >= line; });
 }
@@ -106,8 +108,12 @@ void CTextViewer3::DropLayoutsFrom(int line)
 QRect CTextViewer3::CaretRect() const
 {
     const int cell = ZQTextViewerCursor::CellOf(m_model.GetLine(m_cursor.GetLine()), m_cursor.GetColumn());
-    return QRect(cell * m_cells.CharWidth() + m_cells.CharWidth(),
-                 (m_cursor.GetLine() - m_cursor.GetTop()) * m_cells.CharHeight(), kCaretWidth, m_cells.CharHeight());
+    // The cursor's row, held near the page: a cursor far from it stays
+    // off it.
+    const auto row = static_cast<int>(std::clamp<std::int64_t>(m_cursor.GetLine() - m_cursor.GetTop(), -1,
+                                                               m_area->height() / std::max(m_cells.CharHeight(), 1) + 1));
+    return QRect(cell * m_cells.CharWidth() + m_cells.CharWidth(), row * m_cells.CharHeight(), kCaretWidth,
+                 m_cells.CharHeight());
 }
 
 void CTextViewer3::OnResize()

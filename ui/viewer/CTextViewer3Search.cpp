@@ -30,8 +30,8 @@ constexpr const char* kBackwardNotFound = "は、みつかりませんでした"
 constexpr int kSearchMomentMs = 150;
 // The lines searched between two looks at the clock.
 constexpr int kSearchSliceLines = 2048;
-constexpr int kSearchGoesOn = -1;
-constexpr int kSearchPassEnded = -2;
+constexpr std::int64_t kSearchGoesOn = -1;
+constexpr std::int64_t kSearchPassEnded = -2;
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void CTextViewer3::SearchWithDialog(bool forward)
     Search(forward, m_cursor.GetLine());
 }
 
-void CTextViewer3::Search(bool forward, int start)
+void CTextViewer3::Search(bool forward, std::int64_t start)
 {
     if (m_searchText.empty())
         return;
@@ -79,7 +79,7 @@ bool CTextViewer3::ContinueSearch(int budgetMs)
     QElapsedTimer elapsed;
     elapsed.start();
     while (m_search.active) {
-        const int found = SearchSlice();
+        const std::int64_t found = SearchSlice();
         if (found >= 0) {
             EndSearch();
             GoToLine(found);
@@ -93,10 +93,10 @@ bool CTextViewer3::ContinueSearch(int budgetMs)
     return false;
 }
 
-int CTextViewer3::SearchSlice()
+std::int64_t CTextViewer3::SearchSlice()
 {
     const bool done = m_model.IsDone();
-    const int count = m_model.GetLineCount();
+    const std::int64_t count = m_model.GetLineCount();
     const bool waiting = m_search.forward ? m_search.next >= count - 1 : m_search.fromEnd;
     if (!done && waiting) {
         // The lines to search are not read yet (the last one may still grow).
@@ -106,8 +106,8 @@ int CTextViewer3::SearchSlice()
     if (m_search.forward) {
         if (m_search.next >= count)
             return kSearchPassEnded;
-        const int to = std::min(done ? count : count - 1, m_search.next + kSearchSliceLines);
-        const int found = ZQTextViewerSearch::ForwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
+        const std::int64_t to = std::min(done ? count : count - 1, m_search.next + kSearchSliceLines);
+        const std::int64_t found = ZQTextViewerSearch::ForwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
         m_search.next = to;
         return found >= 0 ? found : kSearchGoesOn;
     }
@@ -118,8 +118,8 @@ int CTextViewer3::SearchSlice()
     m_search.next = std::min(m_search.next, count - 1);
     if (m_search.next < 0)
         return kSearchPassEnded;
-    const int to = m_search.next - kSearchSliceLines;
-    const int found = ZQTextViewerSearch::BackwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
+    const std::int64_t to = m_search.next - kSearchSliceLines;
+    const std::int64_t found = ZQTextViewerSearch::BackwardIn(m_model, m_searchText, m_search.start, m_search.next, to);
     m_search.next = to;
     return found >= 0 ? found : kSearchGoesOn;
 }
@@ -164,7 +164,7 @@ void CTextViewer3::EndSearch()
     UpdateCaption();
 }
 
-void CTextViewer3::GoToLine(int line)
+void CTextViewer3::GoToLine(std::int64_t line)
 {
     m_cursor.SetCursorLine(line, 0);
     if (m_cursor.KeepVisible())

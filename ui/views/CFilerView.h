@@ -11,12 +11,11 @@
 // (ActivatePaneRequested, CommandIssued, StatusText); it never knows the
 // frame. Painting draws from a cache of laid-out lines for the page shown,
 // rebuilt only for lines marked stale (a new list, page, renderer, font or
-// item change) and for items whose flags changed since they were laid out
-// (marks and locks are set by callers that tell no view, automation among
-// them), and never touches the file system. The renderer is made
-// once for each folder object shown, and again only when the display
-// record or the screen settings change; in between it is only laid out
-// again.
+// item change), and never touches the file system: whoever marks items or
+// moves the cursor, a script included, tells the view (RefreshItem, Redraw,
+// MoveCursor). The renderer is made once for each folder object shown, and
+// again only when the display record or the screen settings change; in
+// between it is only laid out again.
 //
 // Keys are not handled here: every key binding reaches the dispatcher as a
 // command through the frame's key table, and the pane's commands
@@ -167,12 +166,9 @@ private:
         bool operator==(const IconReaderStart&) const = default;
     };
 
-    /// The laid-out rows of one item of the page, with the item and the
-    /// flags they were laid out for.
+    /// The laid-out rows of one item of the page.
     struct CachedItem {
         bool valid = false;
-        const ZQFileItem* item = nullptr;
-        std::uint32_t flags = 0;
         ZQCellLine first;
         ZQCellLine second;
         QPixmap icon;

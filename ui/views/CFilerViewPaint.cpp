@@ -35,10 +35,6 @@ void CFilerView::paintEvent(QPaintEvent* event)
                      list->IsRead() ? " ファイルがありません " : " メディアが入っていないか接続されていません ",
                      m_colors.back);
     } else {
-        // A caller that told no view (a script) moved the cursor off the
-        // page: the page follows the cursor, as after any cursor move.
-        if (!m_grid.IsOnPage(list->GetCursor()) && ComputeGrid())
-            update();
         PaintItems(painter, clip, *list);
     }
 }
@@ -122,9 +118,7 @@ const CFilerView::CachedItem& CFilerView::CachedLine(int index, const ZQFileOper
         m_cache.assign(size, CachedItem{});
     }
     CachedItem& cached = m_cache[static_cast<std::size_t>(index - m_cacheFirst)];
-    const ZQFileItem* item = list.ItemAt(index);
-    const std::uint32_t flags = item ? item->GetFlags() : 0;
-    if ((cached.valid && cached.item == item && cached.flags == flags) || !m_renderer)
+    if (cached.valid || !m_renderer)
         return cached;
     std::string text;
     const bool twoRows = m_linesPerItem == 2;
@@ -136,9 +130,8 @@ const CFilerView::CachedItem& CFilerView::CachedLine(int index, const ZQFileOper
         m_renderer->RenderItem(index, text);
         cached.second = m_cells.Layout(plat::NameForDisplay(text));
     }
+    const ZQFileItem* item = list.ItemAt(index);
     cached.icon = (m_record.FileInfo & ZQRender::kIconSpace) && item ? IconOf(*item) : QPixmap();
-    cached.item = item;
-    cached.flags = flags;
     cached.valid = true;
     return cached;
 }

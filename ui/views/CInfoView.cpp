@@ -186,6 +186,8 @@ void CInfoView::Measure()
 {
     m_fixed.SetFont(GetFirstFont());
     m_proportionalHeight = std::max(1, QFontMetrics(GetSecondFont()).height());
+    // The room the layout asks for follows the font.
+    updateGeometry();
 }
 
 void CInfoView::Relayout()

@@ -12,6 +12,12 @@ std::string WithoutLeadingBlanks(const std::string& text)
 
 }  // namespace
 
+QSize CInfoViewHorizontal::minimumSizeHint() const
+{
+    // A cell of spare room on the right, as the rows start at the left edge.
+    return QSize((kColumns + 1) * FixedCharWidth(), 0);
+}
+
 void CInfoViewHorizontal::LayoutLines(std::vector<Row>& drive, std::vector<Row>& item)
 {
     const ZQInfoTexts& texts = GetTexts();

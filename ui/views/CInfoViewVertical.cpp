@@ -32,7 +32,8 @@ void CInfoViewVertical::LayoutLines(std::vector<Row>& drive, std::vector<Row>& i
     const int top = m_driveBlock.bottom() + 1;
     const int itemRow = std::max(hf, hp);
     m_itemBlock = QRect(0, top, width(), hf * (twoLines ? 3 : 2) + itemRow + hf / 5);
-    item.push_back(FixedRow(top, texts.mask + " " + texts.marks + " " + texts.markedSize + "Byte(s)", false));
+    // Two blanks keep a five-digit count ("10000/10000") apart from the mask.
+    item.push_back(FixedRow(top, texts.mask + "  " + texts.marks + " " + texts.markedSize + "Byte(s)", false));
     int y = top + hf + hf / 5;
     if (!texts.hasItem) {
         item.push_back(FixedRow(y, " ", true));

@@ -2,17 +2,21 @@
 
 #include "common/ZQClock.h"
 #include "filelist/virtual/ZQTrayFile.h"
+#include "platform/ChangeApi.h"
+#include "platform/FileApi.h"
 #include "vexfind/core/ZQSearchWalk.h"
 
 #include <exception>
 #include <utility>
 
-ZQFileSearch::ZQFileSearch() = default;
+ZQFileSearch::ZQFileSearch() : m_abortEvent(plat::CreateEvent(plat::TRUE, plat::FALSE)) {}
 
 ZQFileSearch::~ZQFileSearch()
 {
     Abort();
     Wait();
+    if (m_abortEvent)
+        plat::CloseHandle(m_abortEvent);
 }
 
 void ZQFileSearch::Start(ZQSearchRequest request)
@@ -20,6 +24,8 @@ void ZQFileSearch::Start(ZQSearchRequest request)
     Wait();
     m_request = std::move(request);
     m_abort = false;
+    if (m_abortEvent)
+        plat::ResetEvent(m_abortEvent);
     {
         std::lock_guard lock(m_mutex);
         m_paused = false;
@@ -33,6 +39,8 @@ void ZQFileSearch::Start(ZQSearchRequest request)
 void ZQFileSearch::Abort()
 {
     m_abort = true;
+    if (m_abortEvent)
+        plat::SetEvent(m_abortEvent);
     std::lock_guard lock(m_mutex);
     if (m_walk)
         m_walk->Abort();
@@ -152,7 +160,7 @@ void ZQFileSearch::FlushAtEnd()
     for (int attempt = 1; !Flush(); ++attempt) {
         if (attempt == kFlushAttempts || m_abort)
             return;
-        Clock().Sleep(nullptr, kRetryMs);
+        Clock().Sleep(m_abortEvent, kRetryMs);
     }
 }
 

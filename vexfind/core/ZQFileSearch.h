@@ -60,7 +60,8 @@ public:
 
     /// Starts a search with an empty queue; one at a time.
     void Start(ZQSearchRequest request);
-    /// Ends the walk at its next name; what was found is still written.
+    /// Ends the walk at its next name; what was found is still written,
+    /// with one attempt: a tray that cannot take it is not waited for.
     void Abort();
     /// Holds the walk before its next name (while the user is asked
     /// whether to abort) until Resume or Abort.
@@ -83,6 +84,8 @@ private:
     ZQSearchRequest m_request;
     std::unique_ptr<ZQSearchWalk> m_walk;
     std::atomic<bool> m_abort{false};
+    /// Set with m_abort: cuts the pause between two attempts short.
+    plat::HANDLE m_abortEvent;
     bool m_paused = false;
     plat::DWORD m_lastFlush = 0;
 

@@ -2,6 +2,7 @@
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQTypedPath.h"
+#include "vexfind/core/ZQSearchFolder.h"
 #include "platform/ShellFolders.h"
 
 namespace {
@@ -33,13 +34,7 @@ ZQPath ZQTrayTarget::Initial(const std::string& saved, const SettingsFolder& set
 
 ZQPath ZQTrayTarget::FromTyped(const std::string& text, const std::string& base)
 {
-    const std::string typed = ZQTypedPath::ToProgram(text);
-    if (typed.empty())
-        return ZQPath();
-    ZQPath tray(typed);
-    if (!tray.IsAbsolute())
-        tray = ZQPath(base, typed);
-    return WithTrayExtension(tray);
+    return WithTrayExtension(ZQPath(ZQSearchFolder::Resolve(text, base)));
 }
 
 bool ZQTrayTarget::IsOtherFile(const ZQPath& tray)

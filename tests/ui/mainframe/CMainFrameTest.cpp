@@ -11,6 +11,7 @@
 #include "tests/ui/ZQOptionScope.h"
 #include "ui/mainframe/CDiskInfoDlgBar.h"
 #include "ui/views/CFilerView.h"
+#include "ui/views/CInfoView.h"
 #include "ui/mainframe/CMainFrameVisitor.h"
 #include "ui/mainframe/CProgressBar.h"
 #include "ui/mainframe/CSplitBar.h"
@@ -72,8 +73,11 @@ TEST_F(CMainFrameTest, LayoutFollowsTheStackedChoice)
         EXPECT_TRUE(window.GetTabSplitter(1)->IsStripAtBottom());
         EXPECT_EQ(window.GetFileSplitter()->orientation(), row.panes);
         EXPECT_EQ(window.GetInfoSplitter()->orientation(), row.panes);
-        // The information area has its stored size (80) across the split.
-        EXPECT_EQ(window.GetMainSplitter()->FirstSize(), 80);
+        // The information area has its stored size (80) across the split,
+        // unless its stacked column needs more room for its rows.
+        const int least = row.stacked ? window.GetInfoView(0)->minimumSizeHint().width() : 0;
+        EXPECT_GT(least, row.stacked ? 80 : -1);
+        EXPECT_EQ(window.GetMainSplitter()->FirstSize(), std::max(80, least));
         service.SetMainWindow(nullptr);
         frame.reset();
         ZQFolderFactory::AllowNewInstance();

@@ -227,59 +227,6 @@ TEST_F(CFilerViewPaintTest, PaintingDrawsWhatTheLastChangeLaidOut)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->GetGrid().Rows() > rows; }));
 }
 
-// Marks set or cleared by a caller that tells no view (a script through
-// automation) show at the next paint: the ★ cell of each row follows the
-// list's marks, on the cursor row and on the others, both ways.
-TEST_F(CFilerViewPaintTest, RowsShowTheMarksOfTheListWhoeverSetThem)
-{
-    InstallFiles(4);
-    MakeView(400, 160);
-    Deactivate();
-    ZQFileOperator& list = List();
-    const QColor back = ToQColor(view->GetColors().back);
-    const int cell = view->GetGrid().CharWidth();
-    auto starShown = [&](const QImage& image, int index) {
-        const QRect rect = view->GetGrid().ItemRect(index);
-        const QRect markCells(rect.left() + 1, rect.top() + 1, 2 * cell - 2, rect.height() - 2);
-        return InkSpan(image, markCells, back).first >= 0;
-    };
-    // Every row laid out once, with nothing marked.
-    const QImage before = view->grab().toImage();
-    for (int index = 0; index < 4; ++index)
-        ASSERT_FALSE(starShown(before, index)) << index;
-
-    list.MarkItem(*list.ItemAt(1));
-    list.MarkItem(*list.ItemAt(2));
-    view->update();
-    QImage image = view->grab().toImage();
-    EXPECT_FALSE(starShown(image, 0));
-    EXPECT_TRUE(starShown(image, 1));
-    EXPECT_TRUE(starShown(image, 2));
-    EXPECT_FALSE(starShown(image, 3));
-
-    // Cleared on the cursor row: the star goes with the mark.
-    view->MoveCursor(list.GetCursor(), 2);
-    list.UnmarkIndex(2);
-    view->update();
-    image = view->grab().toImage();
-    EXPECT_TRUE(starShown(image, 1));
-    EXPECT_FALSE(starShown(image, 2));
-}
-
-// A cursor a script moved to another page without telling the view takes
-// the page with it at the next paint, so the user sees where it went.
-TEST_F(CFilerViewPaintTest, ThePageFollowsACursorMovedBehindTheViewsBack)
-{
-    InstallFiles(200);
-    MakeView(400, 100);
-    ASSERT_FALSE(view->GetGrid().IsOnPage(150));
-    List().SetCursor(150);
-    view->update();
-    view->grab();
-    EXPECT_TRUE(view->GetGrid().IsOnPage(150));
-    EXPECT_EQ(view->GetGrid().Listed(), 200);
-}
-
 }  // namespace
 
 // Host names with characters the program maps (":" "?", a byte that is not

@@ -3,7 +3,10 @@
 #include "common/ZQFileTime.h"
 #include "common/commands/ZQCommandIds.h"
 #include "common/ZQSizeText.h"
+#include "common/text/ZQTextWidth.h"
+#include "ui/views/CInfoViewHorizontal.h"
 #include "platform/VolumeApi.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/ui/views/CFilerViewFixture.h"
 #include "ui/framework/ZQCommandEvent.h"
 
@@ -137,10 +140,10 @@ TEST_F(CInfoViewTest, RowTextsFollowTheLayoutAndTheOptions)
          {"*.*", "   1/   3 Mark(s)", shortUnits, "1.2K", "2001/02/03 04:05:06", "2002/03/04 05:06:08",
           "M2003/04/05 06:07:10", attributes}},
         {"compact, the defaults", false, 0x0A,
-         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ", "apple.txt",
+         {"*.*     1/   3 Mark(s)" + grouped, attributes + " 1,234 ", "apple.txt",
           "2001/02/03 2002/03/04 M2003/04/05", " 04:05:06   05:06:08   06:07:10"}},
         {"compact, one-line stamps", false, 0x00,
-         {"*.*    1/   3 Mark(s)" + grouped, attributes + " 1,234 ",
+         {"*.*     1/   3 Mark(s)" + grouped, attributes + " 1,234 ",
           "2001/02/03 04:05:06  2002/03/04 05:06:08  M2003/04/05 06:07:10"}},
     };
     for (const Row& row : rows) {
@@ -171,6 +174,67 @@ TEST_F(CInfoViewTest, TheDriveBlockShowsTheFreeSpaceAsTheOptionSays)
     EXPECT_TRUE(units.find_first_of("KMGT") != std::string::npos) << units;
     // A missing DrawOpt: long name and two-line stamps.
     EXPECT_EQ(ZQInfoTexts::kDefaultOptions, 0x0A);
+}
+
+// A volume mounted on the pane's folder while the program runs: after F5
+// the view shows that volume's free space, not the one it was mounted on.
+TEST_F(CInfoViewTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
+{
+    m_tree.Add("stick/");
+    ShowFiles({});
+    ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\stick"), "", true));
+    ASSERT_TRUE(ShowsFolder("T:\\stick"));
+    MakeInfo(true);
+    info->SetDrawOptions(0);
+    const auto trimmed = [](const std::string& text) { return text.substr(text.find_first_not_of(' ')); };
+    const std::string stickSpace = trimmed(FormatSizeGrouped(3 * 1024 * 1024));
+    ASSERT_EQ(info->GetTexts().freeSpace.find(stickSpace), std::string::npos) << "the disk's, before the mount";
+
+    const ZQScopedMount stick(ZQScopedMount::Kind::kTmpfs, m_tree.Host("stick"), "size=3m");
+    if (!stick.Mounted())
+        GTEST_SKIP() << stick.Error();
+    ASSERT_TRUE(factory->RefreshCurrentTab(0));
+    ASSERT_TRUE(ShowsFolder("T:\\stick"));
+    info->InvalidateDriveBlock();
+    EXPECT_EQ(trimmed(info->GetTexts().freeSpace), stickSpace);
+}
+
+// A listing of five-digit size: the count stays apart from the mask, and
+// the stacked column asks for room for every fixed row it lays out.
+TEST_F(CInfoViewTest, FiveDigitCountsStandApartAndTheStackedColumnHoldsTheRows)
+{
+    auto list = std::make_unique<ZQNTFS_Files>();
+    list->SetPath(ZQPath("T:\\"));
+    list->SetRealPath(ZQPath("T:\\"));
+    for (int i = 0; i < 20000; ++i) {
+        auto item = list->NewItem();
+        item->SetName("f" + std::to_string(i) + ".txt");
+        list->AddItem(std::move(item));
+    }
+    list->SetRead(true);
+    list->MarkAll(true);
+    ASSERT_TRUE(factory->InstallList(0, 0, std::move(list)));
+
+    MakeInfo(false);
+    info->InvalidateItemBlock();
+    EXPECT_EQ(info->RowTexts()[1].rfind("*.*  20000/20000 Mark(s)", 0), 0u) << info->RowTexts()[1];
+
+    for (const int options : {0x00, 0x0A, 0x25}) {
+        SCOPED_TRACE(options);
+        MakeInfo(true);
+        info->SetDrawOptions(options);
+        const std::vector<std::string> rows = info->RowTexts();
+        ASSERT_GT(rows.size(), 6u);
+        // The drive's type and free space, then the listing after the mask;
+        // the cursor item's fixed rows follow its two-line long name.
+        int widest = 0;
+        for (std::size_t row = 2; row < rows.size(); ++row)
+            if (row != 4 && rows[row] != List().ItemAt(List().GetCursor())->GetNameText())
+                widest = std::max(widest, ZQTextWidth::Columns(rows[row]));
+        EXPECT_GE(widest, ZQTextWidth::Columns("20000/20000 Mark(s)"));
+        EXPECT_GE(info->minimumSizeHint().width(), widest * info->FixedCharWidth());
+    }
+    EXPECT_EQ(CInfoViewHorizontal::kColumns, ZQTextWidth::Columns(" " + FormatSizeGrouped(0) + "Byte(s)"));
 }
 
 TEST_F(CInfoViewTest, MarkingInTheFileViewUpdatesTheCountAndSize)

@@ -1,0 +1,151 @@
+// Edits made inside an LZH archive folder reach the archive on disk, as a
+// user makes them in a real window: a member edited with the standard
+// editor and then renamed goes back under its new name when the folder is
+// left, and an edit still goes back when the program is quit from inside
+// the archive.
+
+#include "tests/e2e/ZQE2ETest.h"
+
+#include "tests/support/ZQTestArchives.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZqyArchiveWriteBackTest : public ZQE2ETest {
+protected:
+    /// Files of "src" written an hour ago, so that an edit made now counts
+    /// as newer than the members made of them.
+    static void WriteOldFile(const std::string& path, const std::string& text)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    /// "zqedit" on the program's PATH as the standard text editor: it
+    /// writes "edited <n>" (the n-th edit) and a line end into the file it
+    /// is given, then `lines` numbered lines, and notes the file in the
+    /// home's "edited.log".
+    static void UseRecordingEditor(ZQE2ESession& s, int lines = 0)
+    {
+        const std::string bin = s.Home() + "/bin";
+        fs::create_directories(bin);
+        std::ofstream(bin + "/zqedit") << "#!/bin/sh\n"
+                                       << "n=$(($(cat '" << s.Home() << "/edited.log' 2>/dev/null | wc -l) + 1))\n"
+                                       << "printf 'edited %s\\n' \"$n\" > \"$1\"\n"
+                                       << "seq 1 " << lines << " >> \"$1\"\n"
+                                       << "printf '%s\\n' \"$1\" >> '" << s.Home() << "/edited.log'\n";
+        fs::permissions(bin + "/zqedit", fs::perms::owner_all);
+        s.PrependPath(bin);
+        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
+                        "\"Editor\"=\"zqedit\"\n"
+                        "\"AddOptionOnEdit\"=dword:00000000\n");
+    }
+
+    static std::size_t EditCount(ZQE2ESession& s)
+    {
+        std::ifstream log(s.Home() + "/edited.log");
+        return static_cast<std::size_t>(std::count(std::istreambuf_iterator<char>(log), {}, '\n'));
+    }
+
+    /// E on the cursor item; waits until the editor has written it.
+    static bool Edit(ZQE2ESession& s)
+    {
+        const std::size_t before = EditCount(s);
+        s.Key("e");
+        return s.WaitFor([&] { return EditCount(s) > before; }, "the editor's save");
+    }
+
+    /// F2 on the cursor item, its name replaced by `name` in the box.
+    static bool Rename(ZQE2ESession& s, const std::string& name)
+    {
+        const std::string box = "ファイル名変更";
+        s.Key("F2");
+        if (!s.WaitForWindow(box))
+            return false;
+        s.Key("ctrl+a");
+        s.Type(name);
+        s.Key("Return");
+        return s.WaitForNoWindow(box);
+    }
+
+    /// What the archive host file `archive` holds as `name` (libarchive's
+    /// spelling, "d1/zzz.txt"); "(none)" when it holds no such member.
+    static std::string Member(const std::string& archive, const std::string& name)
+    {
+        for (const ZQTestMember& member : ReadTestArchive(archive)) {
+            if (member.name == name)
+                return member.contents;
+        }
+        return "(none)";
+    }
+};
+
+TEST_F(ZqyArchiveWriteBackTest, AnEditKeptAcrossARenameGoesBackUnderTheNewName)
+{
+    ZQE2ESession s({"left/", "right/", "src/"});
+    WriteOldFile(s.Host("src/root2.txt"), "root text");
+    WriteOldFile(s.Host("src/d1/a.txt"), "a text");
+    ASSERT_TRUE(MakeLzh(s.Host("left/e.lzh"), s.Host("src"), "\"root2.txt\" \"d1\\a.txt\""));
+    UseRecordingEditor(s);
+    ASSERT_TRUE(OpenArchive(s, "e.lzh"));
+    const std::string archive = s.Host("left/e.lzh");
+    const std::string title = s.PaneTitle("left/e.lzh");
+
+    // "..", "d1", "d1\a.txt", "root2.txt": the last one is edited, then
+    // renamed.
+    s.Key("End");
+    ASSERT_TRUE(Edit(s));
+    ASSERT_TRUE(Rename(s, "renamed2.txt"));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "renamed2.txt") != "(none)"; }, "root2.txt renamed"));
+    ASSERT_TRUE(s.WaitUntilStill(title));
+
+    // The same for a member in a folder.
+    s.Key("Home");
+    s.Key("Down");
+    s.Key("Down");
+    ASSERT_TRUE(Edit(s));
+    ASSERT_TRUE(Rename(s, "d1\\zzz.txt"));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "d1/zzz.txt") != "(none)"; }, "d1\\a.txt renamed"));
+    ASSERT_TRUE(s.WaitUntilStill(title));
+
+    // Leaving the archive puts both edits back under the new names.
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "renamed2.txt") == "edited 1\n"; }, "the edit put back"));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "d1/zzz.txt") == "edited 2\n"; }, "the edit put back"));
+    EXPECT_EQ(Member(archive, "root2.txt"), "(none)");
+    EXPECT_EQ(Member(archive, "d1/a.txt"), "(none)");
+    ASSERT_TRUE(s.Quit());
+}
+
+TEST_F(ZqyArchiveWriteBackTest, AnEditGoesBackWhenTheProgramIsQuitInsideTheArchive)
+{
+    ZQE2ESession s({"left/", "right/", "src/"});
+    WriteOldFile(s.Host("src/note.txt"), "note");
+    ASSERT_TRUE(MakeLzh(s.Host("left/q.lzh"), s.Host("src"), "\"note.txt\""));
+    // Large enough that putting it back takes longer than the program's end.
+    constexpr int kLines = 300'000;
+    UseRecordingEditor(s, kLines);
+    ASSERT_TRUE(OpenArchive(s, "q.lzh"));
+
+    s.Key("End");
+    ASSERT_TRUE(Edit(s));
+    ASSERT_TRUE(s.Quit());
+    std::string edited = "edited 1\n";
+    for (int line = 1; line <= kLines; ++line)
+        edited += std::to_string(line) + "\n";
+    EXPECT_TRUE(Member(s.Host("left/q.lzh"), "note.txt") == edited);
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "filelist/virtual/ZQExtractionFolder.h"
+
+#include "platform/VolumeApi.h"
+#include "tests/support/ZQScopedDrives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path HostOf(const ZQExtractionFolder& folder)
+{
+    return plat::ToHost(folder.GetPath());
+}
+
+TEST(ZQExtractionFolderTest, FoldersLetGoOfOnManyThreadsAreDeletedInTheBackgroundAndKeptOnesStay)
+{
+    ZQPrivateHome home;
+    ZQExtractionFolder::DeleteInBackground(true);
+    constexpr int kThreads = 4;
+    constexpr int kFolders = 25;
+    std::vector<std::vector<fs::path>> deleted(kThreads);
+    std::vector<std::vector<fs::path>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kFolders; ++i) {
+                auto folder = std::make_shared<ZQExtractionFolder>();
+                const fs::path path = HostOf(*folder);
+                // Half of them hold a copy, some of those are kept, the rest
+                // are empty and go at once.
+                if (i % 2 == 0) {
+                    fs::create_directories(path / "sub");
+                    std::ofstream(path / "sub" / "copy.txt") << i;
+                }
+                if (i % 10 == 0)
+                    folder->Keep();
+                (i % 10 == 0 ? kept : deleted)[static_cast<std::size_t>(t)].push_back(path);
+                folder.reset();
+                if (i % 2 == 1) {
+                    EXPECT_FALSE(fs::exists(path));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    // Turned off: everything handed over is gone when it returns.
+    ZQExtractionFolder::DeleteInBackground(false);
+    for (int t = 0; t < kThreads; ++t) {
+        for (const fs::path& path : deleted[static_cast<std::size_t>(t)])
+            EXPECT_FALSE(fs::exists(path)) << path;
+        for (const fs::path& path : kept[static_cast<std::size_t>(t)]) {
+            EXPECT_TRUE(fs::exists(path / "sub" / "copy.txt")) << path;
+            fs::remove_all(path);
+        }
+    }
+    // Off, the last holder deletes the folder itself.
+    auto folder = std::make_shared<ZQExtractionFolder>();
+    const fs::path path = HostOf(*folder);
+    std::ofstream(path / "copy.txt") << "x";
+    folder.reset();
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(ZQExtractionFolderTest, ARenamedMemberOrFolderCarriesItsRecordedCopies)
+{
+    ZQPrivateHome home;
+    ZQExtractionFolder folder;
+    folder.AddExtracted({"d1", "d1\\a.txt", "d1 x\\b.txt", "d10\\c.txt", "top.txt"});
+    folder.RenameExtracted("d1", "d2");
+    folder.RenameExtracted("top.txt", "sub\\renamed.txt");
+    EXPECT_EQ(folder.GetExtracted(),
+              (std::set<std::string>{"d1 x\\b.txt", "d10\\c.txt", "d2", "d2\\a.txt", "sub\\renamed.txt"}));
+    EXPECT_TRUE(folder.IsExtracted("d2\\a.txt"));
+    EXPECT_FALSE(folder.IsExtracted("top.txt"));
+
+    // A copy saved elsewhere counts as saved only as it was written then.
+    folder.NoteSaved("d2\\a.txt", 100);
+    EXPECT_TRUE(folder.IsSavedAlready("d2\\a.txt", 100));
+    EXPECT_FALSE(folder.IsSavedAlready("d2\\a.txt", 200));
+    EXPECT_FALSE(folder.IsSavedAlready("sub\\renamed.txt", 100));
+}
+
+}  // namespace
