@@ -1,9 +1,10 @@
-// Copying a tree of 10,000 small files and one 200 MB file into another
-// folder with the copy command's body, against `cp -a` of the same tree;
-// copying a 2 GB sparse file (8 MB of data) the same way, against `cp -a`,
-// which keeps its holes; and deleting such a tree copy with DeleteTree,
-// against `rm -rf`. All run in a command slot, as a user's command does.
-// Prints the three ratios for each folder measured.
+// Copying a tree of 10,000 small files in 100 folders into another folder
+// with the copy command's body, against `cp -a` of the same tree; the same
+// with four 50 MB files marked beside it; copying a 2 GB sparse file (8 MB
+// of data) the same way, against `cp -a`, which keeps its holes; and
+// deleting such a tree copy with DeleteTree, against `rm -rf`. All run in
+// a command slot, as a user's command does. Prints the four ratios for
+// each folder measured.
 //
 // The folders are the arguments (or ZQY_BENCH_DIRS, separated by ':');
 // without either, /tmp (a disk) and /dev/shm (a tmpfs). Google Benchmark's
@@ -34,7 +35,8 @@ namespace {
 
 constexpr int kFolders = 100;
 constexpr int kFilesPerFolder = 100;
-constexpr std::size_t kBigFile = std::size_t{200} << 20;
+constexpr int kBigFiles = 4;
+constexpr std::size_t kBigFile = std::size_t{50} << 20;
 constexpr long kTmpfsMagic = 0x01021994;
 constexpr off_t kSparseFile = off_t{2} << 30;
 constexpr std::size_t kSparseData = std::size_t{4} << 20;
@@ -96,14 +98,15 @@ std::string KindOf(const std::string& folder)
     return info.f_type == kTmpfsMagic ? "tmpfs" : "disk";
 }
 
-// root/src/tree: 100 folders of 100 files of 1 to 4 KB, and big.bin;
-// root/src/sparse.bin.
+// root/src/tree: 100 folders of 100 files of 1 to 4 KB; root/src/big: four
+// files of 50 MB; root/src/sparse.bin.
 Place MakeSource(const std::string& folder, char letter)
 {
     g_folders.push_back(std::make_unique<ZQBenchFolder>(folder, "copy"));
     Place place{KindOf(folder) + " " + folder, g_folders.back()->Path(), letter};
     const std::string tree = place.root + "/src/tree";
     std::filesystem::create_directories(tree);
+    std::filesystem::create_directories(place.root + "/src/big");
     std::filesystem::create_directories(place.root + "/dst");
     for (int sub = 0; sub < kFolders; ++sub) {
         const std::string dir = tree + "/folder-" + std::to_string(sub);
@@ -111,7 +114,8 @@ Place MakeSource(const std::string& folder, char letter)
         for (int file = 0; file < kFilesPerFolder; ++file)
             WriteFile(dir + "/file-" + std::to_string(file) + ".txt", 1024 + static_cast<std::size_t>(file % 4) * 1024);
     }
-    WriteFile(tree + "/big.bin", kBigFile);
+    for (int big = 0; big < kBigFiles; ++big)
+        WriteFile(place.root + "/src/big/big-" + std::to_string(big) + ".bin", kBigFile);
     WriteSparseFile(place.root + "/src/sparse.bin");
     return place;
 }
@@ -129,7 +133,8 @@ void Shell(const std::string& command, benchmark::State& state)
 
 void RemoveCopy(const Place& place, benchmark::State& state)
 {
-    Shell("rm -rf '" + place.root + "/dst/tree' '" + place.root + "/dst/sparse.bin'", state);
+    Shell("rm -rf '" + place.root + "/dst/tree' '" + place.root + "/dst/big' '" + place.root + "/dst/sparse.bin'",
+          state);
 }
 
 // Untimed: the copy to delete, written back to the disk first, as a tree a
@@ -149,38 +154,38 @@ void ClearDestination(const Place& place, benchmark::State& state)
 }
 
 // A command slot holding a snapshot of `folder` with `marked` marked.
-std::shared_ptr<ZQCommandThread> SlotFor(const std::string& folder, const std::string& marked)
+std::shared_ptr<ZQCommandThread> SlotFor(const std::string& folder, const std::vector<std::string>& marked)
 {
     auto list = std::make_unique<ZQNTFS_Files>();
     list->Read(folder);
-    if (!marked.empty())
-        list->MarkItem(*list->FindItem(marked));
+    for (const std::string& name : marked)
+        list->MarkItem(*list->FindItem(name));
     auto slot = std::make_shared<ZQCommandThread>();
     slot->SetSource(std::move(list));
     return slot;
 }
 
-// The baseline: `cp -a` of the source's `name` into the destination.
-void CpAOf(benchmark::State& state, const Place& place, const std::string& name)
+// The baseline: `cp -a` of the source's `names` into the destination.
+void CpAOf(benchmark::State& state, const Place& place, const std::vector<std::string>& names)
 {
+    std::string command = "cp -a";
+    for (const std::string& name : names)
+        command += " '" + place.root + "/src/" + name + "'";
+    command += " '" + place.root + "/dst/'";
     for (auto _ : state) {
-        Shell("cp -a '" + place.root + "/src/" + name + "' '" + place.root + "/dst/" + name + "'", state);
+        Shell(command, state);
         state.PauseTiming();
         ClearDestination(place, state);
         state.ResumeTiming();
     }
 }
 
-void CpA(benchmark::State& state, const Place& place)
-{
-    CpAOf(state, place, "tree");
-}
-
-void CopyMarked(benchmark::State& state, const Place& place)
+// The copy command's body on the source's `names`, marked.
+void CopyMarkedOf(benchmark::State& state, const Place& place, const std::vector<std::string>& names)
 {
     ZQOperationBodies bodies;
     for (auto _ : state) {
-        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), "tree");
+        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), names);
         if (bodies.CopyMarked(*slot->GetSource(), Drive(place, "dst")) != 4)
             state.SkipWithError("the copy failed");
         state.PauseTiming();
@@ -189,9 +194,32 @@ void CopyMarked(benchmark::State& state, const Place& place)
     }
 }
 
+const std::vector<std::string> kSmall = {"tree"};
+const std::vector<std::string> kSmallAndBig = {"tree", "big"};
+
+void CpASmall(benchmark::State& state, const Place& place)
+{
+    CpAOf(state, place, kSmall);
+}
+
+void CopySmall(benchmark::State& state, const Place& place)
+{
+    CopyMarkedOf(state, place, kSmall);
+}
+
+void CpA(benchmark::State& state, const Place& place)
+{
+    CpAOf(state, place, kSmallAndBig);
+}
+
+void CopyMarked(benchmark::State& state, const Place& place)
+{
+    CopyMarkedOf(state, place, kSmallAndBig);
+}
+
 void CpASparse(benchmark::State& state, const Place& place)
 {
-    CpAOf(state, place, "sparse.bin");
+    CpAOf(state, place, {"sparse.bin"});
 }
 
 // A copy that wrote the holes out as data is no fair row: it fails.
@@ -199,7 +227,7 @@ void CopySparse(benchmark::State& state, const Place& place)
 {
     ZQOperationBodies bodies;
     for (auto _ : state) {
-        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), "sparse.bin");
+        const std::shared_ptr<ZQCommandThread> slot = SlotFor(Drive(place, "src"), {"sparse.bin"});
         if (bodies.CopyMarked(*slot->GetSource(), Drive(place, "dst")) != 4)
             state.SkipWithError("the copy failed");
         state.PauseTiming();
@@ -285,6 +313,8 @@ int main(int argc, char** argv)
     ::setenv("ZQY_DRIVES", drives.c_str(), 1);
     plat::ReloadDriveTable();
     for (const Place& place : places) {
+        Register("BM_CpASmall/" + place.label, CpASmall, place);
+        Register("BM_CopySmall/" + place.label, CopySmall, place);
         Register("BM_CpA/" + place.label, CpA, place);
         Register("BM_CopyMarked/" + place.label, CopyMarked, place);
         Register("BM_CpASparse/" + place.label, CpASparse, place);
@@ -295,7 +325,9 @@ int main(int argc, char** argv)
     ZQRatioReporter reporter;
     RunInterleaved(reporter);
     for (const Place& place : places) {
-        reporter.PrintRatio("copy of 10,000 files and 200 MB vs cp -a (" + place.label + ")",
+        reporter.PrintRatio("copy of 10,000 small files in 100 folders vs cp -a (" + place.label + ")",
+                            "BM_CopySmall/" + place.label, "BM_CpASmall/" + place.label, "at most 1.00");
+        reporter.PrintRatio("copy of those and 4 x 50 MB vs cp -a (" + place.label + ")",
                             "BM_CopyMarked/" + place.label, "BM_CpA/" + place.label, "at most 1.00");
         reporter.PrintRatio("copy of a 2 GB sparse file (8 MB of data) vs cp -a (" + place.label + ")",
                             "BM_CopySparse/" + place.label, "BM_CpASparse/" + place.label, "at most 1.00");

@@ -17,8 +17,10 @@
 using zqoperations::detail::AttributesOf;
 using zqoperations::detail::ClearAttributes;
 using zqoperations::detail::IsDirectoryEntry;
+using zqoperations::detail::IsPassedOver;
 using zqoperations::detail::IsSameEntry;
 using zqoperations::detail::LiesInside;
+using zqoperations::detail::PassedOverText;
 using zqoperations::detail::ZQEngineSlot;
 
 namespace {
@@ -43,6 +45,9 @@ public:
     int Run(const std::vector<std::string>& paths);
 
 private:
+    int End(int result);
+    /// Reports why the path is not copied or moved, and counts it.
+    int Refused(const std::string& text);
     int Path(const ZQPath& source);
     int Directory(const ZQPath& source, ZQPath target);
     /// 4 to go on, 6 to pass the directory over, 5 to cancel.
@@ -75,9 +80,22 @@ int PathListBody::Run(const std::vector<std::string>& paths)
             return kCancel;
         const int result = Path(ZQPath(ZQTypedPath::ToProgram(path)));
         if (result == kCancel || result == kFail)
-            return result;
+            return End(result);
     }
-    return kDone;
+    return End(kDone);
+}
+
+// A command in which a path was refused or passed over says so, and does
+// not end as done.
+int PathListBody::End(int result)
+{
+    return m_slot.GetFailureCount() > 0 ? m_slot.EndWithFailures(result) : result;
+}
+
+int PathListBody::Refused(const std::string& text)
+{
+    m_slot.ReportFailure(text + kEnd);
+    return kSkip;
 }
 
 int PathListBody::Path(const ZQPath& source)
@@ -100,10 +118,8 @@ int PathListBody::Path(const ZQPath& source)
         }
     }
     const plat::DWORD attributes = AttributesOf(source);
-    if (m_move && attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_SYSTEM)) {
-        m_slot.Report("システム属性のため移動しません:" + source.GetText() + kEnd);
-        return kSkip;
-    }
+    if (m_move && attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_SYSTEM))
+        return Refused("システム属性のため移動しません:" + source.GetText());
     if (IsDirectoryEntry(attributes))
         return Directory(source, target);
     return File(source, target);
@@ -129,17 +145,17 @@ int PathListBody::AskAboutDirectory(const ZQPath& source, const ZQPath& target)
 
 int PathListBody::Directory(const ZQPath& source, ZQPath target)
 {
+    // A directory moved into itself would be copied into its own copy and
+    // then deleted; copied there, its copy would hold a copy of the folder
+    // it was put in. Refused as the copy and move commands refuse it.
+    if (LiesInside(target, source))
+        return Refused(m_move ? "移動先が移動元の中にあるため移動できません"
+                              : "コピー先がコピー元の中にあるためコピーできません");
     const int asked = AskAboutDirectory(source, target);
     if (asked == kCancel)
         return kCancel;
     if (asked == kSkip) {
         m_slot.Report(std::string("スキップ") + kEnd);
-        return kSkip;
-    }
-    // A directory moved into itself would be copied into its own copy and
-    // then deleted.
-    if (m_move && LiesInside(target, source)) {
-        m_slot.Report(std::string("移動先が移動元の中にあるため移動できません") + kEnd);
         return kSkip;
     }
     if (IsDirectoryEntry(AttributesOf(target))) {
@@ -240,6 +256,9 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
             ClearAttributes(target);
         done = plat::CopyFile(source, target, plat::FALSE);
     }
+    plat::SpecialEntry special = plat::SpecialEntry::kNone;
+    if (!done && IsPassedOver(source, m_move, &special))
+        return Refused(PassedOverText(special));
     if (!done) {
         m_slot.Report(outcome + "失敗" + kEnd);
         return kFail;

@@ -16,11 +16,14 @@ class ZQFileOperator;
 /// when `effect` has the move bit 2. Per path the report shows the path,
 /// "..." and the outcome. A file pasted into its own folder is copied
 /// beside itself under the next free name ("a(2).txt"); moved there it
-/// stays ("移動元・先が同じ場所です"). A directory is asked about first
+/// stays ("移動元・先が同じ場所です"). A directory is never copied or moved
+/// into itself or below it; any other is asked about first
 /// ("ディレクトリ操作の確認"; Shift held at the answer gives the same answer
-/// for the rest of the list), then about a directory of the same name, and
-/// is never moved into itself. Name clashes of files ask as every copy
-/// does. 4 when the list was worked through, 5 when cancelled, 7 for an
-/// empty list, an effect of 0, or a file or directory that failed.
+/// for the rest of the list), then about a directory of the same name.
+/// Name clashes of files ask as every copy does; a pipe, a socket, a device
+/// or a link to nothing is passed over with a line that says what it is.
+/// 4 when the list was worked through, 5 when cancelled, 7 for an empty
+/// list, an effect of 0, a file or directory that failed, or a path that
+/// was refused or passed over (the report then counts them).
 int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                      ZQFileOperator& folder);

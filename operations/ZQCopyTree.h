@@ -6,10 +6,13 @@
 // null: then there is no pause, cancel, current item or report. A link to
 // a directory inside the tree is never followed: it is reported
 // ("ジャンクションまたはシンボリックリンク:" and its path) and left where it
-// is; nor is a directory where another volume is mounted entered. A
-// directory that is the copy being made (the destination lying inside the
-// source) is passed over. A step that fails asks (Abort, Retry, Ignore),
-// and after Ignore the walk goes on with the next entry.
+// is; nor is a directory where another volume is mounted entered. A pipe,
+// a socket, a device or (in a copy) a link to nothing is passed over with
+// a line that says what it is. A directory that is the copy being made
+// (the destination lying inside the source) is passed over. A step that
+// fails asks (Abort, Retry, Ignore), and after Ignore the walk goes on
+// with the next entry. A directory made gets its source's permission bits
+// and modification time.
 //
 // Results: 4 when everything was copied or moved; 5 cancelled; 7 when
 // anything failed, was refused or the user aborted. The thread's last

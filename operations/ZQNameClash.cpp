@@ -25,10 +25,10 @@ std::string TakenText(bool directory)
            "をスキップ　[キャンセル]全て中止";
 }
 
-int RenameClash(const ZQSameFileQuestion& question, const std::string& verb, const ZQCancelPoll& cancelled,
-                ZQPath& destination, std::string& outcome, const ZQNamePlace& place)
+int RenameClash(bool automatic, const std::string& verb, const ZQCancelPoll& cancelled, ZQPath& destination,
+                std::string& outcome, const ZQNamePlace& place)
 {
-    if (question.applyToAll) {
+    if (automatic) {
         const int renamed = AutoRename(destination, cancelled, outcome, place);
         if (renamed == kDone)
             outcome = "自動リネーム → " + destination.GetFileName();
@@ -96,6 +96,32 @@ int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& 
     return kFailed;
 }
 
+int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath& destination, int* choice,
+                bool* forAll, const ZQNamePlace& place)
+{
+    question.sourcePath = source;
+    question.destinationPath = destination;
+    question.destinationIsFolder = IsDirectoryEntry(place.AttributesOf(destination));
+    place.Describe(destination, question);
+    const bool standing = question.applyToAll && !(question.destinationIsFolder && question.choice < 2);
+    if (!standing) {
+        ZQSameFileQuestion asked = question;
+        asked.applyToAll = 0;
+        if (NameClashQuestion().AskSameFile(asked) != IDOK)
+            return IDCANCEL;
+        if (asked.applyToAll || !question.applyToAll) {
+            question.choice = asked.choice;
+            question.applyToAll = asked.applyToAll;
+        }
+        *choice = asked.choice;
+        *forAll = asked.applyToAll != 0;
+        return IDOK;
+    }
+    *choice = question.choice;
+    *forAll = true;
+    return IDOK;
+}
+
 int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const std::string& verb,
                      const ZQCancelPoll& cancelled, ZQPath& destination, std::string& outcome,
                      const ZQNamePlace& place)
@@ -105,12 +131,11 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
         outcome = verb;
         return kDone;
     }
-    question.sourcePath = source;
-    question.destinationPath = destination;
-    place.Describe(destination, question);
-    if (!question.applyToAll && NameClashQuestion().AskSameFile(question) != IDOK)
+    int choice = 0;
+    bool forAll = false;
+    if (AskSameFile(question, source, destination, &choice, &forAll, place) != IDOK)
         return kCancelled;
-    switch (question.choice) {
+    switch (choice) {
     case 0:
         if (place.WriteTimeOf(destination) < GetFileLastWriteTime(source)) {
             outcome = "新しいため上書き";
@@ -122,7 +147,7 @@ int ResolveNameClash(const ZQPath& source, ZQSameFileQuestion& question, const s
         outcome = "無条件に上書き";
         return kDone;
     case 2:
-        return RenameClash(question, verb, cancelled, destination, outcome, place);
+        return RenameClash(forAll, verb, cancelled, destination, outcome, place);
     default:
         outcome = "スキップ";
         return kSkipped;

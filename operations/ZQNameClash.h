@@ -41,10 +41,21 @@ const ZQNamePlace& DiskNames();
 int AutoRename(ZQPath& destination, const ZQCancelPoll& cancelled, std::string& why,
                const ZQNamePlace& place = DiskNames());
 
+/// Asks `question` about writing `source` over what is at `destination`,
+/// unless an answer for all stands: IDOK with the choice for this clash in
+/// `*choice` and whether it stands for all in `*forAll`, or IDCANCEL. A
+/// folder at the destination can be neither updated nor overwritten by a
+/// file: the question says it is a folder, and a standing "newer only" or
+/// "overwrite" does not hold for it; that one clash is asked, and the
+/// standing answer holds again for the files after it unless the user gave
+/// another one for all.
+int AskSameFile(ZQSameFileQuestion& question, const ZQPath& source, const ZQPath& destination, int* choice,
+                bool* forAll, const ZQNamePlace& place = DiskNames());
+
 /// Decides about writing `source` to `destination` (results as
 /// ZQFileOperator::Result). Nothing there: 4 with the verb as outcome.
-/// Otherwise the same-file question (asked unless its apply-to-all is set;
-/// IDCANCEL gives 5 and no outcome) chooses: newer only (4 with
+/// Otherwise the same-file question (AskSameFile; IDCANCEL gives 5 and no
+/// outcome) chooses: newer only (4 with
 /// "新しいため上書き", or 6 with "同じ日時または古いため処理せず"),
 /// overwrite (4, "無条件に上書き"), rename (4 with `destination` changed
 /// and "自動リネーム → " or "リネーム → " and the new name; 6 "スキップ";

@@ -173,6 +173,14 @@ bool NextData(int in, off_t from, off_t size, off_t* begin, off_t* end)
     return *begin < size;
 }
 
+// Only a file with fewer blocks than its size can hold holes; asking any
+// other where its data lie costs two calls per file and finds one stretch.
+bool MayHaveHoles(const struct statx& source)
+{
+    constexpr std::uint64_t kBlock = 512;
+    return (source.stx_mask & STATX_BLOCKS) == 0 || source.stx_blocks * kBlock < source.stx_size;
+}
+
 // Copies the data the source held when it was opened: a file that grows
 // meanwhile is copied up to its size then. Only the stretches that hold data
 // are copied, so the holes of a sparse file stay holes in the copy; the
@@ -185,9 +193,17 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
     if (size == 0)
         return CopyStream(in, out, source, progress);
     const off_t length = static_cast<off_t>(size);
+    const bool sparse = MayHaveHoles(source);
+    const auto nextData = [&](off_t from, off_t* begin, off_t* end) {
+        if (sparse)
+            return NextData(in, from, length, begin, end);
+        *begin = from;
+        *end = length;
+        return from < length;
+    };
     bool useRange = TryRangeCopy(out, source);
     off_t offset = 0;
-    for (off_t begin = 0, end = 0; offset < length && NextData(in, offset, length, &begin, &end);) {
+    for (off_t begin = 0, end = 0; offset < length && nextData(offset, &begin, &end);) {
         for (offset = begin; offset < end;) {
             const std::size_t step = static_cast<std::size_t>(std::min<off_t>(end - offset, kChunk));
             const ssize_t copied = CopyChunk(in, out, &offset, step, &useRange, source);
@@ -199,7 +215,8 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
                 return ERROR_REQUEST_ABORTED;
         }
     }
-    if (::ftruncate(out, length) != 0)
+    // Without holes the data copied reach the length already.
+    if (sparse && ::ftruncate(out, length) != 0)
         return detail::ErrorFromErrno(errno);
     return offset < length && progress && !progress(size, size) ? ERROR_REQUEST_ABORTED : ERROR_SUCCESS;
 }
@@ -250,7 +267,7 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
     const int fd = detail::RetryEintr([&] { return ::openat(from.folder, from.name, flags); });
     if (fd < 0)
         return errno == ELOOP ? -EACCES : -errno;
-    if (::statx(fd, "", AT_EMPTY_PATH, detail::kEntryStatxMask, st) != 0 || !S_ISREG(st->stx_mode)) {
+    if (::statx(fd, "", AT_EMPTY_PATH, detail::kEntryStatxMask | STATX_BLOCKS, st) != 0 || !S_ISREG(st->stx_mode)) {
         ::close(fd);
         return -EACCES;
     }
@@ -263,6 +280,12 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
 // on Windows).
 DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool failIfExists)
 {
+    // A file that may not replace anything and fits one step is refused
+    // just as well by its link at the end (ERROR_FILE_EXISTS): the names of
+    // a tree copy are nearly all free, and looking each one up first cost
+    // a copy of small files a tenth of its time.
+    if (failIfExists && source.stx_size <= kChunk)
+        return ERROR_SUCCESS;
     struct statx st {};
     if (::statx(to.folder, to.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MODE | STATX_INO, &st) != 0)
         return errno == ENOENT ? ERROR_SUCCESS : errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno);

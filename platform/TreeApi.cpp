@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::size_t kListingBuffer = 32 * 1024;
 
+// What a walk keeps of a folder it opened: enough to tell it apart and
+// to give its copy the same permission bits and times.
+constexpr unsigned kFolderStatxMask = STATX_TYPE | STATX_MODE | STATX_INO | STATX_ATIME | STATX_MTIME;
+
 // One open folder of a walk: its descriptor, its paths, and where its
 // listing stands.
 class TreeFolder final : public detail::HandleObject {
@@ -42,11 +46,15 @@ public:
         return m_path.empty() || m_path.back() == '\\' ? m_path + name : m_path + '\\' + name;
     }
 
-    void SetIdentity(const struct statx& st)
+    /// Keeps what was read of the folder when it was opened (kFolderStatxMask).
+    void SetStatus(const struct statx& st)
     {
-        m_identity = FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
-        m_hasIdentity = true;
+        m_status = st;
+        m_hasStatus = true;
     }
+    /// The folder's status as it was when first asked for: its times before
+    /// a walk's listing or a copy's writing changed them.
+    bool Status(struct statx* st);
     bool Identity(FileIdentity* identity);
     void SetCreated(bool created) { m_created = created; }
     bool Created() const { return m_created; }
@@ -60,23 +68,32 @@ private:
     std::string m_path;
     std::string m_hostFolder;
     DWORD m_flags;
-    FileIdentity m_identity;
-    bool m_hasIdentity = false;
+    struct statx m_status {};
+    bool m_hasStatus = false;
     bool m_created = false;
     std::vector<char> m_buffer;
     std::size_t m_at = 0;
     std::size_t m_filled = 0;
 };
 
+bool TreeFolder::Status(struct statx* st)
+{
+    if (!m_hasStatus) {
+        struct statx read {};
+        if (::statx(m_fd, "", AT_EMPTY_PATH, kFolderStatxMask, &read) != 0)
+            return false;
+        SetStatus(read);
+    }
+    *st = m_status;
+    return true;
+}
+
 bool TreeFolder::Identity(FileIdentity* identity)
 {
-    if (!m_hasIdentity) {
-        struct statx st {};
-        if (::statx(m_fd, "", AT_EMPTY_PATH, STATX_INO, &st) != 0)
-            return false;
-        SetIdentity(st);
-    }
-    *identity = m_identity;
+    struct statx st {};
+    if (!Status(&st))
+        return false;
+    *identity = FileIdentity{makedev(st.stx_dev_major, st.stx_dev_minor), st.stx_ino};
     return true;
 }
 
@@ -120,28 +137,57 @@ bool IsSameDevice(const struct statx& a, const struct statx& b)
     return a.stx_dev_major == b.stx_dev_major && a.stx_dev_minor == b.stx_dev_minor;
 }
 
+SpecialEntry SpecialOfType(unsigned char type)
+{
+    switch (type) {
+    case DT_FIFO:
+        return SpecialEntry::kPipe;
+    case DT_SOCK:
+        return SpecialEntry::kSocket;
+    case DT_CHR:
+    case DT_BLK:
+        return SpecialEntry::kDevice;
+    default:
+        return SpecialEntry::kNone;
+    }
+}
+
+// A link that leads nowhere (its target missing, or a loop of links).
+bool IsDangling(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+struct EntryKind {
+    DWORD attributes;
+    SpecialEntry special;
+};
+
 // The listing's kind of an entry, looked up where the listing does not say.
-DWORD KindOf(int folderFd, const char* hostName, unsigned char type)
+EntryKind KindOf(int folderFd, const char* hostName, unsigned char type)
 {
     if (type == DT_UNKNOWN) {
         struct statx st {};
         if (::statx(folderFd, hostName, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
-            return FILE_ATTRIBUTE_NORMAL;
+            return {FILE_ATTRIBUTE_NORMAL, SpecialEntry::kNone};
         type = static_cast<unsigned char>(IFTODT(st.stx_mode));
     }
     switch (type) {
     case DT_REG:
-        return FILE_ATTRIBUTE_NORMAL;
+        return {FILE_ATTRIBUTE_NORMAL, SpecialEntry::kNone};
     case DT_DIR:
-        return FILE_ATTRIBUTE_DIRECTORY;
+        return {FILE_ATTRIBUTE_DIRECTORY, SpecialEntry::kNone};
     case DT_LNK: {
         struct statx target {};
-        const bool folder = ::statx(folderFd, hostName, AT_NO_AUTOMOUNT, STATX_TYPE, &target) == 0 &&
-                            S_ISDIR(target.stx_mode);
-        return FILE_ATTRIBUTE_REPARSE_POINT | (folder ? FILE_ATTRIBUTE_DIRECTORY : 0);
+        if (::statx(folderFd, hostName, AT_NO_AUTOMOUNT, STATX_TYPE, &target) != 0)
+            return {FILE_ATTRIBUTE_REPARSE_POINT,
+                    IsDangling(errno) ? SpecialEntry::kDanglingLink : SpecialEntry::kNone};
+        const bool folder = S_ISDIR(target.stx_mode);
+        return {FILE_ATTRIBUTE_REPARSE_POINT | (folder ? FILE_ATTRIBUTE_DIRECTORY : 0),
+                SpecialOfType(static_cast<unsigned char>(IFTODT(target.stx_mode)))};
     }
     default:
-        return FILE_ATTRIBUTE_DEVICE;
+        return {FILE_ATTRIBUTE_DEVICE, SpecialOfType(type)};
     }
 }
 
@@ -174,6 +220,36 @@ HANDLE FailHandleErrno(int error)
     return INVALID_HANDLE_VALUE;
 }
 
+// The bits a copy of `like` is made with: its own, and the owner's, who
+// fills it. The umask may take more, never add; an unknown source gives
+// the strictest folder that can be filled.
+mode_t ModeToMake(HANDLE like)
+{
+    TreeFolder* source = FolderOf(like);
+    struct statx st {};
+    if (source == nullptr || !source->Status(&st))
+        return S_IRWXU;
+    return (st.stx_mode & 0777) | S_IRWXU;
+}
+
+// Makes the folder `at` as a copy of `like` and opens it (program path
+// `path`, host path `hostPath`), or opens the folder that is there.
+HANDLE MakeFolder(detail::HostEntry at, const std::string& path, const std::string& hostPath, HANDLE like,
+                  BOOL* created)
+{
+    const bool made = ::mkdirat(at.folder, at.name, ModeToMake(like)) == 0;
+    if (!made && errno != EEXIST)
+        return FailHandle(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
+    const int fd = detail::RetryEintr([&] { return ::openat(at.folder, at.name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0)
+        return FailHandle(errno == ENOTDIR ? ERROR_ALREADY_EXISTS : detail::ErrorFromErrno(errno));
+    auto* folder = new TreeFolder(fd, path, hostPath, 0);
+    folder->SetCreated(made);
+    if (created != nullptr)
+        *created = made ? TRUE : FALSE;
+    return detail::ToHandle(folder);
+}
+
 }  // namespace
 
 HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
@@ -184,7 +260,12 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
     const int fd = detail::RetryEintr([&] { return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
         return FailHandle(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
-    return detail::ToHandle(new TreeFolder(fd, path, host, flags));
+    auto* folder = new TreeFolder(fd, path, host, flags);
+    // Read before any thread of a walk asks, and before its listing.
+    struct statx st {};
+    if (::statx(fd, "", AT_EMPTY_PATH, kFolderStatxMask, &st) == 0)
+        folder->SetStatus(st);
+    return detail::ToHandle(folder);
 }
 
 HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
@@ -207,7 +288,7 @@ HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
         return FailHandle(error == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(error));
     }
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO, &st) != 0) {
+    if (::statx(fd, "", AT_EMPTY_PATH, kFolderStatxMask, &st) != 0) {
         const int error = errno;
         ::close(fd);
         return FailHandleErrno(error);
@@ -224,11 +305,11 @@ HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
         return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
     }
     auto* folder = new TreeFolder(fd, parent->PathOf(name), parent->HostFolder() + host, flags);
-    folder->SetIdentity(st);
+    folder->SetStatus(st);
     return detail::ToHandle(folder);
 }
 
-HANDLE CreateTreeSubfolder(HANDLE handle, const std::string& name, BOOL* created)
+HANDLE CreateTreeSubfolder(HANDLE handle, const std::string& name, HANDLE like, BOOL* created)
 {
     TreeFolder* parent = FolderOf(handle);
     if (parent == nullptr)
@@ -236,18 +317,15 @@ HANDLE CreateTreeSubfolder(HANDLE handle, const std::string& name, BOOL* created
     if (Faulted("CreateDirectory", *parent, name))
         return INVALID_HANDLE_VALUE;
     const std::string host = NameToHost(name);
-    const bool made = ::mkdirat(parent->Fd(), host.c_str(), 0777) == 0;
-    if (!made && errno != EEXIST)
-        return FailHandle(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
-    const int fd =
-        detail::RetryEintr([&] { return ::openat(parent->Fd(), host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    if (fd < 0)
-        return FailHandle(errno == ENOTDIR ? ERROR_ALREADY_EXISTS : detail::ErrorFromErrno(errno));
-    auto* folder = new TreeFolder(fd, parent->PathOf(name), parent->HostFolder() + host, 0);
-    folder->SetCreated(made);
-    if (created != nullptr)
-        *created = made ? TRUE : FALSE;
-    return detail::ToHandle(folder);
+    return MakeFolder({parent->Fd(), host.c_str()}, parent->PathOf(name), parent->HostFolder() + host, like, created);
+}
+
+HANDLE CreateTreeFolder(const std::string& path, HANDLE like, BOOL* created)
+{
+    std::string host;
+    if (!detail::ResolvePath("CreateDirectory", path, &host))
+        return INVALID_HANDLE_VALUE;
+    return MakeFolder({AT_FDCWD, host.c_str()}, path, host, like, created);
 }
 
 BOOL NextTreeEntry(HANDLE handle, TreeEntry* entry)
@@ -260,8 +338,22 @@ BOOL NextTreeEntry(HANDLE handle, TreeEntry* entry)
     if (hostName == nullptr)
         return errno == 0 ? detail::Fail(ERROR_NO_MORE_FILES) : detail::FailErrno(errno);
     entry->name = NameFromHost(hostName);
-    entry->attributes = WithStoredBits(*folder, hostName, KindOf(folder->Fd(), hostName, type));
+    const EntryKind kind = KindOf(folder->Fd(), hostName, type);
+    entry->attributes = WithStoredBits(*folder, hostName, kind.attributes);
+    entry->special = kind.special;
     return TRUE;
+}
+
+SpecialEntry GetSpecialEntry(const std::string& path)
+{
+    std::string host;
+    struct statx st {};
+    if (!detail::ResolvePath("GetFileAttributes", path, &host) ||
+        ::statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+        return SpecialEntry::kNone;
+    if (S_ISLNK(st.stx_mode) && ::statx(AT_FDCWD, host.c_str(), AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+        return IsDangling(errno) ? SpecialEntry::kDanglingLink : SpecialEntry::kNone;
+    return SpecialOfType(static_cast<unsigned char>(IFTODT(st.stx_mode)));
 }
 
 BOOL GetTreeFolderIdentity(HANDLE handle, FileIdentity* identity)
@@ -288,6 +380,25 @@ BOOL CopyTreeFolderAttributes(HANDLE fromHandle, HANDLE toHandle)
         return TRUE;
     const int error = detail::WriteAttributeBits(to->Fd(), store);
     return error == 0 || error == ENOTSUP ? TRUE : detail::FailErrno(error);
+}
+
+BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
+{
+    TreeFolder* from = FolderOf(fromHandle);
+    TreeFolder* to = FolderOf(toHandle);
+    if (from == nullptr || to == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (!to->Created())
+        return TRUE;
+    struct statx st {};
+    if (!from->Status(&st))
+        return detail::FailErrno(errno);
+    // The times first: a volume that refuses the bits (FAT) still takes them.
+    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
+                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
+    if (::futimens(to->Fd(), times) != 0)
+        return detail::FailErrno(errno);
+    return ::fchmod(to->Fd(), st.stx_mode & 0777) == 0 ? TRUE : detail::FailErrno(errno);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,

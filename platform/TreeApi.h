@@ -30,6 +30,11 @@ namespace plat {
 /// archive and a folder's read-only.
 constexpr DWORD TREE_LIST_STORED_ATTRIBUTES = 0x1;
 
+/// What a copy passes over rather than copies, so that its report can say
+/// what the entry is: a pipe, a socket, a device, or a link whose target
+/// does not exist. A link is what its target is.
+enum class SpecialEntry { kNone, kPipe, kSocket, kDevice, kDanglingLink };
+
 /// One entry of a tree folder's listing.
 struct TreeEntry {
     /// Program form.
@@ -42,7 +47,12 @@ struct TreeEntry {
     /// TREE_LIST_STORED_ATTRIBUTES. A mount point is listed as a folder:
     /// opening it tells (OpenTreeSubfolder).
     DWORD attributes = 0;
+    SpecialEntry special = SpecialEntry::kNone;
 };
+
+/// What the entry at `path` is of the special kinds (kNone for a file, a
+/// folder, a link to either, or nothing there).
+SpecialEntry GetSpecialEntry(const std::string& path);
 
 /// Opens the folder `path` (a link to a folder is followed) for a walk.
 /// ERROR_PATH_NOT_FOUND when there is no folder there.
@@ -52,10 +62,22 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags = 0);
 /// ERROR_REPARSE_POINT_ENCOUNTERED, so that a walk stays in its tree and on
 /// its volume.
 HANDLE OpenTreeSubfolder(HANDLE folder, const std::string& name, DWORD flags = 0);
-/// Makes the folder `name` in `folder` and opens it; `*created` tells
-/// whether it was made. A folder that is there already (or a link to one)
-/// is opened; a file of that name gives ERROR_ALREADY_EXISTS.
-HANDLE CreateTreeSubfolder(HANDLE folder, const std::string& name, BOOL* created);
+/// Makes the folder `name` in `folder` as the copy of the open folder
+/// `like` and opens it; `*created` tells whether it was made. Whatever the
+/// umask, a folder made is no wider than `like`'s permission bits (but
+/// for its owner, who fills it), so that nobody else looks into it while
+/// it is filled; FinishTreeFolder gives it the exact
+/// bits. A folder that is there already (or a link to one) is opened as it
+/// is; a file of that name gives ERROR_ALREADY_EXISTS.
+HANDLE CreateTreeSubfolder(HANDLE folder, const std::string& name, HANDLE like, BOOL* created);
+/// As CreateTreeSubfolder, for the folder at `path` (the top of a copy).
+/// ERROR_PATH_NOT_FOUND when its parent is missing.
+HANDLE CreateTreeFolder(const std::string& path, HANDLE like, BOOL* created);
+/// Once the copy `to` of the folder `from` is filled: a folder that
+/// CreateTreeFolder or CreateTreeSubfolder made gets `from`'s permission
+/// bits and its access and modification times (writing its contents
+/// changed them); one that was there already keeps its own.
+BOOL FinishTreeFolder(HANDLE from, HANDLE to);
 
 /// The next entry of the folder's listing ("." and ".." are not listed);
 /// FALSE with ERROR_NO_MORE_FILES at the end.

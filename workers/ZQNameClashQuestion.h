@@ -30,6 +30,9 @@ struct ZQSameFileQuestion {
     /// The file that exists (or the archive member, as the archive's path
     /// and the member's name).
     std::string destinationPath;
+    /// True when what exists is a folder: a file can neither replace nor
+    /// update it, so only rename (2) and skip (3) are offered.
+    bool destinationIsFolder = false;
     /// True when the three source times below are supplied by the asker
     /// (archive members); otherwise the dialog reads them from the source.
     bool sourceTimesGiven = false;

@@ -7,6 +7,8 @@
 #include "operations/ZQSystemErrorBox.h"
 #include "platform/LastError.h"
 
+#include <algorithm>
+
 namespace zqoperations::detail {
 
 namespace {
@@ -112,8 +114,10 @@ void ZQEngineSlot::ReportFailure(const std::string& line)
     Report(line);
     ++m_failures;
     std::lock_guard<std::mutex> hold(m_failureLock);
-    if (m_firstFailure.empty())
-        m_firstFailure = line.substr(0, line.find_last_not_of("\r\n") + 1);
+    if (m_firstFailure.empty()) {
+        const std::size_t begin = std::min(line.find_first_not_of("\r\n"), line.size());
+        m_firstFailure = line.substr(begin, line.find_last_not_of("\r\n") + 1 - begin);
+    }
 }
 
 int ZQEngineSlot::EndWithFailures(int result)

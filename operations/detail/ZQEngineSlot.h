@@ -84,8 +84,8 @@ public:
     plat::DWORD GetAbortCode() const { return m_abortCode; }
 
     /// Reports `line` (why an item failed or was left where the user did
-    /// not ask for it) and counts the item. The first such line is kept
-    /// for the end of the command.
+    /// not ask for it) and counts the item. The first such line is kept,
+    /// without its line ends, for the end of the command.
     void ReportFailure(const std::string& line);
     int GetFailureCount() const { return m_failures; }
     /// The end of a command in which items failed: the closing words

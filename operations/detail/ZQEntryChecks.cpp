@@ -1,6 +1,7 @@
 #include "operations/detail/ZQEntryChecks.h"
 
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
 
 #include <algorithm>
 #include <vector>
@@ -56,6 +57,39 @@ plat::DWORD SettableAttributes(plat::DWORD attributes)
                                       plat::FILE_ATTRIBUTE_SYSTEM | plat::FILE_ATTRIBUTE_ARCHIVE;
     const plat::DWORD kept = attributes & kSettable;
     return kept != 0 ? kept : plat::FILE_ATTRIBUTE_NORMAL;
+}
+
+std::string PassedOverText(plat::SpecialEntry kind)
+{
+    switch (kind) {
+    case plat::SpecialEntry::kPipe:
+        return "名前付きパイプのためスキップ";
+    case plat::SpecialEntry::kSocket:
+        return "ソケットのためスキップ";
+    case plat::SpecialEntry::kDevice:
+        return "デバイスファイルのためスキップ";
+    case plat::SpecialEntry::kDanglingLink:
+        return "リンク先が存在しないためスキップ";
+    case plat::SpecialEntry::kNone:
+        break;
+    }
+    return {};
+}
+
+bool PassesOver(plat::SpecialEntry kind, bool move)
+{
+    return kind != plat::SpecialEntry::kNone && !(move && kind == plat::SpecialEntry::kDanglingLink);
+}
+
+bool IsPassedOver(const std::string& source, bool move, plat::SpecialEntry* kind)
+{
+    const plat::DWORD error = plat::GetLastError();
+    *kind = plat::GetSpecialEntry(source);
+    plat::SetLastError(error);
+    if (PassesOver(*kind, move))
+        return true;
+    *kind = plat::SpecialEntry::kNone;
+    return false;
 }
 
 }  // namespace zqoperations::detail

@@ -6,6 +6,7 @@
 // while a path through another drive letter may name the very same one.
 
 #include "common/ZQPath.h"
+#include "platform/TreeApi.h"
 #include "platform/WinTypes.h"
 
 #include <string>
@@ -32,5 +33,18 @@ bool LiesInside(const ZQPath& path, const ZQPath& dir);
 void ClearAttributes(const std::string& path);
 /// What a copy writes back onto a file's or directory's own attributes.
 plat::DWORD SettableAttributes(plat::DWORD attributes);
+
+/// What a report says of an entry that no copy can take as a file:
+/// kPipe ⇒ "名前付きパイプのためスキップ"; kDanglingLink ⇒
+/// "リンク先が存在しないためスキップ".
+std::string PassedOverText(plat::SpecialEntry kind);
+/// Whether a copy, or with `move` a move, passes over an entry of `kind`:
+/// a copy takes no pipe, socket, device or link to nothing; a move takes a
+/// link along as a link, so only the others stop it (on another volume).
+bool PassesOver(plat::SpecialEntry kind, bool move);
+/// After a copy or move of `source` failed: true, with `*kind` set and the
+/// failure's last error kept, when the entry is one it passes over
+/// (PassesOver), which is then reported rather than asked about.
+bool IsPassedOver(const std::string& source, bool move, plat::SpecialEntry* kind);
 
 }  // namespace zqoperations::detail

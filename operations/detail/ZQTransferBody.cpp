@@ -194,8 +194,11 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
         return clash;
     }
     plat::DWORD error = 0;
-    const ZQStepEnd end =
-        m_wording.move ? MoveOne(item, source, destination, &error) : CopyOne(item, source, destination, &error);
+    plat::SpecialEntry special = plat::SpecialEntry::kNone;
+    const ZQStepEnd end = m_wording.move ? MoveOne(item, source, destination, &error, &special)
+                                         : CopyOne(item, source, destination, &error, &special);
+    if (special != plat::SpecialEntry::kNone)
+        return Refused(PassedOverText(special));
     switch (end) {
     case ZQStepEnd::kDone:
         m_slot.Report(outcome);
@@ -217,8 +220,10 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
 
 // A read-only destination is made writable for the copy, and read-only
 // again when the copy fails or is cancelled (the old file is kept then).
+// An entry no copy can take (a pipe, a link to nothing) ends the step
+// with `*special` set rather than with a question.
 ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
-                                  plat::DWORD* error)
+                                  plat::DWORD* error, plat::SpecialEntry* special)
 {
     if (IsSameEntry(source, destination))
         return ZQStepEnd::kDone;
@@ -228,24 +233,26 @@ ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, 
     if (readOnly)
         ClearAttributes(destination);
     const ZQStepEnd end = m_slot.RunStep(m_wording.fileErrorCaption, [&] {
-        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) != plat::FALSE;
+        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) ||
+               IsPassedOver(source, false, special);
     }, error);
-    if (readOnly && end != ZQStepEnd::kDone)
+    if (readOnly && (end != ZQStepEnd::kDone || *special != plat::SpecialEntry::kNone))
         plat::SetFileAttributes(destination, SettableAttributes(existing));
     return end;
 }
 
 // As CopyOne, for a move: a taken destination is exchanged through "~".
 ZQStepEnd ZQTransferBody::MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
-                                  plat::DWORD* error)
+                                  plat::DWORD* error, plat::SpecialEntry* special)
 {
     if (IsSameEntry(source, destination))
         return ZQStepEnd::kDone;
     return m_slot.RunStep(m_wording.fileErrorCaption, [&] {
         if (plat::MoveFileWithProgress(source, destination, Progress(item)))
             return true;
-        if (!IsTaken(plat::GetLastError()) || IsDirectoryEntry(AttributesOf(destination)) ||
-            m_slot.IsCancelRequested())
+        if (!IsTaken(plat::GetLastError()))
+            return IsPassedOver(source, true, special);
+        if (IsDirectoryEntry(AttributesOf(destination)) || m_slot.IsCancelRequested())
             return false;
         return ExchangeMove(source, destination, Progress(item));
     }, error);

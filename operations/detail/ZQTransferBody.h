@@ -10,6 +10,7 @@
 #include "common/ZQPath.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "platform/FileApi.h"
+#include "platform/TreeApi.h"
 #include "workers/ZQNameClashQuestion.h"
 
 #include <cstdint>
@@ -31,8 +32,10 @@ public:
 private:
     int Item(const ZQFileItem& item, int index);
     int File(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index);
-    ZQStepEnd CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error);
-    ZQStepEnd MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error);
+    ZQStepEnd CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error,
+                      plat::SpecialEntry* special);
+    ZQStepEnd MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error,
+                      plat::SpecialEntry* special);
     int DirectoryLink(const ZQPath& source, const ZQPath& destination, int index);
     int Directory(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& destination, const std::string& name);

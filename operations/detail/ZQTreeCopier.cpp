@@ -116,9 +116,10 @@ int ZQTreeCopier::Failed(const std::string& verb, plat::DWORD error, const ZQPat
     return Left(ZQEngineSlot::FailureText(verb, error) + ":", path);
 }
 
+// A line of its own, below the line of the item whose walk met it.
 int ZQTreeCopier::Left(const std::string& reason, const ZQPath& path)
 {
-    m_slot.ReportFailure(reason + path.GetText() + "\r\n");
+    m_slot.ReportFailure("\r\n" + reason + path.GetText());
     return kSkipped;
 }
 
@@ -142,15 +143,8 @@ int ZQTreeCopier::WalkTop(const ZQPath& source, const ZQPath& destination, bool*
         m_topError = plat::GetLastError();
         return kFailed;
     }
-    if (!plat::CreateDirectory(destination)) {
-        const plat::DWORD error = plat::GetLastError();
-        // A file of that name is no folder to fill, nor to give attributes to.
-        if (error != plat::ERROR_ALREADY_EXISTS || !IsDirectoryEntry(AttributesOf(destination))) {
-            m_topError = error;
-            return kFailed;
-        }
-    }
-    const FolderScope to(plat::OpenTreeFolder(destination));
+    // A file of that name is no folder to fill, nor to give attributes to.
+    const FolderScope to(plat::CreateTreeFolder(destination, from.Get(), nullptr));
     if (to.Get() == plat::INVALID_HANDLE_VALUE) {
         m_topError = plat::GetLastError();
         return kFailed;
@@ -158,7 +152,17 @@ int ZQTreeCopier::WalkTop(const ZQPath& source, const ZQPath& destination, bool*
     plat::CopyTreeFolderAttributes(from.Get(), to.Get());
     if (!m_hasTopDestination)
         m_hasTopDestination = plat::GetTreeFolderIdentity(to.Get(), &m_topDestination) != plat::FALSE;
-    return Walk(from.Get(), source, to.Get(), destination, stays);
+    const int result = Walk(from.Get(), source, to.Get(), destination, stays);
+    FinishFolder(from.Get(), to.Get());
+    return result;
+}
+
+// The copy of a folder gets the source's permission bits and times once
+// its contents are written, also when the walk stopped inside it. A volume
+// that keeps no permission bits (FAT) takes the folder without them.
+void ZQTreeCopier::FinishFolder(plat::HANDLE from, plat::HANDLE to)
+{
+    plat::FinishTreeFolder(from, to);
 }
 
 int ZQTreeCopier::Walk(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
@@ -243,7 +247,7 @@ int ZQTreeCopier::FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::H
     }
     plat::HANDLE made = plat::INVALID_HANDLE_VALUE;
     const int make = Step(m_wording.dirErrorCaption, target, [&] {
-        made = plat::CreateTreeSubfolder(to, target.GetFileName(), nullptr);
+        made = plat::CreateTreeSubfolder(to, target.GetFileName(), sub.Get(), nullptr);
         return made != plat::INVALID_HANDLE_VALUE;
     });
     const FolderScope copy(made);
@@ -252,6 +256,7 @@ int ZQTreeCopier::FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::H
     plat::CopyTreeFolderAttributes(sub.Get(), copy.Get());
     bool stays = false;
     const int result = Walk(sub.Get(), source, copy.Get(), target, &stays);
+    FinishFolder(sub.Get(), copy.Get());
     if (result != kDone)
         return result;
     if (stays || !m_wording.move)
@@ -318,10 +323,14 @@ int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HAN
     }
     if (m_slot.IsCancelRequested())
         return kCancelled;
+    const bool taken = IsTaken(plat::GetLastError());
+    // A pipe, a socket, a device or a link to nothing is no file to copy.
+    if (PassesOver(entry.special, m_wording.move) && !taken)
+        return Left(PassedOverText(entry.special) + ":", source);
     bool overwrite = false;
-    if (IsTaken(plat::GetLastError())) {
+    if (taken) {
         const plat::DWORD existing = AttributesOf(target);
-        if (existing != plat::INVALID_FILE_ATTRIBUTES && !IsDirectoryEntry(existing)) {
+        if (existing != plat::INVALID_FILE_ATTRIBUTES) {
             if (IsSameEntry(source, target))
                 return kSkipped;
             if (m_fileQuestion) {
@@ -346,18 +355,17 @@ int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HAN
 
 int ZQTreeCopier::AnswerFileClash(const ZQPath& from, ZQPath& to)
 {
-    ZQSameFileQuestion& question = *m_fileQuestion;
-    question.sourcePath = from;
-    question.destinationPath = to;
-    if (!question.applyToAll && NameClashQuestion().AskSameFile(question) != IDOK)
+    int choice = 0;
+    bool forAll = false;
+    if (AskSameFile(*m_fileQuestion, from, to, &choice, &forAll) != IDOK)
         return kCancelled;
-    switch (question.choice) {
+    switch (choice) {
     case 0:
         return GetFileLastWriteTime(to) < GetFileLastWriteTime(from) ? kDone : kSkipped;
     case 1:
         return kDone;
     case 2:
-        return RenameTarget(to, question.applyToAll != 0, m_wording.fileRenameCaption);
+        return RenameTarget(to, forAll, m_wording.fileRenameCaption);
     default:
         return kSkipped;
     }

@@ -6,7 +6,9 @@
 // ("ジャンクションまたはシンボリックリンク:" and its path), a move takes the
 // link itself along when its name is free. A folder where another volume
 // is mounted is not entered ("マウントポイントのため処理しません:" and its
-// path). A folder that is the copy being made (the destination lying
+// path). A pipe, a socket, a device or (in a copy) a link to nothing is
+// passed over with a line that says what it is. A folder the walk makes
+// gets its source's permission bits and times once it is filled. A folder that is the copy being made (the destination lying
 // inside the source) is passed over. Either question may be null: then an
 // existing file is overwritten and an existing folder merged without
 // asking. A step that fails asks through the slot (Abort, Retry, Ignore);
@@ -67,6 +69,7 @@ private:
     int Failed(const std::string& verb, plat::DWORD error, const ZQPath& path);
     int Left(const std::string& reason, const ZQPath& path);
     int WalkTop(const ZQPath& source, const ZQPath& destination, bool* stays);
+    void FinishFolder(plat::HANDLE from, plat::HANDLE to);
     void RemoveMovedSource(const ZQPath& source);
     bool IsCopyBeingMade(plat::HANDLE folder) const;
     plat::CopyProgress Progress();

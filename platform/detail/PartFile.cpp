@@ -2,6 +2,7 @@
 
 #include "platform/detail/Errors.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -44,6 +45,29 @@ std::string ProcLink(int fd)
     char link[40];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     return link;
+}
+
+// Whether this kernel links a descriptor by itself (AT_EMPTY_PATH) for
+// this process: newer kernels do for a file the caller opened, older ones
+// only with a privilege. Until a link through /proc has shown otherwise it
+// is tried first, since it spares the walk through /proc, which costs a
+// copy of many small files as much as the copy of their data.
+std::atomic<bool> g_emptyPathLinks{true};
+
+// Links the unnamed file `fd` as `name` of `folder`: 0 or errno.
+int LinkDescriptor(int fd, int folder, const char* name)
+{
+    if (g_emptyPathLinks.load(std::memory_order_relaxed)) {
+        if (::linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != ENOENT && errno != EPERM)
+            return errno;
+    }
+    if (::linkat(AT_FDCWD, ProcLink(fd).c_str(), folder, name, AT_SYMLINK_FOLLOW) != 0)
+        return errno;
+    // Only refused for want of the privilege: /proc could link the same.
+    g_emptyPathLinks.store(false, std::memory_order_relaxed);
+    return 0;
 }
 
 DWORD CreateError(int error)
@@ -182,14 +206,14 @@ DWORD PartFile::Publish(bool replace)
 
 DWORD PartFile::LinkUnnamed(const std::string& name)
 {
-    const std::string link = ProcLink(m_fd);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (::linkat(AT_FDCWD, link.c_str(), m_to.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        const int error = LinkDescriptor(m_fd, m_to.folder, name.c_str());
+        if (error == 0) {
             m_published = name == m_to.name;
             return ERROR_SUCCESS;
         }
-        if (errno != EEXIST)
-            return CreateError(errno);
+        if (error != EEXIST)
+            return CreateError(error);
         if (name == m_to.name)
             return ERROR_FILE_EXISTS;
         if (const DWORD held = RemoveLeftover(m_to.folder, name))

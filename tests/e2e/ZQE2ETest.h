@@ -92,4 +92,23 @@ protected:
         plat::FreeLibrary(library);
         return made;
     }
+
+    /// The text of the read-only report that has the keyboard in the window
+    /// `title`, copied to the clipboard as a user copies it; waited for
+    /// until the clipboard holds `holding` (what it held before may still
+    /// be there meanwhile). Needs xclip.
+    static std::string CopiedReport(ZQE2ESession& s, const std::string& title, const std::string& holding = {})
+    {
+        s.Key("ctrl+a");
+        s.Key("ctrl+c");
+        EXPECT_TRUE(s.WaitUntilStill(title));
+        std::string text;
+        s.WaitFor(
+            [&] {
+                text = s.Output({"xclip", "-o", "-selection", "clipboard"}).value_or("");
+                return !text.empty() && text.find(holding) != std::string::npos;
+            },
+            "the copied report");
+        return text;
+    }
 };

@@ -27,23 +27,6 @@ constexpr std::uint32_t kWallpaperColor = 0x3399CC;
 class ZqyAboutAndProxiesTest : public ZQE2ETest {
 protected:
     static bool HaveXclip() { return fs::exists("/usr/bin/xclip"); }
-
-    /// The text of the read-only report that has the keyboard in the window
-    /// `title`, copied to the clipboard as a user copies it.
-    static std::string CopiedReport(ZQE2ESession& s, const std::string& title)
-    {
-        s.Key("ctrl+a");
-        s.Key("ctrl+c");
-        EXPECT_TRUE(s.WaitUntilStill(title));
-        std::string text;
-        s.WaitFor(
-            [&] {
-                text = s.Output({"xclip", "-o", "-selection", "clipboard"}).value_or("");
-                return !text.empty();
-            },
-            "the copied report");
-        return text;
-    }
 };
 
 TEST_F(ZqyAboutAndProxiesTest, TheAboutBoxListsTheLibrariesAndTheEnvironment)

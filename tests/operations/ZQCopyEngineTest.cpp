@@ -5,13 +5,17 @@
 #include "tests/operations/ZQEngineFixture.h"
 #include "tests/support/ZQFakeClock.h"
 #include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQSocketFile.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +25,19 @@ namespace fs = std::filesystem;
 void MakeOlder(const std::string& hostPath, int hours = 1)
 {
     fs::last_write_time(hostPath, fs::last_write_time(hostPath) - std::chrono::hours(hours));
+}
+
+// The lines of a report's text, each without its line end.
+std::set<std::string> Lines(const std::string& text)
+{
+    std::set<std::string> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        if (end > start)
+            lines.insert(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
 }
 
 std::vector<std::string> Names(const std::string& hostFolder)
@@ -373,7 +390,7 @@ TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
     EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 7);
 
     EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
-    EXPECT_NE(Report().find("ジャンクションまたはシンボリックリンク:T:\\src\\d\\link\r\n"), std::string::npos) << Report();
+    EXPECT_NE(Report().find("\r\nジャンクションまたはシンボリックリンク:T:\\src\\d\\link"), std::string::npos) << Report();
 
     // A move takes the link itself along.
     m_shm.Add("moved/");
@@ -382,18 +399,162 @@ TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
     EXPECT_EQ(m_tmp.Read("outside/secret.txt"), "s");
 }
 
-TEST_F(ZQCopyEngineTest, SpecialFilesAreRefusedWithoutBeingOpened)
+// A pipe, a socket, a device or a link to nothing is no file to copy: it
+// is passed over, never opened, with a line of its own that says what it
+// is, and no question. Marked or inside a copied or moved folder alike.
+TEST_F(ZQCopyEngineTest, SpecialFilesArePassedOverWithALineThatSaysWhatTheyAre)
 {
-    m_tmp.Add("src/");
-    m_tmp.Add("dst/");
-    ASSERT_EQ(::mkfifo(m_tmp.Host("src/pipe").c_str(), 0600), 0);
-    m_ui.QueueAnswer(IDIGNORE);
+    m_tmp.Add("src/looper/a.txt", "a");
+    ASSERT_EQ(::mkfifo(m_tmp.Host("src/looper/pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocketFile(m_tmp.Host("src/looper/socket")));
+    fs::create_symlink(m_tmp.Host("src/gone"), m_tmp.Host("src/looper/dangling"));
+    const bool device = ::mknod(m_tmp.Host("src/looper/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    std::set<std::string> passedOver = {
+        "名前付きパイプのためスキップ:T:\\src\\looper\\pipe",
+        "ソケットのためスキップ:T:\\src\\looper\\socket",
+        "リンク先が存在しないためスキップ:T:\\src\\looper\\dangling",
+    };
+    if (device)
+        passedOver.insert("デバイスファイルのためスキップ:T:\\src\\looper\\null");
+    const std::string failures = "\r\n" + std::to_string(passedOver.size()) + " 個の項目を処理できませんでした";
 
-    EXPECT_EQ(Copy("T:\\src", {"pipe"}, "T:\\dst"), 7);
+    EXPECT_EQ(Copy("T:\\src", {"looper"}, "U:\\"), 7);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(Names(m_shm.Host("looper")), std::vector<std::string>{"a.txt"});
+    // The folder's own line ends, and every entry passed over has a line of its own.
+    std::string report = Report();
+    const std::string folderLine = "\r\n\r\nlooper...同名ディレクトリなし\r\n";
+    ASSERT_NE(report.find(folderLine), std::string::npos) << report;
+    report = report.substr(report.find(folderLine) + folderLine.size());
+    ASSERT_EQ(report.substr(report.size() - failures.size()), failures) << report;
+    report.resize(report.size() - failures.size());
+    EXPECT_EQ(Lines(report), passedOver) << report;
 
-    EXPECT_TRUE(Names(m_tmp.Host("dst")).empty());
-    ASSERT_EQ(m_ui.Boxes().size(), 1u);
-    EXPECT_EQ(m_ui.Boxes()[0].caption, "ファイルコピー");
+    // Marked one by one, each line says the same of its item.
+    EXPECT_EQ(Copy("T:\\src\\looper", {"dangling", "pipe"}, "U:\\"), 7);
+    EXPECT_EQ(Report().substr(Report().find("\r\n\r\n")),
+              "\r\n\r\ndangling...リンク先が存在しないためスキップ\r\npipe...名前付きパイプのためスキップ"
+              "\r\n2 個の項目を処理できませんでした");
+
+    // A move to another volume takes the link along as a link and leaves
+    // the others where they are.
+    fs::remove_all(m_shm.Host("looper"));
+    EXPECT_EQ(Move("T:\\src", {"looper"}, "U:\\"), 7);
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_TRUE(fs::is_symlink(m_shm.Host("looper/dangling")));
+    EXPECT_EQ(m_shm.Read("looper/a.txt"), "a");
+    passedOver.erase("リンク先が存在しないためスキップ:T:\\src\\looper\\dangling");
+    report = Report();
+    report = report.substr(report.find(folderLine) + folderLine.size());
+    EXPECT_EQ(Lines(report.substr(0, report.rfind("\r\n"))), passedOver) << report;
+    EXPECT_TRUE(fs::is_fifo(m_tmp.Host("src/looper/pipe")));
+    EXPECT_FALSE(m_tmp.Exists("src/looper/a.txt"));
+}
+
+// A copied or moved folder has its source's permission bits, however
+// strict and whatever the umask, and its modification time; so have the
+// folders inside it. Copies on one volume and across, moves across both
+// ways (a move on one volume is a rename and keeps them by itself).
+TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
+{
+    struct Folder {
+        const char* path;
+        mode_t mode;
+        std::time_t written;
+    };
+    const Folder folders[] = {
+        {"top", 0750, 1400000000},
+        {"top/private", 0700, 1410000000},
+        {"top/private/deeper", 0750, 1420000000},
+        {"top/open", 0755, 1430000000},
+    };
+    struct Row {
+        const char* what;
+        bool move;
+        bool fromShm;
+        const char* destination;
+        mode_t umask;
+    };
+    const Row rows[] = {
+        {"copy across volumes", false, false, "U:\\dst", 022},
+        {"copy on one volume", false, false, "T:\\dst", 077},
+        {"move from the disk to tmpfs", true, false, "U:\\dst", 022},
+        {"move from tmpfs to the disk", true, true, "T:\\dst", 002},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZQTempTree& from = row.fromShm ? m_shm : m_tmp;
+        ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
+        from.Add("src/top/private/deeper/f.txt", "f");
+        from.Add("src/top/open/g.txt", "g");
+        to.Add("dst/");
+        // Deepest first, so that setting a folder's time does not move its parent's.
+        for (auto folder = std::rbegin(folders); folder != std::rend(folders); ++folder) {
+            const std::string host = from.Host(std::string("src/") + folder->path);
+            ASSERT_EQ(::chmod(host.c_str(), folder->mode), 0);
+            const struct timespec times[2] = {{folder->written, 0}, {folder->written, 250}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+        }
+        const mode_t previous = ::umask(row.umask);
+        const std::string source = row.fromShm ? "U:\\src" : "T:\\src";
+        const int result = row.move ? Move(source, {"top"}, row.destination) : Copy(source, {"top"}, row.destination);
+        ::umask(previous);
+        EXPECT_EQ(result, 4) << Report();
+
+        EXPECT_EQ(to.Read("dst/top/private/deeper/f.txt"), "f");
+        EXPECT_EQ(from.Exists("src/top"), !row.move);
+        for (const Folder& folder : folders) {
+            SCOPED_TRACE(folder.path);
+            struct stat st {};
+            ASSERT_EQ(::stat(to.Host(std::string("dst/") + folder.path).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, folder.mode) << std::oct << (st.st_mode & 07777);
+            EXPECT_EQ(st.st_mtim.tv_sec, folder.written);
+            EXPECT_EQ(st.st_mtim.tv_nsec, 250);
+        }
+        fs::remove_all(from.Host("src"));
+        fs::remove_all(to.Host("dst"));
+    }
+}
+
+// A file whose name a folder holds at the destination can neither update
+// nor replace it: the question says it is a folder, and is asked even when
+// "overwrite" was answered for all, which then holds again for the files
+// after it. Marked and inside a copied folder alike.
+TEST_F(ZQCopyEngineTest, AFileMeetingAFolderOfItsNameIsAskedAboutAsAFolder)
+{
+    m_tmp.Add("src/a.txt", "new a");
+    m_tmp.Add("src/b", "file b");
+    m_tmp.Add("src/c.txt", "new c");
+    m_tmp.Add("dst/a.txt", "old a");
+    m_tmp.Add("dst/b/inside.txt", "kept");
+    m_tmp.Add("dst/c.txt", "old c");
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(1, 1));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(2, 0));
+    m_questions.QueueName(ZQScriptedNameClash::Typed("b.file"));
+
+    EXPECT_EQ(Copy("T:\\src", {"a.txt", "b", "c.txt"}, "T:\\dst"), 4) << Report();
+
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    EXPECT_EQ(m_tmp.Read("dst/a.txt"), "new a");
+    EXPECT_EQ(m_tmp.Read("dst/b.file"), "file b");
+    EXPECT_EQ(m_tmp.Read("dst/b/inside.txt"), "kept");
+    EXPECT_EQ(m_tmp.Read("dst/c.txt"), "new c");
+    const auto asked = m_questions.FileQuestions();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].destinationIsFolder);
+    EXPECT_EQ(asked[1].destination, "T:\\dst\\b");
+    EXPECT_TRUE(asked[1].destinationIsFolder);
+
+    // Inside a copied folder: skipped when the user says so.
+    m_tmp.Add("src2/d/b", "file b");
+    m_tmp.Add("dst2/d/b/");
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(0));
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(3));
+    EXPECT_EQ(Copy("T:\\src2", {"d"}, "T:\\dst2"), 4) << Report();
+    EXPECT_TRUE(m_ui.Boxes().empty());
+    ASSERT_EQ(m_questions.FileQuestions().size(), 3u);
+    EXPECT_TRUE(m_questions.FileQuestions()[2].destinationIsFolder);
+    EXPECT_TRUE(fs::is_directory(m_tmp.Host("dst2/d/b")));
 }
 
 // Disk full in the middle of a file: once injected, once for real on a
@@ -490,7 +651,8 @@ TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
 }
 
 // A folder with an unreadable, a vanished and a special entry: each is
-// asked about, reported and counted, and the walk goes on past it.
+// reported on a line of its own and counted (the two failures asked
+// about, the pipe passed over), and the walk goes on past it.
 TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
 {
     for (const char* name : {"a.txt", "bad.txt", "gone.txt", "sub/deep.txt", "z.txt"})
@@ -498,7 +660,7 @@ TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
     ASSERT_EQ(::mkfifo(m_tmp.Host("src/d/pipe").c_str(), 0600), 0);
     plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "bad.txt");
     plat::InjectFault("CopyFile", plat::ERROR_FILE_NOT_FOUND, "gone.txt");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         m_ui.QueueAnswer(IDIGNORE);
 
     const int result = Copy("T:\\src", {"d"}, "U:\\");
@@ -509,12 +671,14 @@ TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
     EXPECT_EQ(m_shm.Read("d/sub/deep.txt"), "sub/deep.txt");
     const std::string denied = "コピー失敗(" + plat::FormatMessage(plat::ERROR_ACCESS_DENIED) + "):T:\\src\\d\\";
     const std::string report = Report();
-    for (const std::string& line : {denied + "bad.txt\r\n", denied + "pipe\r\n",
+    for (const std::string& line : {denied + "bad.txt\r\n",
+                                    std::string("名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n"),
                                     "コピー失敗(" + plat::FormatMessage(plat::ERROR_FILE_NOT_FOUND) +
                                         "):T:\\src\\d\\gone.txt\r\n"})
-        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+        EXPECT_NE(report.find("\r\n" + line), std::string::npos) << line << "\n" << report;
+    EXPECT_NE(report.find("\r\nd...同名ディレクトリなし\r\n"), std::string::npos) << report;
     EXPECT_TRUE(report.ends_with("\r\n3 個の項目を処理できませんでした\r\n異常終了しました")) << report;
-    ASSERT_EQ(m_ui.Boxes().size(), 3u);
+    ASSERT_EQ(m_ui.Boxes().size(), 2u);
     for (const auto& box : m_ui.Boxes())
         EXPECT_EQ(box.caption, "ファイルコピー");
 }

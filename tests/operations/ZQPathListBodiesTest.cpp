@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,7 +69,8 @@ TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
     m_tmp.Add("src/sys.txt", "system");
     m_tmp.Add("dst/");
     ASSERT_TRUE(plat::SetFileAttributes("T:\\src\\sys.txt", plat::FILE_ATTRIBUTE_SYSTEM));
-    EXPECT_EQ(Transfer(kMove | kCopy, {"T:\\src\\a.txt", "T:\\src\\sys.txt"}), 4);
+    // The refused file counts: the command does not end as done.
+    EXPECT_EQ(Transfer(kMove | kCopy, {"T:\\src\\a.txt", "T:\\src\\sys.txt"}), 7);
     EXPECT_FALSE(m_tmp.Exists("src/a.txt"));
     EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
     EXPECT_TRUE(m_tmp.Exists("src/sys.txt"));
@@ -136,15 +138,71 @@ TEST_F(ZQPathListBodiesTest, ADirectoryHoldingTheSourceIsNeverDeletedForIt)
     EXPECT_EQ(m_tmp.Read("x/x/keep.txt"), "keep");
 }
 
-TEST_F(ZQPathListBodiesTest, ADirectoryIsNeverMovedIntoItself)
+// Pasted or dropped into itself or below itself, a folder is refused as
+// the copy and move commands refuse it: before any question, with a line
+// that says why, nothing made or moved, and the command not done.
+TEST_F(ZQPathListBodiesTest, AFolderIsNeverCopiedOrMovedIntoItselfOrBelowIt)
 {
-    m_tmp.Add("dst/d/inner/");
-    m_tmp.Add("dst/d/f.txt", "f");
-    m_ui.QueueAnswer(IDYES);
-    EXPECT_EQ(CopyMovePathList("T:\\dst\\d\\inner", kMove, {"T:\\dst\\d"}, Snapshot("T:\\dst", {})), 4);
-    EXPECT_EQ(m_tmp.Read("dst/d/f.txt"), "f");
-    EXPECT_FALSE(m_tmp.Exists("dst/d/inner/d"));
-    EXPECT_NE(Report().find("移動先が移動元の中にあるため移動できません"), std::string::npos);
+    m_tmp.Add("parent/child/");
+    m_tmp.Add("parent/p.txt", "p");
+    m_tmp.Add("other/o.txt", "o");
+    ZQFileOperatorBodies* previous = FileOperatorBodiesHook().Install(&m_bodies);
+    struct Row {
+        const char* what;
+        plat::DWORD effect;
+        const char* destination;
+        bool drop;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"cut into its child", kMove, "T:\\parent\\child", false, "移動先が移動元の中にあるため移動できません"},
+        {"copied into its child", kCopy, "T:\\parent\\child", false, "コピー先がコピー元の中にあるためコピーできません"},
+        {"cut into itself", kMove, "T:\\parent", false, "移動先が移動元の中にあるため移動できません"},
+        {"copied into itself", kCopy, "T:\\parent", false, "コピー先がコピー元の中にあるためコピーできません"},
+        {"dropped into its child", kMove, "T:\\parent\\child", true, "移動先が移動元の中にあるため移動できません"},
+        {"dropped as a copy into its child", kCopy, "T:\\parent\\child", true,
+         "コピー先がコピー元の中にあるためコピーできません"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZQScriptedUiService ui;
+        ui.QueueAnswer(IDYES);
+        const std::vector<std::string> paths = {"T:\\parent", "T:\\other\\o.txt"};
+        ZQFileOperator& folder = Snapshot(row.destination, {});
+        const int result = row.drop ? folder.DropFiles(paths, row.effect)
+                                    : CopyMovePathList(row.destination, row.effect, paths, folder);
+        m_slot->SetState(result);
+
+        EXPECT_EQ(result, 7);
+        EXPECT_TRUE(ui.Boxes().empty()) << "nothing to ask about";
+        EXPECT_EQ(Report(), std::string("T:\\parent...") + row.line + "\r\nT:\\other\\o.txt..." +
+                                (row.effect == kMove ? "移動" : "コピー") +
+                                "\r\n\r\n1 個の項目を処理できませんでした\r\n異常終了しました");
+        // The other path is still worked through; the folder stays as it was.
+        const std::string placed = std::string(row.destination) == "T:\\parent" ? "parent/o.txt" : "parent/child/o.txt";
+        EXPECT_TRUE(m_tmp.Exists(placed));
+        fs::remove(m_tmp.Host(placed));
+        EXPECT_EQ(m_tmp.Names("parent"), (std::vector<std::string>{"child", "p.txt"}));
+        EXPECT_TRUE(m_tmp.Names("parent/child").empty());
+        m_tmp.Add("other/o.txt", "o");
+    }
+    FileOperatorBodiesHook().Install(previous);
+}
+
+// A pipe or a link to nothing pasted is passed over with a line that says
+// what it is, and the rest of the list is still pasted.
+TEST_F(ZQPathListBodiesTest, APipeOrALinkToNothingIsPassedOverAndSaysWhatItIs)
+{
+    m_tmp.Add("src/a.txt", "alpha");
+    m_tmp.Add("dst/");
+    ASSERT_EQ(::mkfifo(m_tmp.Host("src/pipe").c_str(), 0600), 0);
+    fs::create_symlink(m_tmp.Host("src/gone"), m_tmp.Host("src/dangling"));
+    EXPECT_EQ(Transfer(kCopy, {"T:\\src\\pipe", "T:\\src\\dangling", "T:\\src\\a.txt"}), 7);
+    EXPECT_EQ(Report(), "T:\\src\\pipe...名前付きパイプのためスキップ\r\n"
+                        "T:\\src\\dangling...リンク先が存在しないためスキップ\r\n"
+                        "T:\\src\\a.txt...コピー\r\n\r\n2 個の項目を処理できませんでした");
+    EXPECT_EQ(m_tmp.Names("dst"), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
 TEST_F(ZQPathListBodiesTest, FoldersWhoseNamesDifferInCaseAreTwoPlaces)

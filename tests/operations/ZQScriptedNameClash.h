@@ -51,6 +51,8 @@ public:
         std::string source;
         std::string destination;
         int moveWording = 0;
+        /// A same-file question about a folder in the way.
+        bool destinationIsFolder = false;
     };
 
     ZQScriptedNameClash() { m_previous = NameClashQuestionHook().Install(this); }
@@ -108,7 +110,10 @@ private:
         Answer answer;
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            asked.push_back({question.sourcePath, question.destinationPath, question.moveWording});
+            bool folder = false;
+            if constexpr (requires { question.destinationIsFolder; })
+                folder = question.destinationIsFolder;
+            asked.push_back({question.sourcePath, question.destinationPath, question.moveWording, folder});
             if (question.applyToAll)
                 return IDOK;
             if (queue.empty())

@@ -206,7 +206,6 @@ TEST_F(FailingCallsTest, HandleAndListingCallsSayWhyTheyFailed)
         {"SetFileTime of no file", [&] { return !SetFileTime(INVALID_HANDLE_VALUE, &time, &time, &time); },
          ERROR_INVALID_HANDLE},
         {"UnmapViewOfFile of nothing", [] { return !UnmapViewOfFile(nullptr); }, ERROR_INVALID_PARAMETER},
-        {"AllocateLargePages of nothing", [] { return AllocateLargePages(0) == nullptr; }, ERROR_NOT_ENOUGH_MEMORY},
     });
 }
 
@@ -224,8 +223,13 @@ TEST_F(FailingCallsTest, TreeCallsSayWhyTheyFailed)
         {"OpenTreeSubfolder of a file",
          [&] { return OpenTreeSubfolder(folder, "inner.txt") == INVALID_HANDLE_VALUE; }, ERROR_DIRECTORY},
         {"CreateTreeSubfolder where a file is",
-         [&] { return CreateTreeSubfolder(folder, "inner.txt", &created) == INVALID_HANDLE_VALUE; },
+         [&] { return CreateTreeSubfolder(folder, "inner.txt", folder, &created) == INVALID_HANDLE_VALUE; },
          ERROR_ALREADY_EXISTS},
+        {"CreateTreeFolder in a missing folder",
+         [&] { return CreateTreeFolder("T:\\missing\\new", folder, &created) == INVALID_HANDLE_VALUE; },
+         ERROR_PATH_NOT_FOUND},
+        {"FinishTreeFolder of no folders",
+         [] { return !FinishTreeFolder(INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE); }, ERROR_INVALID_HANDLE},
         {"NextTreeEntry of no folder", [&] { return !NextTreeEntry(INVALID_HANDLE_VALUE, &entry); },
          ERROR_INVALID_HANDLE},
         {"GetTreeFolderIdentity of no folder",

@@ -5,13 +5,16 @@
 #include "platform/TimeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScopedMount.h"
+#include "tests/support/ZQSocketFile.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -57,6 +60,25 @@ std::vector<std::string> Names(const std::string& hostFolder)
     return names;
 }
 
+struct stat Stat(const std::string& hostPath)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(hostPath.c_str(), &st), 0) << hostPath;
+    return st;
+}
+
+// Sets the process's umask for a scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
 class TreeApiTest : public ::testing::Test {
 protected:
     ~TreeApiTest() override { ClearFaults(); }
@@ -97,6 +119,108 @@ TEST_F(TreeApiTest, AListingGivesEachEntryItsKind)
 
     SetLastError(0);
     EXPECT_FALSE(OpenTreeFolder("T:\\missing") != INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+// What a copy passes over is told apart, by a listing and by path: a link
+// is what its target is.
+TEST_F(TreeApiTest, PipesSocketsDevicesAndLinksToNothingAreToldApart)
+{
+    ASSERT_EQ(::mkfifo(m_tree.Host("top/pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(MakeSocketFile(m_tree.Host("top/socket")));
+    fs::create_symlink(m_tree.Host("top/gone"), m_tree.Host("top/dangling"));
+    fs::create_symlink(m_tree.Host("top/pipe"), m_tree.Host("top/pipe-link"));
+    fs::create_symlink(m_tree.Host("top/file.txt"), m_tree.Host("top/file-link"));
+    const bool device = ::mknod(m_tree.Host("top/null").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    struct Row {
+        const char* name;
+        DWORD attributes;
+        SpecialEntry special;
+    };
+    std::vector<Row> rows = {
+        {"pipe", FILE_ATTRIBUTE_DEVICE, SpecialEntry::kPipe},
+        {"socket", FILE_ATTRIBUTE_DEVICE, SpecialEntry::kSocket},
+        {"dangling", FILE_ATTRIBUTE_REPARSE_POINT, SpecialEntry::kDanglingLink},
+        {"pipe-link", FILE_ATTRIBUTE_REPARSE_POINT, SpecialEntry::kPipe},
+        {"file-link", FILE_ATTRIBUTE_REPARSE_POINT, SpecialEntry::kNone},
+        {"file.txt", FILE_ATTRIBUTE_NORMAL, SpecialEntry::kNone},
+        {"sub", FILE_ATTRIBUTE_DIRECTORY, SpecialEntry::kNone},
+    };
+    if (device)
+        rows.push_back({"null", FILE_ATTRIBUTE_DEVICE, SpecialEntry::kDevice});
+    const Handle top(OpenTreeFolder("T:\\top"));
+    std::map<std::string, TreeEntry> listed;
+    TreeEntry entry;
+    while (NextTreeEntry(top.Get(), &entry))
+        listed[entry.name] = entry;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(listed.count(row.name), 1u);
+        EXPECT_EQ(listed[row.name].attributes, row.attributes);
+        EXPECT_EQ(listed[row.name].special, row.special);
+        EXPECT_EQ(GetSpecialEntry(std::string("T:\\top\\") + row.name), row.special);
+    }
+    EXPECT_EQ(GetSpecialEntry("T:\\top\\missing"), SpecialEntry::kNone);
+}
+
+// A folder made for a copy is never wider than its source, whatever the
+// umask, while it is filled; once finished it has the source's exact bits
+// and times. A folder that was there keeps its own.
+TEST_F(TreeApiTest, AFolderMadeForACopyIsNoWiderThanItsSourceAndFinishedLikeIt)
+{
+    const std::time_t stamp = 1500000000;  // 2017
+    struct Row {
+        mode_t source;
+        mode_t umask;
+    };
+    const Row rows[] = {{0700, 022}, {0750, 022}, {0750, 077}, {0711, 0}, {0555, 022}, {0777, 027}};
+    int n = 0;
+    for (const Row& row : rows) {
+        const std::string name = "case" + std::to_string(n++);
+        SCOPED_TRACE(name);
+        m_tree.Add(name + "/src/");
+        m_tree.Add(name + "/dst/");
+        ASSERT_EQ(::chmod(m_tree.Host(name + "/src").c_str(), row.source), 0);
+        const struct timespec times[2] = {{stamp, 0}, {stamp + 60, 500}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_tree.Host(name + "/src").c_str(), times, 0), 0);
+        const ScopedUmask mask(row.umask);
+
+        const Handle source(OpenTreeFolder("T:\\" + name + "\\src"));
+        const Handle dst(OpenTreeFolder("T:\\" + name + "\\dst"));
+        BOOL created = FALSE;
+        const Handle top(CreateTreeFolder("T:\\" + name + "\\top", source.Get(), &created));
+        ASSERT_TRUE(top.Valid() && created);
+        const Handle sub(CreateTreeSubfolder(dst.Get(), "sub", source.Get(), &created));
+        ASSERT_TRUE(sub.Valid() && created);
+        for (const char* made : {"top", "dst/sub"}) {
+            SCOPED_TRACE(made);
+            const mode_t mode = Stat(m_tree.Host(name + "/" + made)).st_mode & 07777;
+            EXPECT_EQ(mode & ~(row.source | S_IRWXU), 0u) << std::oct << mode;
+            m_tree.Add(name + "/" + made + "/written.txt");
+        }
+        ASSERT_TRUE(FinishTreeFolder(source.Get(), top.Get()));
+        ASSERT_TRUE(FinishTreeFolder(source.Get(), sub.Get()));
+        for (const char* made : {"top", "dst/sub"}) {
+            SCOPED_TRACE(made);
+            const struct stat st = Stat(m_tree.Host(name + "/" + made));
+            EXPECT_EQ(st.st_mode & 07777, row.source) << std::oct << (st.st_mode & 07777);
+            EXPECT_EQ(st.st_mtim.tv_sec, stamp + 60);
+            EXPECT_EQ(st.st_mtim.tv_nsec, 500);
+            EXPECT_EQ(st.st_atim.tv_sec, stamp);
+        }
+
+        // The folder that was there (dst) is opened as it is and kept so.
+        const struct stat before = Stat(m_tree.Host(name + "/dst"));
+        const Handle existing(CreateTreeFolder("T:\\" + name + "\\dst", source.Get(), &created));
+        ASSERT_TRUE(existing.Valid());
+        EXPECT_FALSE(created);
+        EXPECT_TRUE(FinishTreeFolder(source.Get(), existing.Get()));
+        const struct stat after = Stat(m_tree.Host(name + "/dst"));
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    }
+    SetLastError(0);
+    EXPECT_FALSE(Handle(CreateTreeFolder("T:\\missing\\top", INVALID_HANDLE_VALUE, nullptr)).Valid());
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
@@ -200,11 +324,11 @@ TEST_F(TreeApiTest, FilesAreCopiedMovedAndRemovedRelativeToTheirFolders)
 
     // Folders: made, found, or a file in the way.
     BOOL created = FALSE;
-    const Handle made(CreateTreeSubfolder(dst.Get(), "new", &created));
+    const Handle made(CreateTreeSubfolder(dst.Get(), "new", top.Get(), &created));
     EXPECT_TRUE(made.Valid() && created);
-    const Handle again(CreateTreeSubfolder(dst.Get(), "new", &created));
+    const Handle again(CreateTreeSubfolder(dst.Get(), "new", top.Get(), &created));
     EXPECT_TRUE(again.Valid() && !created);
-    EXPECT_FALSE(Handle(CreateTreeSubfolder(dst.Get(), "from-link.txt", &created)).Valid());
+    EXPECT_FALSE(Handle(CreateTreeSubfolder(dst.Get(), "from-link.txt", top.Get(), &created)).Valid());
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
     EXPECT_TRUE(RemoveTreeFolder(dst.Get(), "new"));
 }

@@ -15,6 +15,7 @@ constexpr int kDestinationTimes = 1316;
 constexpr int kSourceSize = 1420;
 constexpr int kDestinationSize = 1421;
 constexpr int kApplyToAll = 1041;
+constexpr char kFolderText[] = "ディレクトリ（上書きできません）";
 
 const ZQDialogTemplate kTemplate{
     CSameFileDlg::kTemplateId,
@@ -113,8 +114,11 @@ void CSameFileDlg::DoDataExchange(ZQDataExchange& dx)
 void CSameFileDlg::PrepareTexts()
 {
     sourceSizeText = sourceTimesGiven ? FormatSizeGrouped(sourceSize) + "Bytes" : SizeText(sourcePath);
-    destinationSizeText =
-        destinationTimesGiven ? FormatSizeGrouped(destinationSize) + "Bytes" : SizeText(destinationPath);
+    if (destinationIsFolder)
+        destinationSizeText = kFolderText;
+    else
+        destinationSizeText =
+            destinationTimesGiven ? FormatSizeGrouped(destinationSize) + "Bytes" : SizeText(destinationPath);
     ZQFileTime source[3] = {sourceCreation, sourceLastAccess, sourceLastWrite};
     if (!sourceTimesGiven) {
         ReadTimes(sourcePath, source);
@@ -126,6 +130,11 @@ void CSameFileDlg::PrepareTexts()
     if (!destinationTimesGiven)
         ReadTimes(destinationPath, destination);
     FormatTimeLines(source, destination, sourceTimeLine, destinationTimeLine);
+}
+
+bool CSameFileDlg::IsChoiceOffered(int choice) const
+{
+    return !destinationIsFolder || choice >= 2;
 }
 
 std::array<const char*, 4> CSameFileDlg::MoveCaptions() const

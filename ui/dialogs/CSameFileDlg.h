@@ -3,7 +3,8 @@
 // copy, move, paste, drop or extraction: copy only when newer, overwrite,
 // rename or skip; "全て取り消し" cancels the whole command. The two files are
 // shown with their sizes and their three times, a star marking the newer
-// time of each pair.
+// time of each pair. A folder in the way is shown as one, and only rename
+// and skip are offered: a file can neither update nor replace it.
 
 #include "common/ZQFileTime.h"
 #include "ui/dialogs/ZQNameClashDialog.h"
@@ -21,6 +22,8 @@ public:
     std::string sourcePath;
     /// The file that exists.
     std::string destinationPath;
+    /// What exists is a folder.
+    bool destinationIsFolder = false;
     /// Built by the dialog at start.
     std::string sourceTimeLine;
     std::string destinationTimeLine;
@@ -55,4 +58,5 @@ protected:
     void DoDataExchange(ZQDataExchange& dx) override;
     void PrepareTexts() override;
     std::array<const char*, 4> MoveCaptions() const override;
+    bool IsChoiceOffered(int choice) const override;
 };

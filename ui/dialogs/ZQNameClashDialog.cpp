@@ -30,12 +30,15 @@ bool ZQNameClashDialog::OnInitDialog()
         return false;
     }
     choice = 0;
+    while (choice < 3 && !IsChoiceOffered(choice))
+        ++choice;
     PrepareTexts();
     const bool focus = ZQDialog::OnInitDialog();
-    if (moveWording) {
-        const std::array<const char*, 4> captions = MoveCaptions();
-        for (std::size_t i = 0; i < m_radios.size(); ++i)
+    const std::array<const char*, 4> captions = MoveCaptions();
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        if (moveWording)
             SetDlgItemText(m_radios[i], captions[i]);
+        EnableDlgItem(m_radios[i], IsChoiceOffered(static_cast<int>(i)));
     }
     ZQUi().Beep(MB_ICONQUESTION);
     return focus;
@@ -75,7 +78,7 @@ bool ZQNameClashDialog::IsChoiceRadio(const QObject* target) const
 
 void ZQNameClashDialog::SwitchColumn(int step)
 {
-    if (!UpdateData(true))
+    if (!UpdateData(true) || !IsChoiceOffered(SwitchedChoice(choice, step)))
         return;
     choice = SwitchedChoice(choice, step);
     UpdateData(false);

@@ -27,8 +27,8 @@ protected:
     ZQNameClashDialog(const ZQDialogTemplate& dialogTemplate, const std::array<int, 4>& radios, int applyToAllId);
 
     /// Ends at once with IDOK when apply to all is set; otherwise the first
-    /// choice, the controls written, PrepareTexts, the move captions and
-    /// the question beep.
+    /// choice offered, the controls written, PrepareTexts, the move
+    /// captions, the choices not offered greyed, and the question beep.
     bool OnInitDialog() override;
     void DoDataExchange(ZQDataExchange& dx) override;
     bool PreTranslateMessage(QObject* target, QEvent* event) override;
@@ -39,11 +39,14 @@ protected:
     virtual void PrepareTexts() {}
     /// The four radio captions that speak of moving, in choice order.
     virtual std::array<const char*, 4> MoveCaptions() const = 0;
+    /// Whether `choice` can work for this clash; one that cannot is greyed
+    /// and never chosen.
+    virtual bool IsChoiceOffered(int /*choice*/) const { return true; }
 
 private:
     bool IsChoiceRadio(const QObject* target) const;
     /// Left (-2) and Right (+2) between the columns; the other column's
-    /// radio of the same row.
+    /// radio of the same row, unless it is not offered.
     void SwitchColumn(int step);
 
     std::array<int, 4> m_radios;

@@ -25,6 +25,7 @@ int ZQQtNameClashQuestion::AskSameFile(ZQSameFileQuestion& question)
     CSameFileDlg dialog;
     dialog.sourcePath = question.sourcePath;
     dialog.destinationPath = question.destinationPath;
+    dialog.destinationIsFolder = question.destinationIsFolder;
     dialog.sourceTimesGiven = question.sourceTimesGiven;
     dialog.sourceCreation = question.sourceCreation;
     dialog.sourceLastAccess = question.sourceLastAccess;

@@ -282,6 +282,39 @@ TEST_F(CSameFileDlgTest, ShowsSizesAndTimesOfBothFilesAndZeroAndTheDefaultTimeFo
     EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
+// A folder in the way is shown as one, and only what can work is offered:
+// renaming and skipping, in copy and move wording alike; Left and Up never
+// reach the choices that cannot work.
+TEST_F(CSameFileDlgTest, AFolderInTheWayIsShownAsOneAndOnlyRenameOrSkipIsOffered)
+{
+    ZQTempTree tree;
+    tree.Add("src.txt", "x");
+    tree.Add("dst/");
+    for (const int moveWording : {0, 1}) {
+        SCOPED_TRACE(moveWording);
+        CSameFileDlg dialog;
+        dialog.sourcePath = tree.Host("src.txt");
+        dialog.destinationPath = tree.Host("dst");
+        dialog.destinationIsFolder = true;
+        dialog.moveWording = moveWording;
+        WhenShown(dialog, [&] {
+            EXPECT_EQ(dialog.GetDlgItemText(1421), "ディレクトリ（上書きできません）");
+            EXPECT_FALSE(dialog.GetDlgItem(1037)->isEnabled());
+            EXPECT_FALSE(dialog.GetDlgItem(1038)->isEnabled());
+            EXPECT_TRUE(dialog.GetDlgItem(1039)->isEnabled());
+            EXPECT_TRUE(dialog.GetDlgItem(1040)->isEnabled());
+            EXPECT_EQ(dialog.IsDlgButtonChecked(1039), 1);
+            KeyOn(dialog, 1039, Qt::Key_Left);
+            KeyOn(dialog, 1039, Qt::Key_Up);
+            EXPECT_EQ(dialog.IsDlgButtonChecked(1039) + dialog.IsDlgButtonChecked(1040), 1);
+            EXPECT_EQ(dialog.IsDlgButtonChecked(1037) + dialog.IsDlgButtonChecked(1038), 0);
+            Click(dialog, IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_GE(dialog.choice, 2);
+    }
+}
+
 TEST_F(CSameFileDlgTest, TimesAndSizeGivenByTheOpenerAreNotReadFromTheSource)
 {
     ZQTempTree tree;

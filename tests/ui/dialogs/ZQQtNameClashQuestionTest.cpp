@@ -71,6 +71,15 @@ TEST_F(ZQQtNameClashQuestionTest, TheDialogsAnswersComeBackInTheRecords)
     EXPECT_EQ(question.AskSameDir(dir), IDOK);
     EXPECT_EQ(dir.choice, 1);
     EXPECT_EQ(dir.applyToAll, 0);
+
+    // A folder in the way reaches the dialog: overwriting it takes no click.
+    ZQSameFileQuestion folder;
+    folder.sourcePath = "/nowhere/a.txt";
+    folder.destinationPath = "/nowhere/b";
+    folder.destinationIsFolder = true;
+    ClickOnNextModal({1038, IDOK});
+    EXPECT_EQ(question.AskSameFile(folder), IDOK);
+    EXPECT_EQ(folder.choice, 2);
 }
 
 TEST_F(ZQQtNameClashQuestionTest, ADialogThatCouldNotShowCancels)
