@@ -18,13 +18,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <set>
 
 namespace {
 
 constexpr int kRunning = 3;
-/// One second in FILETIME units: a copy must be newer than its member by
-/// more than this to count as changed (archives keep two-second times).
-constexpr std::uint64_t kChangeSlack = 10'000'000;
 /// A member name no archive holds, without wildcards: a command naming it
 /// alone takes nothing out.
 constexpr const char* kNoMember = ".zqy-no-such-member";
@@ -66,12 +65,27 @@ bool IsInside(const std::string& name, const std::string& folder)
     return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
 }
 
+// Calls `visit` with the entry of `members` named `name` and with those
+// inside the folder `name`.
+// ({"d1 x", "d1\a", "d1\b\c"}, "d1") ⇒ "d1\a", "d1\b\c".
+template <class Value, class Visit>
+void ForEachAtOrInside(const std::map<std::string, Value>& members, const std::string& name, Visit visit)
+{
+    if (const auto at = members.find(name); at != members.end())
+        visit(*at);
+    const std::string folder = name + "\\";
+    for (auto it = members.lower_bound(folder); it != members.end() && it->first.starts_with(folder); ++it)
+        visit(*it);
+}
+
 // Whether `members` hold `name` or anything inside it.
 // ({"d1 x", "d1\a"}, "d1") ⇒ true; ({"d1 x"}, "d1") ⇒ false.
-bool HoldsOrInside(const std::set<std::string>& members, const std::string& name)
+template <class Value>
+bool HoldsOrInside(const std::map<std::string, Value>& members, const std::string& name)
 {
-    const auto inside = members.lower_bound(name + "\\");
-    return members.count(name) != 0 || (inside != members.end() && inside->starts_with(name + "\\"));
+    bool held = false;
+    ForEachAtOrInside(members, name, [&held](const auto&) { held = true; });
+    return held;
 }
 
 // The library's output without its trailing line ends.
@@ -108,10 +122,28 @@ ZQPath NewKeepingFolder(const ZQPath& archive)
     return CreateDirectoryTree(folder) ? folder : ZQPath();
 }
 
-std::uint64_t TimeValue(const ZQFileTime& time)
+std::uint64_t TimeValue(const plat::FILETIME& raw)
 {
-    const plat::FILETIME& raw = time.GetFileTime();
     return (std::uint64_t{raw.dwHighDateTime} << 32) | raw.dwLowDateTime;
+}
+
+// The file at `path` as it is now; none when there is no file there.
+std::optional<ZQFileState> FileState(const ZQPath& path)
+{
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!plat::GetFileAttributesEx(path, &data) || (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return ZQFileState{TimeValue(data.ftLastWriteTime), (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+}
+
+// The archive file at `path` as it is now; none when there is no file there.
+std::optional<ZQArchiveStamp> StampOf(const ZQPath& path)
+{
+    const std::optional<ZQFileState> file = FileState(path);
+    plat::FileIdentity identity;
+    if (!file || !plat::GetFileIdentity(path, &identity))
+        return std::nullopt;
+    return ZQArchiveStamp{*file, identity};
 }
 
 ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
@@ -121,6 +153,18 @@ ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArc
     if (!(archiver.*get)(archive, &time))
         return ZQFileTime();
     return time;
+}
+
+// Adds the member `name` (program grammar) of the library's record `info`,
+// written at `written`, to `members`.
+void AddListed(ZQListedMembers& members, std::string name, const ArchiveMemberInfo& info,
+               const ZQFileTime& written)
+{
+    const bool directory = (info.attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 || name.ends_with('\\');
+    if (name.ends_with('\\'))
+        name.pop_back();
+    members.emplace_back(std::move(name),
+                         ZQListedMember{ZQFileState{TimeValue(written.GetFileTime()), info.originalSize}, directory});
 }
 
 }  // namespace
@@ -137,11 +181,12 @@ ZQArchiveFiles::~ZQArchiveFiles()
 
 int ZQArchiveFiles::ExtractItems(const ZQPath& destination, const std::string& options)
 {
-    return Extract(destination, TargetMembers(), options);
+    const std::shared_ptr<const Listing> members = destination.IsEmpty() ? ListMembers() : nullptr;
+    return Extract(destination, TargetMembers(), options, members.get());
 }
 
 int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::string>& names,
-                            const std::string& options)
+                            const std::string& options, const Listing* members)
 {
     const bool here = destination.IsEmpty();
     const ZQPath target = here ? GetRealPath() : destination;
@@ -151,7 +196,7 @@ int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::st
     if (!extracted)
         return kFailed;
     if (here)
-        m_folder->AddExtracted(names);
+        NoteTakenOut(names, members);
     return kDone;
 }
 
@@ -192,6 +237,7 @@ void ZQArchiveFiles::WriteBack()
     // archive on disk, or stops, kept and told, where a level cannot take it.
     for (ZQArchiveFiles* level = this; level != nullptr;
          level = dynamic_cast<ZQArchiveFiles*>(level->GetParent().Get())) {
+        level->SettleAllCopies();
         if (!level->UpdateArchive()) {
             level->KeepUnwrittenChanges();
             return;
@@ -204,23 +250,34 @@ void ZQArchiveFiles::KeepUnwrittenChanges()
     std::string place;
     {
         std::lock_guard<std::mutex> hold(m_folder->RepackLock());
-        // Another folder object of the archive may have kept these very copies.
-        std::vector<std::pair<std::string, std::uint64_t>> changed;
-        for (const std::string& name : ChangedMembers()) {
-            const std::uint64_t written = TimeValue(GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name)));
-            if (!m_folder->IsSavedAlready(name, written))
-                changed.emplace_back(name, written);
-        }
-        if (changed.empty())
-            return;
-        place = CopyToKeepingFolder(changed);
-        if (place.empty()) {
-            m_folder->Keep();
-            place = GetRealPath().GetText();
-        }
+        place = KeepCopies(ChangedMembers());
     }
+    if (place.empty())
+        return;
     const bool updatable = (GetCapabilities() & kRepackable) != 0;
-    const std::string why = updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。";
+    TellNotPutBack(updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。", place);
+}
+
+std::string ZQArchiveFiles::KeepCopies(const std::vector<std::string>& names)
+{
+    // Another folder object of the archive may have kept these very copies.
+    std::vector<std::pair<std::string, std::uint64_t>> copies;
+    for (const std::string& name : names) {
+        const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
+        if (copy && !m_folder->IsSavedAlready(name, copy->writeTime))
+            copies.emplace_back(name, copy->writeTime);
+    }
+    if (copies.empty())
+        return {};
+    const std::string place = CopyToKeepingFolder(copies);
+    if (!place.empty())
+        return place;
+    m_folder->Keep();
+    return GetRealPath().GetText();
+}
+
+void ZQArchiveFiles::TellNotPutBack(const std::string& why, const std::string& place) const
+{
     ThreadMessageBox("書庫 " + GetArchivePath().GetText() + " に変更を書き戻せませんでした。" +
                          (why.empty() ? std::string() : "\n" + why) +
                          "\n変更したファイルは次のフォルダに残してあります:\n" + place,
@@ -350,11 +407,20 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
     if (archive == nullptr)
         return false;
     const bool showHidden = ZQOptions::ShowHiddenFile;
+    // A listing of every member is kept as well: it tells, while the
+    // archive stays the same, whether a copy's member changed.
+    const std::string wildcard = pattern.GetFileName();
+    const std::optional<ZQArchiveStamp> stamp =
+        wildcard == "*" || wildcard == "*.*" ? StampOf(GetArchivePath()) : std::nullopt;
+    ZQListedMembers everything;
     ArchiveMemberInfo info{};
-    int found = m_archiver->FindFirst(archive, pattern.GetFileName(), &info);
+    int found = m_archiver->FindFirst(archive, wildcard, &info);
     for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
         info.fileName[sizeof info.fileName - 1] = '\0';
+        const ZQFileTime written = MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive);
         const std::string name = ProgramName(info.fileName);
+        if (stamp)
+            AddListed(everything, name, info, written);
         const plat::DWORD attributes = info.attributes & kMemberAttributes;
         const bool directory = (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (name == "." || (takeDirectories ? !(takeFiles || directory) : !(takeFiles && !directory)))
@@ -370,7 +436,7 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
         item->SetAttributes(attributes);
         item->SetCreationTime(MemberTime(&ZQArchiver::GetCreateTime, *m_archiver, archive));
         item->SetAccessTime(MemberTime(&ZQArchiver::GetAccessTime, *m_archiver, archive));
-        item->SetWriteTime(MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive));
+        item->SetWriteTime(written);
         item->SetSize(info.originalSize);
         item->SetName(name);
         item->SetShortDisplay("");
@@ -381,6 +447,8 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
     const bool closed = m_archiver->CloseArchive(archive) == 0;
     // A listing cut short by a damaged archive is no listing of it.
     m_listFailed = found != kArchiverEndOfList;
+    if (stamp && !m_listFailed)
+        m_folder->KeepListing(*stamp, std::move(everything));
     return closed && found == kArchiverEndOfList;
 }
 
@@ -494,11 +562,14 @@ int ZQArchiveFiles::ExtractForCommand(const ZQPath& destination)
 
 int ZQArchiveFiles::ExtractTargetsHere()
 {
+    const std::vector<std::string> targets = TargetMembers();
+    const std::shared_ptr<const Listing> members = targets.empty() ? nullptr : ListMembers();
+    if (members)
+        SettleCopies(*members, targets);
+    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
     std::vector<std::string> missing;
-    for (const std::string& name : TargetMembers()) {
-        // The copy of exactly this name: one differing in case is another member's.
-        if (!m_folder->IsExtracted(name) ||
-            plat::GetFileAttributes(ZQPath::Join(GetRealPath(), name)) == plat::INVALID_FILE_ATTRIBUTES)
+    for (const std::string& name : targets) {
+        if (!HasCopy(name, copies, members.get()))
             missing.push_back(name);
     }
     if (missing.empty())
@@ -506,33 +577,53 @@ int ZQArchiveFiles::ExtractTargetsHere()
     // A folder taken out again would write over the copies of its members
     // taken out before, which may hold the user's changes: they are set
     // aside for the extraction and put back over what it wrote.
-    const std::vector<std::pair<std::string, std::string>> aside = SetAsideInside(missing);
-    const int extracted = Extract(ZQPath(), missing, "");
-    for (const auto& [copy, kept] : aside) {
-        if (!plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING))
-            ThreadMessageBox("取り出す前の " + copy + " を戻せませんでした。\n" + kept + " に残っています。",
+    const std::vector<std::pair<std::string, std::string>> aside = SetAsideInside(missing, copies);
+    const int extracted = Extract(ZQPath(), missing, "", members.get());
+    for (const auto& [member, kept] : aside) {
+        const ZQPath copy(ZQPath::Join(GetRealPath(), member));
+        if (plat::MoveFileEx(kept, copy, plat::MOVEFILE_REPLACE_EXISTING))
+            m_folder->NoteCopy(member, copies.at(member));
+        else
+            ThreadMessageBox("取り出す前の " + copy.GetText() + " を戻せませんでした。\n" + kept + " に残っています。",
                              GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
     }
     return extracted;
 }
 
-std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(const std::vector<std::string>& names)
+bool ZQArchiveFiles::HasCopy(const std::string& name, const std::map<std::string, ZQTakenOutCopy>& copies,
+                             const Listing* members) const
+{
+    // The copy of exactly this name: one differing in case is another member's.
+    const plat::DWORD attributes = plat::GetFileAttributes(ZQPath::Join(GetRealPath(), name));
+    if (attributes == plat::INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (!IsFolderEntry(name))
+        return copies.count(name) != 0;
+    // A folder, when every file in it has its copy; without the listing
+    // what is in it cannot be told.
+    if (members == nullptr)
+        return false;
+    bool complete = true;
+    ForEachAtOrInside(*members, name, [&](const auto& member) {
+        complete = complete && (member.second.directory || copies.count(member.first) != 0);
+    });
+    return complete;
+}
+
+std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(
+    const std::vector<std::string>& names, const std::map<std::string, ZQTakenOutCopy>& copies)
 {
     std::vector<std::pair<std::string, std::string>> aside;
-    const std::set<std::string> extracted = m_folder->GetExtracted();
     for (const std::string& folder : names) {
-        const ZQFileItem* item = FindItem(folder);
-        if (item == nullptr || !item->IsDirectory())
+        if (!IsFolderEntry(folder))
             continue;
-        for (const std::string& member : extracted) {
-            if (!IsInside(member, folder))
-                continue;
-            const ZQPath copy(ZQPath::Join(GetRealPath(), member));
+        ForEachAtOrInside(copies, folder, [&](const auto& member) {
+            const ZQPath copy(ZQPath::Join(GetRealPath(), member.first));
             ZQPath kept;
-            if (copy.IsFile() && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
+            if (FileState(copy) && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
                 plat::MoveFile(copy, kept))
-                aside.emplace_back(copy.GetText(), kept.GetText());
-        }
+                aside.emplace_back(member.first, kept.GetText());
+        });
     }
     return aside;
 }
@@ -705,10 +796,12 @@ void ZQArchiveFiles::CarryRenamedCopies()
 {
     // Only what the archive shows renamed: the library may have refused a
     // name it was given, or failed as a whole.
-    const std::set<std::string> members = MemberNames();
-    const std::set<std::string> extracted = m_folder->GetExtracted();
+    static const Listing kUnlisted;
+    const std::shared_ptr<const Listing> listed = ListMembers();
+    const Listing& members = listed ? *listed : kUnlisted;
+    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
     for (const auto& [member, renamed] : m_renames) {
-        if (!HoldsOrInside(extracted, member) || HoldsOrInside(members, member) || !HoldsOrInside(members, renamed))
+        if (!HoldsOrInside(copies, member) || HoldsOrInside(members, member) || !HoldsOrInside(members, renamed))
             continue;
         const ZQPath copy(ZQPath::Join(GetRealPath(), member));
         const ZQPath carried(ZQPath::Join(GetRealPath(), renamed));
@@ -726,23 +819,134 @@ void ZQArchiveFiles::CarryRenamedCopies()
     m_renames.clear();
 }
 
-std::set<std::string> ZQArchiveFiles::MemberNames() const
+std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
 {
-    std::set<std::string> names;
+    const std::optional<ZQArchiveStamp> stamp = StampOf(GetArchivePath());
+    if (!stamp || !EnsureArchiver())
+        return nullptr;
+    if (std::shared_ptr<const Listing> kept = m_folder->GetListing(*stamp))
+        return kept;
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
     if (archive == nullptr)
-        return names;
+        return nullptr;
+    ZQListedMembers members;
     ArchiveMemberInfo info{};
-    for (int found = m_archiver->FindFirst(archive, "*", &info); found == kArchiverOk;
-         found = m_archiver->FindNext(archive, &info)) {
+    int found = m_archiver->FindFirst(archive, "*", &info);
+    for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
         info.fileName[sizeof info.fileName - 1] = '\0';
-        std::string name = ProgramName(info.fileName);
-        if (name.ends_with('\\'))
-            name.pop_back();
-        names.insert(name);
+        AddListed(members, ProgramName(info.fileName), info,
+                  MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive));
     }
     m_archiver->CloseArchive(archive);
-    return names;
+    if (found != kArchiverEndOfList)
+        return nullptr;
+    m_folder->KeepListing(*stamp, std::move(members));
+    return m_folder->GetListing(*stamp);
+}
+
+void ZQArchiveFiles::NoteTakenOut(const std::vector<std::string>& names, const Listing* members)
+{
+    const auto note = [this](const std::string& name, const std::optional<ZQFileState>& member) {
+        if (const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name)))
+            m_folder->NoteCopy(name, {member, *copy});
+    };
+    for (std::string name : names) {
+        if (name.ends_with('\\'))
+            name.pop_back();
+        if (members != nullptr) {
+            ForEachAtOrInside(*members, name, [&note](const auto& member) {
+                if (!member.second.directory)
+                    note(member.first, member.second.state);
+            });
+        } else if (!IsFolderEntry(name)) {
+            // What is in a folder cannot be told without the listing.
+            note(name, std::nullopt);
+        }
+    }
+}
+
+void ZQArchiveFiles::NotePutBack(const std::vector<std::string>& names)
+{
+    NoteTakenOut(names, ListMembers().get());
+}
+
+bool ZQArchiveFiles::MemberChanged(const ZQTakenOutCopy& copy, const Listing& members, const std::string& name)
+{
+    if (!copy.member)
+        return false;
+    const auto member = members.find(name);
+    return member == members.end() || member->second.directory || member->second.state != *copy.member;
+}
+
+void ZQArchiveFiles::SettleCopies(const Listing& members, const std::vector<std::string>& within)
+{
+    std::string place;
+    {
+        std::lock_guard<std::mutex> hold(m_folder->RepackLock());
+        // Only a copy whose member changed has anything to settle.
+        std::vector<std::pair<std::string, ZQFileState>> taken;
+        const auto note = [&](const auto& copy) {
+            if (MemberChanged(copy.second, members, copy.first))
+                taken.emplace_back(copy.first, copy.second.copy);
+        };
+        const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
+        if (within.empty())
+            std::for_each(copies.begin(), copies.end(), note);
+        for (const std::string& name : within)
+            ForEachAtOrInside(copies, name, note);
+        std::vector<std::string> both;
+        for (const auto& [name, then] : taken) {
+            const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
+            if (!copy)
+                m_folder->ForgetCopy(name);
+            else if (*copy == then)
+                DropCopy(name);
+            else
+                both.push_back(name);
+        }
+        // Neither change may be lost: the archive keeps what was put into
+        // it, the edit is kept aside and then no longer counts as a copy.
+        place = KeepCopies(both);
+        for (const std::string& name : both) {
+            const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
+            if (copy && m_folder->IsSavedAlready(name, copy->writeTime))
+                DropCopy(name);
+        }
+    }
+    if (!place.empty())
+        TellNotPutBack("取り出した後で書庫の中のファイルが置き換えられたか削除されたため、書庫には戻していません。", place);
+}
+
+void ZQArchiveFiles::SettleAllCopies()
+{
+    if (const std::shared_ptr<const Listing> members = ListMembers())
+        SettleCopies(*members, {});
+}
+
+void ZQArchiveFiles::DropCopy(const std::string& member)
+{
+    plat::DeleteFile(ZQPath::Join(GetRealPath(), member));
+    m_folder->ForgetCopy(member);
+}
+
+void ZQArchiveFiles::DropCopiesOfDeleted(const std::vector<std::string>& names)
+{
+    const std::shared_ptr<const Listing> members = ListMembers();
+    if (!members)
+        return;
+    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
+    for (const std::string& name : names) {
+        ForEachAtOrInside(copies, name, [&](const auto& copy) {
+            if (members->count(copy.first) == 0)
+                DropCopy(copy.first);
+        });
+    }
+}
+
+bool ZQArchiveFiles::IsFolderEntry(const std::string& name) const
+{
+    const ZQFileItem* item = FindItem(name);
+    return item != nullptr && item->IsDirectory();
 }
 
 std::vector<std::string> ZQArchiveFiles::TargetMembers() const
@@ -771,21 +975,24 @@ std::vector<std::string> ZQArchiveFiles::CommandNames(const std::vector<std::str
 {
     std::vector<std::string> names;
     for (const std::string& member : members) {
-        const ZQFileItem* item = FindItem(member);
-        names.push_back(item != nullptr && item->IsDirectory() ? ZQPath::Join(member, "*.*") : member);
+        names.push_back(IsFolderEntry(member) ? ZQPath::Join(member, "*.*") : member);
     }
     return names;
 }
 
-std::vector<std::string> ZQArchiveFiles::ChangedMembers() const
+std::vector<std::string> ZQArchiveFiles::ChangedMembers()
 {
+    // A copy changed since it was taken out holds the user's change, unless
+    // its member changed in the archive meanwhile: such a copy is settled
+    // apart, never put back over the member.
+    const std::shared_ptr<const Listing> members = ListMembers();
     std::vector<std::string> changed;
-    for (const std::string& name : m_folder->GetExtracted()) {
+    for (const auto& [name, taken] : m_folder->GetCopies()) {
         const ZQFileItem* item = FindItem(name);
         if (item == nullptr || item->IsDirectory() || item->HasAttribute(plat::FILE_ATTRIBUTE_READONLY))
             continue;
-        const ZQFileTime copy = GetFileLastWriteTime(ZQPath::Join(GetRealPath(), name));
-        if (TimeValue(copy) > TimeValue(item->GetWriteTime()) + kChangeSlack)
+        const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
+        if (copy && *copy != taken.copy && !(members && MemberChanged(taken, *members, name)))
             changed.push_back(name);
     }
     return changed;

@@ -8,10 +8,14 @@
 // targets into the archive's extraction folder (ZQExtractionFolder, shared
 // by every folder object of the archive and the folder's real path) and
 // then runs the ordinary operation on the copies. Members extracted this
-// way are remembered there; a kind that can be updated (LZH) puts back
-// those the user changed when the folder object closes, through every
-// archive it lies in, and a change that cannot go back is copied to a
-// lasting folder the user is told of.
+// way are remembered there with what they were when taken out; a kind
+// that can be updated (LZH) puts back the copies the user changed since
+// when the folder object closes, through every archive it lies in, and a
+// change that cannot go back is copied to a lasting folder the user is
+// told of. A copy whose member changed in the archive meanwhile (a file
+// copied onto it, the archive changed on disk) is never put back over it:
+// unchanged, it is dropped and taken out again when next needed; changed
+// too, it is kept aside like a change that cannot go back.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -26,8 +30,8 @@
 #include "filelist/virtual/ZQExtractionFolder.h"
 #include "filelist/virtual/ZQVirtualFiles.h"
 
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,9 +61,9 @@ public:
     std::string ExplainListFailure();
 
     /// Extracts the targets into `destination` (empty: the extraction
-    /// folder) with `options` after the kind's own. Marks the folder
-    /// modified either way; kDone (the targets are remembered as
-    /// extracted) or kFailed.
+    /// folder, over any copies there) with `options` after the kind's own.
+    /// Marks the folder modified either way; kDone (copies taken out are
+    /// remembered) or kFailed.
     int ExtractItems(const ZQPath& destination, const std::string& options);
     /// kFailed; LZH adds the source's targets to the archive.
     virtual int AddFilesFrom(ZQFileOperator& source);
@@ -207,9 +211,18 @@ protected:
     /// may hold the user's changes, takes the new name too, so that it
     /// goes back under it; only what the archive then shows renamed is carried.
     void NoteRename(const std::string& member, const std::string& renamed);
-    /// The names of the extracted members whose copies are newer than the
-    /// members (by more than a second), folders and read-only ones left out.
-    std::vector<std::string> ChangedMembers() const;
+    /// The members this object lists whose copies changed since they were
+    /// taken out (or last put back) while the members did not: the user's
+    /// changes. Read-only members are left out.
+    std::vector<std::string> ChangedMembers();
+    /// The copies of the members `names` (added or replaced from the
+    /// extraction folder; a folder: what is in it) are what the archive
+    /// holds now.
+    void NotePutBack(const std::vector<std::string>& names);
+    /// Forgets, deleting them, the copies of `names` (a folder: of what is
+    /// in it) whose members the archive no longer holds: a member the user
+    /// deleted takes its copy with it.
+    void DropCopiesOfDeleted(const std::vector<std::string>& names);
     /// `path` wrapped in double quotes when it needs them.
     static std::string Quoted(const std::string& path);
     /// `folder` ending in a separator, as command lines name folders.
@@ -224,20 +237,32 @@ protected:
     }
 
 private:
+    using Listing = ZQMemberListing;
+
     /// Uses `other`'s extraction folder and knows what it extracted there,
     /// so that no copy the user may have changed is extracted over.
     void ShareExtractedCopies(const ZQArchiveFiles& other);
     /// kDone when every target has a copy in the extraction folder: those
-    /// extracted before keep theirs (it may hold the user's changes).
+    /// taken out before keep theirs (it may hold the user's changes), once
+    /// settled against the archive as it is now (SettleCopies).
     int ExtractTargetsHere();
-    /// Moves the copies extracted before of the members inside the folders
-    /// among `names` to free names beside them; the (copy, new name) pairs.
-    std::vector<std::pair<std::string, std::string>> SetAsideInside(const std::vector<std::string>& names);
+    /// Whether the target `name` has its copy: a file, a copy noted in
+    /// `copies`; a folder, copies of every file the listing `members` shows
+    /// in it (none without a listing).
+    bool HasCopy(const std::string& name, const std::map<std::string, ZQTakenOutCopy>& copies,
+                 const Listing* members) const;
+    /// Moves the `copies` of the members inside the folders among `names`
+    /// to free names beside them; the (member, new name) pairs.
+    std::vector<std::pair<std::string, std::string>> SetAsideInside(
+        const std::vector<std::string>& names, const std::map<std::string, ZQTakenOutCopy>& copies);
     /// ExtractTargetsHere for a member about to be viewed or edited; when
     /// that fails outside a command, the user is shown why.
     bool ExtractToOpen();
     /// Extracts `names` into `destination`; the answer of ExtractItems.
-    int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options);
+    /// Copies taken out into the extraction folder are noted with their
+    /// members as `members` lists them (null: the archive could not be listed).
+    int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options,
+                const Listing* members);
     /// The command slot to state 3, then the extraction into `destination`.
     int ExtractForCommand(const ZQPath& destination);
     /// UpdateArchive of this level and of each archive around it, outwards;
@@ -247,14 +272,44 @@ private:
     /// below the documents and tells the user that the changes could not
     /// be put back and where they are.
     void KeepUnwrittenChanges();
+    /// Under the re-pack lock: copies the copies of `names` that were not
+    /// kept yet to a new folder below the documents. Where they are: that
+    /// folder, the extraction folder (kept from now on) when it could not
+    /// be made, or empty when there was nothing new to keep.
+    std::string KeepCopies(const std::vector<std::string>& names);
+    /// Tells the user that changes could not go back into the archive,
+    /// `why` and that they are kept in `place`.
+    void TellNotPutBack(const std::string& why, const std::string& place) const;
     /// Copies the (name, write time) copies into a new keeping folder; its
     /// path, or empty when that failed.
     std::string CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies);
     /// Moves the copies of the members renamed by the last command (NoteRename).
     void CarryRenamedCopies();
-    /// The names of all members as the archive lists them now, folders
-    /// without their trailing separator.
-    std::set<std::string> MemberNames() const;
+    /// The archive's members as it lists them now (the listing kept while
+    /// the archive file stays the same); null when it cannot be read to
+    /// its end.
+    std::shared_ptr<const Listing> ListMembers();
+    /// Notes the copies now in the extraction folder of `names` (a folder:
+    /// of the files `members` shows in it; nothing without a listing) as
+    /// taken out of the members as `members` lists them.
+    void NoteTakenOut(const std::vector<std::string>& names, const Listing* members);
+    /// Whether the member of `copy`, named `name`, is another than it was
+    /// when the copy was taken out (gone, replaced); false when that was
+    /// not known.
+    static bool MemberChanged(const ZQTakenOutCopy& copy, const Listing& members, const std::string& name);
+    /// Settles the copies of the members `within` (a folder: of what is in
+    /// it; all copies when empty) against the archive as `members` lists it
+    /// now. A copy whose member changed since it was taken out is another
+    /// member's: unchanged itself, it is dropped (taken out again when next
+    /// needed); changed too, the change is kept as one that cannot go back,
+    /// the user told where, and then dropped.
+    void SettleCopies(const Listing& members, const std::vector<std::string>& within);
+    /// SettleCopies of every copy, when the archive can be listed.
+    void SettleAllCopies();
+    /// Deletes the copy of `member` and forgets it.
+    void DropCopy(const std::string& member);
+    /// Whether `name` is listed here as a folder entry.
+    bool IsFolderEntry(const std::string& name) const;
 
     std::unique_ptr<ZQArchiver> m_archiver;
     ZQExtractionFolderPtr m_folder;

@@ -6,21 +6,31 @@
 #include <condition_variable>
 #include <deque>
 
+struct ZQExtractionRecords {
+    std::map<std::string, ZQTakenOutCopy> copies;
+    std::map<std::string, std::uint64_t> saved;
+    ZQArchiveStamp listed;
+    ZQListedMembers unordered;
+    std::shared_ptr<const ZQMemberListing> listing;
+};
+
 namespace {
 
-// Deletes the folders handed to it, one after the other, on a thread of
-// its own, until it is told to finish: then it deletes what is left and
-// ends. It is no registered worker, so it never holds up closing the
-// program; the program waits for it on its way out instead.
+// Deletes the folders handed to it, and lets go of their records, one
+// after the other, on a thread of its own, until it is told to finish:
+// then it deletes what is left and ends. It is no registered worker, so it
+// never holds up closing the program; the program waits for it on its way
+// out instead.
 class FolderRemover final : public ZQWorkThread {
 public:
     FolderRemover() : ZQWorkThread("ZQExtractionFolder remover") {}
 
-    void Add(std::unique_ptr<ZQTempDir> folder)
+    /// `folder` may be null: only the records go.
+    void Add(std::unique_ptr<ZQTempDir> folder, std::unique_ptr<ZQExtractionRecords> records)
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_folders.push_back(std::move(folder));
+            m_folders.emplace_back(std::move(folder), std::move(records));
         }
         m_added.notify_one();
     }
@@ -40,7 +50,7 @@ protected:
     bool Run() override
     {
         while (true) {
-            std::unique_ptr<ZQTempDir> next;
+            Leftover next;
             {
                 std::unique_lock<std::mutex> hold(m_lock);
                 m_added.wait(hold, [this] { return !m_folders.empty() || StopRequested(); });
@@ -49,15 +59,17 @@ protected:
                 next = std::move(m_folders.front());
                 m_folders.pop_front();
             }
-            // Its destructor deletes the folder with everything in it.
-            next.reset();
+            // The folder's destructor deletes it with everything in it.
+            next = Leftover();
         }
     }
 
 private:
+    using Leftover = std::pair<std::unique_ptr<ZQTempDir>, std::unique_ptr<ZQExtractionRecords>>;
+
     std::mutex m_lock;
     std::condition_variable m_added;
-    std::deque<std::unique_ptr<ZQTempDir>> m_folders;
+    std::deque<Leftover> m_folders;
 };
 
 std::mutex g_removerLock;
@@ -72,18 +84,21 @@ bool IsOrInside(const std::string& name, const std::string& folder)
 
 }  // namespace
 
-ZQExtractionFolder::ZQExtractionFolder() : m_folder(std::make_unique<ZQTempDir>()) {}
+ZQExtractionFolder::ZQExtractionFolder()
+    : m_folder(std::make_unique<ZQTempDir>()), m_records(std::make_unique<ZQExtractionRecords>())
+{
+}
 
 ZQExtractionFolder::~ZQExtractionFolder()
 {
-    if (m_kept || GetPath().IsEmpty())
-        return;
     std::lock_guard<std::mutex> hold(g_removerLock);
+    if (!g_remover)
+        return;
     // Most folder objects never extract anything (snapshots and clones make
     // a folder before they take over another's): an empty one goes here.
-    if (!g_remover || plat::RemoveDirectory(GetPath()))
-        return;
-    static_cast<FolderRemover*>(g_remover.Get())->Add(std::move(m_folder));
+    const bool gone = m_kept || GetPath().IsEmpty() || plat::RemoveDirectory(GetPath());
+    // The records of thousands of copies take a while to let go of, too.
+    static_cast<FolderRemover*>(g_remover.Get())->Add(gone ? nullptr : std::move(m_folder), std::move(m_records));
 }
 
 void ZQExtractionFolder::DeleteInBackground(bool background)
@@ -114,48 +129,74 @@ void ZQExtractionFolder::Keep()
     m_folder->Keep();
 }
 
-std::set<std::string> ZQExtractionFolder::GetExtracted() const
+std::map<std::string, ZQTakenOutCopy> ZQExtractionFolder::GetCopies() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_extracted;
+    return m_records->copies;
 }
 
-bool ZQExtractionFolder::IsExtracted(const std::string& member) const
+void ZQExtractionFolder::NoteCopy(const std::string& member, const ZQTakenOutCopy& copy)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_extracted.count(member) != 0;
+    m_records->copies[member] = copy;
 }
 
-void ZQExtractionFolder::AddExtracted(const std::vector<std::string>& members)
+void ZQExtractionFolder::ForgetCopy(const std::string& member)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_extracted.insert(members.begin(), members.end());
+    m_records->copies.erase(member);
 }
 
 void ZQExtractionFolder::RenameExtracted(const std::string& member, const std::string& renamed)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    std::set<std::string> carried;
-    for (auto it = m_extracted.begin(); it != m_extracted.end();) {
-        if (!IsOrInside(*it, member)) {
+    std::map<std::string, ZQTakenOutCopy>& copies = m_records->copies;
+    std::map<std::string, ZQTakenOutCopy> carried;
+    for (auto it = copies.begin(); it != copies.end();) {
+        if (!IsOrInside(it->first, member)) {
             ++it;
             continue;
         }
-        carried.insert(renamed + it->substr(member.size()));
-        it = m_extracted.erase(it);
+        carried[renamed + it->first.substr(member.size())] = it->second;
+        it = copies.erase(it);
     }
-    m_extracted.merge(carried);
+    carried.merge(copies);
+    copies.swap(carried);
 }
 
 bool ZQExtractionFolder::IsSavedAlready(const std::string& member, std::uint64_t writeTime) const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    const auto found = m_saved.find(member);
-    return found != m_saved.end() && found->second == writeTime;
+    const auto found = m_records->saved.find(member);
+    return found != m_records->saved.end() && found->second == writeTime;
 }
 
 void ZQExtractionFolder::NoteSaved(const std::string& member, std::uint64_t writeTime)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    m_saved[member] = writeTime;
+    m_records->saved[member] = writeTime;
+}
+
+std::shared_ptr<const ZQMemberListing> ZQExtractionFolder::GetListing(const ZQArchiveStamp& stamp)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    ZQExtractionRecords& records = *m_records;
+    if (!(stamp == records.listed))
+        return nullptr;
+    if (!records.listing) {
+        auto listing = std::make_shared<ZQMemberListing>();
+        for (auto& [name, member] : records.unordered)
+            (*listing)[std::move(name)] = member;
+        records.unordered.clear();
+        records.listing = std::move(listing);
+    }
+    return records.listing;
+}
+
+void ZQExtractionFolder::KeepListing(const ZQArchiveStamp& stamp, ZQListedMembers members)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_records->listed = stamp;
+    m_records->unordered = std::move(members);
+    m_records->listing.reset();
 }

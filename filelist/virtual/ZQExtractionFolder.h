@@ -4,17 +4,21 @@
 // folder). Every folder object of one archive shares it (tabs, clones,
 // snapshots, the path changer's copy), so it is held by shared pointer.
 //
-// It knows which members have copies in it: a copy may hold the user's
-// changes, so whichever object of the archive comes next uses it as it is
-// and never extracts over it, and the object that closes last finds every
-// change to put back.
+// It knows which members have copies in it, and for each what the member
+// and the copy were when it was taken out: a copy that changed since holds
+// the user's change, so whichever object of the archive comes next uses it
+// as it is and never extracts over it, and the object that closes last
+// finds every change to put back; a copy whose member changed in the
+// archive meanwhile is another member's old copy. What the archive holds
+// is told by its last listing, as long as the archive file is the same.
 //
 // When the last holder lets go, the folder is deleted with everything in
 // it, unless it was kept. Deleting thousands of copies takes seconds, and
 // the last holder may be the user-interface thread: in the running program
 // (DeleteInBackground) a folder with anything in it is deleted by a thread
-// of its own. No other folder ever gets its name while that runs, so it
-// cannot meet a new extraction.
+// of its own, which also lets go of what was known of the copies. No other
+// folder ever gets its name while that runs, so it cannot meet a new
+// extraction.
 //
 // It also carries the archive's re-pack lock: two folder objects of one
 // archive re-pack one after the other, never at once.
@@ -23,15 +27,55 @@
 
 #include "common/ZQPath.h"
 #include "common/ZQTempDir.h"
+#include "platform/FileApi.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+/// Enough of a file, or of a member as its archive lists it, to tell that it changed.
+struct ZQFileState {
+    std::uint64_t writeTime = 0;
+    std::uint64_t size = 0;
+    bool operator==(const ZQFileState&) const = default;
+};
+
+/// A member as its archive lists it.
+struct ZQListedMember {
+    ZQFileState state;
+    bool directory = false;
+};
+
+/// An archive's members by name as listed ("docs\a.txt"), folders without
+/// their trailing separator.
+using ZQMemberListing = std::map<std::string, ZQListedMember>;
+/// The same in the archive's order, as a listing gathers them.
+using ZQListedMembers = std::vector<std::pair<std::string, ZQListedMember>>;
+
+/// An archive file as it is on disk: while it stays the same, so does what
+/// it holds.
+struct ZQArchiveStamp {
+    ZQFileState file;
+    plat::FileIdentity identity;
+    bool operator==(const ZQArchiveStamp&) const = default;
+};
+
+/// A copy taken out of the archive.
+struct ZQTakenOutCopy {
+    /// The member as the archive listed it then; none when it could not be listed.
+    std::optional<ZQFileState> member;
+    /// The copy right after it was taken out (or put back).
+    ZQFileState copy;
+};
+
+/// What a folder knows of its copies and of the archive (defined with it).
+struct ZQExtractionRecords;
 
 class ZQExtractionFolder {
 public:
@@ -57,11 +101,13 @@ public:
     /// Held for the whole of one re-pack of the archive.
     std::mutex& RepackLock() { return m_repack; }
 
-    /// The members (names as listed: "docs\a.txt"; a folder's name for all
-    /// of its members) whose copies lie in the folder.
-    std::set<std::string> GetExtracted() const;
-    bool IsExtracted(const std::string& member) const;
-    void AddExtracted(const std::vector<std::string>& members);
+    /// The file members (names as listed: "docs\a.txt") whose copies lie
+    /// in the folder, with what they were when taken out.
+    std::map<std::string, ZQTakenOutCopy> GetCopies() const;
+    /// `member`'s copy is `copy` from now on.
+    void NoteCopy(const std::string& member, const ZQTakenOutCopy& copy);
+    /// `member` has no copy from now on. The file is the caller's to delete.
+    void ForgetCopy(const std::string& member);
     /// The copy of `member` (a folder: of everything in it) now belongs to
     /// the member `renamed`: the names recorded are changed. The files are
     /// the caller's to move.
@@ -72,13 +118,20 @@ public:
     bool IsSavedAlready(const std::string& member, std::uint64_t writeTime) const;
     void NoteSaved(const std::string& member, std::uint64_t writeTime);
 
+    /// The listing last kept of the archive, when the archive is `stamp`
+    /// still; null otherwise.
+    std::shared_ptr<const ZQMemberListing> GetListing(const ZQArchiveStamp& stamp);
+    /// `members` are what the archive held while it was `stamp`. Ordered
+    /// by name only when first asked for: a folder's own listing keeps
+    /// them on the way, and most folders never ask.
+    void KeepListing(const ZQArchiveStamp& stamp, ZQListedMembers members);
+
 private:
     std::unique_ptr<ZQTempDir> m_folder;
     std::atomic<bool> m_kept{false};
     std::mutex m_repack;
     mutable std::mutex m_lock;
-    std::set<std::string> m_extracted;
-    std::map<std::string, std::uint64_t> m_saved;
+    std::unique_ptr<ZQExtractionRecords> m_records;
 };
 
 using ZQExtractionFolderPtr = std::shared_ptr<ZQExtractionFolder>;

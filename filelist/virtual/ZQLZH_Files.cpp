@@ -85,7 +85,10 @@ int ZQLZH_Files::DeleteTargets()
     if (answer == IDCANCEL || answer == IDNO)
         return kCancelled;
     SetCommandState(kRunning);
-    return EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(TargetMembers())) ? kDone : kFailed;
+    const std::vector<std::string> members = TargetMembers();
+    const bool deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
+    DropCopiesOfDeleted(members);
+    return deleted ? kDone : kFailed;
 }
 
 int ZQLZH_Files::RenameTargets()
@@ -130,7 +133,8 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
         const plat::DWORD placed = plat::GetFileAttributes(ZQPath::Join(destination, name));
         if (placed != plat::INVALID_FILE_ATTRIBUTES && (placed & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
             name += "\\";
-        names.push_back(name);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
     }
     SetModified(true);
     return AddFromExtractionFolder(names) ? kDone : kFailed;
@@ -150,7 +154,11 @@ bool ZQLZH_Files::UpdateArchive()
 
 bool ZQLZH_Files::AddFromExtractionFolder(const std::vector<std::string>& names)
 {
-    return EnsureArchiver() && RunCommandLine(kAddLine, GetRealPath(), names);
+    if (!EnsureArchiver() || !RunCommandLine(kAddLine, GetRealPath(), names))
+        return false;
+    // The copies are the members now: changed from here on, they are the user's changes again.
+    NotePutBack(names);
+    return true;
 }
 
 ZQArchiverAccess::Library ZQLZH_Files::GetLibrary() const

@@ -2,7 +2,9 @@
 // user makes them in a real window: a member edited with the standard
 // editor and then renamed goes back under its new name when the folder is
 // left, and an edit still goes back when the program is quit from inside
-// the archive.
+// the archive; and a file copied onto a member that was viewed, the
+// question answered with overwrite, is what the archive keeps and what
+// viewing it again shows, though the file is older than the member was.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -50,6 +52,45 @@ protected:
         s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
                         "\"Editor\"=\"zqedit\"\n"
                         "\"AddOptionOnEdit\"=dword:00000000\n");
+    }
+
+    /// "zqview" on the program's PATH as the viewer of ".txt" files: it
+    /// notes what the file it is given holds in the home's "viewed.log",
+    /// each view ending in a line "--".
+    static void UseRecordingViewer(ZQE2ESession& s)
+    {
+        const std::string bin = s.Home() + "/bin";
+        fs::create_directories(bin);
+        std::ofstream(bin + "/zqview") << "#!/bin/sh\n"
+                                       << "{ cat \"$1\"; printf '\\n--\\n'; } >> '" << s.Home() << "/viewed.log'\n";
+        fs::permissions(bin + "/zqview", fs::perms::owner_all);
+        s.PrependPath(bin);
+        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Extension\\txt]\n"
+                        "\"SelectViewer\"=dword:00000002\n"
+                        "\"Viewer\"=\"zqview\"\n"
+                        "\"ViewerOpt\"=\"\"\n"
+                        "\"KillByShift\"=dword:00000000\n");
+    }
+
+    /// What each view so far was shown, in order.
+    static std::vector<std::string> Views(ZQE2ESession& s)
+    {
+        std::ifstream log(s.Home() + "/viewed.log");
+        const std::string text(std::istreambuf_iterator<char>(log), {});
+        std::vector<std::string> views;
+        for (std::size_t at = 0, end; (end = text.find("\n--\n", at)) != std::string::npos; at = end + 4)
+            views.push_back(text.substr(at, end - at));
+        return views;
+    }
+
+    /// Enter on the cursor item; what the viewer was shown.
+    static std::string View(ZQE2ESession& s)
+    {
+        const std::size_t before = Views(s).size();
+        s.Key("Return");
+        if (!s.WaitFor([&] { return Views(s).size() > before; }, "the view"))
+            return "(not viewed)";
+        return Views(s).back();
     }
 
     static std::size_t EditCount(ZQE2ESession& s)
@@ -146,6 +187,50 @@ TEST_F(ZqyArchiveWriteBackTest, AnEditGoesBackWhenTheProgramIsQuitInsideTheArchi
     for (int line = 1; line <= kLines; ++line)
         edited += std::to_string(line) + "\n";
     EXPECT_TRUE(Member(s.Host("left/q.lzh"), "note.txt") == edited);
+}
+
+TEST_F(ZqyArchiveWriteBackTest, AnOlderFileCopiedOntoAViewedMemberIsWhatTheArchiveKeeps)
+{
+    ZQE2ESession s({"left/", "right/", "src/"});
+    WriteOldFile(s.Host("src/note.txt"), "archived text");
+    ASSERT_TRUE(MakeLzh(s.Host("left/v.lzh"), s.Host("src"), "\"note.txt\""));
+    // A day older than the member.
+    std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
+    fs::last_write_time(s.Host("right/note.txt"), fs::file_time_type::clock::now() - std::chrono::hours(25));
+    UseRecordingViewer(s);
+    ASSERT_TRUE(OpenArchive(s, "v.lzh"));
+    const std::string archive = s.Host("left/v.lzh");
+    const std::string title = s.PaneTitle("left/v.lzh");
+
+    // "..", "note.txt": viewed, which takes it out.
+    s.Key("End");
+    EXPECT_EQ(View(s), "archived text");
+
+    // The other pane: "..", "note.txt", copied onto the member; overwrite.
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("right")));
+    s.Key("End");
+    s.Key("c");
+    const std::string question = "同名のファイルが存在します";
+    ASSERT_TRUE(s.WaitForWindow(question));
+    const ZQE2EImage asked = s.ShotOf(question);
+    s.Key("alt+v");
+    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(question) != asked; }, "overwrite chosen"));
+    ASSERT_TRUE(s.WaitUntilStill(question));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow(question));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "note.txt") == "from disk"; }, "the file copied in"));
+
+    // Viewed again, it shows what the archive holds now; leaving keeps it.
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(title));
+    ASSERT_TRUE(s.WaitUntilStill(title));
+    s.Key("End");
+    EXPECT_EQ(View(s), "from disk");
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+    ASSERT_TRUE(s.Quit());
+    EXPECT_EQ(Member(archive, "note.txt"), "from disk");
 }
 
 }  // namespace

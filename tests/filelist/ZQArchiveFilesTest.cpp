@@ -190,6 +190,24 @@ protected:
         ASSERT_TRUE(SetFileTimes(path, nullptr, nullptr, &earlier));
     }
 
+    /// The archive `archive` of the tree takes `text`, dated `time`, as its
+    /// member `member`, as a file copied onto the member does (the
+    /// library's add replaces it).
+    void ReplaceMember(const std::string& archive, const std::string& member, const std::string& text,
+                       const ZQFileTime& time)
+    {
+        fs::remove_all(m_tree.Host("new"));
+        m_tree.Add("new/" + member, text);
+        ASSERT_TRUE(SetFileTimes(ZQPath::Join("T:\\new", member), nullptr, nullptr, &time));
+        ASSERT_TRUE(m_archivers.MakeLzh("T:\\" + archive, "T:\\new", {member}));
+    }
+
+    /// The archive `archive` of the tree loses its member `member`.
+    void DeleteMember(const std::string& archive, const std::string& member)
+    {
+        ASSERT_EQ(m_archivers.Run(ZQArchiverAccess::kUnlha32, "d -jf0 \"T:\\" + archive + "\" \"" + member + "\""), 0);
+    }
+
     static std::string ReadHostFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -305,6 +323,140 @@ TEST_F(ZQArchiveFilesTest, AMemberViewedAndEditedGoesBackIntoTheArchiveAtClose)
     EXPECT_EQ(MemberText("m.lzh", "a\\d.txt"), "edited");
     EXPECT_EQ(MemberText("m.lzh", "top.txt"), "top!");
     EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+TEST_F(ZQArchiveFilesTest, ACopyGoesBackOnlyWhenItChangedAndNeverOverAMemberReplacedSinceItWasTakenOut)
+{
+    // top.txt is viewed (taken out), its copy maybe edited, then the member
+    // changes in the archive behind the folder's back (a file copied onto
+    // it, newer or older; deleted and added again with the same time). The
+    // folder is re-read, as its watch does, and viewed again before it is
+    // left, or left at once.
+    MakeArchives();
+    enum class Member { kUnchanged, kNewer, kOlder, kAddedAgain };
+    struct Row {
+        const char* what;
+        bool edited;
+        Member member;
+    };
+    const Row rows[] = {
+        {"nothing changed", false, Member::kUnchanged},
+        {"replaced by a newer file", false, Member::kNewer},
+        {"replaced by an older file", false, Member::kOlder},
+        {"deleted and added again", false, Member::kAddedAgain},
+        {"edited", true, Member::kUnchanged},
+        {"edited and replaced by a newer file", true, Member::kNewer},
+        {"edited and replaced by an older file", true, Member::kOlder},
+        {"edited, deleted and added again", true, Member::kAddedAgain},
+    };
+    ZQRecordingOperatorServices services;
+    for (const Row& row : rows) {
+        for (const bool viewAgain : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (viewAgain ? ", viewed again" : ", left at once"));
+            fs::copy_file(m_tree.Host("m.lzh"), m_tree.Host("r.lzh"), fs::copy_options::overwrite_existing);
+            const std::size_t boxes = m_ui.Boxes().size();
+            std::unique_ptr<ZQLZH_Files> live = Open<ZQLZH_Files>("r.lzh");
+            PutCursorOn(*live, "top.txt");
+            ASSERT_TRUE(live->ViewTargets());
+            const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "top.txt"));
+            const ZQFileTime listed = live->FindItem("top.txt")->GetWriteTime();
+            if (row.edited)
+                Rewrite(plat::FromHost(copy), "edited", listed, 30);
+            std::string held = "top!";
+            switch (row.member) {
+            case Member::kUnchanged:
+                break;
+            case Member::kNewer:
+                held = "newer file";
+                ReplaceMember("r.lzh", "top.txt", held, Later(listed, 3600));
+                break;
+            case Member::kOlder:
+                held = "older file";
+                ReplaceMember("r.lzh", "top.txt", held, Later(listed, -3600));
+                break;
+            case Member::kAddedAgain:
+                held = "added again";
+                DeleteMember("r.lzh", "top.txt");
+                ReplaceMember("r.lzh", "top.txt", held, listed);
+                break;
+            }
+            // The folder's watch re-reads it, or it is left before that.
+            if (viewAgain) {
+                ASSERT_TRUE(live->Reread());
+            }
+            // Both changed: the archive keeps what was put into it, and the
+            // edit is kept aside, the user told where.
+            const bool both = row.edited && row.member != Member::kUnchanged;
+            const std::string current = row.edited && !both ? "edited" : held;
+            if (viewAgain) {
+                PutCursorOn(*live, "top.txt");
+                ASSERT_TRUE(live->ViewTargets());
+                EXPECT_EQ(ReadHostFile(copy), current);
+            }
+            EXPECT_TRUE(live->Close());
+            live.reset();
+            EXPECT_EQ(MemberText("r.lzh", "top.txt"), current);
+            if (!both) {
+                EXPECT_EQ(m_ui.Boxes().size(), boxes);
+                continue;
+            }
+            EXPECT_EQ(m_ui.Boxes().size(), boxes + 1);
+            if (m_ui.Boxes().size() == boxes)
+                continue;
+            EXPECT_EQ(m_ui.Boxes().back().caption, "書庫の更新");
+            const std::string text = m_ui.Boxes().back().text;
+            EXPECT_NE(text.find("T:\\r.lzh"), std::string::npos) << text;
+            const std::string kept = text.substr(text.rfind('\n') + 1);
+            EXPECT_TRUE(kept.starts_with(plat::FromHost(m_home.Home() + "/Documents") + "\\")) << text;
+            EXPECT_EQ(ReadHostFile(plat::ToHost(ZQPath::Join(kept, "top.txt"))), "edited") << text;
+        }
+    }
+}
+
+TEST_F(ZQArchiveFilesTest, WhatTheUserDidInsideTheArchiveIsNoChangeBehindItsBack)
+{
+    // top.txt is edited; then the edit is put back by another folder
+    // object of the archive closing first, or the member is deleted. Left
+    // at last, the archive holds what the user did, and nothing is asked.
+    MakeArchives();
+    ZQRecordingOperatorServices services;
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "put back by another folder object");
+        fs::copy_file(m_tree.Host("m.lzh"), m_tree.Host("r.lzh"), fs::copy_options::overwrite_existing);
+        const std::size_t boxes = m_ui.Boxes().size();
+        std::unique_ptr<ZQLZH_Files> live = Open<ZQLZH_Files>("r.lzh");
+        PutCursorOn(*live, "top.txt");
+        ASSERT_TRUE(live->EditTargets());
+        const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "top.txt"));
+        const ZQFileTime listed = live->FindItem("top.txt")->GetWriteTime();
+        Rewrite(plat::FromHost(copy), "edited", listed, 30);
+        if (deleted) {
+            const std::unique_ptr<ZQFileOperator> command = live->SnapshotTargets();
+            m_ui.QueueAnswer(IDYES);
+            ASSERT_EQ(command->DeleteTargets(), ZQFileOperator::kDone);
+        } else {
+            const std::unique_ptr<ZQFileList> other = live->Clone();
+            other->SetModified(true);
+            EXPECT_TRUE(other->Close());
+            EXPECT_EQ(MemberText("r.lzh", "top.txt"), "edited");
+        }
+        ASSERT_TRUE(live->Reread());
+        if (!deleted) {
+            // Edited once more after that.
+            PutCursorOn(*live, "top.txt");
+            ASSERT_TRUE(live->EditTargets());
+            EXPECT_EQ(ReadHostFile(copy), "edited");
+            Rewrite(plat::FromHost(copy), "edited twice", listed, 60);
+        }
+        EXPECT_TRUE(live->Close());
+        live.reset();
+        const std::vector<ZQTestMember> members = ReadTestArchive(m_tree.Host("r.lzh"));
+        const auto top = std::find_if(members.begin(), members.end(),
+                                      [](const ZQTestMember& m) { return m.name == "top.txt"; });
+        EXPECT_EQ(top == members.end() ? "(none)" : top->contents, deleted ? "(none)" : "edited twice");
+        // Only the delete's own question.
+        EXPECT_EQ(m_ui.Boxes().size(), boxes + (deleted ? 1 : 0));
+    }
 }
 
 TEST_F(ZQArchiveFilesTest, AChangeThatCannotGoBackIsKeptInTheDocumentsAndTheUserToldWhere)

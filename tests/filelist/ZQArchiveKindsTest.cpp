@@ -209,7 +209,11 @@ TEST_F(ZQArchiveKindsTest, ArchiveCommandsRunOnTheExtractedCopiesAndFailWhenTheE
 
     // Once extracted, the ordinary command takes the copies and its
     // answer is the answer.
-    m_archivers.Fake(zip.library).answer = kArchiverOk;
+    const std::filesystem::path copy = plat::ToHost(ZQPath::Join(folder->GetRealPath(), "a.txt"));
+    m_archivers.Fake(zip.library).respond = [&copy](const std::string&) {
+        std::ofstream(copy) << "taken out";
+        return kArchiverOk;
+    };
     bodies.result = ZQFileOperator::kCancelled;
     EXPECT_EQ(folder->ExtractTargets("T:\\dest", true, false), ZQFileOperator::kCancelled);
     EXPECT_EQ(bodies.calls, (std::vector<std::string>{"ExtractMarked(T:\\dest|1|0) on 1 targets"}));
@@ -225,7 +229,6 @@ TEST_F(ZQArchiveKindsTest, ArchiveCommandsRunOnTheExtractedCopiesAndFailWhenTheE
     // A copy extracted before may hold the user's changes: it is used as it
     // is, never extracted over.
     const std::size_t lines = m_archivers.Fake(zip.library).lines.size();
-    std::filesystem::path copy = plat::ToHost(ZQPath::Join(folder->GetRealPath(), "a.txt"));
     std::ofstream(copy) << "changed";
     EXPECT_EQ(folder->CompressTargets(ZQArchiveRequest{"T:\\x.lzh", false, 5, false}), ZQFileOperator::kCancelled);
     EXPECT_EQ(m_archivers.Fake(zip.library).lines.size(), lines);
@@ -260,15 +263,20 @@ TEST_F(ZQArchiveKindsTest, LzhDeletesRenamesAddsAndPutsBackOnlyTheChangedCopies)
     EXPECT_EQ(folder->CopyInto(source), ZQFileOperator::kDone);
     EXPECT_EQ(bodies.calls, (std::vector<std::string>{"CompressMarked(T:\\a b.arc|1|5|0) on 1 targets"}));
 
-    // Two members extracted, one copy changed: only that one goes back.
+    // Two members extracted (the stand-in takes them out as the library
+    // would), one copy changed: only that one goes back.
+    m_archivers.Fake(lzh.library).respond = [&folder](const std::string& line) {
+        if (!line.starts_with("x "))
+            return kArchiverOk;
+        for (const char* name : {"a.txt", "docs\\b.txt"}) {
+            const std::filesystem::path copy = plat::ToHost(ZQPath::Join(folder->GetRealPath(), name));
+            std::filesystem::create_directories(copy.parent_path());
+            std::ofstream(copy) << name;
+        }
+        return kArchiverOk;
+    };
     Mark(*folder, {"a.txt", "docs\\b.txt"});
     ASSERT_EQ(folder->ExtractItems(ZQPath(), ""), ZQFileOperator::kDone);
-    for (const char* name : {"a.txt", "docs\\b.txt"}) {
-        const std::string copy = ZQPath::Join(folder->GetRealPath(), name);
-        std::filesystem::create_directories(std::filesystem::path(plat::ToHost(copy)).parent_path());
-        std::ofstream(plat::ToHost(copy)) << name;
-        folder->FindItem(name)->SetWriteTime(GetFileLastWriteTime(copy));
-    }
     const std::string changed = ZQPath::Join(folder->GetRealPath(), "a.txt");
     const plat::FILETIME written = GetFileLastWriteTime(changed).GetFileTime();
     const std::uint64_t later = ((std::uint64_t{written.dwHighDateTime} << 32) | written.dwLowDateTime) + 50'000'000;

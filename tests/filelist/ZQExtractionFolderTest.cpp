@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,13 +76,23 @@ TEST(ZQExtractionFolderTest, ARenamedMemberOrFolderCarriesItsRecordedCopies)
 {
     ZQPrivateHome home;
     ZQExtractionFolder folder;
-    folder.AddExtracted({"d1", "d1\\a.txt", "d1 x\\b.txt", "d10\\c.txt", "top.txt"});
+    // Each copy with what it was taken out of.
+    int made = 0;
+    for (const char* name : {"d1\\a.txt", "d1\\b\\c.txt", "d1 x\\b.txt", "d10\\c.txt", "top.txt"}) {
+        ++made;
+        folder.NoteCopy(name, {ZQFileState{std::uint64_t(made), 1}, ZQFileState{std::uint64_t(made), 2}});
+    }
     folder.RenameExtracted("d1", "d2");
     folder.RenameExtracted("top.txt", "sub\\renamed.txt");
-    EXPECT_EQ(folder.GetExtracted(),
-              (std::set<std::string>{"d1 x\\b.txt", "d10\\c.txt", "d2", "d2\\a.txt", "sub\\renamed.txt"}));
-    EXPECT_TRUE(folder.IsExtracted("d2\\a.txt"));
-    EXPECT_FALSE(folder.IsExtracted("top.txt"));
+    std::map<std::string, std::uint64_t> taken;
+    for (const auto& [name, copy] : folder.GetCopies()) {
+        EXPECT_EQ(copy.copy.size, 2u) << name;
+        taken[name] = copy.member.value_or(ZQFileState{}).writeTime;
+    }
+    EXPECT_EQ(taken, (std::map<std::string, std::uint64_t>{
+                         {"d1 x\\b.txt", 3}, {"d10\\c.txt", 4}, {"d2\\a.txt", 1}, {"d2\\b\\c.txt", 2}, {"sub\\renamed.txt", 5}}));
+    folder.ForgetCopy("d2\\a.txt");
+    EXPECT_EQ(folder.GetCopies().count("d2\\a.txt"), 0u);
 
     // A copy saved elsewhere counts as saved only as it was written then.
     folder.NoteSaved("d2\\a.txt", 100);

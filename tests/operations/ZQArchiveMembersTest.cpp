@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -643,6 +644,69 @@ TEST_F(ZQArchiveMembersTest, CopyingAFileIntoAnLzhAsksAboutAMemberOfExactlyItsNa
         EXPECT_EQ(asked, row.asked);
         EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
         EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, AFileCopiedOrDroppedOntoAViewedMemberIsWhatTheArchiveKeeps)
+{
+    // top.txt is viewed, its copy maybe edited; then a file from disk,
+    // older than the member, is put onto it: copied into the archive (the
+    // command's own folder object, closed when it ends) or dropped onto
+    // the folder, the name clash answered with overwrite each time.
+    struct Row {
+        const char* what;
+        bool edited;
+        bool dropped;
+        const char* held;   // top.txt in the archive after leaving it
+        const char* shown;  // what viewing top.txt again opens
+        bool kept;          // the edit kept aside, the user told where
+    };
+    const Row rows[] = {
+        {"copied in", false, false, "from disk", "from disk", false},
+        {"copied in over an edit", true, false, "from disk", "from disk", true},
+        {"dropped", false, true, "from disk", "from disk", false},
+        // The drop asks about the edited copy itself: overwriting it is the user's choice.
+        {"dropped over an edit", true, true, "from disk", "from disk", false},
+    };
+    ZQPrivateHome home;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        MakeArchive("lzh");
+        fs::remove_all(m_tmp.Host("in"));
+        m_tmp.Add("in/top.txt", "from disk");
+        fs::last_write_time(m_tmp.Host("in/top.txt"),
+                            fs::file_time_type::clock::now() - std::chrono::hours(24 * 400));
+        const std::size_t boxes = m_ui.Boxes().size();
+        std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh");
+        Choose(*live, {"", "top.txt", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        const std::string copy = plat::ToHost(ZQPath::Join(live->GetRealPath(), "top.txt"));
+        if (row.edited)
+            std::ofstream(copy, std::ios::binary | std::ios::trunc) << "edited";
+        m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+        if (row.dropped) {
+            EXPECT_EQ(live->DropFiles({"T:\\in\\top.txt"}, ZQFileOperator::kDropEffectCopy), ZQFileOperator::kDone);
+        } else {
+            std::unique_ptr<ZQFileList> command = live->Clone();
+            auto& destination = dynamic_cast<ZQArchiveFiles&>(*command);
+            EXPECT_EQ(destination.CopyInto(ZQEngineFixture::Snapshot("T:\\in", {"top.txt"})), ZQFileOperator::kDone)
+                << Report();
+            destination.Close();
+        }
+        ASSERT_TRUE(live->Reread());
+        Choose(*live, {"", "top.txt", {}, {}});
+        ASSERT_TRUE(live->PrepareTargets());
+        EXPECT_EQ(Contents(copy), row.shown);
+        EXPECT_TRUE(live->Close());
+        live.reset();
+        EXPECT_EQ(FilesOf("m.lzh"), (Files{{"a/b/c.txt", "ccc"}, {"a/b/e.txt", "eeee"}, {"a/d.txt", "dd"},
+                                           {"top.txt", row.held}}));
+        EXPECT_EQ(m_ui.Boxes().size(), boxes + (row.kept ? 1 : 0));
+        if (row.kept && m_ui.Boxes().size() > boxes) {
+            const std::string text = m_ui.Boxes().back().text;
+            const std::string kept = text.substr(text.rfind('\n') + 1);
+            EXPECT_EQ(Contents(plat::ToHost(ZQPath::Join(kept, "top.txt"))), "edited") << text;
+        }
     }
 }
 
