@@ -81,6 +81,12 @@ int ZQFileOperatorBodiesStandIn::CopyMovePathList(const ZQPath&, plat::DWORD eff
     return NotBuilt((effect & ZQFileOperator::kDropEffectMove) ? "ファイルの移動" : "ファイルのコピー");
 }
 
+int ZQFileOperatorBodies::AddPathListToArchive(const ZQArchiveRequest&, plat::DWORD, const std::vector<std::string>&,
+                                               ZQFileOperator&)
+{
+    return NotBuilt("書庫への追加");
+}
+
 int ZQFileOperatorBodiesStandIn::CreateShortcuts(const ZQPath&, const std::vector<std::string>&, ZQFileOperator&)
 {
     return NotBuilt("ショートカットの作成");
