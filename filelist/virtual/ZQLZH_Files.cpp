@@ -126,12 +126,7 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
     SetCommandState(kRunning);
     // The user's changes go back first, so that a member pasted onto is
     // asked about as the user left it.
-    bool putBack = true;
-    {
-        std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
-        const std::vector<std::string> changed = ChangedMembers();
-        putBack = changed.empty() || AddFromExtractionFolder(changed);
-    }
+    const bool putBack = UpdateArchive();
     SetModified(true);
     const int added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
     return putBack || added == kCancelled ? added : kFailed;

@@ -2,15 +2,10 @@
 
 #include "archiverwrap/ZQArchiver.h"
 #include "archiverwrap/ZQArchiverAccess.h"
-#include "common/ZQFileUtil.h"
-#include "common/ZQTempDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQResponseFile.h"
 #include "operations/detail/ZQIntoArchive.h"
 #include "platform/FileApi.h"
-#include "platform/LastError.h"
-#include "workers/ZQCommandReport.h"
-#include "workers/ZQCommandSlot.h"
 
 namespace zqoperations::detail {
 

@@ -2,7 +2,9 @@
 // case, at the root and in a folder. In a real window: deleting one of two
 // such members, and then one of two such folders, leaves the other; a file
 // copied onto a member of exactly its name is asked about, and skipping it
-// leaves the member. Each is judged by the archive read back from disk.
+// leaves the member; a file cut and pasted onto such a member and renamed
+// goes in under its new name and leaves the disk only then. Each is judged
+// by the archive read back from disk.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -128,6 +130,47 @@ TEST_F(ZqyArchiveCaseTest, AFileCopiedOntoAMemberOfItsNameIsAskedAboutAndSkipped
     ASSERT_TRUE(s.WaitForNoWindow(question));
     ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("right")));
     EXPECT_EQ(FilesIn(s.Host("left/c.lzh")), CaseMembers());
+    ASSERT_TRUE(s.Quit());
+}
+
+TEST_F(ZqyArchiveCaseTest, AFileCutAndPastedOntoAMemberOfItsNameAndRenamedGoesInUnderTheNewName)
+{
+    ZQE2ESession s({"left/", "right/"});
+    MakeCaseArchive(s);
+    std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
+    ASSERT_TRUE(OpenArchive(s));
+
+    // The other pane: "..", "note.txt"; cut, then pasted into the archive.
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("right")));
+    s.Key("Home");
+    s.Key("Down");
+    s.Key("ctrl+x");
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left/c.lzh")));
+    s.Key("ctrl+v");
+    const std::string question = "同名のファイルが存在します";
+    ASSERT_TRUE(s.WaitForWindow(question));
+    const ZQE2EImage asked = s.ShotOf(question);
+    s.Save(asked, "paste-onto-member");
+    s.Key("alt+r");
+    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(question) != asked; }, "rename chosen"));
+    ASSERT_TRUE(s.WaitUntilStill(question));
+    s.Key("Return");
+    const std::string box = question + "/移動";
+    ASSERT_TRUE(s.WaitForWindow(box));
+    s.Key("ctrl+a");
+    s.Type("note2.txt");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow(box));
+
+    Members expected = CaseMembers();
+    expected.insert(expected.begin() + 4, {"note2.txt", "from disk"});
+    const std::string archive = s.Host("left/c.lzh");
+    ASSERT_TRUE(s.WaitFor([&] { return FilesIn(archive) == expected; }, "note2.txt added"));
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/note.txt"); }, "the source moved"));
+    ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("left/c.lzh")));
+    EXPECT_EQ(FilesIn(archive), expected);
     ASSERT_TRUE(s.Quit());
 }
 
