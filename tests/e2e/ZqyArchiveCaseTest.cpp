@@ -86,6 +86,38 @@ protected:
         const std::string archive = s.Host("left/c.lzh");
         return s.WaitFor([&] { return FilesIn(archive) == expected; }, shot + " done");
     }
+
+    /// The archive open in "left", and "right/note.txt" with the cursor on
+    /// it in the other pane ("..", "note.txt").
+    static bool OpenArchiveBesideNote(ZQE2ESession& s)
+    {
+        MakeCaseArchive(s);
+        std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
+        if (!OpenArchive(s))
+            return false;
+        s.Key("Tab");
+        if (!s.WaitForTitle(s.PaneTitle("right")))
+            return false;
+        s.Key("Home");
+        s.Key("Down");
+        return true;
+    }
+
+    /// Answers the name-clash question with the choice `key` ("alt+n"),
+    /// once the box shows it chosen.
+    static bool AnswerClash(ZQE2ESession& s, const std::string& key, const std::string& shot)
+    {
+        const std::string question = "同名のファイルが存在します";
+        if (!s.WaitForWindow(question))
+            return false;
+        const ZQE2EImage asked = s.ShotOf(question);
+        s.Save(asked, shot);
+        s.Key(key);
+        if (!s.WaitFor([&] { return s.ShotOf(question) != asked; }, key + " chosen") || !s.WaitUntilStill(question))
+            return false;
+        s.Key("Return");
+        return true;
+    }
 };
 
 TEST_F(ZqyArchiveCaseTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOther)
@@ -109,25 +141,10 @@ TEST_F(ZqyArchiveCaseTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOther)
 TEST_F(ZqyArchiveCaseTest, AFileCopiedOntoAMemberOfItsNameIsAskedAboutAndSkipped)
 {
     ZQE2ESession s({"left/", "right/"});
-    MakeCaseArchive(s);
-    std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
-    ASSERT_TRUE(OpenArchive(s));
-
-    // The other pane: "..", "note.txt"; copied into the archive.
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("right")));
-    s.Key("Home");
-    s.Key("Down");
+    ASSERT_TRUE(OpenArchiveBesideNote(s));
     s.Key("c");
-    const std::string question = "同名のファイルが存在します";
-    ASSERT_TRUE(s.WaitForWindow(question));
-    const ZQE2EImage asked = s.ShotOf(question);
-    s.Save(asked, "copy-onto-member");
-    s.Key("alt+n");
-    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(question) != asked; }, "skip chosen"));
-    ASSERT_TRUE(s.WaitUntilStill(question));
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForNoWindow(question));
+    ASSERT_TRUE(AnswerClash(s, "alt+n", "copy-onto-member"));
+    ASSERT_TRUE(s.WaitForNoWindow("同名のファイルが存在します"));
     ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("right")));
     EXPECT_EQ(FilesIn(s.Host("left/c.lzh")), CaseMembers());
     ASSERT_TRUE(s.Quit());
@@ -136,28 +153,13 @@ TEST_F(ZqyArchiveCaseTest, AFileCopiedOntoAMemberOfItsNameIsAskedAboutAndSkipped
 TEST_F(ZqyArchiveCaseTest, AFileCutAndPastedOntoAMemberOfItsNameAndRenamedGoesInUnderTheNewName)
 {
     ZQE2ESession s({"left/", "right/"});
-    MakeCaseArchive(s);
-    std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
-    ASSERT_TRUE(OpenArchive(s));
-
-    // The other pane: "..", "note.txt"; cut, then pasted into the archive.
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("right")));
-    s.Key("Home");
-    s.Key("Down");
+    ASSERT_TRUE(OpenArchiveBesideNote(s));
     s.Key("ctrl+x");
     s.Key("Tab");
     ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left/c.lzh")));
     s.Key("ctrl+v");
-    const std::string question = "同名のファイルが存在します";
-    ASSERT_TRUE(s.WaitForWindow(question));
-    const ZQE2EImage asked = s.ShotOf(question);
-    s.Save(asked, "paste-onto-member");
-    s.Key("alt+r");
-    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(question) != asked; }, "rename chosen"));
-    ASSERT_TRUE(s.WaitUntilStill(question));
-    s.Key("Return");
-    const std::string box = question + "/移動";
+    ASSERT_TRUE(AnswerClash(s, "alt+r", "paste-onto-member"));
+    const std::string box = "同名のファイルが存在します/移動";
     ASSERT_TRUE(s.WaitForWindow(box));
     s.Key("ctrl+a");
     s.Type("note2.txt");
