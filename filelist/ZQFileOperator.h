@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ struct ZQArchiveRequest {
     /// Copying into an archive folder: a file whose name a member has
     /// already is asked about first, as a copy onto files asks (LZH).
     bool askAboutMembers = false;
+    /// Held while the archive is written (an archive folder's re-pack
+    /// lock), never while the user is asked; none when not given.
+    std::mutex* writeLock = nullptr;
 };
 
 class ZQFileOperator : public ZQFileList {

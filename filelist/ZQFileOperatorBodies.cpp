@@ -70,6 +70,12 @@ int ZQFileOperatorBodies::SelfExtracting(ZQFileOperator&, const ZQPath&)
     return NotBuilt("自己解凍書庫の作成");
 }
 
+int ZQFileOperatorBodies::AddPathListToArchive(const ZQArchiveRequest&, plat::DWORD, const std::vector<std::string>&,
+                                               ZQFileOperator&)
+{
+    return NotBuilt("書庫への追加");
+}
+
 int ZQFileOperatorBodiesStandIn::WriteSortOrderOfDirectory(ZQFileOperator&)
 {
     return NotBuilt("ソート順の書き込み");

@@ -41,6 +41,10 @@ public:
     /// Copies (effect without the move bit 2) or moves `paths` into `destination`.
     virtual int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                                  ZQFileOperator& folder) = 0;
+    /// Copies (effect without the move bit 2) or moves `paths` into the
+    /// archive of `request`, for the command of the archive folder `folder`.
+    virtual int AddPathListToArchive(const ZQArchiveRequest& request, plat::DWORD effect,
+                                     const std::vector<std::string>& paths, ZQFileOperator& folder);
     /// A shortcut in `destination` to every path of `paths`.
     virtual int CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
                                 ZQFileOperator& folder) = 0;

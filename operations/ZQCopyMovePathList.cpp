@@ -1,7 +1,6 @@
 #include "operations/ZQCopyMovePathList.h"
 
 #include "common/ZQTypedPath.h"
-#include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "operations/ZQCopyTree.h"
@@ -10,6 +9,7 @@
 #include "operations/ZQNameClash.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "operations/detail/ZQEntryChecks.h"
+#include "operations/detail/ZQPasteDirectoryQuestion.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "workers/ZQNameClashQuestion.h"
@@ -22,6 +22,7 @@ using zqoperations::detail::IsSameEntry;
 using zqoperations::detail::LiesInside;
 using zqoperations::detail::PassedOverText;
 using zqoperations::detail::ZQEngineSlot;
+using zqoperations::detail::ZQPasteDirectoryQuestion;
 
 namespace {
 
@@ -36,7 +37,8 @@ constexpr char kEnd[] = "\r\n";
 class PathListBody {
 public:
     PathListBody(const ZQPath& destination, bool move, ZQFileOperator& folder)
-        : m_destination(destination), m_move(move), m_verb(move ? "移動" : "コピー"), m_folder(folder), m_slot(&folder)
+        : m_destination(destination), m_move(move), m_verb(move ? "移動" : "コピー"), m_folder(folder), m_slot(&folder),
+          m_directories(m_verb)
     {
         m_fileQuestion.moveWording = move ? 1 : 0;
         m_dirQuestion.moveWording = move ? 1 : 0;
@@ -50,8 +52,6 @@ private:
     int Refused(const std::string& text);
     int Path(const ZQPath& source);
     int Directory(const ZQPath& source, ZQPath target);
-    /// 4 to go on, 6 to pass the directory over, 5 to cancel.
-    int AskAboutDirectory(const ZQPath& source, const ZQPath& target);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& target);
     int File(const ZQPath& source, ZQPath target);
     bool MoveFileOver(const ZQPath& source, const ZQPath& target);
@@ -63,14 +63,8 @@ private:
     ZQEngineSlot m_slot;
     ZQSameFileQuestion m_fileQuestion;
     ZQSameDirQuestion m_dirQuestion;
-    /// The answer given with Shift held at the directory question; 0 none yet.
-    int m_stickyAnswer = 0;
+    ZQPasteDirectoryQuestion m_directories;
 };
-
-std::string Quoted(const std::string& text)
-{
-    return "\"" + text + "\"";
-}
 
 int PathListBody::Run(const std::vector<std::string>& paths)
 {
@@ -125,24 +119,6 @@ int PathListBody::Path(const ZQPath& source)
     return File(source, target);
 }
 
-int PathListBody::AskAboutDirectory(const ZQPath& source, const ZQPath& target)
-{
-    int answer = m_stickyAnswer;
-    if (answer == 0) {
-        const std::string text = Quoted(source.GetParent()) + "のサブディレクトリ" + Quoted(source.GetFileName()) +
-                                 "を、\n" + Quoted(target.GetParent()) + "に、" + m_verb +
-                                 "しますか？\n\n（[Shift]＋ボタンで、他のディレクトリも同様に処理）";
-        const ZQUiService::BoxAnswer box =
-            ZQUi().MessageBox(text, "ディレクトリ操作の確認", MB_YESNOCANCEL | MB_ICONQUESTION);
-        answer = box.id;
-        if (answer == IDCANCEL)
-            return kCancel;
-        if (box.keys & MK_SHIFT)
-            m_stickyAnswer = answer;
-    }
-    return answer == IDYES ? kDone : kSkip;
-}
-
 int PathListBody::Directory(const ZQPath& source, ZQPath target)
 {
     // A directory moved into itself would be copied into its own copy and
@@ -151,7 +127,7 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
     if (LiesInside(target, source))
         return Refused(m_move ? "移動先が移動元の中にあるため移動できません"
                               : "コピー先がコピー元の中にあるためコピーできません");
-    const int asked = AskAboutDirectory(source, target);
+    const int asked = m_directories.Ask(source, target.GetParent());
     if (asked == kCancel)
         return kCancel;
     if (asked == kSkip) {

@@ -1,9 +1,11 @@
 #include "operations/ZQOperationBodies.h"
 
+#include "filelist/ZQFileOperator.h"
 #include "operations/detail/ZQAttributeBody.h"
 #include "operations/detail/ZQCompressBody.h"
 #include "operations/detail/ZQExtractBody.h"
 #include "operations/detail/ZQIshBody.h"
+#include "operations/detail/ZQPathListIntoArchive.h"
 #include "operations/detail/ZQSelfExtractBody.h"
 #include "operations/ZQCopyMovePathList.h"
 #include "operations/ZQCreateShortcuts.h"
@@ -17,6 +19,7 @@ using zqoperations::detail::ZQAttributeBody;
 using zqoperations::detail::ZQCompressBody;
 using zqoperations::detail::ZQExtractBody;
 using zqoperations::detail::ZQIshBody;
+using zqoperations::detail::ZQPathListIntoArchive;
 using zqoperations::detail::ZQSelfExtractBody;
 using zqoperations::detail::ZQRemoveBody;
 using zqoperations::detail::ZQSortWriteBody;
@@ -89,6 +92,13 @@ int ZQOperationBodies::CopyMovePathList(const ZQPath& destination, plat::DWORD e
                                         const std::vector<std::string>& paths, ZQFileOperator& folder)
 {
     return ::CopyMovePathList(destination, effect, paths, folder);
+}
+
+int ZQOperationBodies::AddPathListToArchive(const ZQArchiveRequest& request, plat::DWORD effect,
+                                            const std::vector<std::string>& paths, ZQFileOperator& folder)
+{
+    const bool move = (effect & ZQFileOperator::kDropEffectMove) != 0;
+    return ZQPathListIntoArchive(folder, request, move).Run(paths);
 }
 
 int ZQOperationBodies::CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,

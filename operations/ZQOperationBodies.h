@@ -47,6 +47,9 @@ public:
     /// Pasted or dropped paths: see ZQCopyMovePathList.h.
     int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                          ZQFileOperator& folder) override;
+    /// Pasted or dropped paths into an archive: see detail/ZQPathListIntoArchive.h.
+    int AddPathListToArchive(const ZQArchiveRequest& request, plat::DWORD effect, const std::vector<std::string>& paths,
+                             ZQFileOperator& folder) override;
     /// Shortcuts to pasted, dropped or marked paths: see ZQCreateShortcuts.h.
     int CreateShortcuts(const ZQPath& destination, const std::vector<std::string>& paths,
                         ZQFileOperator& folder) override;

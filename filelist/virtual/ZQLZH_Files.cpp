@@ -4,6 +4,7 @@
 #include "common/ZQFileUtil.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQArchiverCall.h"
+#include "filelist/ZQFileOperatorBodies.h"
 #include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
 #include "workers/ZQCommandReport.h"
@@ -109,40 +110,38 @@ int ZQLZH_Files::RenameTargets()
 
 int ZQLZH_Files::DropFiles(const std::vector<std::string>& paths, plat::DWORD effect)
 {
-    return TakeIn(paths, effect, GetRealPath());
+    return TakeIn(paths, effect);
 }
 
 int ZQLZH_Files::PasteFiles(const std::vector<std::string>& paths, const ZQPath&, plat::DWORD effect)
 {
-    return TakeIn(paths, effect, GetRealPath());
+    return TakeIn(paths, effect);
 }
 
-int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effect, const ZQPath& destination)
+int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effect)
 {
-    // A shortcut made in the extraction folder would never reach the archive.
+    // The archive holds no links: a shortcut would be made nowhere.
     if (effect == 0 || effect == kDropEffectLink)
         return kFailed;
-    const int placed = ZQFileOperator::PasteFiles(paths, destination, effect);
-    if (placed != kDone)
-        return placed;
-    std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
-    std::vector<std::string> names = ChangedMembers();
-    for (const std::string& path : paths) {
-        const ZQPath source(path.starts_with('/') ? plat::FromHost(path) : path);
-        std::string name = source.GetFileName();
-        const plat::DWORD placed = plat::GetFileAttributes(ZQPath::Join(destination, name));
-        if (placed != plat::INVALID_FILE_ATTRIBUTES && (placed & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
-            name += "\\";
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    }
+    SetCommandState(kRunning);
+    // The user's changes go back first, so that a member pasted onto is
+    // asked about as the user left it.
+    const bool putBack = UpdateArchive();
     SetModified(true);
-    return AddFromExtractionFolder(names) ? kDone : kFailed;
+    const int added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    return putBack || added == kCancelled ? added : kFailed;
 }
 
 int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
 {
-    return source.CompressMarked(ZQArchiveRequest{GetArchivePath(), true, 5, false, true});
+    return source.CompressMarked(AddRequest());
+}
+
+ZQArchiveRequest ZQLZH_Files::AddRequest() const
+{
+    ZQArchiveRequest request{GetArchivePath(), true, 5, false, true};
+    request.writeLock = &GetExtractionFolder()->RepackLock();
+    return request;
 }
 
 bool ZQLZH_Files::UpdateArchive()

@@ -33,8 +33,9 @@ public:
     /// Renames the targets, asking for each new name (once for a folder,
     /// whose members follow it); kCancelled when the user cancels.
     int RenameTargets() override;
-    /// Dropped or pasted files go into the extraction folder and from there
-    /// into the archive; a link drop makes nothing.
+    /// Dropped or pasted files go straight into the archive, each file
+    /// whose name a member has asked about first; a move deletes a source
+    /// once the archive holds it. A link drop makes nothing.
     int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
     int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
 
@@ -60,7 +61,9 @@ protected:
 private:
     enum class Asking { kNothing, kClashes, kNewNames };
 
-    int TakeIn(const std::vector<std::string>& paths, plat::DWORD effect, const ZQPath& destination);
+    int TakeIn(const std::vector<std::string>& paths, plat::DWORD effect);
+    /// An add (-lh5-) to this archive that asks about members first, under its re-pack lock.
+    ZQArchiveRequest AddRequest() const;
     /// Adds `names` (relative to the extraction folder) to the archive.
     bool AddFromExtractionFolder(const std::vector<std::string>& names);
     static std::int32_t OnMember(ArchiverEnumMemberInfo* info);

@@ -2,15 +2,10 @@
 
 #include "archiverwrap/ZQArchiver.h"
 #include "archiverwrap/ZQArchiverAccess.h"
-#include "common/ZQFileUtil.h"
-#include "common/ZQTempDir.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQResponseFile.h"
 #include "operations/detail/ZQIntoArchive.h"
 #include "platform/FileApi.h"
-#include "platform/LastError.h"
-#include "workers/ZQCommandReport.h"
-#include "workers/ZQCommandSlot.h"
 
 namespace zqoperations::detail {
 
@@ -21,8 +16,6 @@ constexpr int kCancelled = 5;
 constexpr int kFailed = 7;
 constexpr int kLastLzhFormat = 7;
 constexpr int kLastTarFormat = 10;
-/// What an LZH archive folder lists its members with.
-constexpr std::uint32_t kLzhListMode = 0x08800202;
 
 }  // namespace
 
@@ -58,6 +51,12 @@ std::string ZQCompressBody::LzhMethodSwitch(int format)
     }
 }
 
+std::string ZQCompressBody::LzhAddCommand(const ZQArchiveRequest& request)
+{
+    return std::string(request.add ? "a" : "u") + " -a1d1x1 -n -gm1 " + LzhMethodSwitch(request.format) +
+           QuotedPath(request.archive.GetText()) + " ";
+}
+
 std::string ZQCompressBody::TarCommand(int format)
 {
     switch (format) {
@@ -85,59 +84,29 @@ int ZQCompressBody::CompressLzh()
     const std::string sourceFolder = m_caller.Folder().GetRealPath().GetText();
     if (method.empty() || !m_caller.IsPassable(archive) || !m_caller.IsPassable(sourceFolder))
         return kFailed;
-    const std::string command = std::string(m_request.add ? "a" : "u") + " -a1d1x1 -n -gm1 " + method +
-                                QuotedPath(archive) + " ";
+    const std::string command = LzhAddCommand(m_request);
     if (m_request.askAboutMembers) {
         ZQIntoArchive into(m_caller, m_request.archive);
+        for (const ZQFileItem* item : m_caller.Targets()) {
+            if (!item->IsParentDir())
+                into.Take(sourceFolder, item->GetNameText(), item->GetAttributes());
+        }
         const int resolved = into.Resolve(*archiver, kLzhListMode);
         if (resolved == kCancelled)
             return kCancelled;
         if (!into.IsPlain())
-            return AddAnswered(*archiver, into, command, resolved);
+            return into.Add(*archiver, command, resolved, m_request.writeLock);
     }
-    const int result = CallWithResponseFile(*archiver, ZQArchiverFamily::kLzh, command + QuotedFolder(sourceFolder));
+    int result = 0;
+    {
+        const std::unique_lock<std::mutex> hold = HoldWhileWriting(m_request.writeLock);
+        result = CallWithResponseFile(*archiver, ZQArchiverFamily::kLzh, command + QuotedFolder(sourceFolder));
+    }
     if (result == kArchiverErrorCancelled)
         return kCancelled;
     if (result != 0)
         return kFailed;
     return m_request.selfExtracting ? MakeSelfExtracting(*archiver, sourceFolder) : kDone;
-}
-
-int ZQCompressBody::AddAnswered(ZQArchiver& archiver, const ZQIntoArchive& into, const std::string& head,
-                                int resolved)
-{
-    int result = AddNames(archiver, head + QuotedFolder(m_caller.Folder().GetRealPath()), into.Names());
-    if (result == kDone && !into.Renamed().empty()) {
-        // A file goes in under another name from a folder where it has that name.
-        ZQTempDir staging;
-        std::vector<std::string> names;
-        for (const auto& [file, name] : into.Renamed()) {
-            const ZQPath copy(staging.GetPath(), name);
-            if (staging.GetPath().IsEmpty() || !CreateDirectoryTree(copy.GetParent()) ||
-                !plat::CopyFile(file, copy, plat::TRUE)) {
-                m_caller.Slot().ReportFailure(name + "..." + ZQEngineSlot::FailureText("コピー", plat::GetLastError()));
-                resolved = kFailed;
-                continue;
-            }
-            names.push_back(name);
-        }
-        result = AddNames(archiver, head + QuotedFolder(staging.GetPath()), names);
-    }
-    return result == kDone ? resolved : result;
-}
-
-int ZQCompressBody::AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names)
-{
-    if (names.empty())
-        return kDone;
-    ZQCommandSlot* slot = m_caller.Folder().GetCommandSlot();
-    const std::string list = WriteNameListFile(names, slot != nullptr ? &slot->GetReport() : nullptr);
-    if (list.empty())
-        return kFailed;
-    const int result = m_caller.Call(archiver, ZQArchiverFamily::kLzh, head + " @" + list);
-    plat::DeleteFile(list);
-    m_caller.ReportOutput(archiver);
-    return result == kArchiverErrorCancelled ? kCancelled : result != 0 ? kFailed : kDone;
 }
 
 int ZQCompressBody::CompressTar()

@@ -13,8 +13,6 @@ struct ZQArchiveRequest;
 
 namespace zqoperations::detail {
 
-class ZQIntoArchive;
-
 class ZQCompressBody {
 public:
     ZQCompressBody(ZQFileOperator& source, const ZQArchiveRequest& request);
@@ -25,6 +23,9 @@ public:
     /// The LZH method switch of a format code ("-jm2 " for 5); "" for a
     /// code without one.
     static std::string LzhMethodSwitch(int format);
+    /// The LZH add ("a") or update ("u") of `request`: the command, its
+    /// switches and the archive, ending in a blank.
+    static std::string LzhAddCommand(const ZQArchiveRequest& request);
     /// The TAR command of a format code ("cvfz " for 10); "" for another code.
     static std::string TarCommand(int format);
 
@@ -32,13 +33,6 @@ private:
     int CompressLzh();
     int CompressTar();
     int MakeSelfExtracting(ZQArchiver& archiver, const std::string& sourceFolder);
-    /// The add after the name-clash answers: `head` (the command, its
-    /// switches and the archive) with the source folder and the names
-    /// left, then with a staging folder for the files renamed. The add's
-    /// answer, or `resolved` when the add went through.
-    int AddAnswered(ZQArchiver& archiver, const ZQIntoArchive& into, const std::string& head, int resolved);
-    /// `head` with a list file of `names`; 4 at once without a name.
-    int AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names);
     /// The library's answer for the line `head` + the response file; 7
     /// without a response file.
     int CallWithResponseFile(ZQArchiver& archiver, ZQArchiverFamily family, const std::string& head);

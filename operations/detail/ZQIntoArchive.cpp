@@ -2,10 +2,15 @@
 
 #include "archiverwrap/ZQArchiver.h"
 #include "common/ZQFileUtil.h"
+#include "common/ZQTempDir.h"
 #include "filelist/ZQFileOperator.h"
+#include "filelist/ZQResponseFile.h"
 #include "operations/detail/ZQEntryChecks.h"
 #include "operations/detail/ZQLibraryCaller.h"
+#include "platform/FileApi.h"
 #include "platform/FindApi.h"
+#include "platform/LastError.h"
+#include "workers/ZQCommandSlot.h"
 
 #include <algorithm>
 
@@ -15,7 +20,6 @@ namespace {
 
 using enum ZQFileOperator::Result;
 
-constexpr const char* kVerb = "コピー";
 
 ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
                       ArchiveHandle archive)
@@ -27,6 +31,11 @@ ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArc
 }
 
 }  // namespace
+
+std::unique_lock<std::mutex> HoldWhileWriting(std::mutex* lock)
+{
+    return lock != nullptr ? std::unique_lock(*lock) : std::unique_lock<std::mutex>();
+}
 
 bool ZQArchiveMemberNames::Read(ZQArchiver& archiver, std::uint32_t listMode)
 {
@@ -55,6 +64,23 @@ bool ZQArchiveMemberNames::HasFile(const std::string& name) const
 {
     const auto found = m_members.find(name);
     return found != m_members.end() && (found->second.attributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool ZQArchiveMemberNames::HoldsAsItIs(const std::string& name, const ZQPath& file) const
+{
+    // As the add takes a file: its time as its folder lists it, its data
+    // through a link.
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!HasFile(name) || !plat::GetFileAttributesEx(file, &data))
+        return false;
+    const plat::HANDLE opened = plat::CreateFile(file, plat::GENERIC_READ, plat::OPEN_EXISTING);
+    if (opened == plat::INVALID_HANDLE_VALUE)
+        return false;
+    plat::LONGLONG size = 0;
+    const bool sized = plat::GetFileSizeEx(opened, &size);
+    plat::CloseHandle(opened);
+    const Facts& member = m_members.at(name);
+    return sized && member.size == static_cast<std::uint64_t>(size) && member.write == ZQFileTime(data.ftLastWriteTime);
 }
 
 void ZQArchiveMemberNames::Take(const std::string& name)
@@ -117,35 +143,44 @@ void ZQArchiveMemberNames::Describe(const ZQPath& path, ZQSameFileQuestion& ques
     question.destinationSize = found->second.size;
 }
 
-ZQIntoArchive::ZQIntoArchive(ZQLibraryCaller& caller, const ZQPath& archive)
-    : m_caller(caller), m_source(caller.Folder().GetRealPath()), m_names(archive)
+ZQIntoArchive::ZQIntoArchive(ZQLibraryCaller& caller, const ZQPath& archive, bool move)
+    : m_caller(caller), m_names(archive), m_verb(move ? "移動" : "コピー")
 {
+    m_question.moveWording = move ? 1 : 0;
+}
+
+void ZQIntoArchive::Take(const ZQPath& folder, const std::string& name, plat::DWORD attributes)
+{
+    const auto [found, added] = m_groupIndex.try_emplace(folder.GetText(), m_groups.size());
+    if (added) {
+        m_groups.emplace_back();
+        m_groups.back().folder = folder;
+    }
+    const std::size_t group = found->second;
+    const bool directory = IsDirectoryEntry(attributes);
+    m_groups[group].targets.emplace_back(name, directory);
+    if (IsDirectoryLink(attributes))
+        m_groups[group].links.push_back(name);
+    else
+        Collect(group, name, directory);
 }
 
 int ZQIntoArchive::Resolve(ZQArchiver& archiver, std::uint32_t listMode)
 {
     if (!EntryExists(m_names.GetArchive()) || !m_names.Read(archiver, listMode))
         return kDone;
-    for (const ZQFileItem* item : m_caller.Targets()) {
-        if (item->IsParentDir())
-            continue;
-        // A link to a folder is neither entered nor stored.
-        const bool link = IsDirectoryLink(item->GetAttributes());
-        m_targets.emplace_back(item->GetNameText(), item->IsDirectory());
-        if (!link)
-            Collect(item->GetNameText(), item->IsDirectory());
-    }
-    std::vector<std::string> clashes;
-    for (const std::string& file : m_files) {
-        if (m_names.HasFile(file))
+    std::vector<std::pair<std::size_t, std::string>> clashes;
+    std::set<std::string> seen;
+    for (const auto& file : m_files) {
+        if (m_names.HasFile(file.second) || !seen.insert(file.second).second)
             clashes.push_back(file);
     }
     // A new name must be free of the files added too.
-    for (const std::string& file : m_files)
-        m_names.Take(file);
+    for (const auto& file : m_files)
+        m_names.Take(file.second);
     bool failed = false;
-    for (const std::string& file : clashes) {
-        const int answer = Ask(file);
+    for (const auto& [group, name] : clashes) {
+        const int answer = Ask(group, name);
         if (answer == kCancelled)
             return kCancelled;
         failed = failed || answer == kFailed;
@@ -153,77 +188,163 @@ int ZQIntoArchive::Resolve(ZQArchiver& archiver, std::uint32_t listMode)
     return failed ? kFailed : kDone;
 }
 
-void ZQIntoArchive::Collect(const std::string& name, bool directory)
+bool ZQIntoArchive::IsPlain() const
 {
-    if (!directory) {
-        m_files.push_back(name);
-        return;
-    }
-    std::vector<std::pair<std::string, bool>>& children = m_children[name];
-    plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find = plat::FindFirstFile(ZQPath::Join(ZQPath::Join(m_source, name), "*"), &data);
-    if (find == plat::INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const bool folder = (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (data.cFileName == "." || data.cFileName == ".." || IsDirectoryLink(data.dwFileAttributes))
-            continue;
-        const std::string child = ZQPath::Join(name, data.cFileName);
-        children.emplace_back(child, folder);
-        Collect(child, folder);
-    } while (plat::FindNextFile(find, &data));
-    plat::FindClose(find);
+    return std::all_of(m_groups.begin(), m_groups.end(), [](const Group& group) { return group.left.empty(); });
 }
 
-int ZQIntoArchive::Ask(const std::string& name)
+void ZQIntoArchive::Collect(std::size_t group, const std::string& name, bool directory)
+{
+    if (!directory) {
+        m_files.emplace_back(group, name);
+        return;
+    }
+    m_groups[group].folders.push_back(name);
+    std::vector<std::pair<std::string, bool>> children;
+    plat::WIN32_FIND_DATA data;
+    const plat::HANDLE find =
+        plat::FindFirstFile(ZQPath::Join(ZQPath::Join(m_groups[group].folder, name), "*"), &data);
+    if (find != plat::INVALID_HANDLE_VALUE) {
+        do {
+            const bool folder = (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
+            if (data.cFileName == "." || data.cFileName == ".." || IsDirectoryLink(data.dwFileAttributes))
+                continue;
+            const std::string child = ZQPath::Join(name, data.cFileName);
+            children.emplace_back(child, folder);
+            Collect(group, child, folder);
+        } while (plat::FindNextFile(find, &data));
+        plat::FindClose(find);
+    }
+    m_groups[group].children[name] = std::move(children);
+}
+
+int ZQIntoArchive::Ask(std::size_t group, const std::string& name)
 {
     ZQEngineSlot& slot = m_caller.Slot();
     if (slot.WaitWhilePausedThenCancelled())
         return kCancelled;
-    const ZQPath source(m_source, name);
+    const ZQPath source(m_groups[group].folder, name);
     const ZQPath member = m_names.PathOf(name);
     ZQPath destination = member;
     std::string outcome;
-    const int answer = ResolveNameClash(source, m_question, kVerb, slot.CancelPoll(), destination, outcome, m_names);
+    const int answer = ResolveNameClash(source, m_question, m_verb, slot.CancelPoll(), destination, outcome, m_names);
     // Overwritten: the add says so when it has put the file in.
     if (answer == kCancelled || (answer == kDone && destination.GetText() == member.GetText()))
         return answer;
-    slot.ReportNewLine();
-    slot.Report(name + "..." + outcome);
-    m_left.insert(name);
+    slot.Report(name + "..." + outcome + "\r\n");
+    m_groups[group].left.insert(name);
     if (answer == kDone) {
         const std::string newName = m_names.NameOf(destination);
         m_names.Take(newName);
-        m_renamed.emplace_back(source, newName);
+        m_renamed.push_back(Renamed{source, newName});
     }
     return answer;
 }
 
-std::vector<std::string> ZQIntoArchive::Names() const
+int ZQIntoArchive::Add(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock)
 {
-    std::vector<std::string> names;
-    for (const auto& [name, directory] : m_targets)
-        Emit(name, directory, names);
-    return names;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        std::vector<std::string> names;
+        for (const auto& [name, directory] : m_groups[group].targets)
+            Emit(m_groups[group], name, directory, names);
+        const int added = AddNames(archiver, head + QuotedFolder(m_groups[group].folder), names, lock);
+        if (added != kDone)
+            return added;
+        m_added.insert(group);
+    }
+    return AddRenamed(archiver, head, resolved, lock);
 }
 
-void ZQIntoArchive::Emit(const std::string& name, bool directory, std::vector<std::string>& names) const
+int ZQIntoArchive::AddRenamed(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock)
+{
+    if (m_renamed.empty())
+        return resolved;
+    // A file goes in under another name from a folder where it has that name.
+    ZQTempDir staging;
+    std::vector<std::string> names;
+    for (const Renamed& file : m_renamed) {
+        const ZQPath copy(staging.GetPath(), file.member);
+        if (staging.GetPath().IsEmpty() || !CreateDirectoryTree(copy.GetParent()) ||
+            !plat::CopyFile(file.file, copy, plat::TRUE)) {
+            m_caller.Slot().ReportFailure(file.member + "..." +
+                                          ZQEngineSlot::FailureText("コピー", plat::GetLastError()) + "\r\n");
+            resolved = kFailed;
+            continue;
+        }
+        names.push_back(file.member);
+    }
+    const int added = AddNames(archiver, head + QuotedFolder(staging.GetPath()), names, lock);
+    if (added != kDone)
+        return added;
+    for (Renamed& file : m_renamed)
+        file.added = std::find(names.begin(), names.end(), file.member) != names.end();
+    return resolved;
+}
+
+int ZQIntoArchive::AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names,
+                            std::mutex* lock)
+{
+    if (names.empty())
+        return kDone;
+    ZQCommandSlot* slot = m_caller.Folder().GetCommandSlot();
+    const std::string list = WriteNameListFile(names, slot != nullptr ? &slot->GetReport() : nullptr);
+    if (list.empty())
+        return kFailed;
+    int result = 0;
+    {
+        const std::unique_lock<std::mutex> hold = HoldWhileWriting(lock);
+        result = m_caller.Call(archiver, ZQArchiverFamily::kLzh, head + " @" + list);
+    }
+    plat::DeleteFile(list);
+    m_caller.ReportOutput(archiver);
+    return result == kArchiverErrorCancelled ? kCancelled : result != 0 ? kFailed : kDone;
+}
+
+std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Sent() const
+{
+    std::vector<Placed> sent;
+    for (const auto& [group, name] : m_files) {
+        if (!m_groups[group].left.contains(name))
+            sent.push_back(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)});
+    }
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        for (const std::string& link : m_groups[group].links)
+            sent.push_back(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)});
+    }
+    for (const Renamed& file : m_renamed)
+        sent.push_back(Placed{file.file, file.member, file.added});
+    return sent;
+}
+
+std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
+{
+    std::vector<Placed> folders;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        const Group& taken = m_groups[group];
+        for (auto name = taken.folders.rbegin(); name != taken.folders.rend(); ++name)
+            folders.push_back(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)});
+    }
+    return folders;
+}
+
+void ZQIntoArchive::Emit(const Group& group, const std::string& name, bool directory,
+                         std::vector<std::string>& names) const
 {
     if (!directory) {
-        if (!m_left.contains(name))
+        if (!group.left.contains(name))
             names.push_back(name);
         return;
     }
     const std::string inside = name + "\\";
-    const auto left = m_left.lower_bound(inside);
-    const auto children = m_children.find(name);
-    if (left == m_left.end() || !left->starts_with(inside) || children == m_children.end()) {
+    const auto left = group.left.lower_bound(inside);
+    const auto children = group.children.find(name);
+    if (left == group.left.end() || !left->starts_with(inside) || children == group.children.end()) {
         names.push_back(inside);
         return;
     }
     // Named whole, the folder would bring back what was left out.
     for (const auto& [child, folder] : children->second)
-        Emit(child, folder, names);
+        Emit(group, child, folder, names);
 }
 
 }  // namespace zqoperations::detail

@@ -6,14 +6,20 @@
 // as the plain add would put it, a file skipped stays out, and a file
 // renamed goes in under its new name. Names are compared exactly: a
 // member whose name differs only in case is another member.
+//
+// The files may come from several folders (a pasted list): each goes in
+// under its name in its own folder, and one file whose name another of
+// them takes first is asked about as well.
 
 #include "common/ZQFileTime.h"
 #include "common/ZQPath.h"
 #include "operations/ZQNameClash.h"
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -24,6 +30,13 @@ class ZQArchiver;
 namespace zqoperations::detail {
 
 class ZQLibraryCaller;
+
+/// What an LZH archive folder lists its members with.
+inline constexpr std::uint32_t kLzhListMode = 0x08800202;
+
+/// Holds `lock` while an archive is written, so that no other change of
+/// it is written meanwhile; nothing without a lock.
+std::unique_lock<std::mutex> HoldWhileWriting(std::mutex* lock);
 
 /// The names inside an archive: its members and the names a command is
 /// about to give. As a place of names, a path is the archive's path joined
@@ -38,6 +51,8 @@ public:
     bool Read(ZQArchiver& archiver, std::uint32_t listMode);
     /// Whether a member that is a file has exactly the name `name` ("d1\a.txt").
     bool HasFile(const std::string& name) const;
+    /// Whether the file member `name` has the write time and size of `file` on disk.
+    bool HoldsAsItIs(const std::string& name, const ZQPath& file) const;
     /// `name` is taken from now on (a file about to be added).
     void Take(const std::string& name);
     ZQPath PathOf(const std::string& name) const;
@@ -69,9 +84,22 @@ private:
 
 class ZQIntoArchive {
 public:
-    /// The targets of `caller`'s folder, to be added to `archive`.
-    ZQIntoArchive(ZQLibraryCaller& caller, const ZQPath& archive);
+    /// A file or folder on disk that goes in as the member `member`.
+    struct Placed {
+        ZQPath path;
+        std::string member;
+        /// The add that was to take it went through.
+        bool added = false;
+    };
 
+    /// Files to be added to `archive` by the command of `caller`'s folder;
+    /// with `move` the questions speak of a move.
+    ZQIntoArchive(ZQLibraryCaller& caller, const ZQPath& archive, bool move = false);
+
+    /// `name` in `folder` is to go in under that name: a file, or by its
+    /// `attributes` a folder with everything below it. A link to a folder
+    /// is neither entered nor stored.
+    void Take(const ZQPath& folder, const std::string& name, plat::DWORD attributes);
     /// Lists the archive with `archiver` and asks about every file whose
     /// name is taken. kDone, kCancelled (nothing is to be added then) or
     /// kFailed (no free name was left for a file to be renamed; the rest is
@@ -79,34 +107,67 @@ public:
     /// listed, asks nothing: the add says what it finds.
     int Resolve(ZQArchiver& archiver, std::uint32_t listMode);
     /// Whether the answers leave the plain add as it is.
-    bool IsPlain() const { return m_left.empty(); }
-    /// What the add takes from the source folder: names relative to it, a
-    /// whole folder ending in "\".
-    std::vector<std::string> Names() const;
-    /// The files that go in under a new name: (file, member name).
-    const std::vector<std::pair<ZQPath, std::string>>& Renamed() const { return m_renamed; }
+    bool IsPlain() const;
+    /// The add the answers leave: `head` (the command, its switches and
+    /// the archive, ending in a blank) with each folder and the names left
+    /// from it, then with a staging folder for the files renamed; `lock`,
+    /// when given, is held while the archive is written. `resolved` when
+    /// every add went through, else the failed add's answer.
+    int Add(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock);
+
+    /// The files (and links to folders) the answers send into the archive,
+    /// under the names chosen; after Add, with whether their add went through.
+    std::vector<Placed> Sent() const;
+    /// The folders taken, with the folders inside them, each after those
+    /// it holds.
+    std::vector<Placed> Folders() const;
 
 private:
-    /// Notes `name` (a target, or an entry below one) and what lies below it.
-    void Collect(const std::string& name, bool directory);
-    /// kDone, kSkipped, kCancelled or kFailed for the file `name`, whose
-    /// name a member has.
-    int Ask(const std::string& name);
+    /// What is taken from one folder on disk; names are relative to it.
+    struct Group {
+        ZQPath folder;
+        std::vector<std::pair<std::string, bool>> targets;  // (name, is a folder)
+        /// Links to folders among the targets.
+        std::vector<std::string> links;
+        /// The entries of each folder collected, as (name, is a folder).
+        std::map<std::string, std::vector<std::pair<std::string, bool>>> children;
+        /// The folders collected, each before what it holds.
+        std::vector<std::string> folders;
+        /// Files the plain add must not take: skipped, or renamed.
+        std::set<std::string> left;
+    };
+    struct Renamed {
+        ZQPath file;
+        std::string member;
+        bool added = false;
+    };
+
+    /// Notes `name` of `group` (a target, or an entry below one) and what lies below it.
+    void Collect(std::size_t group, const std::string& name, bool directory);
+    /// kDone, kSkipped, kCancelled or kFailed for the file `name` of
+    /// `group`, whose name a member has.
+    int Ask(std::size_t group, const std::string& name);
     /// `name` as the add names it: whole when nothing below it is left
     /// out, else each of its entries.
-    void Emit(const std::string& name, bool directory, std::vector<std::string>& names) const;
+    void Emit(const Group& group, const std::string& name, bool directory, std::vector<std::string>& names) const;
+    /// The files renamed, copied into a staging folder under their new
+    /// names and added from there.
+    int AddRenamed(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock);
+    /// `head` with a list file of `names`; 4 at once without a name.
+    int AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names,
+                 std::mutex* lock);
 
     ZQLibraryCaller& m_caller;
-    ZQPath m_source;
     ZQArchiveMemberNames m_names;
     ZQSameFileQuestion m_question;
-    std::vector<std::pair<std::string, bool>> m_targets;
-    std::vector<std::string> m_files;
-    /// The entries of each folder collected, as (name, is a folder).
-    std::map<std::string, std::vector<std::pair<std::string, bool>>> m_children;
-    /// Files the plain add must not take: skipped, or renamed.
-    std::set<std::string> m_left;
-    std::vector<std::pair<ZQPath, std::string>> m_renamed;
+    std::string m_verb;
+    std::vector<Group> m_groups;
+    std::map<std::string, std::size_t> m_groupIndex;
+    /// Every file collected, as (group, name).
+    std::vector<std::pair<std::size_t, std::string>> m_files;
+    std::vector<Renamed> m_renamed;
+    /// The groups whose add went through.
+    std::set<std::size_t> m_added;
 };
 
 }  // namespace zqoperations::detail

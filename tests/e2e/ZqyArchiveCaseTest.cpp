@@ -2,7 +2,9 @@
 // case, at the root and in a folder. In a real window: deleting one of two
 // such members, and then one of two such folders, leaves the other; a file
 // copied onto a member of exactly its name is asked about, and skipping it
-// leaves the member. Each is judged by the archive read back from disk.
+// leaves the member; a file cut and pasted onto such a member and renamed
+// goes in under its new name and leaves the disk only then. Each is judged
+// by the archive read back from disk.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -84,6 +86,38 @@ protected:
         const std::string archive = s.Host("left/c.lzh");
         return s.WaitFor([&] { return FilesIn(archive) == expected; }, shot + " done");
     }
+
+    /// The archive open in "left", and "right/note.txt" with the cursor on
+    /// it in the other pane ("..", "note.txt").
+    static bool OpenArchiveBesideNote(ZQE2ESession& s)
+    {
+        MakeCaseArchive(s);
+        std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
+        if (!OpenArchive(s))
+            return false;
+        s.Key("Tab");
+        if (!s.WaitForTitle(s.PaneTitle("right")))
+            return false;
+        s.Key("Home");
+        s.Key("Down");
+        return true;
+    }
+
+    /// Answers the name-clash question with the choice `key` ("alt+n"),
+    /// once the box shows it chosen.
+    static bool AnswerClash(ZQE2ESession& s, const std::string& key, const std::string& shot)
+    {
+        const std::string question = "同名のファイルが存在します";
+        if (!s.WaitForWindow(question))
+            return false;
+        const ZQE2EImage asked = s.ShotOf(question);
+        s.Save(asked, shot);
+        s.Key(key);
+        if (!s.WaitFor([&] { return s.ShotOf(question) != asked; }, key + " chosen") || !s.WaitUntilStill(question))
+            return false;
+        s.Key("Return");
+        return true;
+    }
 };
 
 TEST_F(ZqyArchiveCaseTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOther)
@@ -107,27 +141,38 @@ TEST_F(ZqyArchiveCaseTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOther)
 TEST_F(ZqyArchiveCaseTest, AFileCopiedOntoAMemberOfItsNameIsAskedAboutAndSkipped)
 {
     ZQE2ESession s({"left/", "right/"});
-    MakeCaseArchive(s);
-    std::ofstream(s.Host("right/note.txt"), std::ios::binary) << "from disk";
-    ASSERT_TRUE(OpenArchive(s));
-
-    // The other pane: "..", "note.txt"; copied into the archive.
-    s.Key("Tab");
-    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("right")));
-    s.Key("Home");
-    s.Key("Down");
+    ASSERT_TRUE(OpenArchiveBesideNote(s));
     s.Key("c");
-    const std::string question = "同名のファイルが存在します";
-    ASSERT_TRUE(s.WaitForWindow(question));
-    const ZQE2EImage asked = s.ShotOf(question);
-    s.Save(asked, "copy-onto-member");
-    s.Key("alt+n");
-    ASSERT_TRUE(s.WaitFor([&] { return s.ShotOf(question) != asked; }, "skip chosen"));
-    ASSERT_TRUE(s.WaitUntilStill(question));
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForNoWindow(question));
+    ASSERT_TRUE(AnswerClash(s, "alt+n", "copy-onto-member"));
+    ASSERT_TRUE(s.WaitForNoWindow("同名のファイルが存在します"));
     ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("right")));
     EXPECT_EQ(FilesIn(s.Host("left/c.lzh")), CaseMembers());
+    ASSERT_TRUE(s.Quit());
+}
+
+TEST_F(ZqyArchiveCaseTest, AFileCutAndPastedOntoAMemberOfItsNameAndRenamedGoesInUnderTheNewName)
+{
+    ZQE2ESession s({"left/", "right/"});
+    ASSERT_TRUE(OpenArchiveBesideNote(s));
+    s.Key("ctrl+x");
+    s.Key("Tab");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left/c.lzh")));
+    s.Key("ctrl+v");
+    ASSERT_TRUE(AnswerClash(s, "alt+r", "paste-onto-member"));
+    const std::string box = "同名のファイルが存在します/移動";
+    ASSERT_TRUE(s.WaitForWindow(box));
+    s.Key("ctrl+a");
+    s.Type("note2.txt");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow(box));
+
+    Members expected = CaseMembers();
+    expected.insert(expected.begin() + 4, {"note2.txt", "from disk"});
+    const std::string archive = s.Host("left/c.lzh");
+    ASSERT_TRUE(s.WaitFor([&] { return FilesIn(archive) == expected; }, "note2.txt added"));
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("right/note.txt"); }, "the source moved"));
+    ASSERT_TRUE(s.WaitUntilStill(s.PaneTitle("left/c.lzh")));
+    EXPECT_EQ(FilesIn(archive), expected);
     ASSERT_TRUE(s.Quit());
 }
 

@@ -217,6 +217,16 @@ protected:
         return dynamic_cast<ZQArchiveFiles&>(*m_slot->GetSource());
     }
 
+    /// A copy of the live folder held by a command slot, as a paste or a
+    /// drop onto the folder runs on it.
+    ZQFileOperator& Held(const ZQArchiveFiles& live)
+    {
+        m_slot = std::make_shared<ZQCommandThread>();
+        std::unique_ptr<ZQFileList> copy = live.Clone();
+        m_slot->SetSource(std::unique_ptr<ZQFileOperator>(dynamic_cast<ZQFileOperator*>(copy.release())));
+        return *m_slot->GetSource();
+    }
+
     /// The files under `host`, by their paths below it with '/'.
     static Names FilesUnder(const std::string& host)
     {
@@ -225,7 +235,7 @@ protected:
             return files;
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(host)) {
             if (entry.is_regular_file())
-                files.insert(fs::relative(entry.path(), host).generic_string());
+                files.insert(entry.path().lexically_relative(host).generic_string());
         }
         return files;
     }
@@ -644,6 +654,118 @@ TEST_F(ZQArchiveMembersTest, CopyingAFileIntoAnLzhAsksAboutAMemberOfExactlyItsNa
         EXPECT_EQ(asked, row.asked);
         EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
         EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+    }
+}
+
+TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstItsMembers)
+{
+    // On disk: in/note.txt (older than the member note.txt), in/other.txt,
+    // in/link.txt (a link to src/top.txt), the folder in/sub with k.txt (a
+    // member's name) and new.txt, and the folder in/more with another
+    // other.txt. The paths are pasted or dropped, copied or moved, into
+    // c.lzh, whose note.txt may have been viewed (taken out) before.
+    struct Row {
+        const char* what;
+        std::vector<std::string> paths;  // below T:
+        bool viewed;
+        std::vector<ZQScriptedNameClash::Answer> answers;
+        std::vector<std::string> typed;
+        bool addFails;
+        int result;
+        std::vector<std::string> asked;
+        Files after;
+        Names moved;  // what a move takes away from "in"
+        const char* reported;
+    };
+    const Files fromDisk = Changed(kCaseMembers, "note.txt", "from disk");
+    const Files renamed = Changed(kCaseMembers, "note2.txt", "from disk");
+    const std::vector<std::string> note = {"T:\\c.lzh\\note.txt"};
+    const Row rows[] = {
+        {"overwrite", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(1)}, {}, false, ZQFileOperator::kDone,
+         note, fromDisk, {"note.txt"}, "note.txt ... 更新"},
+        {"newer only, the file being older", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(0)}, {}, false,
+         ZQFileOperator::kDone, note, kCaseMembers, {}, "同じ日時または古いため処理せず"},
+        {"skip", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(3)}, {}, false, ZQFileOperator::kDone, note,
+         kCaseMembers, {}, "スキップ"},
+        {"rename", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(2)}, {"note2.txt"}, false,
+         ZQFileOperator::kDone, note, renamed, {"note.txt"}, "note.txt...リネーム → note2.txt\r\nnote2.txt ... 格納\r\n"},
+        {"cancel", {"in\\note.txt", "in\\other.txt"}, false, {ZQScriptedNameClash::Cancelled()}, {}, false,
+         ZQFileOperator::kCancelled, note, kCaseMembers, {}, ""},
+        {"rename, the member viewed", {"in\\note.txt"}, true, {ZQScriptedNameClash::Choice(2)}, {"note2.txt"}, false,
+         ZQFileOperator::kDone, note, renamed, {"note.txt"}, "note.txt...リネーム → note2.txt\r\nnote2.txt ... 格納\r\n"},
+        {"skip, the member viewed", {"in\\note.txt"}, true, {ZQScriptedNameClash::Choice(3)}, {}, false,
+         ZQFileOperator::kDone, note, kCaseMembers, {}, "スキップ"},
+        {"a folder with one file skipped", {"in\\sub"}, false, {ZQScriptedNameClash::Choice(3)}, {}, false,
+         ZQFileOperator::kDone, {"T:\\c.lzh\\sub\\k.txt"}, Changed(kCaseMembers, "sub/new.txt", "new"),
+         {"sub/new.txt"}, "sub\\k.txt...スキップ"},
+        {"a folder", {"in\\more"}, false, {}, {}, false, ZQFileOperator::kDone, {},
+         Changed(kCaseMembers, "more/other.txt", "more other"), {"more/other.txt"}, "more/other.txt ... 格納"},
+        {"two files of one name from two folders", {"in\\other.txt", "in\\more\\other.txt"}, false,
+         {ZQScriptedNameClash::Choice(3)}, {}, false, ZQFileOperator::kDone, {"T:\\c.lzh\\other.txt"},
+         Changed(kCaseMembers, "other.txt", "other"), {"other.txt"}, "other.txt...スキップ"},
+        {"a link to a file", {"in\\link.txt"}, false, {}, {}, false, ZQFileOperator::kDone, {},
+         Changed(kCaseMembers, "link.txt", "top"), {"link.txt"}, "link.txt ... 格納"},
+        {"overwrite, the archive not written", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(1)}, {}, true,
+         ZQFileOperator::kFailed, note, kCaseMembers, {}, "T:\\in\\note.txt...書庫に格納でき"},
+        {"the archive itself, which it cannot hold", {"c.lzh"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         kCaseMembers, {}, "T:\\c.lzh...書庫に格納でき"},
+    };
+    const Names onDisk = {"link.txt", "more/other.txt", "note.txt", "other.txt", "sub/k.txt", "sub/new.txt"};
+    for (const Row& row : rows) {
+        for (const bool drop : {false, true}) {
+            for (const bool move : {false, true}) {
+                SCOPED_TRACE(std::string(row.what) + (drop ? ", dropped" : ", pasted") + (move ? ", moved" : ""));
+                MakeCaseArchive();
+                fs::remove_all(m_tmp.Host("in"));
+                m_tmp.Add("in/note.txt", "from disk");
+                m_tmp.Add("in/other.txt", "other");
+                fs::create_symlink("../src/top.txt", m_tmp.Host("in/link.txt"));
+                m_tmp.Add("in/sub/k.txt", "from disk");
+                m_tmp.Add("in/sub/new.txt", "new");
+                m_tmp.Add("in/more/other.txt", "more other");
+                // Older than the members (2020), for the newer-only choice.
+                fs::last_write_time(m_tmp.Host("in/note.txt"),
+                                    fs::file_time_type::clock::from_sys(
+                                        std::chrono::sys_seconds(std::chrono::seconds(1546300800))));
+                ZQScriptedNameClash questions;
+                for (const auto& answer : row.answers)
+                    questions.QueueFile(answer);
+                for (const std::string& name : row.typed)
+                    questions.QueueName(ZQScriptedNameClash::Typed(name));
+                m_ui.QueueAnswer(IDYES);  // "ディレクトリ操作の確認" of a folder
+                std::unique_ptr<ZQArchiveFiles> live = OpenFolder("lzh", "c.lzh");
+                if (row.viewed) {
+                    Choose(*live, {"", "note.txt", {}, {}});
+                    ASSERT_TRUE(live->PrepareTargets());
+                }
+                std::vector<std::string> paths;
+                for (const std::string& path : row.paths)
+                    paths.push_back("T:\\" + path);
+                if (row.addFails)
+                    plat::InjectFault("MoveFileEx", plat::ERROR_ACCESS_DENIED, "c.lzh");
+                ZQFileOperator& folder = Held(*live);
+                const plat::DWORD effect = move ? ZQFileOperator::kDropEffectMove : ZQFileOperator::kDropEffectCopy;
+                const int result =
+                    drop ? folder.DropFiles(paths, effect) : folder.PasteFiles(paths, folder.GetRealPath(), effect);
+                plat::ClearFaults();
+                folder.Close();
+                live->Close();
+                live.reset();
+
+                EXPECT_EQ(result, row.result) << Report();
+                std::vector<std::string> asked;
+                for (const auto& question : questions.FileQuestions()) {
+                    asked.push_back(question.destination);
+                    EXPECT_EQ(question.moveWording, move ? 1 : 0);
+                }
+                EXPECT_EQ(asked, row.asked);
+                EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
+                EXPECT_EQ(FilesUnder(m_tmp.Host("in")), move ? Without(onDisk, row.moved) : onDisk) << Report();
+                // A folder moved whole goes with its files.
+                EXPECT_EQ(fs::exists(m_tmp.Host("in/more")), !move || !row.moved.contains("more/other.txt"));
+                EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+            }
+        }
     }
 }
 
