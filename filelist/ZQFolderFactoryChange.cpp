@@ -26,6 +26,17 @@ bool IsUnrepackableArchive(const ZQFileOperator& list)
     return (capabilities & ZQFileOperator::kArchive) != 0 && (capabilities & ZQFileOperator::kRepackable) == 0;
 }
 
+// Tells the views that the tab changed; false before the services object
+// exists, when nothing follows the tabs.
+bool EmitTabChanged(ZQFolderFactory& factory, int pane, int tab)
+{
+    if (!FolderFactoryServices().GetHistoryDir())
+        return false;
+    factory.TabChanged.Emit(pane, tab);
+    factory.TabCaptionChanged.Emit(pane, tab);
+    return true;
+}
+
 }  // namespace
 
 bool ZQFolderFactory::ChangeFolderOfCurrentTab(int pane, const ZQPath& path, const std::string& cursorName,
@@ -119,8 +130,14 @@ void ZQFolderFactory::OnFolderChanged(int pane, int tab, bool success, const ZQP
     if (const auto* archive = dynamic_cast<const ZQArchiveFiles*>(list); archive && archive->GetRefusedCount() > 0)
         text += " 展開先の外を指す名前のファイル" + std::to_string(archive->GetRefusedCount()) + "個は表示しません";
     StatusText.Emit(text.c_str());
-    // A restored folder is the last one told without telling it.
+    // A restored folder is the last one told without telling it. The
+    // folder told last is the active pane's: the other pane's restored
+    // folder is told when that pane becomes active.
     const bool restored = TakeRestoreChange(pane, tab);
+    if (restored && pane != m_activePane) {
+        EmitTabChanged(*this, pane, tab);
+        return;
+    }
     if (restored)
         FolderFactoryServices().SuppressDirectoryNotify(false);
     NotifyTabChanged(pane, tab);
@@ -143,11 +160,8 @@ bool ZQFolderFactory::TakeRestoreChange(int pane, int tab)
 
 bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
 {
-    // Before the services object exists nothing follows the tabs.
-    if (!FolderFactoryServices().GetHistoryDir())
+    if (!EmitTabChanged(*this, pane, tab))
         return false;
-    TabChanged.Emit(pane, tab);
-    TabCaptionChanged.Emit(pane, tab);
     const ZQFileOperator* current = GetCurrentList(pane);
     if (!current || current->GetPath().IsSameDirText(m_lastNotifiedPath))
         return true;

@@ -148,7 +148,15 @@ bool ZQConfigBusObject::handleMessage(const QDBusMessage& message, const QDBusCo
 bool ZQConfigBusObject::RunOnCallersDisplay(const QDBusMessage& call, const QDBusConnection& connection)
 {
     const std::optional<DialogCaller> caller = DialogCallerOf(call);
-    if (!FindDialogMethod(call.member()) || !caller || !ZQDisplayDialogs::IsOtherDisplay(caller->display))
+    if (!FindDialogMethod(call.member()) || !caller)
+        return false;
+    if (!caller->display.empty() && !ZQDisplayDialogs::IsDisplayName(caller->display)) {
+        connection.send(call.createErrorReply(QDBusError::InvalidArgs,
+                                              QStringLiteral("%1: \"%2\" はディスプレイ名ではありません")
+                                                  .arg(call.member(), QString::fromStdString(caller->display))));
+        return true;
+    }
+    if (!ZQDisplayDialogs::IsOtherDisplay(caller->display))
         return false;
     const auto answer = [call, connection](bool ran) {
         connection.send(ran ? call.createReply()

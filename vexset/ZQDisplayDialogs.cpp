@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <regex>
 #include <utility>
 
 namespace {
@@ -47,6 +48,12 @@ ZQDisplayDialogs::~ZQDisplayDialogs()
 bool ZQDisplayDialogs::IsOtherDisplay(const std::string& display)
 {
     return !display.empty() && WithoutScreen(display) != WithoutScreen(plat::GetEnvironmentVariable("DISPLAY"));
+}
+
+bool ZQDisplayDialogs::IsDisplayName(const std::string& display)
+{
+    static const std::regex kDisplayName(R"([A-Za-z0-9._/\[\]:-]*:[0-9]+(\.[0-9]+)?)");
+    return std::regex_match(display, kDisplayName);
 }
 
 bool ZQDisplayDialogs::Start(const std::string& method, unsigned long long owner, const std::string& display,

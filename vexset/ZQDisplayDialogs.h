@@ -33,6 +33,10 @@ public:
     /// is on another display than this program. The screen number does not
     /// count: ":1" and ":1.0" are one display.
     static bool IsOtherDisplay(const std::string& display);
+    /// Whether `display` reads as an X display name: "[host]:number[.screen]",
+    /// the host of letters, digits and ".-_/[]:" only. It comes from the
+    /// caller and goes into the started program's environment.
+    static bool IsDisplayName(const std::string& display);
 
     /// Starts this program with the dialog method `method` for the caller's
     /// window `owner` on `display`; `finished` hears, once it has ended,

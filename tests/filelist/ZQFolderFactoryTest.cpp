@@ -401,6 +401,33 @@ TEST_F(ZQFolderFactoryTest, RestoringAPaneFromTheHistoryAndTheTabStateFile)
     EXPECT_EQ(services.notified, (std::vector<std::pair<int, std::string>>{{0, "T:\\c"}}));
 }
 
+// Scripts know the active pane's folder as the current one. When the
+// other pane's restore ends last, switching panes afterwards still tells
+// that pane's folder, and the active pane's own folder is no news.
+TEST_F(ZQFolderFactoryTest, AfterARestoreOnlyTheActivePanesFolderCountsAsTold)
+{
+    using Told = std::vector<std::pair<int, std::string>>;
+    for (int pane = 0; pane < 2; ++pane) {
+        services.history.RemoveLine(pane, 0);
+        ZQCountedPtr<ZQHistoryLine> line(new ZQHistoryLine);
+        line->Add(ZQPath(pane == 0 ? "T:\\a" : "T:\\b"), "");
+        services.history.AppendLine(pane, line);
+    }
+    factory->SetActivePaneIndex(0);
+    EXPECT_TRUE(factory->RestorePane(0));
+    Settle();
+    EXPECT_TRUE(factory->RestorePane(1));
+    Settle();
+
+    EXPECT_TRUE(factory->NotifyCurrentTabChanged(0));
+    EXPECT_EQ(services.notified, Told{}) << "the active pane's folder did not change";
+    factory->ActivatePane(1);
+    EXPECT_TRUE(factory->NotifyCurrentTabChanged(1));
+    factory->ActivatePane(0);
+    EXPECT_TRUE(factory->NotifyCurrentTabChanged(0));
+    EXPECT_EQ(services.notified, (Told{{1, "T:\\b"}, {0, "T:\\a"}}));
+}
+
 TEST_F(ZQFolderFactoryTest, RestoringAPaneWithoutHistoryOpensTheDrivesCurrentDirectory)
 {
     ASSERT_TRUE(plat::SetCurrentDirectory("T:\\c"));

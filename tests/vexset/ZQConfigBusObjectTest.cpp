@@ -249,6 +249,44 @@ TEST_F(ZQConfigBusObjectTest, ADialogForAnotherDisplayRunsThereBesideTheCallsOfT
     }
 }
 
+// The display comes from whoever calls over the bus: what is not a display
+// name starts nothing and fails the call, saying why.
+TEST_F(ZQConfigBusObjectTest, ADisplayThatIsNoDisplayNameIsRefused)
+{
+    ZQTempTree tree;
+    tree.Add("vexset", "#!/bin/sh\necho \"$DISPLAY\" >> '" + tree.Host("started") + "'\n");
+    std::filesystem::permissions(tree.Host("vexset"), std::filesystem::perms::owner_all);
+    const ZQScopedVariable display("DISPLAY", ":5");
+    ZQConfigBusObject object(m_config, tree.Host("vexset"));
+    const QString path = QStringLiteral("/DisplayNames");
+    ASSERT_TRUE(m_server.registerVirtualObject(path, &object));
+    const auto call = [&](const std::string& callerDisplay) {
+        QDBusMessage message = QDBusMessage::createMethodCall(m_server.baseService(), path,
+                                                              QString::fromLatin1(ZQConfigBusObject::kInterface),
+                                                              QStringLiteral("ShowKeyBindDlg"));
+        message << QVariant::fromValue(qulonglong(42)) << QString::fromStdString(callerDisplay);
+        QDBusPendingCall pending = m_client.asyncCall(message, INT_MAX);
+        return Wait(pending);
+    };
+
+    for (const char* bad : {"nonsense", ":7 ", ":x", "host:", ":7\nLD_PRELOAD=/tmp/x.so", "$(touch x):7", "a b:7"}) {
+        SCOPED_TRACE(bad);
+        const QDBusMessage reply = call(bad);
+        ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
+        EXPECT_EQ(reply.errorName(), QDBusError::errorString(QDBusError::InvalidArgs));
+        EXPECT_TRUE(reply.errorMessage().contains(QString::fromStdString(bad))) << reply.errorMessage().toStdString();
+    }
+    EXPECT_EQ(tree.Read("started"), "") << "nothing was started";
+    EXPECT_TRUE(m_config.calls.empty());
+
+    for (const char* good : {":7", ":7.1", "host:7", "host.example-1:7.0", "tcp/host:7", "[::1]:7"}) {
+        SCOPED_TRACE(good);
+        EXPECT_EQ(call(good).type(), QDBusMessage::ReplyMessage);
+    }
+    EXPECT_EQ(tree.Read("started"), ":7\n:7.1\nhost:7\nhost.example-1:7.0\ntcp/host:7\n[::1]:7\n");
+    m_server.unregisterObject(path);
+}
+
 TEST_F(ZQConfigBusObjectTest, TheObjectDescribesItselfWithTheShippedInterface)
 {
     QDBusPendingCall call =
