@@ -167,8 +167,13 @@ void ZQIntoArchive::Take(const ZQPath& folder, const std::string& name, plat::DW
 
 int ZQIntoArchive::Resolve(ZQArchiver& archiver, std::uint32_t listMode)
 {
-    if (!EntryExists(m_names.GetArchive()) || !m_names.Read(archiver, listMode))
+    if (!EntryExists(m_names.GetArchive())) {
+        m_before = m_names;
         return kDone;
+    }
+    if (!m_names.Read(archiver, listMode))
+        return kDone;
+    m_before = m_names;
     std::vector<std::pair<std::size_t, std::string>> clashes;
     std::set<std::string> seen;
     for (const auto& file : m_files) {
@@ -305,15 +310,24 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Sent() const
     std::vector<Placed> sent;
     for (const auto& [group, name] : m_files) {
         if (!m_groups[group].left.contains(name))
-            sent.push_back(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)});
+            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)}, false));
     }
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         for (const std::string& link : m_groups[group].links)
-            sent.push_back(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)});
+            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)}, false));
     }
     for (const Renamed& file : m_renamed)
-        sent.push_back(Placed{file.file, file.member, file.added});
+        sent.push_back(Before(Placed{file.file, file.member, file.added}, false));
     return sent;
+}
+
+ZQIntoArchive::Placed ZQIntoArchive::Before(Placed placed, bool directory) const
+{
+    if (m_before && !placed.added) {
+        placed.heldBefore = directory ? IsDirectoryEntry(m_before->AttributesOf(m_before->PathOf(placed.member)))
+                                      : m_before->HoldsAsItIs(placed.member, placed.path);
+    }
+    return placed;
 }
 
 std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
@@ -322,7 +336,7 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         const Group& taken = m_groups[group];
         for (auto name = taken.folders.rbegin(); name != taken.folders.rend(); ++name)
-            folders.push_back(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)});
+            folders.push_back(Before(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)}, true));
     }
     return folders;
 }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -90,6 +91,9 @@ public:
         std::string member;
         /// The add that was to take it went through.
         bool added = false;
+        /// Unless added: the archive may have held it as it is before the
+        /// add, so reading it back cannot show whether the failed add put it in.
+        bool heldBefore = true;
     };
 
     /// Files to be added to `archive` by the command of `caller`'s folder;
@@ -144,6 +148,8 @@ private:
 
     /// Notes `name` of `group` (a target, or an entry below one) and what lies below it.
     void Collect(std::size_t group, const std::string& name, bool directory);
+    /// `placed` with whether the archive may have held it before the add.
+    Placed Before(Placed placed, bool directory) const;
     /// kDone, kSkipped, kCancelled or kFailed for the file `name` of
     /// `group`, whose name a member has.
     int Ask(std::size_t group, const std::string& name);
@@ -159,6 +165,9 @@ private:
 
     ZQLibraryCaller& m_caller;
     ZQArchiveMemberNames m_names;
+    /// The archive's members before the add, when they are known: none
+    /// when it did not exist.
+    std::optional<ZQArchiveMemberNames> m_before;
     ZQSameFileQuestion m_question;
     std::string m_verb;
     std::vector<Group> m_groups;
