@@ -664,7 +664,9 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
     // in/link.txt (a link to src/top.txt), in/keep.txt (the member's size
     // and time, other data), the folder in/sub with k.txt (a member's name)
     // and new.txt, the folder in/more with another other.txt, and the
-    // folder in/odd with ok.txt and a link to nothing, which cannot be read.
+    // folder in/odd with ok.txt and a link to nothing, which cannot be read,
+    // and in/x with a file named sub and a folder named note.txt (the
+    // members' folder and file).
     // The paths are pasted or dropped, copied or moved, into c.lzh, whose
     // note.txt may have been viewed (taken out) before.
     struct Row {
@@ -715,13 +717,19 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
         // What the add could read goes in; only what it could not stays.
         {"a folder holding a file that cannot be read", {"in\\odd"}, false, {}, {}, false, ZQFileOperator::kFailed,
          {}, Changed(kCaseMembers, "odd/ok.txt", "ok"), {"odd/ok.txt"}, "T:\\in\\odd\\nowhere...書庫に格納でき"},
+        // Never a file and a folder of one name: the archive could not be
+        // taken out whole, and deleting the one would take the other along.
+        {"a file named as a folder of members", {"in\\x\\sub"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         kCaseMembers, {}, "T:\\in\\x\\sub...書庫内に同じ名前のフォルダがあるため格納しません"},
+        {"a folder named as a member file", {"in\\x\\note.txt"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         kCaseMembers, {}, "T:\\in\\x\\note.txt...書庫内に同じ名前のファイルがあるため格納しません"},
         // The member read back cannot tell this add's work from what was there.
         {"overwrite with the member's size and time, the archive not written", {"in\\keep.txt"}, false,
          {ZQScriptedNameClash::Choice(1)}, {}, true, ZQFileOperator::kFailed, {"T:\\c.lzh\\keep.txt"}, kCaseMembers,
          {}, "T:\\in\\keep.txt...書庫に格納でき"},
     };
-    const Names onDisk = {"keep.txt",  "link.txt",  "more/other.txt", "note.txt",
-                          "odd/ok.txt", "other.txt", "sub/k.txt",      "sub/new.txt"};
+    const Names onDisk = {"keep.txt",  "link.txt",    "more/other.txt", "note.txt",           "odd/ok.txt",
+                          "other.txt", "sub/k.txt",   "sub/new.txt",    "x/note.txt/inner.txt", "x/sub"};
     for (const Row& row : rows) {
         for (const bool drop : {false, true}) {
             for (const bool move : {false, true}) {
@@ -737,6 +745,8 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
                 m_tmp.Add("in/odd/ok.txt", "ok");
                 fs::create_symlink("missing", m_tmp.Host("in/odd/nowhere"));
                 m_tmp.Add("in/keep.txt", "KEEP");
+                m_tmp.Add("in/x/sub", "a file");
+                m_tmp.Add("in/x/note.txt/inner.txt", "inner");
                 const auto at = [](std::int64_t seconds) {
                     return fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
                 };
