@@ -470,6 +470,26 @@ TEST_F(ZQArchiveMembersTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOthe
     }
 }
 
+TEST_F(ZQArchiveMembersTest, ACopyOutCancelledWhileTheLibraryRunsEndsCancelled)
+{
+    // The cancel reaches the library through its progress callback, which
+    // aborts the extraction at its first member.
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        MakeArchive(kind);
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("dst"));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+        Choose(*live, {"", "top.txt", {}, {}});
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        ZQFileOperator& command = Snapshot(*live);
+        m_slot->RequestCancel();
+        EXPECT_EQ(command.CopyTargets(destination), ZQFileOperator::kCancelled) << Report();
+        EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), Names{});
+    }
+}
+
 TEST_F(ZQArchiveMembersTest, CopyingOutBringsOnlyTheChosenOfTwoMembersDifferingInCase)
 {
     for (const std::string kind : {"lzh", "zip", "tar"}) {
