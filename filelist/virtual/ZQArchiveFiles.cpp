@@ -193,8 +193,11 @@ int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::st
     const bool extracted = !target.IsEmpty() && EnsureArchiver() &&
                            RunCommandLine(GetExtractOptions() + options + " ", target, CommandNames(names));
     SetModified(true);
-    if (!extracted)
-        return kFailed;
+    if (!extracted) {
+        // A cancel aborts the library through its progress callback.
+        const ZQCommandSlot* slot = GetCommandSlot();
+        return slot != nullptr && slot->IsCancelRequested() ? kCancelled : kFailed;
+    }
     if (here)
         NoteTakenOut(names, members);
     return kDone;

@@ -167,18 +167,30 @@ void ZQIntoArchive::Take(const ZQPath& folder, const std::string& name, plat::DW
 
 int ZQIntoArchive::Resolve(ZQArchiver& archiver, std::uint32_t listMode)
 {
-    if (!EntryExists(m_names.GetArchive()) || !m_names.Read(archiver, listMode))
+    if (!EntryExists(m_names.GetArchive())) {
+        m_before = m_names;
         return kDone;
+    }
+    if (!m_names.Read(archiver, listMode))
+        return kDone;
+    m_before = m_names;
+    bool failed = false;
+    for (std::size_t group = 0; group < m_groups.size(); ++group) {
+        for (const std::string& folder : m_groups[group].folders)
+            failed = RefuseOtherKind(group, folder, true) || failed;
+    }
     std::vector<std::pair<std::size_t, std::string>> clashes;
     std::set<std::string> seen;
     for (const auto& file : m_files) {
+        failed = RefuseOtherKind(file.first, file.second, false) || failed;
+        if (m_groups[file.first].left.contains(file.second))
+            continue;
         if (m_names.HasFile(file.second) || !seen.insert(file.second).second)
             clashes.push_back(file);
     }
     // A new name must be free of the files added too.
     for (const auto& file : m_files)
         m_names.Take(file.second);
-    bool failed = false;
     for (const auto& [group, name] : clashes) {
         const int answer = Ask(group, name);
         if (answer == kCancelled)
@@ -216,6 +228,27 @@ void ZQIntoArchive::Collect(std::size_t group, const std::string& name, bool dir
         plat::FindClose(find);
     }
     m_groups[group].children[name] = std::move(children);
+}
+
+bool ZQIntoArchive::RefuseOtherKind(std::size_t group, const std::string& name, bool directory)
+{
+    // A file and a folder of one name could not both be taken out, and
+    // deleting the one would take the other along.
+    Group& taken = m_groups[group];
+    for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) {
+        // Below a folder left out for a file member's name: left out with it.
+        if (m_names.HasFile(name.substr(0, at))) {
+            taken.left.insert(name);
+            return false;
+        }
+    }
+    const plat::DWORD member = m_names.AttributesOf(m_names.PathOf(name));
+    if (member == plat::INVALID_FILE_ATTRIBUTES || IsDirectoryEntry(member) == directory)
+        return false;
+    taken.left.insert(name);
+    m_caller.Slot().ReportFailure(ZQPath(taken.folder, name).GetText() + "...書庫内に同じ名前の" +
+                                  (directory ? "ファイル" : "フォルダ") + "があるため格納しません\r\n");
+    return true;
 }
 
 int ZQIntoArchive::Ask(std::size_t group, const std::string& name)
@@ -305,15 +338,24 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Sent() const
     std::vector<Placed> sent;
     for (const auto& [group, name] : m_files) {
         if (!m_groups[group].left.contains(name))
-            sent.push_back(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)});
+            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)}, false));
     }
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         for (const std::string& link : m_groups[group].links)
-            sent.push_back(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)});
+            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)}, false));
     }
     for (const Renamed& file : m_renamed)
-        sent.push_back(Placed{file.file, file.member, file.added});
+        sent.push_back(Before(Placed{file.file, file.member, file.added}, false));
     return sent;
+}
+
+ZQIntoArchive::Placed ZQIntoArchive::Before(Placed placed, bool directory) const
+{
+    if (m_before && !placed.added) {
+        placed.heldBefore = directory ? IsDirectoryEntry(m_before->AttributesOf(m_before->PathOf(placed.member)))
+                                      : m_before->HoldsAsItIs(placed.member, placed.path);
+    }
+    return placed;
 }
 
 std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
@@ -322,7 +364,7 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         const Group& taken = m_groups[group];
         for (auto name = taken.folders.rbegin(); name != taken.folders.rend(); ++name)
-            folders.push_back(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)});
+            folders.push_back(Before(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)}, true));
     }
     return folders;
 }
@@ -330,9 +372,10 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
 void ZQIntoArchive::Emit(const Group& group, const std::string& name, bool directory,
                          std::vector<std::string>& names) const
 {
+    if (group.left.contains(name))
+        return;
     if (!directory) {
-        if (!group.left.contains(name))
-            names.push_back(name);
+        names.push_back(name);
         return;
     }
     const std::string inside = name + "\\";

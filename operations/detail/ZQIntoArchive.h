@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -90,6 +91,9 @@ public:
         std::string member;
         /// The add that was to take it went through.
         bool added = false;
+        /// Unless added: the archive may have held it as it is before the
+        /// add, so reading it back cannot show whether the failed add put it in.
+        bool heldBefore = true;
     };
 
     /// Files to be added to `archive` by the command of `caller`'s folder;
@@ -102,8 +106,9 @@ public:
     void Take(const ZQPath& folder, const std::string& name, plat::DWORD attributes);
     /// Lists the archive with `archiver` and asks about every file whose
     /// name is taken. kDone, kCancelled (nothing is to be added then) or
-    /// kFailed (no free name was left for a file to be renamed; the rest is
-    /// still to be added). An archive that does not exist yet, or cannot be
+    /// kFailed (no free name was left for a file to be renamed, or a file
+    /// or folder was left out for a member of the other kind with its name;
+    /// the rest is still to be added). An archive that does not exist yet, or cannot be
     /// listed, asks nothing: the add says what it finds.
     int Resolve(ZQArchiver& archiver, std::uint32_t listMode);
     /// Whether the answers leave the plain add as it is.
@@ -133,7 +138,8 @@ private:
         std::map<std::string, std::vector<std::pair<std::string, bool>>> children;
         /// The folders collected, each before what it holds.
         std::vector<std::string> folders;
-        /// Files the plain add must not take: skipped, or renamed.
+        /// What the plain add must not take: files skipped or renamed,
+        /// and what a member of the other kind has the name of.
         std::set<std::string> left;
     };
     struct Renamed {
@@ -144,6 +150,12 @@ private:
 
     /// Notes `name` of `group` (a target, or an entry below one) and what lies below it.
     void Collect(std::size_t group, const std::string& name, bool directory);
+    /// Leaves out `name` of `group` when a member of the other kind (file
+    /// or folder) has its name, or it lies in a folder so left out; true
+    /// when that is reported.
+    bool RefuseOtherKind(std::size_t group, const std::string& name, bool directory);
+    /// `placed` with whether the archive may have held it before the add.
+    Placed Before(Placed placed, bool directory) const;
     /// kDone, kSkipped, kCancelled or kFailed for the file `name` of
     /// `group`, whose name a member has.
     int Ask(std::size_t group, const std::string& name);
@@ -159,6 +171,9 @@ private:
 
     ZQLibraryCaller& m_caller;
     ZQArchiveMemberNames m_names;
+    /// The archive's members before the add, when they are known: none
+    /// when it did not exist.
+    std::optional<ZQArchiveMemberNames> m_before;
     ZQSameFileQuestion m_question;
     std::string m_verb;
     std::vector<Group> m_groups;

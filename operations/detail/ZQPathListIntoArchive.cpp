@@ -83,11 +83,12 @@ int ZQPathListIntoArchive::Take(const ZQPath& source)
 void ZQPathListIntoArchive::Settle(ZQArchiver& archiver)
 {
     // What the archive holds is read back: the library may have left out a
-    // file and still answered success (the archive itself, a link to a folder).
+    // file and still answered success (the archive itself, a link to a
+    // folder), or failed on one file and put in the others.
     ZQArchiveMemberNames held(m_request.archive);
     const bool listed = held.Read(archiver, kLzhListMode);
     for (const ZQIntoArchive::Placed& file : m_into.Sent()) {
-        const bool holds = listed && file.added && held.HoldsAsItIs(file.member, file.path);
+        const bool holds = listed && (file.added || !file.heldBefore) && held.HoldsAsItIs(file.member, file.path);
         if (holds && m_move)
             DeleteSource(file.path);
         else if (!holds)
@@ -99,7 +100,8 @@ void ZQPathListIntoArchive::Settle(ZQArchiver& archiver)
         return;
     // A folder goes once it is empty; one that holds what stayed stays.
     for (const ZQIntoArchive::Placed& folder : m_into.Folders()) {
-        if (listed && folder.added && IsDirectoryEntry(held.AttributesOf(held.PathOf(folder.member))))
+        if (listed && (folder.added || !folder.heldBefore) &&
+            IsDirectoryEntry(held.AttributesOf(held.PathOf(folder.member))))
             plat::RemoveDirectory(folder.path);
     }
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -469,6 +470,26 @@ TEST_F(ZQArchiveMembersTest, DeletingOneOfTwoMembersDifferingInCaseLeavesTheOthe
     }
 }
 
+TEST_F(ZQArchiveMembersTest, ACopyOutCancelledWhileTheLibraryRunsEndsCancelled)
+{
+    // The cancel reaches the library through its progress callback, which
+    // aborts the extraction at its first member.
+    for (const char* kind : kKinds) {
+        SCOPED_TRACE(kind);
+        MakeArchive(kind);
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("dst"));
+        const std::unique_ptr<ZQArchiveFiles> live = OpenFolder(kind);
+        Choose(*live, {"", "top.txt", {}, {}});
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        ZQFileOperator& command = Snapshot(*live);
+        m_slot->RequestCancel();
+        EXPECT_EQ(command.CopyTargets(destination), ZQFileOperator::kCancelled) << Report();
+        EXPECT_EQ(FilesUnder(m_tmp.Host("dst")), Names{});
+    }
+}
+
 TEST_F(ZQArchiveMembersTest, CopyingOutBringsOnlyTheChosenOfTwoMembersDifferingInCase)
 {
     for (const std::string kind : {"lzh", "zip", "tar"}) {
@@ -660,10 +681,14 @@ TEST_F(ZQArchiveMembersTest, CopyingAFileIntoAnLzhAsksAboutAMemberOfExactlyItsNa
 TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstItsMembers)
 {
     // On disk: in/note.txt (older than the member note.txt), in/other.txt,
-    // in/link.txt (a link to src/top.txt), the folder in/sub with k.txt (a
-    // member's name) and new.txt, and the folder in/more with another
-    // other.txt. The paths are pasted or dropped, copied or moved, into
-    // c.lzh, whose note.txt may have been viewed (taken out) before.
+    // in/link.txt (a link to src/top.txt), in/keep.txt (the member's size
+    // and time, other data), the folder in/sub with k.txt (a member's name)
+    // and new.txt, the folder in/more with another other.txt, and the
+    // folder in/odd with ok.txt and a link to nothing, which cannot be read,
+    // and in/x with a file named sub and a folder named note.txt (the
+    // members' folder and file).
+    // The paths are pasted or dropped, copied or moved, into c.lzh, whose
+    // note.txt may have been viewed (taken out) before.
     struct Row {
         const char* what;
         std::vector<std::string> paths;  // below T:
@@ -709,8 +734,22 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
          ZQFileOperator::kFailed, note, kCaseMembers, {}, "T:\\in\\note.txt...書庫に格納でき"},
         {"the archive itself, which it cannot hold", {"c.lzh"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
          kCaseMembers, {}, "T:\\c.lzh...書庫に格納でき"},
+        // What the add could read goes in; only what it could not stays.
+        {"a folder holding a file that cannot be read", {"in\\odd"}, false, {}, {}, false, ZQFileOperator::kFailed,
+         {}, Changed(kCaseMembers, "odd/ok.txt", "ok"), {"odd/ok.txt"}, "T:\\in\\odd\\nowhere...書庫に格納でき"},
+        // Never a file and a folder of one name: the archive could not be
+        // taken out whole, and deleting the one would take the other along.
+        {"a file named as a folder of members", {"in\\x\\sub"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         kCaseMembers, {}, "T:\\in\\x\\sub...書庫内に同じ名前のフォルダがあるため格納しません"},
+        {"a folder named as a member file", {"in\\x\\note.txt"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         kCaseMembers, {}, "T:\\in\\x\\note.txt...書庫内に同じ名前のファイルがあるため格納しません"},
+        // The member read back cannot tell this add's work from what was there.
+        {"overwrite with the member's size and time, the archive not written", {"in\\keep.txt"}, false,
+         {ZQScriptedNameClash::Choice(1)}, {}, true, ZQFileOperator::kFailed, {"T:\\c.lzh\\keep.txt"}, kCaseMembers,
+         {}, "T:\\in\\keep.txt...書庫に格納でき"},
     };
-    const Names onDisk = {"link.txt", "more/other.txt", "note.txt", "other.txt", "sub/k.txt", "sub/new.txt"};
+    const Names onDisk = {"keep.txt",  "link.txt",    "more/other.txt", "note.txt",           "odd/ok.txt",
+                          "other.txt", "sub/k.txt",   "sub/new.txt",    "x/note.txt/inner.txt", "x/sub"};
     for (const Row& row : rows) {
         for (const bool drop : {false, true}) {
             for (const bool move : {false, true}) {
@@ -723,10 +762,17 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
                 m_tmp.Add("in/sub/k.txt", "from disk");
                 m_tmp.Add("in/sub/new.txt", "new");
                 m_tmp.Add("in/more/other.txt", "more other");
+                m_tmp.Add("in/odd/ok.txt", "ok");
+                fs::create_symlink("missing", m_tmp.Host("in/odd/nowhere"));
+                m_tmp.Add("in/keep.txt", "KEEP");
+                m_tmp.Add("in/x/sub", "a file");
+                m_tmp.Add("in/x/note.txt/inner.txt", "inner");
+                const auto at = [](std::int64_t seconds) {
+                    return fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(seconds)));
+                };
+                fs::last_write_time(m_tmp.Host("in/keep.txt"), at(1600000000));
                 // Older than the members (2020), for the newer-only choice.
-                fs::last_write_time(m_tmp.Host("in/note.txt"),
-                                    fs::file_time_type::clock::from_sys(
-                                        std::chrono::sys_seconds(std::chrono::seconds(1546300800))));
+                fs::last_write_time(m_tmp.Host("in/note.txt"), at(1546300800));
                 ZQScriptedNameClash questions;
                 for (const auto& answer : row.answers)
                     questions.QueueFile(answer);
@@ -764,6 +810,13 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
                 // A folder moved whole goes with its files.
                 EXPECT_EQ(fs::exists(m_tmp.Host("in/more")), !move || !row.moved.contains("more/other.txt"));
                 EXPECT_NE(Report().find(row.reported), std::string::npos) << Report();
+                // A file the archive took is never reported as left out.
+                for (const auto& file : row.after) {
+                    if (std::find(kCaseMembers.begin(), kCaseMembers.end(), file) != kCaseMembers.end())
+                        continue;
+                    const std::string source = "T:\\in\\" + Backslashed(file.first) + "...書庫に格納でき";
+                    EXPECT_EQ(Report().find(source), std::string::npos) << Report();
+                }
             }
         }
     }
