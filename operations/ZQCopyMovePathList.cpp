@@ -9,6 +9,7 @@
 #include "operations/ZQNameClash.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "operations/detail/ZQEntryChecks.h"
+#include "operations/detail/ZQExchangeMove.h"
 #include "operations/detail/ZQPasteDirectoryQuestion.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
@@ -16,6 +17,7 @@
 
 using zqoperations::detail::AttributesOf;
 using zqoperations::detail::ClearAttributes;
+using zqoperations::detail::ExchangeMove;
 using zqoperations::detail::IsDirectoryEntry;
 using zqoperations::detail::IsPassedOver;
 using zqoperations::detail::IsSameEntry;
@@ -243,8 +245,9 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
     return kDone;
 }
 
-// The clash question chose to overwrite: the old file goes first, unless
-// it is the source itself.
+// The clash question chose to overwrite: the old file is exchanged for
+// the new one, and comes back should the new one not arrive (a full
+// volume), unless it is the source itself.
 bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
 {
     if (plat::MoveFile(source, target))
@@ -254,8 +257,7 @@ bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
         return false;
     if (IsDirectoryEntry(AttributesOf(target)) || LiesInside(target, source))
         return false;
-    ClearAttributes(target);
-    return plat::DeleteFile(target) && plat::MoveFile(source, target);
+    return ExchangeMove(source, target, {});
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include "common/ZQWinConstants.h"
 #include "shell/ZQShellLink.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -20,6 +22,15 @@ namespace fs = std::filesystem;
 constexpr plat::DWORD kCopy = ZQFileOperator::kDropEffectCopy;
 constexpr plat::DWORD kMove = ZQFileOperator::kDropEffectMove;
 const char kDirectoryCaption[] = "ディレクトリ操作の確認";
+
+std::vector<std::string> Names(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class ZQPathListBodiesTest : public ZQEngineFixture {
 protected:
@@ -76,6 +87,49 @@ TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
     EXPECT_TRUE(m_tmp.Exists("src/sys.txt"));
     EXPECT_FALSE(m_tmp.Exists("dst/sys.txt"));
     EXPECT_NE(Report().find("システム属性のため移動しません:T:\\src\\sys.txt\r\n"), std::string::npos);
+}
+
+// A moved file chosen to overwrite another takes its place; when it cannot
+// arrive (here the destination volume is full), the old file stays as it
+// was and so does the moved one.
+TEST_F(ZQPathListBodiesTest, AMoveThatOverwritesKeepsTheOldFileUntilTheNewOneArrived)
+{
+    struct Row {
+        const char* what;
+        const char* destination;
+        std::size_t size;
+        bool readOnly;
+        bool arrives;
+    };
+    const Row rows[] = {
+        {"on one volume", "dst", 10, false, true},
+        {"on one volume, over a read-only file", "dst", 10, true, true},
+        {"to another volume", "small", 10, false, true},
+        {"to a volume too full for it", "small", std::size_t{3} << 20, false, false},
+    };
+    m_tmp.Add("dst/");
+    m_tmp.Add("small/");
+    const ZQScopedMount small(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("small"), "size=1m");
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Error();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = row.destination;
+        const std::string moved(row.size, 'n');
+        m_tmp.Add("src/a.bin", moved);
+        m_tmp.Add(folder + "/a.bin", "old");
+        if (row.readOnly) {
+            ASSERT_TRUE(plat::SetFileAttributes("T:\\" + folder + "\\a.bin", plat::FILE_ATTRIBUTE_READONLY));
+        }
+        m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+
+        EXPECT_EQ(Transfer(kMove, {"T:\\src\\a.bin"}, "T:\\" + folder), row.arrives ? 4 : 7) << Report();
+        EXPECT_EQ(m_tmp.Read(folder + "/a.bin"), row.arrives ? moved : "old");
+        EXPECT_EQ(m_tmp.Exists("src/a.bin"), !row.arrives);
+        EXPECT_EQ(Names(m_tmp.Host(folder)), std::vector<std::string>{"a.bin"});
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove(m_tmp.Host(folder + "/a.bin"));
+    }
 }
 
 TEST_F(ZQPathListBodiesTest, AnswersGivenWithShiftHoldForTheOtherDirectories)
