@@ -650,6 +650,27 @@ TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy/sub")), std::vector<std::string>{"b.txt"});
 }
 
+// Without questions a file is copied or moved over a file, never over a
+// folder of its name: the folder stays as it is, and the file where it was.
+TEST_F(ZQCopyEngineTest, WithoutQuestionsAFolderInTheWayOfAFileIsKept)
+{
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        m_tmp.Add("src/b", "file b");
+        m_tmp.Add("dst/b/inside.txt", "kept");
+
+        const int result = move ? MoveTree(nullptr, nullptr, "T:\\src", "T:\\dst", nullptr)
+                                : CopyTree(nullptr, nullptr, "T:\\src", "T:\\dst", nullptr);
+
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(Names(m_tmp.Host("dst")), std::vector<std::string>{"b"});
+        EXPECT_EQ(m_tmp.Read("dst/b/inside.txt"), "kept");
+        EXPECT_EQ(m_tmp.Read("src/b"), "file b");
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(m_tmp.Host("dst"));
+    }
+}
+
 // A folder with an unreadable, a vanished and a special entry: each is
 // reported on a line of its own and counted (the two failures asked
 // about, the pipe passed over), and the walk goes on past it.
