@@ -516,6 +516,46 @@ TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
     }
 }
 
+// Folders made in a folder whose new entries take its group (set-group-ID)
+// take it too, as every folder made there does, and keep their source's
+// bits besides; so do the folders below them.
+TEST_F(ZQCopyEngineTest, FoldersCopiedIntoAGroupSharedFolderStayShared)
+{
+    struct Row {
+        const char* what;
+        bool move;
+        const char* destination;
+    };
+    const Row rows[] = {
+        {"copy on one volume", false, "T:\\shared"},
+        {"copy across volumes", false, "U:\\shared"},
+        {"move across volumes", true, "U:\\shared"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
+        m_tmp.Add("src/top/inner/f.txt", "f");
+        ASSERT_EQ(::chmod(m_tmp.Host("src/top/inner").c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(m_tmp.Host("src/top").c_str(), 0750), 0);
+        to.Add("shared/");
+        ASSERT_EQ(::chmod(to.Host("shared").c_str(), 02770), 0);
+
+        const int result = row.move ? Move("T:\\src", {"top"}, row.destination)
+                                    : Copy("T:\\src", {"top"}, row.destination);
+
+        EXPECT_EQ(result, 4) << Report();
+        EXPECT_EQ(to.Read("shared/top/inner/f.txt"), "f");
+        for (const auto& [folder, mode] : {std::pair{"shared/top", 0750}, std::pair{"shared/top/inner", 0700}}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(to.Host(folder).c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(S_ISGID | mode)) << folder << " " << std::oct
+                                                                               << (st.st_mode & 07777);
+        }
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(to.Host("shared"));
+    }
+}
+
 // A file whose name a folder holds at the destination can neither update
 // nor replace it: the question says it is a folder, and is asked even when
 // "overwrite" was answered for all, which then holds again for the files
