@@ -40,15 +40,6 @@ std::set<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::vector<std::string> Names(const std::string& hostFolder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(hostFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ZQCopyEngineTest : public ZQEngineFixture {};
 
 TEST_F(ZQCopyEngineTest, TheReportOfTwoFilesOfWhichTheSecondOverwritesAnOlderOne)

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -22,15 +21,6 @@ namespace fs = std::filesystem;
 constexpr plat::DWORD kCopy = ZQFileOperator::kDropEffectCopy;
 constexpr plat::DWORD kMove = ZQFileOperator::kDropEffectMove;
 const char kDirectoryCaption[] = "ディレクトリ操作の確認";
-
-std::vector<std::string> Names(const std::string& hostFolder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(hostFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class ZQPathListBodiesTest : public ZQEngineFixture {
 protected:
