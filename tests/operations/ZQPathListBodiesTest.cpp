@@ -249,6 +249,43 @@ TEST_F(ZQPathListBodiesTest, APipeOrALinkToNothingIsPassedOverAndSaysWhatItIs)
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
+// What the walk of a pasted folder passed over stands on lines of its own,
+// and so does the word that closes the folder's line after them; the
+// entries passed over are counted.
+TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
+{
+    struct Row {
+        const char* what;
+        plat::DWORD effect;
+        const char* destination;
+        const char* verb;
+    };
+    const Row rows[] = {
+        {"copy", kCopy, "T:\\dst", "コピー"},
+        {"move to another volume", kMove, "U:\\dst", "移動"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_tmp.Add("src/d/a.txt", "alpha");
+        ASSERT_EQ(::mkfifo(m_tmp.Host("src/d/pipe").c_str(), 0600), 0);
+        m_tmp.Add("dst/");
+        m_shm.Add("dst/");
+        m_ui.QueueAnswer(IDYES);
+
+        EXPECT_EQ(Transfer(row.effect, {"T:\\src\\d"}, row.destination), 7);
+
+        EXPECT_EQ(Report(), std::string("T:\\src\\d...") + row.verb +
+                                "\r\n名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n失敗\r\n"
+                                "\r\n1 個の項目を処理できませんでした");
+        ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
+        EXPECT_EQ(to.Read("dst/d/a.txt"), "alpha");
+        EXPECT_TRUE(fs::is_fifo(m_tmp.Host("src/d/pipe")));
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_shm.Host("dst"));
+    }
+}
+
 TEST_F(ZQPathListBodiesTest, FoldersWhoseNamesDifferInCaseAreTwoPlaces)
 {
     m_tmp.Add("case/f.txt", "lower");
