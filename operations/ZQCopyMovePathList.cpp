@@ -3,19 +3,21 @@
 #include "common/ZQTypedPath.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
-#include "operations/ZQCopyTree.h"
 #include "operations/ZQDeleteTree.h"
 #include "operations/ZQLastErrorException.h"
 #include "operations/ZQNameClash.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "operations/detail/ZQEntryChecks.h"
+#include "operations/detail/ZQExchangeMove.h"
 #include "operations/detail/ZQPasteDirectoryQuestion.h"
+#include "operations/detail/ZQTreeCopier.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "workers/ZQNameClashQuestion.h"
 
 using zqoperations::detail::AttributesOf;
 using zqoperations::detail::ClearAttributes;
+using zqoperations::detail::ExchangeMove;
 using zqoperations::detail::IsDirectoryEntry;
 using zqoperations::detail::IsPassedOver;
 using zqoperations::detail::IsSameEntry;
@@ -23,6 +25,7 @@ using zqoperations::detail::LiesInside;
 using zqoperations::detail::PassedOverText;
 using zqoperations::detail::ZQEngineSlot;
 using zqoperations::detail::ZQPasteDirectoryQuestion;
+using zqoperations::detail::ZQTreeCopier;
 
 namespace {
 
@@ -140,17 +143,25 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
             return answer;
     }
     m_slot.Report(m_verb);
-    const int result = m_move ? MoveTree(&m_fileQuestion, &m_dirQuestion, source, target, &m_folder)
-                              : CopyTree(&m_fileQuestion, &m_dirQuestion, source, target, &m_folder);
+    // The walk reports what it passed over or failed at on lines of its
+    // own, counted with the list's other failures; the word that closes
+    // the directory's line then stands on a line after them.
+    const int failuresBefore = m_slot.GetFailureCount();
+    ZQTreeCopier walk(m_slot, &m_fileQuestion, &m_dirQuestion, m_move);
+    int result = m_move ? walk.Move(source, target) : walk.Copy(source, target);
+    const bool walkReported = m_slot.GetFailureCount() > failuresBefore;
+    if (result == kDone && walkReported)
+        result = kFail;
+    const std::string closing = walkReported ? kEnd : "";
     switch (result) {
     case kDone:
         m_slot.Report(kEnd);
         return kDone;
     case kCancel:
-        m_slot.Report(std::string("キャンセル") + kEnd);
+        m_slot.Report(closing + "キャンセル" + kEnd);
         return kCancel;
     case kFail:
-        m_slot.Report(std::string("失敗") + kEnd);
+        m_slot.Report(closing + "失敗" + kEnd);
         return kFail;
     default:
         return result;
@@ -243,8 +254,9 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
     return kDone;
 }
 
-// The clash question chose to overwrite: the old file goes first, unless
-// it is the source itself.
+// The clash question chose to overwrite: the old file is exchanged for
+// the new one, and comes back should the new one not arrive (a full
+// volume), unless it is the source itself.
 bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
 {
     if (plat::MoveFile(source, target))
@@ -254,8 +266,7 @@ bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
         return false;
     if (IsDirectoryEntry(AttributesOf(target)) || LiesInside(target, source))
         return false;
-    ClearAttributes(target);
-    return plat::DeleteFile(target) && plat::MoveFile(source, target);
+    return ExchangeMove(source, target, {});
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class ZQFileOperator;
 /// or a link to nothing is passed over with a line that says what it is.
 /// 4 when the list was worked through, 5 when cancelled, 7 for an empty
 /// list, an effect of 0, a file or directory that failed, or a path that
-/// was refused or passed over (the report then counts them).
+/// was refused or passed over (the report then counts them, with what the
+/// walk of a directory passed over or failed at).
 int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                      ZQFileOperator& folder);

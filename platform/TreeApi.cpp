@@ -398,7 +398,11 @@ BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
                                       {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
     if (::futimens(to->Fd(), times) != 0)
         return detail::FailErrno(errno);
-    return ::fchmod(to->Fd(), st.stx_mode & 0777) == 0 ? TRUE : detail::FailErrno(errno);
+    // Made in a folder whose new entries take its group, the folder got
+    // the set-group-ID bit as every folder made there does: it keeps it.
+    struct statx made {};
+    const mode_t shared = ::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0 ? made.stx_mode & S_ISGID : 0;
+    return ::fchmod(to->Fd(), (st.stx_mode & 0777) | shared) == 0 ? TRUE : detail::FailErrno(errno);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,

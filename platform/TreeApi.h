@@ -76,7 +76,9 @@ HANDLE CreateTreeFolder(const std::string& path, HANDLE like, BOOL* created);
 /// Once the copy `to` of the folder `from` is filled: a folder that
 /// CreateTreeFolder or CreateTreeSubfolder made gets `from`'s permission
 /// bits and its access and modification times (writing its contents
-/// changed them); one that was there already keeps its own.
+/// changed them), and keeps the set-group-ID bit it was made with in a
+/// folder whose new entries take its group; one that was there already
+/// keeps its own.
 BOOL FinishTreeFolder(HANDLE from, HANDLE to);
 
 /// The next entry of the folder's listing ("." and ".." are not listed);

@@ -338,7 +338,10 @@ int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HAN
                 if (answer != kDone)
                     return answer;
             }
-            overwrite = EntryExists(target);
+            // A folder is never overwritten (a move would only put it aside
+            // under a "~" name): the step then fails on the taken name.
+            const plat::DWORD now = AttributesOf(target);
+            overwrite = now != plat::INVALID_FILE_ATTRIBUTES && !IsDirectoryEntry(now);
         }
     }
     const int result = Step(m_wording.fileErrorCaption, source, [&] {

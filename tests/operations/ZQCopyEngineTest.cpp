@@ -40,15 +40,6 @@ std::set<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::vector<std::string> Names(const std::string& hostFolder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(hostFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ZQCopyEngineTest : public ZQEngineFixture {};
 
 TEST_F(ZQCopyEngineTest, TheReportOfTwoFilesOfWhichTheSecondOverwritesAnOlderOne)
@@ -516,6 +507,46 @@ TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
     }
 }
 
+// Folders made in a folder whose new entries take its group (set-group-ID)
+// take it too, as every folder made there does, and keep their source's
+// bits besides; so do the folders below them.
+TEST_F(ZQCopyEngineTest, FoldersCopiedIntoAGroupSharedFolderStayShared)
+{
+    struct Row {
+        const char* what;
+        bool move;
+        const char* destination;
+    };
+    const Row rows[] = {
+        {"copy on one volume", false, "T:\\shared"},
+        {"copy across volumes", false, "U:\\shared"},
+        {"move across volumes", true, "U:\\shared"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
+        m_tmp.Add("src/top/inner/f.txt", "f");
+        ASSERT_EQ(::chmod(m_tmp.Host("src/top/inner").c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(m_tmp.Host("src/top").c_str(), 0750), 0);
+        to.Add("shared/");
+        ASSERT_EQ(::chmod(to.Host("shared").c_str(), 02770), 0);
+
+        const int result = row.move ? Move("T:\\src", {"top"}, row.destination)
+                                    : Copy("T:\\src", {"top"}, row.destination);
+
+        EXPECT_EQ(result, 4) << Report();
+        EXPECT_EQ(to.Read("shared/top/inner/f.txt"), "f");
+        for (const auto& [folder, mode] : {std::pair{"shared/top", 0750}, std::pair{"shared/top/inner", 0700}}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(to.Host(folder).c_str(), &st), 0) << folder;
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(S_ISGID | mode)) << folder << " " << std::oct
+                                                                               << (st.st_mode & 07777);
+        }
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(to.Host("shared"));
+    }
+}
+
 // A file whose name a folder holds at the destination can neither update
 // nor replace it: the question says it is a folder, and is asked even when
 // "overwrite" was answered for all, which then holds again for the files
@@ -648,6 +679,27 @@ TEST_F(ZQCopyEngineTest, CopyTreeWithoutQuestionsOrCommandOverwritesAndMerges)
     EXPECT_EQ(CopyTree(nullptr, nullptr, "T:\\src", "T:\\src\\sub\\copy", nullptr), 4);
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy")), (std::vector<std::string>{"a.txt", "sub"}));
     EXPECT_EQ(Names(m_tmp.Host("src/sub/copy/sub")), std::vector<std::string>{"b.txt"});
+}
+
+// Without questions a file is copied or moved over a file, never over a
+// folder of its name: the folder stays as it is, and the file where it was.
+TEST_F(ZQCopyEngineTest, WithoutQuestionsAFolderInTheWayOfAFileIsKept)
+{
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "move" : "copy");
+        m_tmp.Add("src/b", "file b");
+        m_tmp.Add("dst/b/inside.txt", "kept");
+
+        const int result = move ? MoveTree(nullptr, nullptr, "T:\\src", "T:\\dst", nullptr)
+                                : CopyTree(nullptr, nullptr, "T:\\src", "T:\\dst", nullptr);
+
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(Names(m_tmp.Host("dst")), std::vector<std::string>{"b"});
+        EXPECT_EQ(m_tmp.Read("dst/b/inside.txt"), "kept");
+        EXPECT_EQ(m_tmp.Read("src/b"), "file b");
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(m_tmp.Host("dst"));
+    }
 }
 
 // A folder with an unreadable, a vanished and a special entry: each is

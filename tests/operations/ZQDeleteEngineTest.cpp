@@ -15,15 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const std::string& hostFolder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(hostFolder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ZQDeleteEngineTest : public ZQEngineFixture {
 protected:
     int Delete(const std::string& folder, const std::vector<std::string>& marked)

@@ -18,9 +18,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+/// The names in the host folder `hostFolder`, sorted.
+inline std::vector<std::string> Names(const std::string& hostFolder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(hostFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class ZQEngineFixture : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "common/ZQWinConstants.h"
 #include "shell/ZQShellLink.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,49 @@ TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
     EXPECT_TRUE(m_tmp.Exists("src/sys.txt"));
     EXPECT_FALSE(m_tmp.Exists("dst/sys.txt"));
     EXPECT_NE(Report().find("システム属性のため移動しません:T:\\src\\sys.txt\r\n"), std::string::npos);
+}
+
+// A moved file chosen to overwrite another takes its place; when it cannot
+// arrive (here the destination volume is full), the old file stays as it
+// was and so does the moved one.
+TEST_F(ZQPathListBodiesTest, AMoveThatOverwritesKeepsTheOldFileUntilTheNewOneArrived)
+{
+    struct Row {
+        const char* what;
+        const char* destination;
+        std::size_t size;
+        bool readOnly;
+        bool arrives;
+    };
+    const Row rows[] = {
+        {"on one volume", "dst", 10, false, true},
+        {"on one volume, over a read-only file", "dst", 10, true, true},
+        {"to another volume", "small", 10, false, true},
+        {"to a volume too full for it", "small", std::size_t{3} << 20, false, false},
+    };
+    m_tmp.Add("dst/");
+    m_tmp.Add("small/");
+    const ZQScopedMount small(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("small"), "size=1m");
+    if (!small.Mounted())
+        GTEST_SKIP() << small.Error();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string folder = row.destination;
+        const std::string moved(row.size, 'n');
+        m_tmp.Add("src/a.bin", moved);
+        m_tmp.Add(folder + "/a.bin", "old");
+        if (row.readOnly) {
+            ASSERT_TRUE(plat::SetFileAttributes("T:\\" + folder + "\\a.bin", plat::FILE_ATTRIBUTE_READONLY));
+        }
+        m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+
+        EXPECT_EQ(Transfer(kMove, {"T:\\src\\a.bin"}, "T:\\" + folder), row.arrives ? 4 : 7) << Report();
+        EXPECT_EQ(m_tmp.Read(folder + "/a.bin"), row.arrives ? moved : "old");
+        EXPECT_EQ(m_tmp.Exists("src/a.bin"), !row.arrives);
+        EXPECT_EQ(Names(m_tmp.Host(folder)), std::vector<std::string>{"a.bin"});
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove(m_tmp.Host(folder + "/a.bin"));
+    }
 }
 
 TEST_F(ZQPathListBodiesTest, AnswersGivenWithShiftHoldForTheOtherDirectories)
@@ -203,6 +247,43 @@ TEST_F(ZQPathListBodiesTest, APipeOrALinkToNothingIsPassedOverAndSaysWhatItIs)
                         "T:\\src\\a.txt...コピー\r\n\r\n2 個の項目を処理できませんでした");
     EXPECT_EQ(m_tmp.Names("dst"), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(m_ui.Boxes().empty());
+}
+
+// What the walk of a pasted folder passed over stands on lines of its own,
+// and so does the word that closes the folder's line after them; the
+// entries passed over are counted.
+TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
+{
+    struct Row {
+        const char* what;
+        plat::DWORD effect;
+        const char* destination;
+        const char* verb;
+    };
+    const Row rows[] = {
+        {"copy", kCopy, "T:\\dst", "コピー"},
+        {"move to another volume", kMove, "U:\\dst", "移動"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_tmp.Add("src/d/a.txt", "alpha");
+        ASSERT_EQ(::mkfifo(m_tmp.Host("src/d/pipe").c_str(), 0600), 0);
+        m_tmp.Add("dst/");
+        m_shm.Add("dst/");
+        m_ui.QueueAnswer(IDYES);
+
+        EXPECT_EQ(Transfer(row.effect, {"T:\\src\\d"}, row.destination), 7);
+
+        EXPECT_EQ(Report(), std::string("T:\\src\\d...") + row.verb +
+                                "\r\n名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n失敗\r\n"
+                                "\r\n1 個の項目を処理できませんでした");
+        ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
+        EXPECT_EQ(to.Read("dst/d/a.txt"), "alpha");
+        EXPECT_TRUE(fs::is_fifo(m_tmp.Host("src/d/pipe")));
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_shm.Host("dst"));
+    }
 }
 
 TEST_F(ZQPathListBodiesTest, FoldersWhoseNamesDifferInCaseAreTwoPlaces)
