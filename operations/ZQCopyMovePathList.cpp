@@ -145,16 +145,19 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
     m_slot.Report(m_verb);
     // The walk reports what it passed over or failed at on lines of its
     // own, counted with the list's other failures; the word that closes
-    // the directory's line then stands on a line after them.
+    // the directory's line then stands on a line after them. What went
+    // wrong inside one directory does not keep the other paths from going.
     const int failuresBefore = m_slot.GetFailureCount();
     ZQTreeCopier walk(m_slot, &m_fileQuestion, &m_dirQuestion, m_move);
-    int result = m_move ? walk.Move(source, target) : walk.Copy(source, target);
+    const int result = m_move ? walk.Move(source, target) : walk.Copy(source, target);
     const bool walkReported = m_slot.GetFailureCount() > failuresBefore;
-    if (result == kDone && walkReported)
-        result = kFail;
     const std::string closing = walkReported ? kEnd : "";
     switch (result) {
     case kDone:
+        if (walkReported) {
+            m_slot.Report(closing + "失敗" + kEnd);
+            return kSkip;
+        }
         m_slot.Report(kEnd);
         return kDone;
     case kCancel:

@@ -268,17 +268,20 @@ TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
         SCOPED_TRACE(row.what);
         m_tmp.Add("src/d/a.txt", "alpha");
         ASSERT_EQ(::mkfifo(m_tmp.Host("src/d/pipe").c_str(), 0600), 0);
+        m_tmp.Add("src/b.txt", "bravo");
         m_tmp.Add("dst/");
         m_shm.Add("dst/");
         m_ui.QueueAnswer(IDYES);
 
-        EXPECT_EQ(Transfer(row.effect, {"T:\\src\\d"}, row.destination), 7);
+        EXPECT_EQ(Transfer(row.effect, {"T:\\src\\d", "T:\\src\\b.txt"}, row.destination), 7);
 
         EXPECT_EQ(Report(), std::string("T:\\src\\d...") + row.verb +
                                 "\r\n名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n失敗\r\n"
+                                "T:\\src\\b.txt..." + row.verb + "\r\n"
                                 "\r\n1 個の項目を処理できませんでした");
         ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
         EXPECT_EQ(to.Read("dst/d/a.txt"), "alpha");
+        EXPECT_EQ(to.Read("dst/b.txt"), "bravo") << "the next path goes too";
         EXPECT_TRUE(fs::is_fifo(m_tmp.Host("src/d/pipe")));
         fs::remove_all(m_tmp.Host("src"));
         fs::remove_all(m_tmp.Host("dst"));
