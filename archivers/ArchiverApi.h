@@ -42,8 +42,8 @@ struct ArchiverFileTime {
 /// One member, filled by FindFirst and FindNext. Callers reserve the
 /// whole record; the program reads the size and the name.
 struct ArchiveMemberInfo {
-    std::uint32_t originalSize;    ///< bytes when extracted
-    std::uint32_t compressedSize;  ///< bytes in the archive
+    std::uint32_t originalSize;    ///< bytes when extracted, at most 0xFFFFFFFF (GetOriginalSizeEx: all)
+    std::uint32_t compressedSize;  ///< bytes in the archive, at most 0xFFFFFFFF
     std::uint32_t crc;             ///< the format's own check value
     std::uint32_t reserved1;
     std::uint16_t ratio;  ///< compressed size per mille of the original
@@ -198,6 +198,9 @@ struct ArchiverEntries {
     std::int32_t (*setEnumMembersProc)(ArchiverEnumMembersCallback callback);
     std::int32_t (*clearEnumMembersProc)();
     std::int32_t (*setRenameProc)(ArchiverRenameCallback callback);
+    /// "GetOriginalSizeEx": the size of the current member when extracted,
+    /// also beyond the 32 bits of the find record; non-zero on success.
+    std::int32_t (*getOriginalSizeEx)(ArchiveHandle archive, std::uint64_t* size);
 };
 
 /// The one function every library exports: its table, which lives as long

@@ -61,6 +61,7 @@ void ZQArchiver::BindListingEntries()
     Bind(&ArchiverEntries::findFirst);
     Bind(&ArchiverEntries::findNext);
     Bind(&ArchiverEntries::getAttribute);
+    Bind(&ArchiverEntries::getOriginalSizeEx, false);
 }
 
 bool ZQArchiver::Unload()
@@ -191,6 +192,14 @@ bool ZQArchiver::GetWriteTime(ArchiveHandle, ZQFileTime*)
 int ZQArchiver::GetAttribute(ArchiveHandle archive)
 {
     return m_entries.getAttribute != nullptr ? m_entries.getAttribute(archive) : 0;
+}
+
+std::uint64_t ZQArchiver::GetOriginalSize(ArchiveHandle archive, const ArchiveMemberInfo& info)
+{
+    std::uint64_t size = 0;
+    if (m_entries.getOriginalSizeEx != nullptr && m_entries.getOriginalSizeEx(archive, &size) != 0)
+        return size;
+    return info.originalSize;
 }
 
 bool ZQArchiver::FixLineEnds()

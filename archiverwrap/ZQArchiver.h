@@ -68,6 +68,10 @@ public:
     virtual bool GetAccessTime(ArchiveHandle archive, ZQFileTime* time);
     virtual bool GetWriteTime(ArchiveHandle archive, ZQFileTime* time);
     virtual int GetAttribute(ArchiveHandle archive);
+    /// The current member's size when extracted, `info` being what the
+    /// find gave for it: from the library in 64 bits where it says, else
+    /// the record's own (32 bits).
+    std::uint64_t GetOriginalSize(ArchiveHandle archive, const ArchiveMemberInfo& info);
     /// Whether this library takes `file` for extraction (by its extension,
     /// or by asking the library).
     virtual bool IsArchiveFile(const std::string& file) = 0;

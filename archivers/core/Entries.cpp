@@ -101,6 +101,11 @@ std::int32_t GetTime(ArchiveHandle archive)
     return ThisLibrary().GetDosTime(archive);
 }
 
+std::int32_t GetOriginalSizeEx(ArchiveHandle archive, std::uint64_t* size)
+{
+    return ThisLibrary().GetOriginalSizeEx(archive, size);
+}
+
 std::int32_t SetEnumMembersProc(ArchiverEnumMembersCallback callback)
 {
     return ThisLibrary().SetEnumMembersProc(callback);
@@ -149,6 +154,7 @@ constexpr ArchiverEntries kEntries = {
     .setEnumMembersProc = SetEnumMembersProc,
     .clearEnumMembersProc = ClearEnumMembersProc,
     .setRenameProc = SetRenameProc,
+    .getOriginalSizeEx = GetOriginalSizeEx,
 };
 
 }  // namespace

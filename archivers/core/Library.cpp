@@ -41,14 +41,20 @@ const plat::FILETIME& TimeOf(const Member& member, int which)
     return which == 0 ? member.creation : which == 1 ? member.access : member.write;
 }
 
+std::uint32_t Clamped(std::uint64_t size)
+{
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
+}
+
+// A member of 4 GiB or more is listed like any other: its sizes stop at
+// 0xFFFFFFFF here, and GetOriginalSizeEx gives the whole size.
 std::int32_t FillRecord(const Member& member, ArchiveMemberInfo* info)
 {
     std::memset(info, 0, sizeof *info);
-    if (member.size > 0xFFFFFFFFu || member.packedSize > 0xFFFFFFFFu ||
-        !CopyToField(member.name, info->fileName, sizeof info->fileName))
+    if (!CopyToField(member.name, info->fileName, sizeof info->fileName))
         return kArchiverErrorTooLarge;
-    info->originalSize = static_cast<std::uint32_t>(member.size);
-    info->compressedSize = static_cast<std::uint32_t>(member.packedSize);
+    info->originalSize = Clamped(member.size);
+    info->compressedSize = Clamped(member.packedSize);
     info->crc = member.crc;
     info->ratio = member.size == 0 ? 0 : static_cast<std::uint16_t>(std::min<std::uint64_t>(member.packedSize * 1000 / member.size, 0xFFFF));
     DosWords(member, &info->dosDate, &info->dosTime);
@@ -240,6 +246,16 @@ std::int32_t Library::GetAttribute(ArchiveHandle archive)
     std::lock_guard lock(m_lock);
     const Member* member = Current(archive);
     return member == nullptr ? -1 : static_cast<std::int32_t>(member->attributes);
+}
+
+std::int32_t Library::GetOriginalSizeEx(ArchiveHandle archive, std::uint64_t* size)
+{
+    std::lock_guard lock(m_lock);
+    const Member* member = Current(archive);
+    if (member == nullptr || size == nullptr)
+        return 0;
+    *size = member->size;
+    return 1;
 }
 
 std::int32_t Library::GetTimeEx(ArchiveHandle archive, int which, ArchiverFileTime* time)

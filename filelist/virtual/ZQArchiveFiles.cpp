@@ -156,15 +156,15 @@ ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArc
 }
 
 // Adds the member `name` (program grammar) of the library's record `info`,
-// written at `written`, to `members`.
+// written at `written`, of `size` bytes, to `members`.
 void AddListed(ZQListedMembers& members, std::string name, const ArchiveMemberInfo& info,
-               const ZQFileTime& written)
+               const ZQFileTime& written, std::uint64_t size)
 {
     const bool directory = (info.attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0 || name.ends_with('\\');
     if (name.ends_with('\\'))
         name.pop_back();
     members.emplace_back(std::move(name),
-                         ZQListedMember{ZQFileState{TimeValue(written.GetFileTime()), info.originalSize}, directory});
+                         ZQListedMember{ZQFileState{TimeValue(written.GetFileTime()), size}, directory});
 }
 
 }  // namespace
@@ -422,8 +422,9 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
         info.fileName[sizeof info.fileName - 1] = '\0';
         const ZQFileTime written = MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive);
         const std::string name = ProgramName(info.fileName);
+        const std::uint64_t size = m_archiver->GetOriginalSize(archive, info);
         if (stamp)
-            AddListed(everything, name, info, written);
+            AddListed(everything, name, info, written, size);
         const plat::DWORD attributes = info.attributes & kMemberAttributes;
         const bool directory = (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (name == "." || (takeDirectories ? !(takeFiles || directory) : !(takeFiles && !directory)))
@@ -440,7 +441,7 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
         item->SetCreationTime(MemberTime(&ZQArchiver::GetCreateTime, *m_archiver, archive));
         item->SetAccessTime(MemberTime(&ZQArchiver::GetAccessTime, *m_archiver, archive));
         item->SetWriteTime(written);
-        item->SetSize(info.originalSize);
+        item->SetSize(size);
         item->SetName(name);
         item->SetShortDisplay("");
         m_listing = true;
@@ -837,8 +838,8 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     int found = m_archiver->FindFirst(archive, "*", &info);
     for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
         info.fileName[sizeof info.fileName - 1] = '\0';
-        AddListed(members, ProgramName(info.fileName), info,
-                  MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive));
+        AddListed(members, ProgramName(info.fileName), info, MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive),
+                  m_archiver->GetOriginalSize(archive, info));
     }
     m_archiver->CloseArchive(archive);
     if (found != kArchiverEndOfList)

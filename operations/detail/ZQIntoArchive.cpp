@@ -53,7 +53,7 @@ bool ZQArchiveMemberNames::Read(ZQArchiver& archiver, std::uint32_t listMode)
         facts.creation = MemberTime(&ZQArchiver::GetCreateTime, archiver, archive);
         facts.access = MemberTime(&ZQArchiver::GetAccessTime, archiver, archive);
         facts.write = MemberTime(&ZQArchiver::GetWriteTime, archiver, archive);
-        facts.size = info.originalSize;
+        facts.size = archiver.GetOriginalSize(archive, info);
         TakeFolders(name);
     }
     const bool closed = archiver.CloseArchive(archive) == 0;

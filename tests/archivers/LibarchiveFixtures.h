@@ -104,4 +104,31 @@ inline ReadBack ReadWithLibarchive(const std::string& host)
     return result;
 }
 
+/// A pax TAR at `host` holding "big.bin" of `bigSize` bytes, sparse (only
+/// its last four bytes, "tail", are data, so the archive stays small),
+/// then "small.txt" holding "small".
+inline void WriteTarWithABigMember(const std::string& host, la_int64_t bigSize)
+{
+    struct archive* w = archive_write_new();
+    archive_write_set_format_pax_restricted(w);
+    ASSERT_EQ(archive_write_open_filename(w, host.c_str()), ARCHIVE_OK);
+    const auto add = [w](const char* name, la_int64_t size, const std::string& data, bool sparse) {
+        struct archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name);
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0644);
+        archive_entry_set_mtime(entry, 1500000000, 0);
+        archive_entry_set_size(entry, size);
+        if (sparse)
+            archive_entry_sparse_add_entry(entry, size - static_cast<la_int64_t>(data.size()), static_cast<la_int64_t>(data.size()));
+        EXPECT_EQ(archive_write_header(w, entry), ARCHIVE_OK) << archive_error_string(w);
+        EXPECT_EQ(archive_write_data(w, data.data(), data.size()), static_cast<la_ssize_t>(data.size()));
+        archive_entry_free(entry);
+    };
+    add("big.bin", bigSize, "tail", true);
+    add("small.txt", 5, "small", false);
+    ASSERT_EQ(archive_write_close(w), ARCHIVE_OK);
+    archive_write_free(w);
+}
+
 }  // namespace zqarctest

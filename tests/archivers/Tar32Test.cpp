@@ -182,3 +182,28 @@ TEST_F(Tar32Test, HostileTarsNeverWriteOutsideOrRestoreLinksDevicesAndSetIdBits)
     EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
     EXPECT_NE(st.st_mode & S_IXUSR, 0u);
 }
+
+// A member of 5 GiB (sparse: only its last bytes are data) beside a small
+// one: the find record stops at 0xFFFFFFFF, the whole size is asked for.
+TEST_F(Tar32Test, AMemberOf4GiBOrMoreIsListedAndItsWholeSizeGiven)
+{
+    constexpr la_int64_t kBig = 5LL << 30;
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarWithABigMember(m_tree.Host("big.tar"), kBig));
+    ASSERT_LT(fs::file_size(m_tree.Host("big.tar")), 1u << 20) << "the test archive is sparse";
+
+    ArchiveHandle archive = m_tar.Entries().openArchive(nullptr, Path("big.tar").c_str(), 0);
+    ASSERT_NE(archive, nullptr);
+    ArchiveMemberInfo info {};
+    ASSERT_EQ(m_tar.Entries().findFirst(archive, "*", &info), 0);
+    EXPECT_STREQ(info.fileName, "big.bin");
+    EXPECT_EQ(info.originalSize, 0xFFFFFFFFu);
+    std::uint64_t size = 0;
+    ASSERT_NE(m_tar.Entries().getOriginalSizeEx(archive, &size), 0);
+    EXPECT_EQ(size, static_cast<std::uint64_t>(kBig));
+    ASSERT_EQ(m_tar.Entries().findNext(archive, &info), 0);
+    EXPECT_STREQ(info.fileName, "small.txt");
+    ASSERT_NE(m_tar.Entries().getOriginalSizeEx(archive, &size), 0);
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(m_tar.Entries().findNext(archive, &info), kArchiverEndOfList);
+    EXPECT_EQ(m_tar.Entries().closeArchive(archive), 0);
+}

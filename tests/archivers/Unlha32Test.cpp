@@ -538,7 +538,9 @@ TEST_F(Unlha32Test, DamagedArchivesListWhatComesBeforeTheDamageAndEndWithAnError
     EXPECT_EQ(m_tree.Read("crc/b.txt"), "bbbb");
 }
 
-TEST_F(Unlha32Test, MembersThatDoNotFitTheRecordEndTheListingWithAnError)
+// A member of 4 GiB or more is listed (its record stops at 0xFFFFFFFF);
+// a name longer than the record holds ends the listing with an error.
+TEST_F(Unlha32Test, AHugeMemberIsListedAndANameTooLongForTheRecordEndsTheListing)
 {
     zqarc::LzhHeader huge = Stored("huge.bin", 2, "-lh5-");
     huge.packedSize = 4;
@@ -548,8 +550,10 @@ TEST_F(Unlha32Test, MembersThatDoNotFitTheRecordEndTheListingWithAnError)
     m_tree.Add("huge.lzh", HandMade({{Stored("first.txt"), "1"}}).substr(0, HandMade({{Stored("first.txt"), "1"}}).size() - 1) +
                                 raw + "abcd" + std::string(1, '\0'));
     int end = 0;
-    EXPECT_EQ(m_lha.List(Program(m_tree.Host("huge.lzh")), &end).size(), 1u);
-    EXPECT_EQ(end, kArchiverErrorTooLarge);
+    const auto listed = m_lha.List(Program(m_tree.Host("huge.lzh")), &end);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].size, 0xFFFFFFFFu);
+    EXPECT_EQ(end, kArchiverEndOfList);
 
     m_tree.Add("long.lzh", HandMade({{Stored(std::string(600, 'n')), "x"}}));
     EXPECT_EQ(m_lha.List(Program(m_tree.Host("long.lzh")), &end).size(), 0u);

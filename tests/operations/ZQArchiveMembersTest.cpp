@@ -957,3 +957,16 @@ TEST_F(ZQArchiveMembersTest, AnEmptyLzhIsAnEmptyFolderAndExtractsNothing)
 }
 
 }  // namespace
+
+// A TAR holding a member of 5 GiB opens as a folder, which shows that
+// member's whole size.
+TEST_F(ZQArchiveMembersTest, AnArchiveWithAMemberOf4GiBOrMoreOpensAndShowsItsSize)
+{
+    constexpr la_int64_t kBig = 5LL << 30;
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarWithABigMember(m_tmp.Host("big.tar"), kBig));
+    const std::unique_ptr<ZQArchiveFiles> folder = OpenFolder("tar", "big.tar");
+    ASSERT_NE(folder->FindItem("big.bin"), nullptr);
+    EXPECT_EQ(folder->FindItem("big.bin")->GetSize(), static_cast<std::uint64_t>(kBig));
+    ASSERT_NE(folder->FindItem("small.txt"), nullptr);
+    EXPECT_EQ(folder->FindItem("small.txt")->GetSize(), 5u);
+}
