@@ -43,11 +43,10 @@ TEST_F(ZqyDamagedSettingsTest, TwoDamagedStartsInARowKeepTheFirstCopy)
     const std::string saved = s.ReadFile(store);
     ASSERT_GT(saved.size(), 100u) << "the first start saved its settings";
 
-    // Cut inside a line, as a full disk or a crash leaves a file.
-    std::size_t cut = saved.size() / 2;
-    while (saved[cut - 1] == '\n')
-        --cut;
-    const std::string truncated = saved.substr(0, cut);
+    // Cut inside a value's name, as a full disk or a crash leaves a file.
+    const std::size_t line = saved.find("\n\"", saved.size() / 2);
+    ASSERT_NE(line, std::string::npos) << saved;
+    const std::string truncated = saved.substr(0, line + 3);
     Overwrite(store, truncated);
     ASSERT_TRUE(StartDamagedAndQuit(s, "store-truncated"));
     EXPECT_EQ(s.ReadFile(store + ".bak"), truncated);
