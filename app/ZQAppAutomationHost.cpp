@@ -8,6 +8,8 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/render/ZQRender.h"
 #include "options/ZQOptions.h"
+#include "platform/FileApi.h"
+#include "platform/LastError.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/mainframe/CMainFrameVisitor.h"
 #include "ui/mainframe/ZQChangeDirVisitor.h"
@@ -67,6 +69,14 @@ void ReadPane(const ZQFileOperator* list, ZQAutomationHost::PaneState& state)
     state.marks = item->GetFlags() & kReportedMarks;
 }
 
+/// Whether the system refuses `path` for its length: the whole path or
+/// one of its names is longer than it takes.
+bool IsTooLong(const ZQPath& path)
+{
+    return plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES &&
+           plat::GetLastError() == plat::ERROR_FILENAME_EXCED_RANGE;
+}
+
 ZQAutomationHost::Rect ScreenRect(const QRect& rect)
 {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -97,14 +107,25 @@ bool ZQAppAutomationHost::ReadState(State& state)
     return true;
 }
 
-void ZQAppAutomationHost::ChangeDir(int paneCode, const std::string& path, const std::string& cursorName)
+ZQAutomationHost::ChangeDirResult ZQAppAutomationHost::ChangeDir(int paneCode, const std::string& path,
+                                                                  const std::string& cursorName)
 {
     ZQPath directory(path);
     // "C:" is the drive's root, and is named as every root is, with its
     // backslash, as the pane lists it.
     if (directory.IsDriveRelative())
         directory.ResolveDriveRelative(ZQPath(directory.GetDriveIndex()).GetText());
-    CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, directory.MakeRealCase(), cursorName));
+    directory.ResolveDotNames();
+    if (IsTooLong(directory))
+        return ChangeDirResult::kTooLong;
+    // The real case stops at the first name that is not there; a folder
+    // that is missing is refused rather than replaced by a parent.
+    ZQPath real = directory;
+    real.MakeRealCase();
+    if (!real.IsSameDir(directory) || !real.Exists())
+        return ChangeDirResult::kNotFound;
+    CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, real, cursorName));
+    return ChangeDirResult::kPosted;
 }
 
 void ZQAppAutomationHost::SetCurrentPane(int pane)
@@ -191,14 +212,13 @@ void ZQAppAutomationHost::RedrawAllViews()
     Post([](CMainFrame& frame) { frame.OnCommand(kCmdRedrawAll); });
 }
 
-void ZQAppAutomationHost::SetWallPaper(int pane, bool infoView, const std::string& file, int flags)
+bool ZQAppAutomationHost::SetWallPaper(int pane, bool infoView, const std::string& file, int flags)
 {
     if (!m_frame)
-        return;
+        return true;
     CBaseView* view = infoView ? static_cast<CBaseView*>(m_frame->GetInfoView(pane))
                                : static_cast<CBaseView*>(m_frame->GetFilerView(pane));
-    if (view)
-        view->SetWallpaper(file, flags);
+    return !view || view->SetWallpaper(file, flags);
 }
 
 bool ZQAppAutomationHost::GetItemInfoString(int pane, std::string& line)

@@ -21,7 +21,7 @@ public:
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
 
     bool ReadState(State& state) override;
-    void ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
+    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
     void SetCurrentPane(int pane) override;
     void MoveCursor(int pane, const std::string& name) override;
     void Refresh(int pane) override;
@@ -31,7 +31,7 @@ public:
     std::uint32_t GetColor(int which) override;
     void SetColor(int which, std::uint32_t color) override;
     void RedrawAllViews() override;
-    void SetWallPaper(int pane, bool infoView, const std::string& file, int flags) override;
+    bool SetWallPaper(int pane, bool infoView, const std::string& file, int flags) override;
     bool GetItemInfoString(int pane, std::string& line) override;
     void StatusBarMessage(const std::string& text) override;
     bool GetWindowRect(int code, Rect& rect) override;

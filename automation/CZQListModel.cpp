@@ -29,7 +29,7 @@ QString CZQListModel::get_CurrentDir()
 
 void CZQListModel::put_CurrentDir(const QString& newVal)
 {
-    Host().ChangeDir(kCurrentPane, PathArgument(newVal), {});
+    ChangeDirOf(kCurrentPane, newVal, {});
 }
 
 void CZQListModel::ForceFire_OnDirectoryChanged(const QString& newDir, int nPane)
@@ -62,7 +62,7 @@ QString CZQListModel::get_CurrentDirOf(int nPane)
 void CZQListModel::put_CurrentDirOf(int nPane, const QString& newVal)
 {
     if (CheckPane(nPane))
-        Host().ChangeDir(nPane, PathArgument(newVal), {});
+        ChangeDirOf(nPane, newVal, {});
 }
 
 QString CZQListModel::GetCursorFullPathOf(int nPane)
@@ -112,7 +112,7 @@ void CZQListModel::SetCursorMarkOf(int nPane, uint nMark)
 void CZQListModel::ChangeDir(int nPane, const QString& bstrPath, const QString& bstrItemName, bool)
 {
     if (CheckPane(nPane))
-        Host().ChangeDir(nPane, PathArgument(bstrPath), bstrItemName.toStdString());
+        ChangeDirOf(nPane, bstrPath, bstrItemName.toStdString());
 }
 
 QStringList CZQListModel::GetSelectedItems()
@@ -124,6 +124,20 @@ QStringList CZQListModel::GetSelectedItems()
     for (const std::string& path : paths)
         items.append(Text(path));
     return items;
+}
+
+void CZQListModel::ChangeDirOf(int paneCode, const QString& path, const std::string& cursorName)
+{
+    switch (Host().ChangeDir(paneCode, PathArgument(path), cursorName)) {
+    case ZQAutomationHost::ChangeDirResult::kPosted:
+        break;
+    case ZQAutomationHost::ChangeDirResult::kTooLong:
+        Fail(ZQAutomationError::kPathTooLong);
+        break;
+    case ZQAutomationHost::ChangeDirResult::kNotFound:
+        Fail(ZQAutomationError::kNoDirectory);
+        break;
+    }
 }
 
 template <class Result, class Pick>

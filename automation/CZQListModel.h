@@ -3,7 +3,8 @@
 // and marks. Reads return what the panes show when the call is served;
 // changes of folder, pane, cursor and refreshes are posted and return
 // before they are made. Paths are in the program's form; host paths are
-// taken too.
+// taken too. A change to a folder that is not there, or whose path is
+// longer than the system takes, fails and moves no pane.
 
 #include "automation/CZQAutomationObject.h"
 #include "automation/ZQAutomationHost.h"
@@ -37,6 +38,8 @@ public:
     QStringList GetSelectedItems();
 
 private:
+    /// Hands the change to the host; a refusal fails the call.
+    void ChangeDirOf(int paneCode, const QString& path, const std::string& cursorName);
     /// `pick` of the state read now; `otherwise` when it cannot be read.
     template <class Result, class Pick>
     Result Read(Pick pick, Result otherwise);

@@ -1,5 +1,6 @@
 #include "automation/CZQListView.h"
 
+#include "automation/ZQAutomationError.h"
 #include "automation/ZQAutomationHost.h"
 #include "ZQListViewAdaptor.h"
 
@@ -34,6 +35,8 @@ QString CZQListView::GetItemInfoStringOf(int nPane)
 
 void CZQListView::SetWallPaperOf(int pane, bool infoView, const QString& file, int flags)
 {
-    if (CheckPane(pane))
-        Host().SetWallPaper(pane, infoView, file.isEmpty() ? std::string() : PathArgument(file), flags);
+    if (!CheckPane(pane))
+        return;
+    if (!Host().SetWallPaper(pane, infoView, file.isEmpty() ? std::string() : PathArgument(file), flags))
+        Fail(ZQAutomationError::kInvalidWallpaper);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The list view object at /ZQListView: the eight display colours of the
 // main window (COLORREF), a redraw of every window, the panes' wallpapers
+// (a file that is no bitmap the views can show fails and changes nothing)
 // and the cursor line as the file view renders it.
 
 #include "automation/CZQAutomationObject.h"

@@ -12,6 +12,12 @@ struct ZQAutomationError {
     static const ZQAutomationError kInvalidFlag;
     /// A window code not handled, or a request the main window did not run.
     static const ZQAutomationError kFailed;
+    /// A folder whose path is longer than the system takes.
+    static const ZQAutomationError kPathTooLong;
+    /// A folder that is not there.
+    static const ZQAutomationError kNoDirectory;
+    /// A wallpaper that is no bitmap file the views can show.
+    static const ZQAutomationError kInvalidWallpaper;
 };
 
 inline constexpr ZQAutomationError ZQAutomationError::kInvalidPane{"vmr.zqy.Quillzap.Error.InvalidPane",
@@ -19,3 +25,9 @@ inline constexpr ZQAutomationError ZQAutomationError::kInvalidPane{"vmr.zqy.Quil
 inline constexpr ZQAutomationError ZQAutomationError::kInvalidFlag{"vmr.zqy.Quillzap.Error.InvalidFlag",
                                                                    "不正なフラグが指定されました"};
 inline constexpr ZQAutomationError ZQAutomationError::kFailed{"vmr.zqy.Quillzap.Error.Failed", "取得に失敗しました"};
+inline constexpr ZQAutomationError ZQAutomationError::kPathTooLong{"org.freedesktop.DBus.Error.InvalidArgs",
+                                                                   "パスが長すぎます"};
+inline constexpr ZQAutomationError ZQAutomationError::kNoDirectory{"org.freedesktop.DBus.Error.FileNotFound",
+                                                                   "指定されたディレクトリは存在しません"};
+inline constexpr ZQAutomationError ZQAutomationError::kInvalidWallpaper{
+    "org.freedesktop.DBus.Error.InvalidArgs", "壁紙にできるビットマップファイルではありません"};

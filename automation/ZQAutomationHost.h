@@ -47,10 +47,21 @@ public:
     /// The current pane and both panes' state; false when it could not be
     /// read (no main window).
     virtual bool ReadState(State& state) = 0;
+    /// What became of a change of folder.
+    enum class ChangeDirResult {
+        /// Posted: the pane or panes go there.
+        kPosted,
+        /// Refused: the path is longer than the system takes.
+        kTooLong,
+        /// Refused: nothing is there.
+        kNotFound,
+    };
     /// Posted: the pane code's pane or panes (0, 1, 128 both, 129 the
     /// current, 130 the other) go to `path` with the cursor on `cursorName`;
-    /// a drive-relative path ("C:", "C:x") is taken from the drive's root.
-    virtual void ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) = 0;
+    /// a drive-relative path ("C:", "C:x") is taken from the drive's root,
+    /// and "." and ".." are applied to the path ("C:\a\..\b" is C:\b). A
+    /// path that is too long or names nothing is refused, and no pane moves.
+    virtual ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) = 0;
     /// Posted: the pane becomes the current one.
     virtual void SetCurrentPane(int pane) = 0;
     /// Posted: the cursor goes to the item named `name`, when it is listed,
@@ -76,8 +87,10 @@ public:
     /// Posted: every window is drawn again.
     virtual void RedrawAllViews() = 0;
     /// The wallpaper of the pane's file view, or of its information view
-    /// with `infoView`; nothing when the view does not exist.
-    virtual void SetWallPaper(int pane, bool infoView, const std::string& file, int flags) = 0;
+    /// with `infoView`; "" drops it; nothing when the view does not exist.
+    /// False, and the view as it was, when `file` is no bitmap file the
+    /// view can show.
+    virtual bool SetWallPaper(int pane, bool infoView, const std::string& file, int flags) = 0;
     /// The pane's cursor line as the file view renders it, without cutting
     /// names; false when there is no view or list.
     virtual bool GetItemInfoString(int pane, std::string& line) = 0;

@@ -10,6 +10,7 @@
 
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,21 @@ bool NamesEntry(const plat::WIN32_FIND_DATA& data, const std::string& name)
 bool IsDirectoryEntry(const plat::WIN32_FIND_DATA& data)
 {
     return (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The entry of `dir` that stands for `name`, into `data`. A name ending in
+// a dot also matches the name without it ("a." finds "a" too), so the
+// search goes on until the entry found is the one named.
+bool FindEntryNamed(const std::string& dir, const std::string& name, plat::WIN32_FIND_DATA& data)
+{
+    const ZQFindHandle find(ZQPath::Join(dir, name), data);
+    if (!find.IsValid())
+        return false;
+    do {
+        if (NamesEntry(data, name))
+            return true;
+    } while (find.Next(data));
+    return false;
 }
 
 // What the system can run here is an ELF program or a script with an
@@ -409,19 +425,53 @@ bool ZQPath::Navigate(const std::string& relative)
     }
 }
 
+void ZQPath::ResolveDotNames()
+{
+    // "C:a" counts as absolute but has no root to climb to.
+    const std::size_t rootLength = IsAbsolute() ? GetRoot().size() : 0;
+    if (rootLength == 0)
+        return;
+    // Where each name kept so far starts and ends: ".." forgets the last
+    // one, so no text is cut or searched again however many climb.
+    std::vector<std::pair<std::size_t, std::size_t>> kept;
+    for (std::size_t start = rootLength; start <= m_text.size();) {
+        std::size_t end = m_text.find(kSep, start);
+        if (end == std::string::npos)
+            end = m_text.size();
+        const std::string_view name(m_text.data() + start, end - start);
+        if (name == "..") {
+            if (!kept.empty())
+                kept.pop_back();
+        } else if (!name.empty() && name != ".") {
+            kept.emplace_back(start, end);
+        }
+        start = end + 1;
+    }
+    std::string resolved = m_text.substr(0, rootLength);
+    for (const auto& [start, end] : kept) {
+        if (resolved.back() != kSep)
+            resolved += kSep;
+        resolved.append(m_text, start, end - start);
+    }
+    m_text = std::move(resolved);
+}
+
 ZQPath ZQPath::MakeRealCase()
 {
     if (IsUNC())
         return *this;
+    // "." and ".." are no entries to look up: a search for ".." answers
+    // ".", and the walk would go on below the wrong folder.
+    ResolveDotNames();
     ZQPath result(ZQCaseFold::ToUpper(GetRoot()));
     Append({});
     // Each name is looked up under the real-case result so far: on a
     // case-sensitive volume the typed parent may not exist as typed.
     std::size_t start = result.m_text.size();
     for (std::size_t sep = m_text.find(kSep, start); sep != std::string::npos; sep = m_text.find(kSep, start)) {
+        const std::string name = m_text.substr(start, sep - start);
         plat::WIN32_FIND_DATA data;
-        const ZQFindHandle find(Join(result.m_text, m_text.substr(start, sep - start)), data);
-        if (!find.IsValid())
+        if (!FindEntryNamed(result.m_text, name, data))
             break;
         result.Append(data.cFileName);
         start = sep + 1;

@@ -124,8 +124,18 @@ public:
     /// Applies a relative path: "..\c", "\x" (from the root), "..." (two
     /// up). An absolute argument or a component like ".x" gives false.
     bool Navigate(const std::string& relative);
+    /// Applies the "." and ".." names of an absolute path to the path, as
+    /// Navigate applies them: "." stays, ".." goes to the parent and stays
+    /// at the root. Other names ("...", ".profile") are names. The names
+    /// are joined by one backslash each; relative and drive-relative paths
+    /// stay as they are.
+    /// Linear in the length of the text, however many names climb.
+    /// "C:\a\..\b\.\c" => "C:\b\c"; "C:\..\x" => "C:\x";
+    /// "\\srv\share\..\d\" => "\\srv\share\d".
+    void ResolveDotNames();
     /// The case the file system stores, component by component, up to the
-    /// last one that exists. Network paths stay. Returns the new path.
+    /// last one that exists, once the dot names are resolved. Network
+    /// paths stay. Returns the new path.
     ZQPath MakeRealCase();
     ZQPath MakeShortPath();
     ZQPath MakeLongPath();

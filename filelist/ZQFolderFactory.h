@@ -145,7 +145,8 @@ public:
     virtual void OnFolderChanged(int pane, int tab, bool success, const ZQPath& requestedPath,
                                  const std::string& failure);
     /// Emits TabChanged and TabCaptionChanged, and tells the add-ins when
-    /// the pane's folder differs from the last one told. False without
+    /// the pane's folder differs from the last one told; a placeholder
+    /// that shows no folder yet (a new tab) is not told. False without
     /// the services object.
     bool NotifyTabChanged(int pane, int tab);
     bool NotifyCurrentTabChanged(int pane);

@@ -162,8 +162,10 @@ bool ZQFolderFactory::NotifyTabChanged(int pane, int tab)
 {
     if (!EmitTabChanged(*this, pane, tab))
         return false;
+    // A new tab's placeholder shows no folder: scripts hear of the tab
+    // once it shows one.
     const ZQFileOperator* current = GetCurrentList(pane);
-    if (!current || current->GetPath().IsSameDirText(m_lastNotifiedPath))
+    if (!current || current->GetPath().IsEmpty() || current->GetPath().IsSameDirText(m_lastNotifiedPath))
         return true;
     m_lastNotifiedPath = current->GetPath().GetText();
     return FolderFactoryServices().NotifyDirectoryChanged(pane, m_lastNotifiedPath);

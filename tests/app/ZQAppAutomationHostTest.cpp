@@ -3,6 +3,7 @@
 #include "tests/ui/mainframe/CMainFrameFixture.h"
 #include "ui/views/CFilerView.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,60 @@ TEST_F(ZQAppAutomationHostTest, PostedChangesRunFromTheEventLoopAndTheViewsAnswe
     EXPECT_EQ(automation.GetColor(kColorVirtual), 0x123456u);
     EXPECT_EQ(frame->GetFilerView(0)->GetColors().virtualBack, 0x123456u);
     EXPECT_NE(automation.GetColor(kColorBack), 0x123456u);
+}
+
+// A script's folder is the one its path names, "." and ".." applied as a
+// path box applies them. A folder that is not there, and a path longer
+// than the system takes, are refused and leave the pane where it is.
+TEST_F(ZQAppAutomationHostTest, AScriptsFolderIsTheOneItsPathNamesOrItIsRefused)
+{
+    SetUpFrame();
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    using Result = ZQAutomationHost::ChangeDirResult;
+    std::string pastTheLimit = "T:\\書類";
+    for (int name = 0; name < 20; ++name)
+        pastTheLimit += "\\" + std::string(250, 'y');
+    struct Row {
+        std::string path;
+        Result result;
+        std::string shown;
+    };
+    // Each row's folder differs from the one before, so that a change shows.
+    const Row rows[] = {
+        {"T:\\日本語フォルダ\\..\\書類", Result::kPosted, "T:\\書類"},
+        {"t:\\日本語フォルダ\\.", Result::kPosted, "T:\\日本語フォルダ"},
+        {"T:\\日本語フォルダ\\..", Result::kPosted, "T:\\"},
+        {"T:\\..\\..\\書類\\.\\", Result::kPosted, "T:\\書類"},
+        {"T:\\ない", Result::kNotFound, "T:\\書類"},
+        {"T:\\書類\\ない\\", Result::kNotFound, "T:\\書類"},
+        {"Q:\\", Result::kNotFound, "T:\\書類"},
+        {"", Result::kNotFound, "T:\\書類"},
+        {"T:\\" + std::string(300, 'x'), Result::kTooLong, "T:\\書類"},
+        {pastTheLimit, Result::kTooLong, "T:\\書類"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path.substr(0, 40));
+        EXPECT_EQ(automation.ChangeDir(0, row.path, ""), row.result);
+        Pump();
+        EXPECT_TRUE(PumpUntil([&] { return Read().panes[0].directory == row.shown && !factory->IsChangingFolder(); }))
+            << Read().panes[0].directory;
+    }
+}
+
+// A long path of ".." is answered at once: each name is not looked up.
+TEST_F(ZQAppAutomationHostTest, ALongPathOfClimbsIsAnsweredAtOnce)
+{
+    SetUpFrame();
+    ASSERT_TRUE(ShowFolder(0, "T:\\書類"));
+    std::string climbs = "T:\\日本語フォルダ";
+    for (int i = 0; i < 80000; ++i)
+        climbs += "\\..";
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(automation.ChangeDir(0, climbs, ""), ZQAutomationHost::ChangeDirResult::kPosted);
+    // Looking each ".." up took half a minute here; resolving them, a blink.
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\"; })) << Read().panes[0].directory;
 }
 
 // A mark a script sets shows at once and goes with the mark, and a cursor

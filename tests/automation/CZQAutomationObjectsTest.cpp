@@ -103,6 +103,37 @@ TEST_F(CZQAutomationObjectsTest, ChangesOfFolderAreHandedOnWithTheCursorNameAndW
                                        "MoveCursor 0 名前", "Refresh 1"}));
 }
 
+// What the host refuses, the call answers with its error; each of the
+// three ways to change a folder the same.
+TEST_F(CZQAutomationObjectsTest, RefusedFoldersAndWallpapersFailTheCall)
+{
+    using Result = ZQAutomationHost::ChangeDirResult;
+    const std::pair<Result, const ZQAutomationError*> results[] = {
+        {Result::kPosted, nullptr},
+        {Result::kTooLong, &ZQAutomationError::kPathTooLong},
+        {Result::kNotFound, &ZQAutomationError::kNoDirectory},
+    };
+    const std::vector<std::function<void()>> changes = {
+        [&] { Model().put_CurrentDir("C:\\x"); },
+        [&] { Model().put_CurrentDirOf(1, "C:\\x"); },
+        [&] { Model().ChangeDir(0, "C:\\x", "a", true); },
+    };
+    for (const auto& [result, error] : results) {
+        m_host.changeDirResult = result;
+        for (std::size_t call = 0; call < changes.size(); ++call) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(result)) + " " + std::to_string(call));
+            changes[call]();
+            EXPECT_EQ(Model().TakeError(), error);
+        }
+    }
+    m_host.wallpaperTaken = false;
+    View().SetWallPaper(0, "C:\\pipe", 0);
+    EXPECT_EQ(View().TakeError(), &ZQAutomationError::kInvalidWallpaper);
+    View().SetInfoWallPaper(1, "C:\\folder", 0);
+    EXPECT_EQ(View().TakeError(), &ZQAutomationError::kInvalidWallpaper);
+    EXPECT_STREQ(ZQAutomationError::kPathTooLong.name, "org.freedesktop.DBus.Error.InvalidArgs");
+}
+
 TEST_F(CZQAutomationObjectsTest, HostPathsComeInAsTheProgramsPaths)
 {
     ZQTempTree tree({"フォルダ/"});

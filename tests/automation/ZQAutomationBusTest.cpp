@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QXmlStreamReader>
 
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -194,6 +195,9 @@ TEST_F(ZQAutomationBusTest, EachInterfaceAnswersACall)
     EXPECT_EQ(log.received[0], (QVariantList{QString("コピー"), QString("実行中"), QString()}));
 }
 
+// Arguments are checked before anything is asked of the program; a folder
+// or a wallpaper the program refuses (`refuse` makes the fake refuse it)
+// fails the same way.
 TEST_F(ZQAutomationBusTest, FailuresAreNamedErrorsWithTheJapaneseDescription)
 {
     struct Row {
@@ -203,7 +207,9 @@ TEST_F(ZQAutomationBusTest, FailuresAreNamedErrorsWithTheJapaneseDescription)
         QVariantList arguments;
         const char* name;
         const char* message;
+        std::function<void()> refuse = {};
     };
+    using Result = ZQAutomationHost::ChangeDirResult;
     const Row rows[] = {
         {ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "put_CurrentPane", {2},
          "vmr.zqy.Quillzap.Error.InvalidPane", "不正なペインが指定されました"},
@@ -215,6 +221,15 @@ TEST_F(ZQAutomationBusTest, FailuresAreNamedErrorsWithTheJapaneseDescription)
          "vmr.zqy.Quillzap.Error.InvalidPane", "不正なペインが指定されました"},
         {ZQAutomationNames::kControlPath, ZQAutomationNames::kControlInterface, "GetWindowRect", {7},
          "vmr.zqy.Quillzap.Error.Failed", "取得に失敗しました"},
+        {ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "put_CurrentDirOf",
+         {0, QStringLiteral("C:\\x")}, "org.freedesktop.DBus.Error.InvalidArgs", "パスが長すぎます",
+         [&] { m_host.changeDirResult = Result::kTooLong; }},
+        {ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "put_CurrentDir",
+         {QStringLiteral("C:\\x")}, "org.freedesktop.DBus.Error.FileNotFound", "指定されたディレクトリは存在しません",
+         [&] { m_host.changeDirResult = Result::kNotFound; }},
+        {ZQAutomationNames::kListViewPath, ZQAutomationNames::kListViewInterface, "SetWallPaper",
+         {0, QStringLiteral("C:\\pipe"), 0}, "org.freedesktop.DBus.Error.InvalidArgs",
+         "壁紙にできるビットマップファイルではありません", [&] { m_host.wallpaperTaken = false; }},
     };
     // Every error a call answers is the one the shipped description names.
     QFile file(ZQY_AUTOMATION_XML);
@@ -222,14 +237,16 @@ TEST_F(ZQAutomationBusTest, FailuresAreNamedErrorsWithTheJapaneseDescription)
     const QString shipped = QString::fromUtf8(file.readAll());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method);
+        if (row.refuse)
+            row.refuse();
         QDBusMessage reply = Call(row.path, row.interface, row.method, row.arguments);
         ASSERT_EQ(reply.type(), QDBusMessage::ErrorMessage);
         EXPECT_EQ(reply.errorName().toStdString(), row.name);
         EXPECT_EQ(reply.errorMessage().toStdString(), row.message);
         EXPECT_TRUE(shipped.contains(QString::fromUtf8(row.name) + " ")) << "not described: " << row.name;
         EXPECT_TRUE(shipped.contains(QString::fromUtf8(row.message))) << "not described: " << row.message;
+        EXPECT_EQ(m_host.Take().empty(), !row.refuse) << "asked of the program";
     }
-    EXPECT_EQ(m_host.Take(), std::vector<std::string>{});
 }
 
 TEST_F(ZQAutomationBusTest, PathsOfAnyScriptCrossIntact)

@@ -10,9 +10,11 @@ bool ZQFakeAutomationHost::ReadState(State& out)
     return readable;
 }
 
-void ZQFakeAutomationHost::ChangeDir(int paneCode, const std::string& path, const std::string& cursorName)
+ZQAutomationHost::ChangeDirResult ZQFakeAutomationHost::ChangeDir(int paneCode, const std::string& path,
+                                                                   const std::string& cursorName)
 {
     Note("ChangeDir " + std::to_string(paneCode) + " " + path + " |" + cursorName);
+    return changeDirResult;
 }
 
 void ZQFakeAutomationHost::SetCurrentPane(int pane)
@@ -60,10 +62,11 @@ void ZQFakeAutomationHost::RedrawAllViews()
     Note("RedrawAllViews");
 }
 
-void ZQFakeAutomationHost::SetWallPaper(int pane, bool infoView, const std::string& file, int flags)
+bool ZQFakeAutomationHost::SetWallPaper(int pane, bool infoView, const std::string& file, int flags)
 {
     Note(std::string(infoView ? "SetInfoWallPaper " : "SetWallPaper ") + std::to_string(pane) + " " + file + " " +
          std::to_string(flags));
+    return wallpaperTaken;
 }
 
 bool ZQFakeAutomationHost::GetItemInfoString(int pane, std::string& line)

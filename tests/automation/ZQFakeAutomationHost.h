@@ -20,6 +20,9 @@ public:
     /// Rectangles and handles by code; a code not listed is not handled.
     std::vector<std::pair<int, Rect>> rects;
     std::vector<std::pair<int, std::int32_t>> handles;
+    /// What ChangeDir and SetWallPaper answer.
+    ChangeDirResult changeDirResult = ChangeDirResult::kPosted;
+    bool wallpaperTaken = true;
     std::string userHome = "C:\\Users\\ゆーざ\\Documents\\zqy";
     std::string programPath = "C:\\usr\\bin\\zqy";
     bool viewerOpen = false;
@@ -29,7 +32,7 @@ public:
     std::vector<std::string> requests;
 
     bool ReadState(State& out) override;
-    void ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
+    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
     void SetCurrentPane(int pane) override;
     void MoveCursor(int pane, const std::string& name) override;
     void Refresh(int pane) override;
@@ -38,7 +41,7 @@ public:
     std::uint32_t GetColor(int which) override;
     void SetColor(int which, std::uint32_t color) override;
     void RedrawAllViews() override;
-    void SetWallPaper(int pane, bool infoView, const std::string& file, int flags) override;
+    bool SetWallPaper(int pane, bool infoView, const std::string& file, int flags) override;
     bool GetItemInfoString(int pane, std::string& line) override;
     void StatusBarMessage(const std::string& text) override;
     bool GetWindowRect(int code, Rect& rect) override;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -379,6 +380,57 @@ TEST(ZQPathNavigate, AppliesRelativeSteps)
     }
 }
 
+// Dot names are applied to the path as Navigate applies them, but only
+// "." and ".." are dot names here: an absolute path may name ".profile".
+TEST(ZQPathEdit, ResolveDotNamesAppliesOnlyDotAndDotDot)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"C:\\a\\..\\b\\.\\c", "C:\\b\\c"},
+        {"c:\\a\\.", "c:\\a"},
+        {"C:\\a\\..", "C:\\"},
+        {"C:\\..\\..\\x", "C:\\x"},
+        {"C:\\a\\b\\..\\..\\..\\c\\", "C:\\c"},
+        {"C:\\a\\\\b\\", "C:\\a\\b"},
+        {"C:\\.profile\\...\\x.", "C:\\.profile\\...\\x."},
+        {"\\\\srv\\share\\..\\d\\.", "\\\\srv\\share\\d"},
+        {"\\\\srv", "\\\\srv"},
+        {"a\\..\\b", "a\\..\\b"},
+        {"C:a\\..", "C:a\\.."},
+        {"", ""},
+    };
+    for (const auto& [text, resolved] : rows) {
+        SCOPED_TRACE(text);
+        ZQPath path(text);
+        path.ResolveDotNames();
+        EXPECT_EQ(path.GetText(), resolved);
+    }
+}
+
+// However the names climb, the work grows with the length of the text:
+// each ".." forgets a name instead of cutting the text again.
+TEST(ZQPathEdit, ResolveDotNamesTakesLongPathsInOneWalk)
+{
+    constexpr int kNames = 200000;
+    std::string climbs = "C:\\tmp";
+    std::string deep = "C:\\";
+    for (int i = 0; i < kNames; ++i) {
+        climbs += "\\..";
+        deep += "a\\";
+    }
+    for (int i = 0; i < kNames; ++i)
+        deep += "..\\";
+    deep += "b";
+    const auto start = std::chrono::steady_clock::now();
+    ZQPath up(climbs);
+    up.ResolveDotNames();
+    ZQPath down(deep);
+    down.ResolveDotNames();
+    // A walk that cut the text at each ".." takes minutes here.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(up.GetText(), "C:\\");
+    EXPECT_EQ(down.GetText(), "C:\\b");
+}
+
 TEST(ZQPathCompare, SameDirContainsAndInside)
 {
     struct Row {
@@ -589,6 +641,28 @@ TEST_F(ZQPathDisk, RealCaseAndLongPath)
     const ZQPath missing("T:\\Mixed\\gone\\x");
     missing.GetLongPath();
     EXPECT_EQ(missing.GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+}
+
+// The real case of a path with dot names is that of the folder it names:
+// a search for ".." answers ".", and "x." also finds "x".
+TEST_F(ZQPathDisk, RealCaseAppliesDotNamesAndTakesOnlyTheNamedEntry)
+{
+    m_tree.Add("dots./");
+    m_tree.Add("dots/");
+    m_tree.Add("dir/.../");
+    const std::pair<const char*, const char*> rows[] = {
+        {"T:\\mixed\\inner\\..\\..\\dir", "T:\\dir"},
+        {"t:\\Mixed\\.\\inner\\.", "T:\\Mixed\\Inner"},
+        {"T:\\dir\\..", "T:\\"},
+        {"T:\\..\\..\\MIXED", "T:\\Mixed"},
+        {"T:\\dots.\\", "T:\\dots."},
+        {"T:\\dir\\...\\", "T:\\dir\\..."},
+    };
+    for (const auto& [text, realCase] : rows) {
+        SCOPED_TRACE(text);
+        ZQPath path(text);
+        EXPECT_EQ(path.MakeRealCase().GetText(), realCase);
+    }
 }
 
 TEST_F(ZQPathDisk, ClimbsToTheNearestExistingDirectory)

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr char kService[] = "vmr.zqy.Quillzap";
@@ -34,6 +36,39 @@ protected:
 
     /// A string argument as gdbus reads it.
     static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+    /// A path in the program's form as gdbus reads it: its backslashes
+    /// escaped.
+    static std::string QuotedPath(const std::string& path)
+    {
+        std::string escaped;
+        for (const char c : path)
+            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return Quoted(escaped);
+    }
+
+    /// What gdbus says to a call that waits at most `timeout` seconds,
+    /// answer or error alike ("Error: GDBus.Error:<name>: <message>").
+    static std::string Answer(ZQE2ESession& s, int timeout, const std::string& object, const std::string& method,
+                              const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> argv = {"sh",
+                                         "-c",
+                                         "\"$@\" 2>&1; exit 0",
+                                         "sh",
+                                         "gdbus",
+                                         "call",
+                                         "--session",
+                                         "--timeout",
+                                         std::to_string(timeout),
+                                         "--dest",
+                                         kService,
+                                         "--object-path",
+                                         "/" + object,
+                                         "--method",
+                                         std::string(kService) + ".I" + object + "." + method};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return s.Output(argv).value_or("no answer");
+    }
 
     /// The first number of what gdbus printed; -1 when there is none.
     static int FirstNumber(const std::optional<std::string>& printed)
@@ -62,6 +97,24 @@ protected:
         }
         return true;
     }
+
+    /// The folder changes a monitor hears, written to a file of the
+    /// session's home, from Listen on.
+    class FolderChangesHeard {
+    public:
+        explicit FolderChangesHeard(const ZQE2ESession& s)
+            : m_session(s), m_file(s.Home() + "/heard.txt"), m_pid(s.Home() + "/monitor.pid")
+        {
+        }
+        bool Listen() { return Monitor(m_session, std::string(kService) + "._IZQListModelEvents", m_file, m_pid); }
+        std::string Text() const { return ZQE2ESession::ReadFile(m_file); }
+        bool Stop() const { return std::system(("kill $(cat '" + m_pid + "')").c_str()) == 0; }
+
+    private:
+        const ZQE2ESession& m_session;
+        std::string m_file;
+        std::string m_pid;
+    };
 
     /// How often `text` occurs in `heard`.
     static int Count(const std::string& heard, const std::string& text)
@@ -135,12 +188,11 @@ TEST_F(ZqyAutomationTest, AStartTellsScriptsOfNoFolderChange)
     ZQE2ESession s({"work/", "work/sub/"});
     ZQPrivateBus bus(s);
     ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
-    const std::string heardFile = s.Home() + "/heard.txt";
-    const std::string pidFile = s.Home() + "/monitor.pid";
-    const auto heard = [&] { return s.ReadFile(heardFile); };
+    FolderChangesHeard changes(s);
+    const auto heard = [&] { return changes.Text(); };
     for (const char* start : {"fresh", "restored"}) {
         SCOPED_TRACE(start);
-        ASSERT_TRUE(Monitor(s, std::string(kService) + "._IZQListModelEvents", heardFile, pidFile));
+        ASSERT_TRUE(changes.Listen());
         ASSERT_TRUE(s.Start());
         ASSERT_TRUE(s.WaitUntilStill(s.Title()));
         ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
@@ -156,7 +208,7 @@ TEST_F(ZqyAutomationTest, AStartTellsScriptsOfNoFolderChange)
         ASSERT_TRUE(s.WaitFor([&] { return heard().find(told) != std::string::npos; }, "the script's change heard"));
         EXPECT_EQ(Count(heard(), "member=OnDirectoryChanged"), 1) << heard();
         ASSERT_TRUE(s.Quit());
-        EXPECT_EQ(std::system(("kill $(cat '" + pidFile + "')").c_str()), 0);
+        EXPECT_TRUE(changes.Stop());
     }
 }
 
@@ -173,6 +225,123 @@ TEST_F(ZqyAutomationTest, ADriveGivenWithoutItsRootIsNamedAsItsRoot)
     ASSERT_TRUE(s.WaitForTitle("W:\\ - zq/y"));
     EXPECT_EQ(Call(s, "ZQListModel", "get_CurrentDirOf", {"0"}), "('W:\\\\',)\n");
     ASSERT_TRUE(s.Quit());
+}
+
+// A script's folder is the one its path names: ".." climbs and "." stays,
+// in the program's form as in the host's. A folder that is not there, and
+// a path longer than the system takes, fail the call and the pane stays.
+// A long path of climbs is answered at once.
+TEST_F(ZqyAutomationTest, AScriptsFolderIsTheOneItsPathNamesOrTheCallFails)
+{
+    ZQE2ESession s({"stress/a/", "stress/b/", "right/"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("stress"), "/D2=" + s.Host("right")}));
+    ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+    const auto shows = [&](const std::string& folder) {
+        const std::string printed = "(" + QuotedPath(folder) + ",)\n";
+        return s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentDirOf", {"0"}) == printed; },
+                         "pane 0 in " + folder);
+    };
+    std::string climbs = "W:\\stress\\a";
+    for (int i = 0; i < 30000; ++i)
+        climbs += "\\..";
+    const std::pair<std::string, std::string> taken[] = {
+        {QuotedPath("W:\\stress\\a\\..\\b"), "W:\\stress\\b"},
+        {QuotedPath("W:\\stress\\b\\..\\a\\."), "W:\\stress\\a"},
+        {QuotedPath("w:\\stress\\.."), "W:\\"},
+        {Quoted(s.Host("stress/a/../b/.")), "W:\\stress\\b"},
+        {QuotedPath(climbs), "W:\\"},
+    };
+    for (const auto& [argument, folder] : taken) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(Answer(s, 20, "ZQListModel", "put_CurrentDirOf", {"0", argument}), "()\n");
+        ASSERT_TRUE(shows(folder));
+    }
+    const std::pair<std::string, std::string> refused[] = {
+        {QuotedPath("W:\\stress\\gone"),
+         "org.freedesktop.DBus.Error.FileNotFound: 指定されたディレクトリは存在しません"},
+        {QuotedPath("W:\\stress\\a\\gone\\"), "org.freedesktop.DBus.Error.FileNotFound"},
+        {QuotedPath("W:\\stress\\" + std::string(300, 'x')),
+         "org.freedesktop.DBus.Error.InvalidArgs: パスが長すぎます"},
+    };
+    for (const auto& [argument, error] : refused) {
+        SCOPED_TRACE(argument.substr(0, 40));
+        const std::string answer = Answer(s, 20, "ZQListModel", "put_CurrentDirOf", {"0", argument});
+        EXPECT_NE(answer.find(error), std::string::npos) << answer;
+        ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+        EXPECT_TRUE(shows("W:\\"));
+    }
+    ASSERT_TRUE(s.Quit());
+}
+
+// A wallpaper is read only when it is a bitmap file: a pipe stored as the
+// wallpaper is passed over at start with a line on standard error, and a
+// pipe, a folder or a text file a script names is refused at once, the bus
+// answering on. Nothing refused is stored, and the next start comes up.
+TEST_F(ZqyAutomationTest, AWallpaperThatIsNoBitmapFileIsRefusedAndHangsNothing)
+{
+    ZQE2ESession s({"walls/", "walls/folder/", "walls/note.bmp"});
+    ASSERT_EQ(::mkfifo(s.Host("walls/pipe.bmp").c_str(), 0600), 0);
+    s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options\\Screen\\View0]\n"
+                    "\"WallPaper\"=\"W:\\\\walls\\\\pipe.bmp\"\n"
+                    "\"WPFlags\"=dword:00000000\n");
+    const std::string errors = s.Home() + "/errors.txt";
+    s.KeepErrors(errors);
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    ASSERT_TRUE(s.Start());
+    EXPECT_NE(s.ReadFile(errors).find("zqy: 壁紙 \"W:\\walls\\pipe.bmp\""), std::string::npos)
+        << s.ReadFile(errors);
+    ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+
+    for (const char* file : {"walls/pipe.bmp", "walls/folder", "walls/note.bmp"}) {
+        SCOPED_TRACE(file);
+        const std::string answer = Answer(s, 10, "ZQListView", "SetWallPaper", {"0", Quoted(s.Host(file)), "0"});
+        EXPECT_NE(answer.find("org.freedesktop.DBus.Error.InvalidArgs: 壁紙にできるビットマップファイルではありません"),
+                  std::string::npos)
+            << answer;
+        EXPECT_TRUE(Call(s, "ZQListModel", "get_CurrentPane").has_value()) << "the bus answers on";
+    }
+    ASSERT_TRUE(s.Quit());
+    const std::string stored = s.ReadFile(s.SettingsStore());
+    EXPECT_EQ(stored.find("folder"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("note.bmp"), std::string::npos) << stored;
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(s.Quit());
+}
+
+// A new tab tells scripts nothing until it shows a folder: after Ctrl+T
+// the first change a monitor hears is the one a script then asks for.
+TEST_F(ZqyAutomationTest, ANewTabTellsScriptsNothingUntilItShowsAFolder)
+{
+    ZQE2ESession s({"work/", "work/sub/"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
+    FolderChangesHeard changes(s);
+    const auto heard = [&] { return changes.Text(); };
+    ASSERT_TRUE(changes.Listen());
+    ASSERT_TRUE(s.StartInBothPanes("work"));
+    ASSERT_TRUE(s.WaitFor([&] { return Call(s, "ZQListModel", "get_CurrentPane").has_value(); }, "zqy on the bus"));
+    const std::string pane = std::to_string(FirstNumber(Call(s, "ZQListModel", "get_CurrentPane")));
+
+    // What the start told is over once a script's change is heard.
+    ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {pane, Quoted(s.Host("work/sub"))}));
+    ASSERT_TRUE(s.WaitFor([&] { return heard().find("string \"W:\\work\\sub\"") != std::string::npos; },
+                          "the first change heard"));
+    const std::size_t before = heard().size();
+    const auto since = [&] { return heard().substr(before); };
+
+    s.Key("ctrl+t");
+    ASSERT_TRUE(s.WaitForTitle("不明 - zq/y"));
+    ASSERT_TRUE(Call(s, "ZQListModel", "put_CurrentDirOf", {pane, Quoted(s.Host("work"))}));
+    // The program tells its changes in order: the new tab's would come first.
+    ASSERT_TRUE(s.WaitFor([&] { return since().find("string \"W:\\work\"") != std::string::npos; },
+                          "the new tab's folder heard"));
+    EXPECT_EQ(Count(since(), "member=OnDirectoryChanged"), 1) << since();
+    EXPECT_EQ(since().find("string \"\""), std::string::npos) << since();
+    ASSERT_TRUE(s.Quit());
+    EXPECT_TRUE(changes.Stop());
 }
 
 // A script marks two files of the active pane and clears the marks again;

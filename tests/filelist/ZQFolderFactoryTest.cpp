@@ -133,6 +133,22 @@ TEST_F(ZQFolderFactoryTest, NewTabsHoldAPlaceholderShowingUnknown)
     EXPECT_EQ(list->GetCapabilities(), 0u);
 }
 
+// A new tab shows no folder until its first change: the add-ins hear of
+// the tab once it shows one, never of its empty placeholder.
+TEST_F(ZQFolderFactoryTest, ANewTabIsToldOnlyOnceItShowsAFolder)
+{
+    Show(0, "T:\\a");
+    services.notified.clear();
+    const int index = factory->NewTab(0, -1);
+    ASSERT_GE(index, 0);
+    // As the main frame does when the new tab's pane becomes the active one.
+    EXPECT_TRUE(factory->NotifyCurrentTabChanged(0));
+    EXPECT_EQ(services.notified, (std::vector<std::pair<int, std::string>>{}));
+    ASSERT_TRUE(factory->ChangeFolderOfCurrentTab(0, ZQPath("T:\\b"), "", true));
+    Settle();
+    EXPECT_EQ(services.notified, (std::vector<std::pair<int, std::string>>{{0, "T:\\b"}}));
+}
+
 TEST_F(ZQFolderFactoryTest, ChangingALockedTabOpensADuplicateThatChanges)
 {
     Show(0, "T:\\a");

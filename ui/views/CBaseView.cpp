@@ -2,6 +2,7 @@
 
 #include "common/ZQFileTime.h"
 #include "platform/FileApi.h"
+#include "platform/Profile.h"
 #include "ui/views/DIBManager.h"
 #include "ui/views/DIBSection.h"
 
@@ -13,6 +14,9 @@
 #include <cstdio>
 
 namespace {
+
+constexpr char kWallpaperKey[] = "WallPaper";
+constexpr char kWallpaperFlagsKey[] = "WPFlags";
 
 const char* SlotSuffix(CBaseView::FontSlot slot)
 {
@@ -60,26 +64,45 @@ void CBaseView::SaveFont(FontSlot slot, const std::string& prefix) const
     setting.SaveFontSetting(PaneSection(prefix) + SlotSuffix(slot));
 }
 
-void CBaseView::SetWallpaper(const std::string& path, int flags)
+bool CBaseView::SetWallpaper(const std::string& path, int flags)
 {
     if (path.empty()) {
         m_wallpaper.reset();
         m_wallpaperPath.clear();
         m_wallpaperFlags = 0;
     } else {
-        if (flags & ZQWallpaperPlacement::kNoCache) {
-            auto picture = std::make_shared<DIBSection>();
-            picture->Load(path);
-            m_wallpaper = std::move(picture);
-        } else {
-            m_wallpaper = LoadShared(path);
-        }
+        std::shared_ptr<const DIBSection> picture =
+            (flags & ZQWallpaperPlacement::kNoCache) ? LoadFresh(path) : LoadShared(path);
+        if (!picture)
+            return false;
+        m_wallpaper = std::move(picture);
         m_wallpaperPath = path;
         m_wallpaperFlags = flags;
     }
     if (DIBManager* cache = DIBManager::GetInstance())
         cache->Purge();
     update();
+    return true;
+}
+
+void CBaseView::LoadWallpaperSetting(const std::string& section)
+{
+    const std::string path = plat::GetProfileString(section, kWallpaperKey, "");
+    const int flags = static_cast<int>(plat::GetProfileInt(section, kWallpaperFlagsKey, 0));
+    if (SetWallpaper(path, flags))
+        return;
+    // A file on a medium not inserted now shows again once it is back: the
+    // setting stays, only the picture is not there.
+    std::fprintf(stderr, "zqy: 壁紙 \"%s\" はビットマップファイルとして読めないため、表示しません\n", path.c_str());
+    m_wallpaper.reset();
+    m_wallpaperPath = path;
+    m_wallpaperFlags = flags;
+}
+
+void CBaseView::SaveWallpaperSetting(const std::string& section) const
+{
+    plat::WriteProfileString(section, kWallpaperKey, m_wallpaperPath);
+    plat::WriteProfileInt(section, kWallpaperFlagsKey, m_wallpaperFlags);
 }
 
 bool CBaseView::HasWallpaper() const
@@ -95,10 +118,17 @@ std::shared_ptr<const DIBSection> CBaseView::LoadShared(const std::string& path)
         if (auto shared = cache->Find(key))
             return shared;
     }
-    auto picture = std::make_shared<DIBSection>();
-    picture->Load(path);
-    if (cache && !key.empty())
+    std::shared_ptr<const DIBSection> picture = LoadFresh(path);
+    if (picture && cache && !key.empty())
         cache->Insert(key, picture);
+    return picture;
+}
+
+std::shared_ptr<const DIBSection> CBaseView::LoadFresh(const std::string& path)
+{
+    auto picture = std::make_shared<DIBSection>();
+    if (!picture->Load(path))
+        return nullptr;
     return picture;
 }
 

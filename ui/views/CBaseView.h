@@ -55,8 +55,15 @@ public:
     /// Shows the bitmap file `path` (program grammar) as wallpaper placed
     /// by `flags` (ZQWallpaperPlacement bits); an empty path drops it and
     /// clears the flags. The picture is shared through the bitmap cache
-    /// unless kNoCache is set. A file that cannot be read shows nothing.
-    void SetWallpaper(const std::string& path, int flags);
+    /// unless kNoCache is set. False, and the view as it was, when `path`
+    /// is no bitmap file that can be shown (DIBSection::Load).
+    bool SetWallpaper(const std::string& path, int flags);
+    /// The wallpaper stored in the settings under `section` ("WallPaper",
+    /// "WPFlags"), as SetWallpaper shows it. One that cannot be shown is
+    /// passed over with a line on standard error, and kept as the setting.
+    void LoadWallpaperSetting(const std::string& section);
+    /// Writes the wallpaper's setting under `section`.
+    void SaveWallpaperSetting(const std::string& section) const;
     const std::string& GetWallpaperPath() const { return m_wallpaperPath; }
     int GetWallpaperFlags() const { return m_wallpaperFlags; }
     /// The picture; null without a wallpaper.
@@ -86,7 +93,11 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    /// The picture of `path`, from the bitmap cache or loaded into it;
+    /// null when it cannot be shown.
     static std::shared_ptr<const DIBSection> LoadShared(const std::string& path);
+    /// The picture of `path` loaded afresh; null when it cannot be shown.
+    static std::shared_ptr<const DIBSection> LoadFresh(const std::string& path);
 
     int m_pane;
     ZQFontObject m_first;

@@ -78,9 +78,7 @@ void CFilerView::LoadSettings()
     MeasureFont();
     m_record.Load(section);
     m_horizontalScroll = plat::GetProfileInt(section, "VHSCROLL", 1) & 1;
-    const std::string wallpaper = plat::GetProfileString(section, "WallPaper", "");
-    const int flags = static_cast<int>(plat::GetProfileInt(section, "WPFlags", 0));
-    SetWallpaper(wallpaper, flags);
+    LoadWallpaperSetting(section);
 }
 
 void CFilerView::SaveSettings() const
@@ -89,8 +87,7 @@ void CFilerView::SaveSettings() const
     SaveFont(FontSlot::kFirst, kSection);
     m_record.Save(section);
     plat::WriteProfileInt(section, "VHSCROLL", m_horizontalScroll ? 1 : 0);
-    plat::WriteProfileString(section, "WallPaper", GetWallpaperPath());
-    plat::WriteProfileInt(section, "WPFlags", GetWallpaperFlags());
+    SaveWallpaperSetting(section);
 }
 
 bool CFilerView::SetFirstFont(const ZQFontSetting& setting)

@@ -114,8 +114,7 @@ void CInfoView::OnInitialUpdate()
     Measure();
     const std::string section = PaneSection(kSection);
     m_options = static_cast<int>(plat::GetProfileInt(section, "DrawOpt", ZQInfoTexts::kDefaultOptions)) & 0x3F;
-    SetWallpaper(plat::GetProfileString(section, "WallPaper", ""),
-                 static_cast<int>(plat::GetProfileInt(section, "WPFlags", 0)));
+    LoadWallpaperSetting(section);
     m_initialised = true;
     InvalidateDriveBlock();
 }
@@ -126,8 +125,7 @@ void CInfoView::SaveSettings() const
     SaveFont(FontSlot::kFirst, kSection);
     SaveFont(FontSlot::kSecond, kSection);
     plat::WriteProfileInt(section, "DrawOpt", m_options);
-    plat::WriteProfileString(section, "WallPaper", GetWallpaperPath());
-    plat::WriteProfileInt(section, "WPFlags", GetWallpaperFlags());
+    SaveWallpaperSetting(section);
 }
 
 ZQFileOperator* CInfoView::GetList() const

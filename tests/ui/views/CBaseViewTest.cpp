@@ -1,5 +1,6 @@
 #include "ui/views/CBaseView.h"
 
+#include "platform/Profile.h"
 #include "tests/app/ZQTestApplication.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQTempTree.h"
@@ -9,14 +10,63 @@
 #include <QColor>
 #include <QImage>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A named pipe for a test. A reader that opens it waits for a writer: after
+// a few seconds one comes, so that the test ends, and says it had to.
+class ZQPipeRelease {
+public:
+    explicit ZQPipeRelease(std::string host) : m_host(std::move(host))
+    {
+        EXPECT_EQ(::mkfifo(m_host.c_str(), 0600), 0);
+        m_thread = std::thread([this] { Watch(); });
+    }
+    ~ZQPipeRelease()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+    ZQPipeRelease(const ZQPipeRelease&) = delete;
+    ZQPipeRelease& operator=(const ZQPipeRelease&) = delete;
+
+    bool Released() const { return m_released; }
+
+private:
+    void Watch()
+    {
+        const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!m_done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (std::chrono::steady_clock::now() < patience)
+                continue;
+            // Opening to write succeeds only while a reader has it open.
+            const int fd = ::open(m_host.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                m_released = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    std::string m_host;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_released{false};
+    std::thread m_thread;
+};
 
 class CBaseViewTest : public ::testing::Test {
 protected:
@@ -46,6 +96,7 @@ protected:
         return view.GetWallpaper()->Image().pixelColor(0, 0);
     }
 
+    ZQPrivateHome m_home;
     ZQTempTree m_tree;
     ZQScopedDrives m_drives;
 };
@@ -106,19 +157,56 @@ TEST_F(CBaseViewTest, EmptyPathDropsThePictureAndClearsTheFlags)
     EXPECT_EQ(view.GetWallpaper(), nullptr);
 }
 
-TEST_F(CBaseViewTest, FilesThatAreNoBitmapsShowNothing)
+// A file the view cannot show is refused and the wallpaper it had stays:
+// text, another format, nothing there, a file too short to be a bitmap, a
+// folder, and a pipe, which a reader would wait on for ever. Both through
+// the cache and loaded afresh.
+TEST_F(CBaseViewTest, WhatIsNoBitmapFileIsRefusedAndChangesNothing)
 {
+    WriteBitmap("wall.bmp", Qt::red);
     m_tree.Add("note.bmp", "not a picture");
+    m_tree.Add("short.bmp", "BM");
+    m_tree.Add("folder.bmp/");
     QImage png(4, 4, QImage::Format_RGB32);
     png.fill(Qt::red);
     ASSERT_TRUE(png.save(QString::fromStdString(m_tree.Host("picture.bmp")), "PNG"));
-    for (const char* path : {"T:\\note.bmp", "T:\\picture.bmp", "T:\\missing.bmp", "Q:\\nodrive.bmp"}) {
-        SCOPED_TRACE(path);
+    ZQPipeRelease pipe(m_tree.Host("pipe.bmp"));
+    for (const int load : {0, int{ZQWallpaperPlacement::kNoCache}}) {
         CBaseView view(0);
-        view.SetWallpaper(path, 0);
-        EXPECT_FALSE(view.HasWallpaper());
-        EXPECT_EQ(view.GetWallpaperPath(), path);
+        ASSERT_TRUE(view.SetWallpaper("T:\\wall.bmp", 0x12 | load));
+        const DIBSection* shown = view.GetWallpaper();
+        for (const char* path : {"T:\\note.bmp", "T:\\picture.bmp", "T:\\missing.bmp", "Q:\\nodrive.bmp",
+                                 "T:\\short.bmp", "T:\\folder.bmp", "T:\\pipe.bmp"}) {
+            SCOPED_TRACE(std::string(path) + " " + std::to_string(load));
+            EXPECT_FALSE(view.SetWallpaper(path, load));
+            EXPECT_EQ(view.GetWallpaper(), shown);
+            EXPECT_EQ(view.GetWallpaperPath(), "T:\\wall.bmp");
+            EXPECT_EQ(view.GetWallpaperFlags(), 0x12 | load);
+        }
     }
+    EXPECT_FALSE(pipe.Released()) << "a reader waited on the pipe";
+}
+
+// A stored wallpaper that cannot be shown now is passed over with a line
+// on standard error; the setting stays for when the file is back.
+TEST_F(CBaseViewTest, AStoredWallpaperThatCannotBeShownIsPassedOverAndKept)
+{
+    const std::string section = "Options\\Screen\\View0";
+    ZQPipeRelease pipe(m_tree.Host("pipe.bmp"));
+    plat::WriteProfileString(section, "WallPaper", "T:\\pipe.bmp");
+    plat::WriteProfileInt(section, "WPFlags", 0x12);
+    CBaseView view(0);
+    testing::internal::CaptureStderr();
+    view.LoadWallpaperSetting(section);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(view.HasWallpaper());
+    EXPECT_NE(said.find("zqy: 壁紙 \"T:\\pipe.bmp\""), std::string::npos) << said;
+    EXPECT_FALSE(pipe.Released()) << "a reader waited on the pipe";
+
+    plat::WriteProfileString(section, "WallPaper", "");
+    view.SaveWallpaperSetting(section);
+    EXPECT_EQ(plat::GetProfileString(section, "WallPaper", ""), "T:\\pipe.bmp");
+    EXPECT_EQ(plat::GetProfileInt(section, "WPFlags", 0), 0x12u);
 }
 
 TEST_F(CBaseViewTest, FreshLoadsAreNotShared)
