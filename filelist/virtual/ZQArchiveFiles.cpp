@@ -525,6 +525,7 @@ bool ZQArchiveFiles::KeepTargetsThatCameOut()
     const std::shared_ptr<const Listing> members = ListMembers();
     const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
     const std::vector<std::string> chosen = TargetMembers();
+    std::set<std::string> named;
     bool kept = false;
     for (const int index : TargetIndexes()) {
         const std::string& name = ItemAt(index)->GetNameText();
@@ -535,7 +536,9 @@ bool ZQArchiveFiles::KeepTargetsThatCameOut()
         const bool out = folder ? ZQPath(ZQPath::Join(GetRealPath(), name)).Exists()
                                 : HasCopy(name, copies, members.get());
         if (!out) {
-            Report(name + " ... 書庫から取り出せなかったためコピーしません\r\n");
+            // Two members of one name are two targets: named once.
+            if (named.insert(name).second)
+                Report(name + " ... 書庫から取り出せなかったためコピーしません\r\n");
             UnmarkIndex(index);
             continue;
         }
@@ -687,7 +690,9 @@ std::vector<std::pair<std::string, int>> ZQArchiveFiles::SharedNames(const Listi
     std::vector<std::pair<std::string, int>> shared;
     for (const std::string& name : within) {
         ForEachAtOrInside(members, name, [&shared](const auto& member) {
-            if (!member.second.directory && member.second.holders > 1)
+            const auto named = [&member](const auto& found) { return found.first == member.first; };
+            if (!member.second.directory && member.second.holders > 1 &&
+                std::none_of(shared.begin(), shared.end(), named))
                 shared.emplace_back(member.first, member.second.holders);
         });
     }

@@ -208,13 +208,15 @@ int ZQLZH_Files::RenameTargets()
     m_asking = Asking::kNewNames;
     m_failures = 0;
     m_lastResult = kArchiverOk;
-    // Which of several members of one name would be meant cannot be told.
+    // Which of several members of one name would be meant cannot be told
+    // (a folder takes all of them along).
     std::vector<std::string> targets = TargetMembers();
     if (const std::shared_ptr<const ZQMemberListing> listed = ListMembers()) {
         for (const auto& [name, holders] : SharedNames(*listed, targets)) {
+            if (std::erase(targets, name) == 0)
+                continue;
             Report(name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あるため変更しません\r\n");
             ++m_failures;
-            std::erase(targets, name);
         }
     }
     const bool renamed =

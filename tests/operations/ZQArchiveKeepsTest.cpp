@@ -520,6 +520,30 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
         }
     }
 
+    // Copied out, an LZH gives each member, the second asked about as the
+    // first's name is taken then; a ZIP can take out neither and says so.
+    for (const char* archive : {"T:\\dup.lzh", "T:\\dup.zip"}) {
+        SCOPED_TRACE(archive);
+        const bool lzh = std::string(archive).ends_with(".lzh");
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("dst"));
+        const std::unique_ptr<ZQArchiveFiles> folder = lzh ? Open<ZQLZH_Files>(archive) : Open<ZQZIP_Files>(archive);
+        folder->MarkAll(true);
+        if (lzh)
+            m_questions.QueueFile(ZQScriptedNameClash::Choice(2, 1));
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        EXPECT_EQ(SnapshotOf(*folder).CopyTargets(destination), lzh ? ZQFileOperator::kDone : ZQFileOperator::kFailed)
+            << Report();
+        EXPECT_EQ(Read(m_tmp.Host("dst/keep.txt")), "keep");
+        EXPECT_EQ(Read(m_tmp.Host("dst/dup.txt")), lzh ? "first" : "");
+        EXPECT_EQ(Read(m_tmp.Host("dst/dup(2).txt")), lzh ? "second" : "");
+        if (!lzh) {
+            EXPECT_NE(Report().find("dup.txt ... 書庫に同じ名前のファイルが 2 個"), std::string::npos) << Report();
+        }
+        folder->Close();
+    }
+
     // A copy edited while the name was held once is kept, not put back,
     // once the archive holds it twice.
     std::ofstream(m_tmp.Host("one.lzh"), std::ios::binary)
@@ -548,12 +572,24 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
     EXPECT_EQ(members[0].contents, "first");
     EXPECT_EQ(members[2].contents, "second");
 
-    // Deleting the name takes every member of it, the report naming each.
+    // Renaming either says so and changes nothing.
+    {
+        const std::unique_ptr<ZQArchiveFiles> folder = Open("T:\\dup.lzh");
+        PutCursorOn(*folder, "dup.txt", 1);
+        m_questions.QueueName(ZQScriptedNameClash::Typed("renamed.txt"));
+        EXPECT_EQ(SnapshotOf(*folder).RenameTargets(), ZQFileOperator::kFailed);
+        EXPECT_NE(Report().find("dup.txt ... 書庫に同じ名前のファイルが 2 個"), std::string::npos) << Report();
+        folder->Close();
+    }
+    EXPECT_EQ(ReadTestArchive(m_tmp.Host("dup.lzh")), members);
+
+    // Deleting the name takes every member of it, the report saying so.
     {
         const std::unique_ptr<ZQArchiveFiles> folder = Open("T:\\dup.lzh");
         PutCursorOn(*folder, "dup.txt");
         m_ui.QueueAnswer(IDYES);
         EXPECT_EQ(SnapshotOf(*folder).DeleteTargets(), ZQFileOperator::kDone) << Report();
+        EXPECT_NE(Report().find("dup.txt ... 書庫に同じ名前のファイルが 2 個あり"), std::string::npos) << Report();
         folder->Close();
     }
     EXPECT_EQ(Text(m_tmp.Host("dup.lzh"), "dup.txt"), kNone);
