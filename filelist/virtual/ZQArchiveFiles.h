@@ -2,7 +2,8 @@
 // The base of the archive folders (LZH, ZIP, TAR, CAB): an archive's
 // members shown like a directory. The listing is flat: every member keeps
 // its path inside the archive as its name ("docs\a.txt"), and each
-// member's folder is listed once as a directory entry of its own.
+// member's folder is listed once as a directory entry of its own (a
+// folder member, an empty one too, by its own entry).
 //
 // Nothing works on members directly: an operation first extracts its
 // targets into the archive's extraction folder (ZQExtractionFolder, shared
@@ -15,7 +16,12 @@
 // told of. A copy whose member changed in the archive meanwhile (a file
 // copied onto it, the archive changed on disk) is never put back over it:
 // unchanged, it is dropped and taken out again when next needed; changed
-// too, it is kept aside like a change that cannot go back.
+// too, it is kept aside like a change that cannot go back. A change goes
+// back only into the archive file it was taken out of: when this program
+// renamed that file (or a folder on its way), the change follows it; when
+// the file has gone or another one stands in its place, the change is kept
+// aside. A name several members hold is never taken out into the
+// extraction folder, since which member its copy would be cannot be told.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -100,9 +106,9 @@ public:
     bool Update() override;
     /// Lists the archive (the argument is not used).
     bool Read(const ZQPath& path) override;
-    /// While listing, directory members are not added themselves: a
-    /// member's own folder is listed once, before it, instead. Outside a
-    /// listing the item is added as it is.
+    /// While listing, a folder member is listed once, by its own entry (an
+    /// empty folder too), and a member's folder not listed yet is listed
+    /// before it. Outside a listing the item is added as it is.
     bool AddItem(std::unique_ptr<ZQFileItem> item) override;
     /// The extraction folder.
     ZQPath GetRealPath() const override;
