@@ -40,7 +40,8 @@ struct ArchiverFileTime {
 #pragma pack(push, 1)
 
 /// One member, filled by FindFirst and FindNext. Callers reserve the
-/// whole record; the program reads the size and the name.
+/// whole record; the program reads the size and the name, and asks
+/// GetOriginalSizeEx and GetFileNameEx for what the record cannot hold.
 struct ArchiveMemberInfo {
     std::uint32_t originalSize;    ///< bytes when extracted, at most 0xFFFFFFFF (GetOriginalSizeEx: all)
     std::uint32_t compressedSize;  ///< bytes in the archive, at most 0xFFFFFFFF
@@ -50,7 +51,9 @@ struct ArchiveMemberInfo {
     std::uint16_t dosDate;
     std::uint16_t dosTime;
     std::uint32_t attributes;  ///< FILE_ATTRIBUTE bits
-    char fileName[513];        ///< member path, '/' between levels, NUL-terminated
+    /// Member path, '/' between levels, NUL-terminated; empty when the path
+    /// is longer than the field holds (GetFileNameEx: every path whole).
+    char fileName[513];
     char method[8];            ///< the format's method name ("-lh5-", "deflate", ...)
     char reserved2[13];
 };
@@ -103,8 +106,10 @@ enum ArchiverResult : std::int32_t {
     kArchiverErrorRead = 0x8003,        ///< the archive or a response file cannot be read, or is damaged
     kArchiverErrorWrite = 0x8004,       ///< a file or the archive cannot be written
     kArchiverErrorBadData = 0x8005,     ///< member data do not match their check value
-    kArchiverErrorUnsafeName = 0x8006,  ///< a member was refused (absolute, "..", drive, link, device)
-    kArchiverErrorTooLarge = 0x8007,    ///< a member does not fit the member record
+    /// A member was refused (absolute, "..", a drive, a link, a device), or
+    /// a name to be stored that the archive would not list as itself.
+    kArchiverErrorUnsafeName = 0x8006,
+    kArchiverErrorTooLarge = 0x8007,    ///< a name too long for a header or a callback's record
     kArchiverErrorNotSupported = 0x8008,
     kArchiverErrorHandle = 0x8009,   ///< not an open archive handle
     kArchiverErrorProgram = 0x800A,  ///< the outside program the library runs failed
@@ -201,6 +206,11 @@ struct ArchiverEntries {
     /// "GetOriginalSizeEx": the size of the current member when extracted,
     /// also beyond the 32 bits of the find record; non-zero on success.
     std::int32_t (*getOriginalSizeEx)(ArchiveHandle archive, std::uint64_t* size);
+    /// "GetFileNameEx": the path of the current member, whole however long
+    /// it is: at most `size` bytes, NUL included, go to `name`. Answers the
+    /// path's length in bytes without the NUL (the whole path was given
+    /// when that is below `size`), or -1 without a current member.
+    std::int32_t (*getFileNameEx)(ArchiveHandle archive, char* name, std::uint32_t size);
 };
 
 /// The one function every library exports: its table, which lives as long

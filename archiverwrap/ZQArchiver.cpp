@@ -62,6 +62,7 @@ void ZQArchiver::BindListingEntries()
     Bind(&ArchiverEntries::findNext);
     Bind(&ArchiverEntries::getAttribute);
     Bind(&ArchiverEntries::getOriginalSizeEx, false);
+    Bind(&ArchiverEntries::getFileNameEx, false);
 }
 
 bool ZQArchiver::Unload()
@@ -200,6 +201,23 @@ std::uint64_t ZQArchiver::GetOriginalSize(ArchiveHandle archive, const ArchiveMe
     if (m_entries.getOriginalSizeEx != nullptr && m_entries.getOriginalSizeEx(archive, &size) != 0)
         return size;
     return info.originalSize;
+}
+
+std::string ZQArchiver::GetMemberName(ArchiveHandle archive, const ArchiveMemberInfo& info)
+{
+    std::string name(info.fileName, strnlen(info.fileName, sizeof info.fileName));
+    // The record holds every path that fits it whole: only one it leaves
+    // empty is asked for, which may be too long for it.
+    if (!name.empty() || m_entries.getFileNameEx == nullptr)
+        return name;
+    const std::int32_t length = m_entries.getFileNameEx(archive, nullptr, 0);
+    if (length <= 0)
+        return name;
+    name.assign(static_cast<std::size_t>(length) + 1, '\0');
+    if (m_entries.getFileNameEx(archive, name.data(), static_cast<std::uint32_t>(name.size())) != length)
+        return {};
+    name.pop_back();
+    return name;
 }
 
 bool ZQArchiver::FixLineEnds()

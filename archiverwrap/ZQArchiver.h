@@ -72,6 +72,10 @@ public:
     /// find gave for it: from the library in 64 bits where it says, else
     /// the record's own (32 bits).
     std::uint64_t GetOriginalSize(ArchiveHandle archive, const ArchiveMemberInfo& info);
+    /// The current member's path ('/' between levels), `info` being what
+    /// the find gave for it: the record's own, or from the library where
+    /// the path is longer than the record holds.
+    std::string GetMemberName(ArchiveHandle archive, const ArchiveMemberInfo& info);
     /// Whether this library takes `file` for extraction (by its extension,
     /// or by asking the library).
     virtual bool IsArchiveFile(const std::string& file) = 0;

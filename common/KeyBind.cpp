@@ -6,13 +6,17 @@
 #include "common/commands/ZQCommandTable.h"
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
+#include "platform/KeptCopy.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace {
 
 constexpr char kVersionMessage[] = "バージョンが異なるため正確に読み込めません";
+constexpr char kDamagedMessage[] = "キー定義ファイルが壊れているため読めませんでした。\n";
+constexpr char kDamagedFate[] = "\n\n保存するときは、元のファイルを別の名前で残します。";
 constexpr char kVersionCaption[] = "キー定義ファイル";
 constexpr char kKeyListTitle[] = "★zq/y 現在のキー設定★\n\n";
 constexpr int kKeyListKeyWidth = 32;
@@ -79,6 +83,37 @@ std::string KeyText(const KeyBindEntry& entry)
     return text + "[" + entry.keyName + "]";
 }
 
+/// True when a record's flags and key name a key combination: a base key
+/// with the virtual-key flag and any of Shift, Ctrl and Alt.
+bool KnowsKey(plat::BYTE flags, plat::WORD key)
+{
+    constexpr plat::BYTE kKnownFlags = KeyBind::kVirtKey | KeyBind::kShift | KeyBind::kControl | KeyBind::kAlt;
+    return (flags & KeyBind::kVirtKey) && (flags & ~kKnownFlags) == 0 && !NameOf(key).empty();
+}
+
+/// Every combination in table order, as a written file lists them.
+const std::vector<KeyBindEntry>& TableOrder()
+{
+    static const std::vector<KeyBindEntry> order = [] {
+        KeyBind keys;
+        keys.Init();
+        return keys.GetEntries();
+    }();
+    return order;
+}
+
+/// True when `records` are the first records of a written file, and fewer
+/// than it holds.
+bool EndsEarlyInTableOrder(const std::vector<ZQAccel>& records)
+{
+    const std::vector<KeyBindEntry>& order = TableOrder();
+    if (records.size() >= order.size())
+        return false;
+    return std::equal(records.begin(), records.end(), order.begin(), [](const ZQAccel& record, const KeyBindEntry& entry) {
+        return record.fVirt == entry.flags && record.key == entry.key;
+    });
+}
+
 }  // namespace
 
 void KeyBind::Init()
@@ -100,11 +135,14 @@ bool KeyBind::Load(const std::string& path)
     std::string bytes;
     if (!plat::ReadFileContents(path, &bytes))
         return false;
-    if (HeaderText(bytes) != kHeader) {
-        ZQUi().MessageBox(kVersionMessage, kVersionCaption, MB_ICONINFORMATION);
+    std::vector<ZQAccel> records;
+    if (CheckRecords(bytes, &records) == FileState::kBroken) {
+        const bool otherVersion = HeaderText(bytes) != kHeader;
+        ZQUi().MessageBox(otherVersion ? std::string(kVersionMessage) : kDamagedMessage + path + kDamagedFate,
+                          kVersionCaption, MB_ICONINFORMATION);
         return false;
     }
-    for (const ZQAccel& record : ParseRecords(bytes)) {
+    for (const ZQAccel& record : records) {
         KeyBindEntry* entry = Find(record.fVirt, record.key);
         if (!entry)
             continue;
@@ -116,6 +154,13 @@ bool KeyBind::Load(const std::string& path)
 
 bool KeyBind::Save(const std::string& path) const
 {
+    std::string old;
+    std::vector<ZQAccel> oldRecords;
+    if (plat::ReadFileContents(path, &old) && CheckRecords(old, &oldRecords) == FileState::kBroken) {
+        std::string kept;
+        if (!plat::KeepCopy(path, old, &kept))
+            return false;
+    }
     std::vector<ZQAccel> records;
     records.reserve(m_entries.size());
     for (const KeyBindEntry& entry : m_entries)
@@ -205,16 +250,47 @@ std::string KeyBind::FormatFile(std::span<const ZQAccel> records)
     return out;
 }
 
+KeyBind::FileState KeyBind::CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records,
+                                         std::vector<std::size_t>* passedOver)
+{
+    records->clear();
+    if (passedOver)
+        passedOver->clear();
+    if (bytes.size() < kHeaderSize || HeaderText(bytes) != kHeader || (bytes.size() - kHeaderSize) % kRecordSize != 0)
+        return FileState::kBroken;
+    const std::vector<ZQAccel> all = ParseRecords(bytes);
+    if (EndsEarlyInTableOrder(all))
+        return FileState::kBroken;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (KnowsKey(all[i].fVirt, all[i].key) && ZQCommandTable::Find(all[i].cmd))
+            records->push_back(all[i]);
+        else if (passedOver)
+            passedOver->push_back(i);
+    }
+    if (!records->empty())
+        return FileState::kRead;
+    if (passedOver)
+        passedOver->clear();
+    return FileState::kBroken;
+}
+
 KeyBind::FileState KeyBind::ReadRecords(const std::string& path, std::vector<ZQAccel>* records)
 {
     records->clear();
     std::string bytes;
     if (!plat::ReadFileContents(path, &bytes))
         return FileState::kMissing;
-    if (bytes.size() < kHeaderSize || HeaderText(bytes) != kHeader)
-        return FileState::kBroken;
-    *records = ParseRecords(bytes);
-    return FileState::kRead;
+    std::vector<std::size_t> passedOver;
+    const FileState state = CheckRecords(bytes, records, &passedOver);
+    if (state == FileState::kRead) {
+        const std::vector<ZQAccel> all = ParseRecords(bytes);
+        for (std::size_t i : passedOver)
+            std::fprintf(stderr,
+                         "キー定義ファイル %s の %zu 番目の定義 (フラグ 0x%02X, キー 0x%04X, コマンド %u) は、"
+                         "知らないキーかコマンドなので使いません。\n",
+                         path.c_str(), i + 1, unsigned{all[i].fVirt}, unsigned{all[i].key}, unsigned{all[i].cmd});
+    }
+    return state;
 }
 
 std::span<const KeyBindKey> KeyBind::BaseKeys()

@@ -6,7 +6,8 @@
 // and writer of that format: the configuration program fills its table
 // with Load and writes it with Save, the file manager turns the records
 // into its accelerator table with ReadRecords, and the build writes the
-// shipped default key file with Save.
+// shipped default key file with Save. Both programs judge a file alike
+// (CheckRecords), so neither takes as good what the other calls broken.
 //
 // Commands are named by their texts in the key-binding list of the command
 // table: the vocabulary of the key list, the key-binding dialog and the
@@ -76,14 +77,18 @@ public:
     /// Sets the commands of the entries the file's records name (the first
     /// entry of the same flags and key; a later record for the same key
     /// wins), except that the RETURN entries other than Alt+RETURN keep
-    /// kEnterCommand. Records without an entry are ignored, entries without
-    /// a record keep their command. False, silently, when the file cannot
-    /// be read; false after the message "バージョンが異なるため正確に読み込めません"
-    /// when its header is not "zq000" (the table is then unchanged).
+    /// kEnterCommand. Records without an entry, or passed over by
+    /// CheckRecords, are ignored; entries without a record keep their
+    /// command. False, silently, when the file cannot be read; false after
+    /// a message when CheckRecords finds it broken ("バージョンが異なるため
+    /// 正確に読み込めません" when its header is not "zq000"), and the table
+    /// is then unchanged.
     bool Load(const std::string& path);
 
     /// Writes the header and one record per entry in table order (padding
-    /// 0), replacing the file whole; false when it could not be written.
+    /// 0), replacing the file whole; false when it could not be written. A
+    /// broken file there (CheckRecords) is kept first (plat::KeepCopy), and
+    /// stays untouched when it cannot be.
     bool Save(const std::string& path) const;
 
     const std::vector<KeyBindEntry>& GetEntries() const { return m_entries; }
@@ -141,10 +146,22 @@ public:
     static std::string FormatFile(std::span<const ZQAccel> records);
     /// What reading a key file found.
     enum class FileState { kRead, kMissing, kBroken };
-    /// Reads the records of the key file at `path` into `records` as
-    /// ParseRecords does. kMissing when the file cannot be read; kBroken
-    /// when it does not begin with the header "zq000" (empty, cut short or
-    /// garbled: no table can be trusted from it) and `records` stays empty.
+    /// How both programs judge a key file's bytes. kBroken, with no
+    /// records, when no table can be trusted from them: the header is not
+    /// "zq000"; the length is not the header plus whole records (cut inside
+    /// a record); the records follow the table order entry by entry but end
+    /// before the table does (every file the programs write holds one
+    /// record per entry, so it was cut on a record boundary; the header
+    /// alone is such a file); or no record names a known key (a base key,
+    /// flags of the virtual-key bit with any of Shift, Ctrl and Alt) and a
+    /// command of the command table. Otherwise kRead with the records in
+    /// order, less those naming an unknown key or command, whose 0-based
+    /// places go to `passedOver` (may be null).
+    static FileState CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records,
+                                  std::vector<std::size_t>* passedOver = nullptr);
+    /// Reads the key file at `path` and judges it with CheckRecords, naming
+    /// each record passed over on standard error. kMissing, with no
+    /// records, when the file cannot be read.
     static FileState ReadRecords(const std::string& path, std::vector<ZQAccel>* records);
 
     // Key names.

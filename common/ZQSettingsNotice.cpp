@@ -2,10 +2,12 @@
 
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
+#include "korvel/Document.h"
 
 void ReportUnreadableSettings(const std::string& file, const std::string& reason)
 {
-    ZQUi().MessageBox("設定ファイルを読めませんでした。\n" + reason + "\n\n元のファイルは " + file +
-                          ".bak として残し、新しく作り直します。",
-                      "zq/y", MB_OK | MB_ICONWARNING);
+    const std::string kept = korvel::GetKeptCopy(file);
+    const std::string fate = kept.empty() ? "元のファイルを別の名前で残せませんでした。残せるまで上書きしません。"
+                                          : "元のファイルは " + kept + " として残し、新しく作り直します。";
+    ZQUi().MessageBox("設定ファイルを読めませんでした。\n" + reason + "\n\n" + fate, "zq/y", MB_OK | MB_ICONWARNING);
 }

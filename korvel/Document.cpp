@@ -7,6 +7,11 @@
 
 namespace korvel {
 
+std::string GetKeptCopy(const std::string& path)
+{
+    return detail::KeptCopyOf(path);
+}
+
 std::unique_ptr<Document> Document::Create()
 {
     if (!CanCreateDocument()) {

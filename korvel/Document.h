@@ -6,9 +6,11 @@
 // is converted); a file that declares Shift_JIS, or is not valid UTF-8,
 // goes through the component's legacy decoder (Component.h). Saved as
 // UTF-8 with tab indentation, atomically: a failed save keeps the old
-// file. A file that could not be read is copied aside as "<file>.bak"
-// before anything is first saved over it, by this or any other document
-// of the process; when that copy fails, the save fails too.
+// file. What a file that could not be read held is kept in a copy of its
+// own (plat::KeepCopy: "<file>.bak", else the first free numbered name) as
+// soon as it is read, so the user can be told where; when that copy
+// cannot be made, the first save over the file, by this or any other
+// document of the process, tries again and fails when it cannot either.
 //
 // Paths in text form are read as Path::Parse reads them; one it refuses
 // makes the operation answer false or none and leaves the reason in
@@ -33,9 +35,15 @@ enum class LoadResult {
     /// No such file: the document is empty.
     Missing,
     /// The file exists but could not be read or is not XML: the document
-    /// is empty and the file will be copied aside before a save over it.
+    /// is empty, and what the file held is kept (GetKeptCopy) before
+    /// anything is saved over it.
     Unreadable,
 };
+
+/// Where what the file `path` held was kept when a Load found it
+/// unreadable (program grammar); empty when it was read whole since, when
+/// it has been saved over since, or when no copy could be made yet.
+std::string GetKeptCopy(const std::string& path);
 
 class Document {
 public:

@@ -3,26 +3,27 @@
 #include "common/ZQTypedPath.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
-#include "operations/ZQDeleteTree.h"
-#include "operations/ZQLastErrorException.h"
 #include "operations/ZQNameClash.h"
 #include "operations/detail/ZQEngineSlot.h"
 #include "operations/detail/ZQEntryChecks.h"
 #include "operations/detail/ZQExchangeMove.h"
 #include "operations/detail/ZQPasteDirectoryQuestion.h"
 #include "operations/detail/ZQTreeCopier.h"
+#include "operations/detail/ZQTreeDeleter.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "workers/ZQNameClashQuestion.h"
 
 using zqoperations::detail::AttributesOf;
 using zqoperations::detail::ClearAttributes;
+using zqoperations::detail::DeleteBeforeReplacing;
 using zqoperations::detail::ExchangeMove;
 using zqoperations::detail::IsDirectoryEntry;
 using zqoperations::detail::IsPassedOver;
 using zqoperations::detail::IsSameEntry;
 using zqoperations::detail::LiesInside;
 using zqoperations::detail::PassedOverText;
+using zqoperations::detail::SettableAttributes;
 using zqoperations::detail::ZQEngineSlot;
 using zqoperations::detail::ZQPasteDirectoryQuestion;
 using zqoperations::detail::ZQTreeCopier;
@@ -57,6 +58,7 @@ private:
     int Directory(const ZQPath& source, ZQPath target);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& target);
     int File(const ZQPath& source, ZQPath target);
+    bool CopyFileOver(const ZQPath& source, const ZQPath& target);
     bool MoveFileOver(const ZQPath& source, const ZQPath& target);
 
     ZQPath m_destination;
@@ -102,10 +104,9 @@ int PathListBody::Path(const ZQPath& source)
     m_slot.SetCurrentItem(name + " → " + target.GetFileName());
     m_slot.Report(source.GetText() + "...");
     if (IsSameEntry(source, target)) {
-        if (m_move) {
-            m_slot.Report(std::string("移動元・先が同じ場所です") + kEnd);
-            return kSkip;
-        }
+        // Nothing is moved, so the command is not done.
+        if (m_move)
+            return Refused("移動元・先が同じ場所です");
         // A copy into the folder it came from is made beside it.
         std::string why;
         const int renamed = AutoRename(target, m_slot.CancelPoll(), why);
@@ -138,7 +139,12 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
         return kSkip;
     }
     if (IsDirectoryEntry(AttributesOf(target))) {
+        const int failuresBefore = m_slot.GetFailureCount();
         const int answer = AnswerDirectoryClash(source, target);
+        // What deleting the old directory left stands on lines of its own;
+        // the verb then starts a line after them.
+        if (m_slot.GetFailureCount() > failuresBefore)
+            m_slot.Report(kEnd);
         if (answer != kDone)
             return answer;
     }
@@ -146,7 +152,8 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
     // The walk reports what it passed over or failed at on lines of its
     // own, counted with the list's other failures; the word that closes
     // the directory's line then stands on a line after them. What went
-    // wrong inside one directory does not keep the other paths from going.
+    // wrong inside one directory, or with the directory itself, does not
+    // keep the other paths from going; only the user's Abort does.
     const int failuresBefore = m_slot.GetFailureCount();
     ZQTreeCopier walk(m_slot, &m_fileQuestion, &m_dirQuestion, m_move);
     const int result = m_move ? walk.Move(source, target) : walk.Copy(source, target);
@@ -164,6 +171,10 @@ int PathListBody::Directory(const ZQPath& source, ZQPath target)
         m_slot.Report(closing + "キャンセル" + kEnd);
         return kCancel;
     case kFail:
+        if (walk.TopError() != 0 && !m_slot.IsAborted()) {
+            m_slot.ReportFailure(closing + ZQEngineSlot::FailureText("", walk.TopError()) + kEnd);
+            return kSkip;
+        }
         m_slot.Report(closing + "失敗" + kEnd);
         return kFail;
     default:
@@ -182,17 +193,13 @@ int PathListBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& target)
         m_slot.Report("単純な追加");
         return kDone;
     case 1:
-        // Never when one holds the other: deleting the target would take
-        // the source with it.
-        if (!LiesInside(target, source) && !LiesInside(source, target)) {
-            try {
-                DeleteTree(target, nullptr);
-            } catch (const ZQLastErrorException&) {
-                // What could not be deleted is added to.
-            }
-        }
         m_slot.Report("削除してから処理");
-        return kDone;
+        // Never when one holds the other: deleting the target would take
+        // the source with it. What could not be deleted is added to; what
+        // stays instead of a link or a mount point is not written into.
+        if (LiesInside(target, source) || LiesInside(source, target))
+            return kDone;
+        return DeleteBeforeReplacing(m_slot, target);
     case 2:
         if (m_dirQuestion.applyToAll) {
             std::string why;
@@ -237,24 +244,34 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
             m_slot.Report(kEnd);
         return clash;
     }
-    bool done = false;
-    if (m_move) {
-        done = MoveFileOver(source, target);
-    } else {
-        const plat::DWORD existing = AttributesOf(target);
-        if (existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY))
-            ClearAttributes(target);
-        done = plat::CopyFile(source, target, plat::FALSE);
+    if (m_move ? MoveFileOver(source, target) : CopyFileOver(source, target)) {
+        m_slot.Report(outcome + kEnd);
+        return kDone;
     }
+    const plat::DWORD error = plat::GetLastError();
     plat::SpecialEntry special = plat::SpecialEntry::kNone;
-    if (!done && IsPassedOver(source, m_move, &special))
+    if (IsPassedOver(source, m_move, &special))
         return Refused(PassedOverText(special));
-    if (!done) {
-        m_slot.Report(outcome + "失敗" + kEnd);
-        return kFail;
-    }
-    m_slot.Report(outcome + kEnd);
-    return kDone;
+    // The paste goes on with the next path; the line says why this one failed.
+    return Refused(ZQEngineSlot::FailureText(outcome, error));
+}
+
+// A read-only file chosen to be overwritten is made writable for the copy,
+// and read-only again when the copy fails (the old file is kept then).
+bool PathListBody::CopyFileOver(const ZQPath& source, const ZQPath& target)
+{
+    const plat::DWORD existing = AttributesOf(target);
+    const bool readOnly = existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY) &&
+                          !IsDirectoryEntry(existing);
+    if (readOnly)
+        ClearAttributes(target);
+    if (plat::CopyFile(source, target, plat::FALSE))
+        return true;
+    const plat::DWORD error = plat::GetLastError();
+    if (readOnly)
+        plat::SetFileAttributes(target, SettableAttributes(existing));
+    plat::SetLastError(error);
+    return false;
 }
 
 // The clash question chose to overwrite: the old file is exchanged for
@@ -267,8 +284,10 @@ bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
     const plat::DWORD error = plat::GetLastError();
     if (error != plat::ERROR_FILE_EXISTS && error != plat::ERROR_ALREADY_EXISTS)
         return false;
-    if (IsDirectoryEntry(AttributesOf(target)) || LiesInside(target, source))
+    if (IsDirectoryEntry(AttributesOf(target)) || LiesInside(target, source)) {
+        plat::SetLastError(error);
         return false;
+    }
     return ExchangeMove(source, target, {});
 }
 

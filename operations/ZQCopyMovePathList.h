@@ -16,15 +16,18 @@ class ZQFileOperator;
 /// when `effect` has the move bit 2. Per path the report shows the path,
 /// "..." and the outcome. A file pasted into its own folder is copied
 /// beside itself under the next free name ("a(2).txt"); moved there it
-/// stays ("移動元・先が同じ場所です"). A directory is never copied or moved
-/// into itself or below it; any other is asked about first
+/// stays ("移動元・先が同じ場所です", counted). A directory is never copied
+/// or moved into itself or below it; any other is asked about first
 /// ("ディレクトリ操作の確認"; Shift held at the answer gives the same answer
-/// for the rest of the list), then about a directory of the same name.
-/// Name clashes of files ask as every copy does; a pipe, a socket, a device
-/// or a link to nothing is passed over with a line that says what it is.
-/// 4 when the list was worked through, 5 when cancelled, 7 for an empty
-/// list, an effect of 0, a file or directory that failed, or a path that
-/// was refused or passed over (the report then counts them, with what the
-/// walk of a directory passed over or failed at).
+/// for the rest of the list), then about a directory of the same name,
+/// which "delete first" deletes as what it is (a link as a link, a mount
+/// point not at all). Name clashes of files ask as every copy does; a
+/// pipe, a socket, a device or a link to nothing is passed over with a line
+/// that says what it is. A file or directory that fails has its line with
+/// the reason, and the list goes on. 4 when every path went, 5 when
+/// cancelled, 7 for an empty list, an effect of 0, the user's Abort, or a
+/// path that failed, was refused or passed over (the report then counts
+/// them, with what the walk of a directory or the deletion of the one it
+/// replaces passed over or failed at).
 int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                      ZQFileOperator& folder);

@@ -16,7 +16,8 @@
 // lock shared with the other processes, by writing a new file and renaming
 // it over the old one; a change that cannot be saved is undone and its call
 // fails. A file with lines that cannot be understood keeps what could be
-// read, and is copied to hkcu.reg.bak before it is first saved over.
+// read, and what it held is kept in a copy of its own (plat::KeepCopy's
+// names: hkcu.reg.bak, hkcu.reg.bak2, ...) before it is first saved over.
 // All calls are thread-safe.
 
 #include "platform/WinTypes.h"
@@ -94,9 +95,10 @@ struct RegStoreState {
 /// Makes sure the store can take changes before a program relies on it.
 /// Something that is no file in the store file's place (a folder) is
 /// moved to the first free name of "hkcu.reg.bak", "hkcu.reg.bak2", ...;
-/// a file that could not be read whole (lines not understood, or nothing
-/// at all) is copied to "hkcu.reg.bak" and saved again with what could be
-/// read. Values the store no longer holds read as missing, so their
+/// what a file that could not be read whole (lines not understood, or
+/// nothing at all) held is kept under the first free one of those names,
+/// and the file is saved again with what could be read. An earlier kept
+/// copy is never overwritten. Values the store no longer holds read as missing, so their
 /// readers take their defaults. Last, the file (or its folder, while there
 /// is no file) must be writable.
 RegStoreState RegCheckStore();

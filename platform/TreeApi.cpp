@@ -132,11 +132,6 @@ bool Faulted(const char* call, const TreeFolder& folder, const std::string& name
     return detail::AnyFaults() && detail::Faulted(call, folder.PathOf(name));
 }
 
-bool IsSameDevice(const struct statx& a, const struct statx& b)
-{
-    return a.stx_dev_major == b.stx_dev_major && a.stx_dev_minor == b.stx_dev_minor;
-}
-
 SpecialEntry SpecialOfType(unsigned char type)
 {
     switch (type) {
@@ -214,22 +209,63 @@ HANDLE FailHandle(DWORD code)
     return INVALID_HANDLE_VALUE;
 }
 
-HANDLE FailHandleErrno(int error)
-{
-    detail::FailErrno(error);
-    return INVALID_HANDLE_VALUE;
-}
+// The bits of a folder that its copy keeps: the permission bits, sticky
+// (a shared folder that not everyone may empty) and set-group-ID (new
+// entries take its group). Set-user-ID means nothing on a folder.
+constexpr mode_t kFolderModeBits = S_ISGID | S_ISVTX | 0777;
 
 // The bits a copy of `like` is made with: its own, and the owner's, who
 // fills it. The umask may take more, never add; an unknown source gives
-// the strictest folder that can be filled.
+// the strictest folder that can be filled. (mkdir never sets set-group-ID
+// itself: FinishTreeFolder does.)
 mode_t ModeToMake(HANDLE like)
 {
     TreeFolder* source = FolderOf(like);
     struct statx st {};
     if (source == nullptr || !source->Status(&st))
         return S_IRWXU;
-    return (st.stx_mode & 0777) | S_IRWXU;
+    return (st.stx_mode & kFolderModeBits) | S_IRWXU;
+}
+
+// Opens the folder `name` of `folderFd` as a walk enters a folder (with its
+// status in `*st`): never through a link, and not where another volume or
+// a bind mount is mounted. -1 with errno set, or with `*reparse` set for a
+// link or a mount point.
+int OpenEnteredFolder(int folderFd, const char* name, struct statx* st, bool* reparse)
+{
+    *reparse = false;
+    const int fd = detail::RetryEintr(
+        [&] { return ::openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+    if (fd < 0) {
+        const int error = errno;
+        // With O_DIRECTORY a link answers ENOTDIR rather than ELOOP.
+        struct statx link {};
+        *reparse = error == ELOOP || (error == ENOTDIR && ::statx(folderFd, name, AT_SYMLINK_NOFOLLOW, STATX_TYPE,
+                                                                  &link) == 0 && S_ISLNK(link.stx_mode));
+        errno = error;
+        return -1;
+    }
+    if (::statx(fd, "", AT_EMPTY_PATH, kFolderStatxMask, st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (detail::IsMountPoint(*st, fd, ".")) {
+        ::close(fd);
+        *reparse = true;
+        return -1;
+    }
+    return fd;
+}
+
+// A host path as a name relative to AT_FDCWD that a link at its end is
+// not followed through: without trailing slashes.
+std::string WithoutTrailingSlashes(std::string host)
+{
+    while (host.size() > 1 && host.back() == '/')
+        host.pop_back();
+    return host;
 }
 
 // Makes the folder `at` as a copy of `like` and opens it (program path
@@ -257,6 +293,20 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
     std::string host;
     if (!detail::ResolvePath("FindFirstFile", path, &host))
         return INVALID_HANDLE_VALUE;
+    if ((flags & TREE_OPEN_AS_ENTERED) != 0) {
+        host = WithoutTrailingSlashes(std::move(host));
+        struct statx st {};
+        bool reparse = false;
+        const int fd = OpenEnteredFolder(AT_FDCWD, host.c_str(), &st, &reparse);
+        if (fd < 0 && reparse)
+            return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
+        if (fd < 0)
+            return FailHandle(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                                  : detail::ErrorFromErrno(errno));
+        auto* folder = new TreeFolder(fd, path, host, flags);
+        folder->SetStatus(st);
+        return detail::ToHandle(folder);
+    }
     const int fd = detail::RetryEintr([&] { return ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0)
         return FailHandle(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
@@ -276,34 +326,13 @@ HANDLE OpenTreeSubfolder(HANDLE handle, const std::string& name, DWORD flags)
     if (Faulted("FindFirstFile", *parent, name))
         return INVALID_HANDLE_VALUE;
     const std::string host = NameToHost(name);
-    const int fd = detail::RetryEintr(
-        [&] { return ::openat(parent->Fd(), host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-    if (fd < 0) {
-        const int error = errno;
-        // With O_DIRECTORY a link answers ENOTDIR rather than ELOOP.
-        struct statx link {};
-        if (error == ELOOP || (error == ENOTDIR && ::statx(parent->Fd(), host.c_str(), AT_SYMLINK_NOFOLLOW,
-                                                           STATX_TYPE, &link) == 0 && S_ISLNK(link.stx_mode)))
-            return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
-        return FailHandle(error == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(error));
-    }
     struct statx st {};
-    if (::statx(fd, "", AT_EMPTY_PATH, kFolderStatxMask, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return FailHandleErrno(error);
-    }
-    bool mountPoint = false;
-    if ((st.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) {
-        mountPoint = (st.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    } else {
-        struct statx up {};
-        mountPoint = ::statx(parent->Fd(), "", AT_EMPTY_PATH, STATX_TYPE, &up) == 0 && !IsSameDevice(st, up);
-    }
-    if (mountPoint) {
-        ::close(fd);
+    bool reparse = false;
+    const int fd = OpenEnteredFolder(parent->Fd(), host.c_str(), &st, &reparse);
+    if (fd < 0 && reparse)
         return FailHandle(ERROR_REPARSE_POINT_ENCOUNTERED);
-    }
+    if (fd < 0)
+        return FailHandle(errno == ENOTDIR ? ERROR_DIRECTORY : detail::ErrorFromErrno(errno));
     auto* folder = new TreeFolder(fd, parent->PathOf(name), parent->HostFolder() + host, flags);
     folder->SetStatus(st);
     return detail::ToHandle(folder);
@@ -402,7 +431,7 @@ BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
     // the set-group-ID bit as every folder made there does: it keeps it.
     struct statx made {};
     const mode_t shared = ::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0 ? made.stx_mode & S_ISGID : 0;
-    return ::fchmod(to->Fd(), (st.stx_mode & 0777) | shared) == 0 ? TRUE : detail::FailErrno(errno);
+    return ::fchmod(to->Fd(), (st.stx_mode & kFolderModeBits) | shared) == 0 ? TRUE : detail::FailErrno(errno);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
@@ -470,6 +499,22 @@ BOOL RemoveTreeFolder(HANDLE handle, const std::string& name)
     default:
         return detail::FailErrno(errno);
     }
+}
+
+BOOL RemoveTreeLink(const std::string& path)
+{
+    std::string host;
+    if (!detail::ResolvePath("RemoveDirectory", path, &host))
+        return FALSE;
+    host = WithoutTrailingSlashes(std::move(host));
+    struct statx st {};
+    if (::statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
+        return detail::FailOnPath(errno, host);
+    if (S_ISLNK(st.stx_mode))
+        return ::unlink(host.c_str()) == 0 ? TRUE : detail::FailErrno(errno);
+    if (S_ISDIR(st.stx_mode) && detail::IsMountPoint(st, AT_FDCWD, host.c_str()))
+        return detail::Fail(ERROR_REPARSE_POINT_ENCOUNTERED);
+    return detail::Fail(ERROR_DIRECTORY);
 }
 
 }  // namespace plat

@@ -29,6 +29,12 @@ namespace plat {
 /// entry's attribute store (one call per entry), for hidden, system,
 /// archive and a folder's read-only.
 constexpr DWORD TREE_LIST_STORED_ATTRIBUTES = 0x1;
+/// OpenTreeFolder: the folder at the path is taken as a walk takes every
+/// folder below it (OpenTreeSubfolder): a link there is not followed, and
+/// neither a link nor a folder where another volume or a bind mount is
+/// mounted is opened (ERROR_REPARSE_POINT_ENCOUNTERED). What deletes a
+/// tree opens its top this way.
+constexpr DWORD TREE_OPEN_AS_ENTERED = 0x2;
 
 /// What a copy passes over rather than copies, so that its report can say
 /// what the entry is: a pipe, a socket, a device, or a link whose target
@@ -54,8 +60,9 @@ struct TreeEntry {
 /// folder, a link to either, or nothing there).
 SpecialEntry GetSpecialEntry(const std::string& path);
 
-/// Opens the folder `path` (a link to a folder is followed) for a walk.
-/// ERROR_PATH_NOT_FOUND when there is no folder there.
+/// Opens the folder `path` (a link to a folder is followed, unless
+/// TREE_OPEN_AS_ENTERED) for a walk. ERROR_PATH_NOT_FOUND when there is no
+/// folder there.
 HANDLE OpenTreeFolder(const std::string& path, DWORD flags = 0);
 /// Opens the folder `name` of `folder`. A link, or a folder where another
 /// volume or a bind mount is mounted, is refused with
@@ -75,10 +82,11 @@ HANDLE CreateTreeSubfolder(HANDLE folder, const std::string& name, HANDLE like, 
 HANDLE CreateTreeFolder(const std::string& path, HANDLE like, BOOL* created);
 /// Once the copy `to` of the folder `from` is filled: a folder that
 /// CreateTreeFolder or CreateTreeSubfolder made gets `from`'s permission
-/// bits and its access and modification times (writing its contents
-/// changed them), and keeps the set-group-ID bit it was made with in a
-/// folder whose new entries take its group; one that was there already
-/// keeps its own.
+/// bits with its sticky and set-group-ID bits (a set-user-ID bit means
+/// nothing on a folder and is dropped) and its access and modification
+/// times (writing its contents changed them), and keeps the set-group-ID
+/// bit it was made with in a folder whose new entries take its group; one
+/// that was there already keeps its own.
 BOOL FinishTreeFolder(HANDLE from, HANDLE to);
 
 /// The next entry of the folder's listing ("." and ".." are not listed);
@@ -107,5 +115,10 @@ BOOL DeleteTreeEntry(HANDLE folder, const std::string& name);
 /// Removes the empty folder `name` (ERROR_DIR_NOT_EMPTY otherwise; a
 /// mount point gives ERROR_BUSY). Its read-only attribute does not refuse.
 BOOL RemoveTreeFolder(HANDLE folder, const std::string& name);
+/// Removes the link `path` itself, never what it leads to. A folder where
+/// another volume or a bind mount is mounted is left as it is
+/// (ERROR_REPARSE_POINT_ENCOUNTERED), and so is anything else that is no
+/// link (ERROR_DIRECTORY). Fault injection sees "RemoveDirectory".
+BOOL RemoveTreeLink(const std::string& path);
 
 }  // namespace plat

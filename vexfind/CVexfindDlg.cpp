@@ -6,6 +6,7 @@
 #include "platform/VolumeApi.h"
 #include "vexfind/core/ZQSearchFolder.h"
 #include "vexfind/core/ZQSearchHistory.h"
+#include "vexfind/core/ZQSearchWalk.h"
 #include "vexfind/core/ZQTrayTarget.h"
 #include "vexfind/ZQFileManagerLink.h"
 #include "vexfind/ZQVexfindPrompts.h"
@@ -153,12 +154,18 @@ void CVexfindDlg::OnOK()
     if (m_searching)
         return;
     const QString pattern = m_pattern->currentText();
-    // Every match is the walked folder joined with a name: only a full
-    // path gives tray lines the file manager can show.
+    // Each match is the walked folder joined with a name found in it.
+    if (!ZQSearchWalk::IsNamePattern(Std(pattern))) {
+        m_prompts.Warn(this, pattern.isEmpty()
+                                 ? QStringLiteral("検索するファイルを指定してください")
+                                 : QStringLiteral("検索するファイル「%1」にはディレクトリを含められません。\n"
+                                                  "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください")
+                                       .arg(pattern));
+        m_pattern->setFocus();
+        return;
+    }
     const std::string folder = ZQSearchFolder::FromTyped(Std(m_folder->text()), m_startFolder);
-    if (!ZQPath(folder).IsAbsolute()) {
-        const QString shown = m_folder->text().isEmpty() ? Text(m_startFolder) : m_folder->text();
-        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(shown));
+    if (!CheckFolder(folder)) {
         m_folder->setFocus();
         return;
     }
@@ -168,7 +175,10 @@ void CVexfindDlg::OnOK()
         return;
     }
     m_tray = tray;
-    m_trayShown = m_manager.ShowInCurrentPane(m_tray.GetText());
+    m_searching = true;
+    ++m_searchNumber;
+    m_notReached = false;
+    m_manager.ShowInCurrentPane(m_tray.GetText(), WhenNotReached());
     EnableControls(false);
     m_closeButton->setFocus();
     PromotePattern(pattern);
@@ -178,10 +188,26 @@ void CVexfindDlg::OnOK()
     request.pattern = Std(pattern);
     request.subfolders = m_subfolders->isChecked();
     request.tray = m_tray;
-    m_searching = true;
     m_fileSearch.Start(std::move(request));
     ShowProgress(m_fileSearch.GetProgress());
     m_timer.start();
+}
+
+bool CVexfindDlg::CheckFolder(const std::string& folder)
+{
+    // Every match is the walked folder joined with a name: only a full
+    // path gives tray lines the file manager can show.
+    if (!ZQPath(folder).IsAbsolute()) {
+        const QString shown = m_folder->text().isEmpty() ? Text(m_startFolder) : m_folder->text();
+        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」は、どのドライブにもありません").arg(shown));
+        return false;
+    }
+    const plat::DWORD attributes = plat::GetFileAttributes(folder);
+    if (attributes == plat::INVALID_FILE_ATTRIBUTES || (attributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        m_prompts.Warn(this, QStringLiteral("検索するディレクトリ「%1」がありません").arg(Text(folder)));
+        return false;
+    }
+    return true;
 }
 
 bool CVexfindDlg::PrepareTray(const ZQPath& tray)
@@ -194,6 +220,25 @@ bool CVexfindDlg::PrepareTray(const ZQPath& tray)
         return true;
     m_prompts.Warn(this, QStringLiteral("ファイルトレイのファイル名が、無効なファイル名です"));
     return false;
+}
+
+ZQFileManagerLink::Answered CVexfindDlg::WhenNotReached()
+{
+    return [dialog = QPointer<CVexfindDlg>(this), number = m_searchNumber](bool reached) {
+        if (dialog && !reached)
+            dialog->NotReached(number);
+    };
+}
+
+void CVexfindDlg::NotReached(int number)
+{
+    if (number != m_searchNumber)
+        return;
+    // While the search runs the status shows its progress: the end says it.
+    if (m_searching)
+        m_notReached = true;
+    else
+        ShowNotShown();
 }
 
 void CVexfindDlg::EnableControls(bool enable)
@@ -245,17 +290,12 @@ void CVexfindDlg::FinishSearch()
     if (progress.hits != 0)
         status += Text(m_tray.GetText());
     m_status->setPlainText(status);
-    if (!m_trayShown)
+    if (m_notReached)
         ShowNotShown();
     // The file manager reads a large tray for a while: the dialog is done
     // with this search without waiting for it.
-    ++m_finishedSearches;
-    for (int pane = 0; pane < 2; ++pane) {
-        m_manager.RefreshList(pane, [dialog = QPointer<CVexfindDlg>(this), search = m_finishedSearches](bool reached) {
-            if (dialog && !reached && search == dialog->m_finishedSearches && !dialog->m_searching)
-                dialog->ShowNotShown();
-        });
-    }
+    for (int pane = 0; pane < 2; ++pane)
+        m_manager.RefreshList(pane, WhenNotReached());
     if (!progress.failure.empty())
         m_prompts.Warn(this, QStringLiteral("検索を続けられませんでした。\n") + Text(progress.failure));
     ReportUnwritten(progress);

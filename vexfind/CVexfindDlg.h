@@ -4,9 +4,11 @@
 // the matches. A search runs on a thread of its own while the dialog stays
 // usable: 終了 (or Escape) then asks whether to abort it. The file manager
 // shows the tray in its current pane as the search fills it and re-reads
-// both panes at the end, which the dialog does not wait for.
+// both panes at the end; the dialog waits for neither, so a file manager
+// that is busy or stopped never holds it up.
 
 #include "common/ZQPath.h"
+#include "vexfind/ZQFileManagerLink.h"
 #include "vexfind/core/ZQFileSearch.h"
 
 #include <QDialog>
@@ -20,7 +22,6 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class ZQFileManagerLink;
 class ZQVexfindPrompts;
 
 class CVexfindDlg : public QDialog {
@@ -49,7 +50,14 @@ private:
     void BuildControls();
     void NameControls();
     void OnInitDialog();
+    /// Whether `folder` (the box's text resolved) can be searched; tells
+    /// the user why not.
+    bool CheckFolder(const std::string& folder);
     bool PrepareTray(const ZQPath& tray);
+    /// For an answer of the file manager about the search running now.
+    ZQFileManagerLink::Answered WhenNotReached();
+    /// The file manager could not be reached for the search `number`.
+    void NotReached(int number);
     void EnableControls(bool enable);
     void PromotePattern(const QString& pattern);
     void OnTimer();
@@ -81,8 +89,10 @@ private:
     ZQPath m_tray;
     ZQFileSearch m_fileSearch;
     bool m_searching = false;
-    bool m_trayShown = false;
-    /// Tells the answers of the file manager for an earlier search apart.
-    int m_finishedSearches = 0;
+    /// Counts the searches started, so that a late answer of the file
+    /// manager for an earlier search says nothing about this one.
+    int m_searchNumber = 0;
+    /// The file manager was not reached for this search.
+    bool m_notReached = false;
     QTimer m_timer;
 };

@@ -3,6 +3,7 @@
 #include "automation/ZQAutomationNames.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -22,11 +23,6 @@ QDBusMessage Message(const char* path, const char* interface, const char* method
     return call;
 }
 
-QDBusMessage Call(const char* path, const char* interface, const char* method, const QVariantList& arguments)
-{
-    return QDBusConnection::sessionBus().call(Message(path, interface, method, arguments));
-}
-
 bool Succeeded(const QDBusMessage& reply)
 {
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -36,23 +32,34 @@ bool Succeeded(const QDBusMessage& reply)
 
 std::string ZQFileManagerBus::GetUserHome()
 {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // A file manager that runs answers at once unless it is stopped or
+    // busy; one that does not run yet is started by the bus first.
+    const bool running =
+        bus.interface() && bus.interface()->isServiceRegistered(QString::fromLatin1(ZQAutomationNames::kService)).value();
     const QDBusMessage reply =
-        Call(ZQAutomationNames::kDirectoryPath, ZQAutomationNames::kDirectoryInterface, "GetUserHome", {});
+        bus.call(Message(ZQAutomationNames::kDirectoryPath, ZQAutomationNames::kDirectoryInterface, "GetUserHome", {}),
+                 QDBus::Block, running ? kAnswerTimeoutMs : kStartTimeoutMs);
     if (!Succeeded(reply) || reply.arguments().isEmpty())
         return std::string();
     return reply.arguments().constFirst().toString().toStdString();
 }
 
-bool ZQFileManagerBus::ShowInCurrentPane(const std::string& folder)
+void ZQFileManagerBus::ShowInCurrentPane(const std::string& folder, Answered answered)
 {
-    return Succeeded(Call(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface,
-                          "put_CurrentDir", {QString::fromStdString(folder)}));
+    Send(Message(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "put_CurrentDir",
+                 {QString::fromStdString(folder)}),
+         std::move(answered));
 }
 
-void ZQFileManagerBus::RefreshList(int pane, std::function<void(bool reached)> answered)
+void ZQFileManagerBus::RefreshList(int pane, Answered answered)
 {
-    QDBusMessage call = Message(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface,
-                                "RefreshList", {pane});
+    Send(Message(ZQAutomationNames::kListModelPath, ZQAutomationNames::kListModelInterface, "RefreshList", {pane}),
+         std::move(answered));
+}
+
+void ZQFileManagerBus::Send(const QDBusMessage& call, Answered answered)
+{
     auto* watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), &m_pending);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [answered = std::move(answered)](QDBusPendingCallWatcher* done) {

@@ -9,14 +9,18 @@
 
 class ZQFileManagerLink {
 public:
+    /// Hears, from the event loop or at once, whether the file manager
+    /// could be reached.
+    using Answered = std::function<void(bool reached)>;
+
     virtual ~ZQFileManagerLink() = default;
-    /// The file manager's settings folder; "" when it does not answer.
+    /// The file manager's settings folder; "" when it does not answer in
+    /// a short time.
     virtual std::string GetUserHome() = 0;
-    /// Has the current pane show `folder` (a tray file opens as a folder);
-    /// false when the file manager could not be reached.
-    virtual bool ShowInCurrentPane(const std::string& folder) = 0;
+    /// Has the current pane show `folder` (a tray file opens as a folder),
+    /// without waiting for the file manager, which may be too busy to answer.
+    virtual void ShowInCurrentPane(const std::string& folder, Answered answered) = 0;
     /// Has pane 0 or 1 read its folder again, without waiting for the file
-    /// manager, which may be busy reading a large tray: `answered` hears,
-    /// from the event loop or at once, whether it could be reached.
-    virtual void RefreshList(int pane, std::function<void(bool reached)> answered) = 0;
+    /// manager, which may be busy reading a large tray.
+    virtual void RefreshList(int pane, Answered answered) = 0;
 };

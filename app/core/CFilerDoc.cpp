@@ -5,23 +5,23 @@
 #include "common/ZQWinConstants.h"
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
-#include "platform/FileReplace.h"
+#include "platform/KeptCopy.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A file that is no key file would leave every key dead. It is kept aside
-// as "<file>.bak" and the shipped default takes its place, so the user is
-// told once: the next start reads the default. The default is used in any
-// case, even when the broken file cannot be moved. `notice` gets what the
-// user is told.
+// A broken key file would leave keys dead without a word. It is moved
+// aside under a name no earlier copy holds and the shipped default takes
+// its place, so the user is told once: the next start reads the default.
+// The default is used in any case, even when the broken file cannot be
+// moved. `notice` gets what the user is told.
 bool ReplaceBrokenKeyFile(const std::string& path, const std::string& shipped, std::vector<ZQAccel>* records,
                           std::string* notice)
 {
-    const std::string aside = path + ".bak";
-    const bool keptAside = plat::MoveFileEx(path, aside, plat::MOVEFILE_REPLACE_EXISTING) != plat::FALSE;
+    std::string aside;
+    const bool keptAside = plat::MoveAside(path, &aside) != plat::FALSE;
     if (keptAside && plat::CopyFile(shipped, path, plat::TRUE))
         plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_NORMAL);
     const bool defaults = KeyBind::ReadRecords(shipped, records) == KeyBind::FileState::kRead;

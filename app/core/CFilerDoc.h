@@ -26,13 +26,14 @@ public:
 
     /// Reads the key file named by the option KeyFileName.
     bool LoadKeyFile();
-    /// Reads the key file at `path` (program grammar): after its 6-byte
-    /// header every whole 6-byte record is taken in order (a shorter tail
-    /// adds none), and the Alt+1 and Alt+2 bindings are appended. False
-    /// when the file cannot be read; the table is then unchanged. A file
-    /// that does not begin with the header "zq000" is broken: it is moved
-    /// to "<path>.bak", the shipped default key file is copied in its place
-    /// and read instead, and the notice says so.
+    /// Reads the key file at `path` (program grammar) as both programs
+    /// judge one (KeyBind::ReadRecords: records naming an unknown key or
+    /// command are passed over), and appends the Alt+1 and Alt+2 bindings.
+    /// False when the file cannot be read; the table is then unchanged. A
+    /// broken file (a wrong header, cut short, no usable record) is moved
+    /// aside under the first free name of "<path>.bak", "<path>.bak2", ...,
+    /// the shipped default key file is copied in its place and read
+    /// instead, and the notice names the copy.
     bool LoadKeyFile(const std::string& path);
     /// The same with `shipped` as the default key file.
     bool LoadKeyFile(const std::string& path, const std::string& shipped);

@@ -106,6 +106,11 @@ std::int32_t GetOriginalSizeEx(ArchiveHandle archive, std::uint64_t* size)
     return ThisLibrary().GetOriginalSizeEx(archive, size);
 }
 
+std::int32_t GetFileNameEx(ArchiveHandle archive, char* name, std::uint32_t size)
+{
+    return ThisLibrary().GetFileNameEx(archive, name, size);
+}
+
 std::int32_t SetEnumMembersProc(ArchiverEnumMembersCallback callback)
 {
     return ThisLibrary().SetEnumMembersProc(callback);
@@ -155,6 +160,7 @@ constexpr ArchiverEntries kEntries = {
     .clearEnumMembersProc = ClearEnumMembersProc,
     .setRenameProc = SetRenameProc,
     .getOriginalSizeEx = GetOriginalSizeEx,
+    .getFileNameEx = GetFileNameEx,
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "archivers/core/Extractor.h"
 
 #include "archivers/core/MemberName.h"
+#include "archivers/core/Outcome.h"
 #include "platform/LastError.h"
 #include "platform/TimeApi.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zqarc {
@@ -48,41 +50,73 @@ const char* WhyNotProduced(int error)
     }
 }
 
+// Why a member of `kind` is never written.
+const char* WhyNotWritten(MemberKind kind)
+{
+    switch (kind) {
+    case MemberKind::kLink:
+        return "シンボリックリンクのため展開しません";
+    case MemberKind::kHardLink:
+        return "リンク先が書庫にないハードリンクのため展開しません";
+    case MemberKind::kDevice:
+        return "デバイスファイルのため展開しません";
+    case MemberKind::kPipe:
+        return "名前付きパイプのため展開しません";
+    default:
+        return "特殊なファイルのため展開しません";
+    }
+}
+
+bool IsWritable(MemberKind kind)
+{
+    return kind == MemberKind::kFile || kind == MemberKind::kDirectory;
+}
+
+}  // namespace
+
+// One file being written: the member, where it goes, and how its writing went.
+struct Extractor::Target {
+    const Member* member = nullptr;
+    plat::NameComponents components;
+    std::unique_ptr<plat::ConfinedFile> file;
+    plat::DWORD writeError = 0;
+};
+
+namespace {
+
+// Hands the data to every file being written and reports progress on the
+// first one's name; a file that fails drops out, the others go on.
 class FileSink final : public DataSink {
 public:
-    FileSink(plat::ConfinedFile& file, Session& session, const Member& member)
-        : m_file(file), m_session(session), m_member(member)
-    {
-    }
+    FileSink(std::vector<Extractor::Target>& targets, Session& session) : m_targets(targets), m_session(session) {}
 
     bool Write(const void* data, std::size_t size) override
     {
-        if (m_failed)
-            return false;
-        if (!m_file.Write(data, size)) {
-            m_error = plat::GetLastError();
-            m_failed = true;
-            return false;
+        bool written = false;
+        for (Extractor::Target& target : m_targets) {
+            if (target.writeError != 0)
+                continue;
+            if (target.file->Write(data, size))
+                written = true;
+            else
+                target.writeError = plat::GetLastError();
         }
+        if (!written)
+            return false;
+        const Member& first = *m_targets.front().member;
         m_done += size;
-        if (m_done - m_reported >= kProgressStep || m_done == m_member.size) {
+        if (m_done - m_reported >= kProgressStep || m_done == first.size) {
             m_reported = m_done;
-            if (!m_session.Progress(kArchiverProgressWrite, m_member.name, m_member.size, m_done))
-                m_failed = true;
+            return m_session.Progress(kArchiverProgressWrite, first.name, first.size, m_done);
         }
-        return !m_failed;
+        return !m_session.Cancelled();
     }
 
-    plat::DWORD WriteError() const { return m_error; }
-
 private:
-    plat::ConfinedFile& m_file;
+    std::vector<Extractor::Target>& m_targets;
     Session& m_session;
-    const Member& m_member;
     std::uint64_t m_done = 0;
     std::uint64_t m_reported = 0;
-    bool m_failed = false;
-    plat::DWORD m_error = 0;
 };
 
 }  // namespace
@@ -108,33 +142,67 @@ int Extractor::Fail(const Member& member, const std::string& why, int error)
 
 int Extractor::Extract(const Member& member, const std::function<int(DataSink&)>& produce)
 {
-    if (!IsOpen())
-        return kArchiverErrorWrite;
-    if (m_session.Cancelled())
-        return kArchiverErrorCancelled;
-    if (!member.IsSafe())
-        return Fail(member, "安全でない名前のため展開しません", kArchiverErrorUnsafeName);
-    if (member.kind == MemberKind::kLink || member.kind == MemberKind::kOther) {
-        m_session.Line(member.name + " ... リンクや特殊ファイルは展開しません");
-        return kArchiverOk;
+    std::vector<Target> targets(1);
+    int answer = kArchiverOk;
+    if (!Prepare(member, &targets[0].components, &answer))
+        return answer;
+    targets[0].member = &member;
+    return WriteFiles(targets, produce);
+}
+
+int Extractor::ExtractNamesOfOneFile(const std::vector<Member>& members, const std::function<int(DataSink&)>& produce)
+{
+    Outcome outcome;
+    std::vector<Target> targets;
+    for (const Member& member : members) {
+        Target target;
+        int answer = kArchiverOk;
+        // Each name is decided on its own; as a file of its own it is a file.
+        Member file = member;
+        file.kind = MemberKind::kFile;
+        if (Prepare(file, &target.components, &answer)) {
+            target.member = &member;
+            targets.push_back(std::move(target));
+        }
+        outcome.Note(answer);
+    }
+    if (!targets.empty())
+        outcome.Note(WriteFiles(targets, produce));
+    return outcome.Result();
+}
+
+bool Extractor::Prepare(const Member& member, plat::NameComponents* components, int* answer)
+{
+    *answer = kArchiverOk;
+    if (!IsOpen()) {
+        *answer = kArchiverErrorWrite;
+        return false;
+    }
+    if (m_session.Cancelled()) {
+        *answer = kArchiverErrorCancelled;
+        return false;
+    }
+    if (!member.IsSafe()) {
+        *answer = Fail(member, "安全でない名前のため展開しません", kArchiverErrorUnsafeName);
+        return false;
+    }
+    if (!IsWritable(member.kind)) {
+        *answer = Fail(member, WhyNotWritten(member.kind), kArchiverErrorUnsafeName);
+        return false;
     }
     if (member.IsDirectory() && !m_keepPaths)
-        return kArchiverOk;
-    plat::NameComponents components;
+        return false;
     bool asked = false;
-    int error = kArchiverOk;
-    if (!Destination(member, &components, &asked, &error))
-        return error;
+    if (!Destination(member, components, &asked, answer))
+        return false;
     if (member.IsDirectory()) {
-        if (!m_folder.CreateFolders(components))
-            return Fail(member, "フォルダを作成できません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
-        if (!IsZero(member.write))
-            m_folderTimes.emplace_back(components, member.write);
-        return kArchiverOk;
+        if (!m_folder.CreateFolders(*components))
+            *answer = Fail(member, "フォルダを作成できません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
+        else if (!IsZero(member.write))
+            m_folderTimes.emplace_back(*components, member.write);
+        return false;
     }
-    if (!ShouldReplace(member, components, asked, &error))
-        return error;
-    return WriteFile(member, components, produce);
+    return ShouldReplace(member, *components, asked, answer);
 }
 
 bool Extractor::Destination(const Member& member, plat::NameComponents* components, bool* asked, int* error)
@@ -144,11 +212,10 @@ bool Extractor::Destination(const Member& member, plat::NameComponents* componen
         *components = plat::NameComponents{components->back()};
     if (m_session.EnumMembers() == nullptr || member.IsDirectory())
         return true;
-    *asked = true;
-    return AskProgram(member, components, error);
+    return AskProgram(member, components, asked, error);
 }
 
-bool Extractor::AskProgram(const Member& member, plat::NameComponents* components, int* error)
+bool Extractor::AskProgram(const Member& member, plat::NameComponents* components, bool* asked, int* error)
 {
     ArchiverEnumMemberInfo info {};
     info.recordSize = sizeof info;
@@ -163,9 +230,15 @@ bool Extractor::AskProgram(const Member& member, plat::NameComponents* component
     const std::string original = JoinBackslash(m_destination, ProgramName(*components));
     if (!CopyToField(member.name, info.memberName, sizeof info.memberName) ||
         !CopyToField(original, info.destination, sizeof info.destination)) {
-        *error = Fail(member, "名前が長すぎるため展開しません", kArchiverErrorTooLarge);
+        // The program's record cannot carry names this long. It is asked
+        // about a file in the way only: with none there is nothing to ask.
+        if (IsFree(*components))
+            return true;
+        *error = Fail(member, "名前が長すぎるため、同じ名前のファイルをどうするか問い合わせられず展開しません",
+                      kArchiverErrorTooLarge);
         return false;
     }
+    *asked = true;
     if (m_session.EnumMembers()(&info) == 0) {
         *error = m_session.Cancelled() ? kArchiverErrorCancelled : kArchiverOk;
         return false;
@@ -185,6 +258,15 @@ bool Extractor::AskProgram(const Member& member, plat::NameComponents* component
     }
     *components = renamed;
     return true;
+}
+
+bool Extractor::IsFree(const plat::NameComponents& components) const
+{
+    plat::WIN32_FILE_ATTRIBUTE_DATA existing;
+    if (m_folder.GetEntry(components, &existing))
+        return false;
+    const plat::DWORD why = plat::GetLastError();
+    return why == plat::ERROR_FILE_NOT_FOUND || why == plat::ERROR_PATH_NOT_FOUND;
 }
 
 bool Extractor::ShouldReplace(const Member& member, const plat::NameComponents& components, bool asked, int* error)
@@ -211,20 +293,37 @@ bool Extractor::ShouldReplace(const Member& member, const plat::NameComponents& 
     return false;
 }
 
-int Extractor::WriteFile(const Member& member, const plat::NameComponents& components,
-                         const std::function<int(DataSink&)>& produce)
+int Extractor::WriteFiles(std::vector<Target>& targets, const std::function<int(DataSink&)>& produce)
 {
-    std::unique_ptr<plat::ConfinedFile> file = m_folder.CreateFile(components);
-    if (!file)
-        return Fail(member, "ファイルを作成できません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
-    if (!m_session.Progress(kArchiverProgressBegin, member.name, member.size, 0))
+    Outcome outcome;
+    std::vector<Target> open;
+    for (Target& target : targets) {
+        target.file = m_folder.CreateFile(target.components);
+        if (target.file)
+            open.push_back(std::move(target));
+        else
+            outcome.Note(Fail(*target.member, "ファイルを作成できません: " + plat::FormatMessage(plat::GetLastError()),
+                              kArchiverErrorWrite));
+    }
+    if (open.empty())
+        return outcome.Result();
+    const Member& first = *open.front().member;
+    if (!m_session.Progress(kArchiverProgressBegin, first.name, first.size, 0))
         return kArchiverErrorCancelled;
-    FileSink sink(*file, m_session, member);
+    FileSink sink(open, m_session);
     const int produced = produce(sink);
+    for (Target& target : open)
+        outcome.Note(Complete(target, produced));
+    return outcome.Result();
+}
+
+int Extractor::Complete(Target& target, int produced)
+{
+    const Member& member = *target.member;
     if (m_session.Cancelled())
         return Fail(member, "中断しました", kArchiverErrorCancelled);
-    if (sink.WriteError() != 0)
-        return Fail(member, "書き込めません: " + plat::FormatMessage(sink.WriteError()), kArchiverErrorWrite);
+    if (target.writeError != 0)
+        return Fail(member, "書き込めません: " + plat::FormatMessage(target.writeError), kArchiverErrorWrite);
     if (produced != kArchiverOk)
         return Fail(member, WhyNotProduced(produced), produced);
     plat::ConfinedFileInfo info;
@@ -233,7 +332,7 @@ int Extractor::WriteFile(const Member& member, const plat::NameComponents& compo
     info.write = member.write;
     info.attributes = member.attributes;
     info.permissions = member.permissions;
-    if (!file->Commit(info, true))
+    if (!target.file->Commit(info, true))
         return Fail(member, "書き込めません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
     m_session.Progress(kArchiverProgressEnd, member.name, member.size, member.size);
     m_session.Line(member.name + " ... 展開");

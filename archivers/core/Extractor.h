@@ -47,19 +47,35 @@ public:
 
     /// Writes `member`; `produce` is called to deliver its data (a file
     /// only) and answers 0 or an error. Answers 0 for a member written or
-    /// skipped by choice, else the error (reported on the output).
+    /// skipped by choice, else the error (reported on the output). Links,
+    /// devices and pipes are refused, each with a line saying what it is.
     int Extract(const Member& member, const std::function<int(DataSink&)>& produce);
+    /// Writes members that are names of one file (a file and its hard
+    /// links), each as a file of its own: `produce` delivers the data once,
+    /// into every one of them. Answers as Extract, the first error.
+    int ExtractNamesOfOneFile(const std::vector<Member>& members, const std::function<int(DataSink&)>& produce);
 
     /// Gives the folders extracted their times; call once at the end.
     void Finish();
 
+    /// One file being written (the extractor's own).
+    struct Target;
+
 private:
+
+    /// True with the components of a file to write; false when the member
+    /// is done with (a folder made, or skipped: `answer` says how).
+    bool Prepare(const Member& member, plat::NameComponents* components, int* answer);
     /// The components to write to, or false (reported) when the member is skipped.
     bool Destination(const Member& member, plat::NameComponents* components, bool* asked, int* error);
-    bool AskProgram(const Member& member, plat::NameComponents* components, int* error);
+    bool AskProgram(const Member& member, plat::NameComponents* components, bool* asked, int* error);
+    /// Whether nothing stands at `components` yet.
+    bool IsFree(const plat::NameComponents& components) const;
     bool ShouldReplace(const Member& member, const plat::NameComponents& components, bool asked, int* error);
-    int WriteFile(const Member& member, const plat::NameComponents& components,
-                  const std::function<int(DataSink&)>& produce);
+    /// Writes the data `produce` delivers once into every target.
+    int WriteFiles(std::vector<Target>& targets, const std::function<int(DataSink&)>& produce);
+    /// Puts one written target in place, or reports why it is not.
+    int Complete(Target& target, int produced);
     int Fail(const Member& member, const std::string& why, int error);
 
     plat::ConfinedFolder m_folder;

@@ -5,6 +5,7 @@
 #include "platform/TimeApi.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zqarc {
@@ -46,13 +47,15 @@ std::uint32_t Clamped(std::uint64_t size)
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
 }
 
-// A member of 4 GiB or more is listed like any other: its sizes stop at
-// 0xFFFFFFFF here, and GetOriginalSizeEx gives the whole size.
-std::int32_t FillRecord(const Member& member, ArchiveMemberInfo* info)
+// Every member is listed whatever its size or the length of its path: the
+// record's sizes stop at 0xFFFFFFFF and GetOriginalSizeEx gives them whole;
+// a path too long for the record leaves its field empty, rather than cut
+// to a name that may be another member's, and GetFileNameEx gives it.
+void FillRecord(const Member& member, ArchiveMemberInfo* info)
 {
     std::memset(info, 0, sizeof *info);
-    if (!CopyToField(member.name, info->fileName, sizeof info->fileName))
-        return kArchiverErrorTooLarge;
+    if (member.name.size() < sizeof info->fileName)
+        std::memcpy(info->fileName, member.name.data(), member.name.size());
     info->originalSize = Clamped(member.size);
     info->compressedSize = Clamped(member.packedSize);
     info->crc = member.crc;
@@ -60,7 +63,6 @@ std::int32_t FillRecord(const Member& member, ArchiveMemberInfo* info)
     DosWords(member, &info->dosDate, &info->dosTime);
     info->attributes = member.attributes;
     CopyToField(member.method, info->method, sizeof info->method);
-    return kArchiverOk;
 }
 
 }  // namespace
@@ -209,10 +211,10 @@ std::int32_t Library::Next(Listing& listing, ArchiveMemberInfo* info)
         const Member& member = listing.members[listing.next++];
         if (!MatchWildcard(listing.pattern, member.name, LetterCase::kIgnored))
             continue;
-        const std::int32_t filled = info == nullptr ? kArchiverOk : FillRecord(member, info);
-        if (filled == kArchiverOk)
-            listing.current = &member;
-        return filled;
+        if (info != nullptr)
+            FillRecord(member, info);
+        listing.current = &member;
+        return kArchiverOk;
     }
     return listing.error == kArchiverOk ? kArchiverEndOfList : listing.error;
 }
@@ -256,6 +258,20 @@ std::int32_t Library::GetOriginalSizeEx(ArchiveHandle archive, std::uint64_t* si
         return 0;
     *size = member->size;
     return 1;
+}
+
+std::int32_t Library::GetFileNameEx(ArchiveHandle archive, char* name, std::uint32_t size)
+{
+    std::lock_guard lock(m_lock);
+    const Member* member = Current(archive);
+    if (member == nullptr)
+        return -1;
+    if (name != nullptr && size > 0) {
+        const std::size_t length = std::min<std::size_t>(member->name.size(), size - 1);
+        std::memcpy(name, member->name.data(), length);
+        name[length] = '\0';
+    }
+    return static_cast<std::int32_t>(std::min<std::size_t>(member->name.size(), INT32_MAX));
 }
 
 std::int32_t Library::GetTimeEx(ArchiveHandle archive, int which, ArchiverFileTime* time)

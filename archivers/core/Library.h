@@ -42,6 +42,8 @@ public:
     std::int32_t GetAttribute(ArchiveHandle archive);
     /// The current member's size in 64 bits; 0 without one.
     std::int32_t GetOriginalSizeEx(ArchiveHandle archive, std::uint64_t* size);
+    /// The current member's whole path, see ArchiverEntries::getFileNameEx.
+    std::int32_t GetFileNameEx(ArchiveHandle archive, char* name, std::uint32_t size);
     /// which: 0 creation, 1 access, 2 write.
     std::int32_t GetTimeEx(ArchiveHandle archive, int which, ArchiverFileTime* time);
     std::int64_t GetUnixTime(ArchiveHandle archive, int which);

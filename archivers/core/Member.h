@@ -8,7 +8,15 @@
 
 namespace zqarc {
 
-enum class MemberKind { kFile, kDirectory, kLink, kOther };
+enum class MemberKind {
+    kFile,
+    kDirectory,
+    kLink,      ///< a symbolic link
+    kHardLink,  ///< another name of a file stored before it (linkTarget)
+    kDevice,
+    kPipe,
+    kOther,
+};
 
 struct Member {
     /// The path the program lists and names in command lines: host names
@@ -19,6 +27,9 @@ struct Member {
     /// it is listed, never written (HostPathOf).
     bool safe = false;
     MemberKind kind = MemberKind::kFile;
+    /// A hard link's target: the name (as `name` gives names) of the member
+    /// whose data it shares.
+    std::string linkTarget;
     std::uint64_t size = 0;
     std::uint64_t packedSize = 0;
     plat::DWORD attributes = 0;  ///< FILE_ATTRIBUTE bits

@@ -82,6 +82,13 @@ void SetMemberPath(Member& member, std::string_view utf8Path)
     }
 }
 
+bool ListsAs(std::string_view utf8Path, const std::string& listName)
+{
+    Member member;
+    SetMemberPath(member, utf8Path);
+    return member.IsSafe() && member.name == listName;
+}
+
 plat::NameComponents HostPathOf(const Member& member)
 {
     plat::NameComponents components;

@@ -20,6 +20,12 @@ namespace zqarc {
 ///   "../x"      => name "../x", not safe
 void SetMemberPath(Member& member, std::string_view utf8Path);
 
+/// Whether a member stored under `utf8Path` lists as `listName`, a name
+/// extraction writes: what a writer checks before it stores a name.
+///   ("a/b.txt", "a/b.txt") => true
+///   ("C:x.txt", "C<U+F03A>x.txt"), ("back\slash.txt", "back<U+F05C>slash.txt") => false
+bool ListsAs(std::string_view utf8Path, const std::string& listName);
+
 /// Where extraction writes a member, relative to the destination: the host
 /// levels of its name; empty when it is not safe.
 plat::NameComponents HostPathOf(const Member& member);

@@ -51,10 +51,12 @@ plat::FILETIME TimeOf(bool isSet, std::int64_t seconds, long nanoseconds)
     return isSet ? plat::FileTimeFromUnix(seconds, static_cast<std::uint32_t>(nanoseconds)) : plat::FILETIME {};
 }
 
+// A hard link that carries data of its own (pax allows it) is read as the
+// file it carries.
 MemberKind KindOf(struct archive_entry* entry)
 {
-    if (archive_entry_hardlink(entry) != nullptr)
-        return MemberKind::kLink;
+    if (archive_entry_hardlink(entry) != nullptr && archive_entry_size(entry) <= 0)
+        return MemberKind::kHardLink;
     switch (archive_entry_filetype(entry)) {
     case AE_IFREG:
         return MemberKind::kFile;
@@ -62,9 +64,22 @@ MemberKind KindOf(struct archive_entry* entry)
         return MemberKind::kDirectory;
     case AE_IFLNK:
         return MemberKind::kLink;
+    case AE_IFCHR:
+    case AE_IFBLK:
+        return MemberKind::kDevice;
+    case AE_IFIFO:
+        return MemberKind::kPipe;
     default:
         return MemberKind::kOther;
     }
+}
+
+// The name a member of the stored path `path` is listed by.
+std::string ListedName(const char* path)
+{
+    Member named;
+    SetMemberPath(named, DecodeArchiveText(path != nullptr ? path : ""));
+    return named.name;
 }
 
 }  // namespace
@@ -108,6 +123,8 @@ int LaReader::Next(Member* member)
     const std::string path = IsBareStream() ? BareStreamName(m_path) : DecodeArchiveText(name != nullptr ? name : "");
     SetMemberPath(*member, path);
     member->kind = KindOf(m_entry);
+    if (member->kind == MemberKind::kHardLink)
+        member->linkTarget = ListedName(archive_entry_hardlink(m_entry));
     member->size = archive_entry_size_is_set(m_entry) ? static_cast<std::uint64_t>(archive_entry_size(m_entry)) : 0;
     member->write = TimeOf(archive_entry_mtime_is_set(m_entry), archive_entry_mtime(m_entry), archive_entry_mtime_nsec(m_entry));
     member->access = TimeOf(archive_entry_atime_is_set(m_entry), archive_entry_atime(m_entry), archive_entry_atime_nsec(m_entry));
@@ -116,7 +133,8 @@ int LaReader::Next(Member* member)
     const unsigned mode = archive_entry_perm(m_entry);
     member->permissions = IsBareStream() ? 0 : mode & 0777;
     member->attributes = member->IsDirectory() ? plat::FILE_ATTRIBUTE_DIRECTORY : plat::FILE_ATTRIBUTE_ARCHIVE;
-    if (!IsBareStream() && (mode & 0200) == 0 && member->kind == MemberKind::kFile)
+    const bool file = member->kind == MemberKind::kFile || member->kind == MemberKind::kHardLink;
+    if (!IsBareStream() && (mode & 0200) == 0 && file)
         member->attributes |= plat::FILE_ATTRIBUTE_READONLY;
     m_encrypted = archive_entry_is_encrypted(m_entry) != 0;
     // Only what the member record holds: a longer name would cost an
@@ -151,6 +169,25 @@ std::string LaReader::ErrorText() const
     return text != nullptr ? text : "";
 }
 
+std::optional<std::size_t> HardLinkTargets::Note(std::size_t index, const Member& member)
+{
+    if (member.kind == MemberKind::kHardLink) {
+        const auto target = m_dataOf.find(member.linkTarget);
+        if (target == m_dataOf.end()) {
+            m_dataOf.erase(member.name);
+            return std::nullopt;
+        }
+        const std::size_t data = target->second;
+        m_dataOf[member.name] = data;
+        return data;
+    }
+    if (member.kind == MemberKind::kFile)
+        m_dataOf[member.name] = index;
+    else
+        m_dataOf.erase(member.name);
+    return std::nullopt;
+}
+
 bool CheckWithLibarchive(const std::string& path, LaKind kind)
 {
     Utf8Locale locale;
@@ -165,6 +202,7 @@ int ListWithLibarchive(const std::string& path, LaKind kind, std::vector<Member>
     LaReader reader(path, kind);
     if (!reader.IsOpen())
         return kArchiverErrorRead;
+    HardLinkTargets links;
     for (;;) {
         Member member;
         const int read = reader.Next(&member);
@@ -172,6 +210,8 @@ int ListWithLibarchive(const std::string& path, LaKind kind, std::vector<Member>
             return kArchiverOk;
         if (read < 0)
             return members->empty() ? kArchiverErrorNotArchive : kArchiverErrorRead;
+        if (const std::optional<std::size_t> data = links.Note(members->size(), member))
+            member.size = (*members)[*data].size;
         members->push_back(std::move(member));
     }
 }

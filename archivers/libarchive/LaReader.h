@@ -7,6 +7,9 @@
 #include "archivers/core/Extractor.h"
 #include "archivers/core/Member.h"
 
+#include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +51,25 @@ private:
     bool m_encrypted = false;
 };
 
+/// Finds, member by member in the order stored, the member that holds the
+/// data of each hard link: the last member of the link's target name
+/// stored before it, followed through links to links.
+class HardLinkTargets {
+public:
+    /// Notes the member at `index`; for a hard link, answers the index of
+    /// the member holding its data, none when no file of its target's name
+    /// was stored before it.
+    std::optional<std::size_t> Note(std::size_t index, const Member& member);
+
+private:
+    /// The name of each file (or link) noted => the member holding its data.
+    std::map<std::string, std::size_t> m_dataOf;
+};
+
 /// Whether `path` is an archive of `kind`.
 bool CheckWithLibarchive(const std::string& path, LaKind kind);
-/// Every member of `path`; 0, or an error with the members before it.
+/// Every member of `path`, a hard link with the size of the file it is
+/// another name of; 0, or an error with the members before it.
 int ListWithLibarchive(const std::string& path, LaKind kind, std::vector<Member>* members);
 
 }  // namespace zqarc

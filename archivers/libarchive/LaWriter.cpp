@@ -1,10 +1,13 @@
 #include "archivers/libarchive/LaWriter.h"
 
+#include "archivers/core/MemberName.h"
 #include "archivers/core/OutputFile.h"
+#include "archivers/core/TextCodec.h"
 #include "archivers/core/Utf8Locale.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/TimeApi.h"
+#include "platform/UnicodeApi.h"
 #include "platform/VolumeApi.h"
 
 #include <archive.h>
@@ -54,10 +57,21 @@ std::unique_ptr<struct archive_entry, EntryDeleter> EntryFor(const SourceEntry& 
 
 class TarWriter {
 public:
-    TarWriter(struct archive* writer, Session& session) : m_writer(writer), m_session(session) {}
+    TarWriter(struct archive* writer, TarStyle style, Session& session)
+        : m_writer(writer), m_namesAsText(style != TarStyle::kGnu), m_session(session)
+    {
+    }
 
     int Add(const SourceEntry& source)
     {
+        // A name the archive would show as another name, or not at all, is
+        // never written; nor one that is no text where the format keeps
+        // names as UTF-8 text.
+        if (!ListsAs(DecodeArchiveText(source.archiveName), source.listName) ||
+            (m_namesAsText && !plat::IsValidUtf8(source.archiveName))) {
+            m_session.Line(source.listName + " ... この名前では書庫から同じ名前で取り出せないため格納しません");
+            return kArchiverErrorUnsafeName;
+        }
         if (source.directory)
             return WriteHeader(*EntryFor(source, 0), source);
         plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
@@ -111,6 +125,7 @@ private:
     }
 
     struct archive* m_writer;
+    bool m_namesAsText;
     Session& m_session;
 };
 
@@ -127,7 +142,7 @@ int CreateTar(const std::string& archive, TarStyle style, const std::vector<Sour
         session.Line(archive + " ... 書庫を作成できません");
         return kArchiverErrorWrite;
     }
-    TarWriter tar(writer.get(), session);
+    TarWriter tar(writer.get(), style, session);
     int result = kArchiverOk;
     for (const SourceEntry& source : sources) {
         if (plat::IsSameEntry(source.path, archive) || plat::IsSameEntry(source.path, out.TempPath()))

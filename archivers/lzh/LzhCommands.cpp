@@ -2,6 +2,7 @@
 
 #include "archivers/core/Extractor.h"
 #include "archivers/core/MemberName.h"
+#include "archivers/core/Outcome.h"
 #include "archivers/core/OutputFile.h"
 #include "archivers/core/SourceCollector.h"
 #include "archivers/core/Wildcard.h"
@@ -26,20 +27,6 @@ constexpr std::int64_t kDosTimeStep = 20000000;
 // and refuses compressed data shorter than that.
 constexpr std::uint64_t kShortestPacked = 8;
 
-// The first error of a command wins, except that a cancel always shows.
-class Outcome {
-public:
-    void Note(int result)
-    {
-        if (result != kArchiverOk && (m_result == kArchiverOk || result == kArchiverErrorCancelled))
-            m_result = result;
-    }
-    int Result() const { return m_result; }
-
-private:
-    int m_result = kArchiverOk;
-};
-
 // A member's name as names are compared: levels joined by "/", without a
 // folder's trailing "/". Letter case counts: "Note.txt" and "note.txt" are
 // two members, as they are two files on this system.
@@ -50,6 +37,20 @@ std::string MemberKey(std::string name)
         name.pop_back();
     return name;
 }
+
+// Whether the header `bytes` lists as the member `listName`: a name the
+// archive would show as another name, or not at all, is never written.
+//   "a/b.txt" => "a/b.txt"; "back\slash.txt" => "back/slash.txt"; "C:x.txt" => hidden
+bool HeaderListsAs(const std::string& bytes, const std::string& listName)
+{
+    LzhEntry entry;
+    if (!ParseLzhHeader(bytes, &entry.header))
+        return false;
+    const Member member = MemberOf(entry);
+    return member.IsSafe() && member.name == listName;
+}
+
+constexpr const char* kNotListedBack = "では書庫から同じ名前で取り出せないため";
 
 bool IsInside(const std::string& inner, const std::string& outer)
 {
@@ -177,6 +178,11 @@ private:
             if (!BuildRenamed(m_entries[i].header, now, &header)) {
                 m_session.Line(m_members[i].name + " ... 名前を変更できません");
                 m_outcome.Note(kArchiverErrorTooLarge);
+                return;
+            }
+            if (!HeaderListsAs(header, ProgramName(now))) {
+                m_session.Line(m_members[i].name + " ... " + ProgramName(now) + " という名前" + kNotListedBack + "変更しません");
+                m_outcome.Note(kArchiverErrorUnsafeName);
                 return;
             }
             headers.emplace_back(i, header);
@@ -465,6 +471,15 @@ private:
     Session& m_session;
 };
 
+// Why `source` cannot go into the archive under its own name; empty when it can.
+std::string WhyNotStored(const SourceEntry& source, const std::string& method)
+{
+    std::string bytes;
+    if (!BuildLzhHeader(HeaderFor(source, method), &bytes))
+        return "名前が長すぎるため格納しません";
+    return HeaderListsAs(bytes, source.listName) ? std::string() : std::string("この名前") + kNotListedBack + "格納しません";
+}
+
 bool IsNewer(const SourceEntry& source, const LzhEntry& entry)
 {
     const std::int64_t slack = entry.header.hasWindowsTimes ? 0 : kDosTimeStep;
@@ -551,6 +566,11 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
     for (const SourceEntry& source : sources.Entries()) {
         if (plat::IsSameEntry(source.path, line.archive) || plat::IsSameEntry(source.path, out.TempPath()))
             continue;
+        if (const std::string why = WhyNotStored(source, method); !why.empty()) {
+            session.Line(source.listName + " ... " + why);
+            outcome.Note(kArchiverErrorUnsafeName);
+            continue;
+        }
         if (pending.emplace(source.listName, &source).second)
             order.push_back(&source);
     }

@@ -457,9 +457,8 @@ bool ZQArchiveFiles::EnumeratePattern(const ZQPath& pattern, bool takeDirectorie
     ArchiveMemberInfo info{};
     int found = m_archiver->FindFirst(archive, wildcard, &info);
     for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
-        info.fileName[sizeof info.fileName - 1] = '\0';
         const ZQFileTime written = MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive);
-        const std::string name = ProgramName(info.fileName);
+        const std::string name = ProgramName(m_archiver->GetMemberName(archive, info));
         const std::uint64_t size = m_archiver->GetOriginalSize(archive, info);
         if (stamp)
             AddListed(everything, name, info, written, size);
@@ -956,9 +955,8 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     ArchiveMemberInfo info{};
     int found = m_archiver->FindFirst(archive, "*", &info);
     for (; found == kArchiverOk; found = m_archiver->FindNext(archive, &info)) {
-        info.fileName[sizeof info.fileName - 1] = '\0';
-        AddListed(members, ProgramName(info.fileName), info, MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive),
-                  m_archiver->GetOriginalSize(archive, info));
+        AddListed(members, ProgramName(m_archiver->GetMemberName(archive, info)), info,
+                  MemberTime(&ZQArchiver::GetWriteTime, *m_archiver, archive), m_archiver->GetOriginalSize(archive, info));
     }
     m_archiver->CloseArchive(archive);
     if (found != kArchiverEndOfList)

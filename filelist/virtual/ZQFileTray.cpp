@@ -5,7 +5,6 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQTrayIconReaer.h"
 #include "filelist/render/ZQRenderFileTray.h"
-#include "filelist/virtual/ZQTrayFile.h"
 #include "filelist/virtual/ZQTrayItem.h"
 #include "platform/LastError.h"
 
@@ -64,6 +63,13 @@ ZQFileTray::~ZQFileTray()
     Clear();
 }
 
+void ZQFileTray::CopyFrom(const ZQFileList& other)
+{
+    ZQVirtualFiles::CopyFrom(other);
+    if (const auto* tray = dynamic_cast<const ZQFileTray*>(&other))
+        m_known = tray->m_known;
+}
+
 bool ZQFileTray::Open()
 {
     return true;
@@ -111,6 +117,7 @@ bool ZQFileTray::Read(const ZQPath&)
         if (std::unique_ptr<ZQFileItem> entry = EntryOf(line))
             AddItem(std::move(entry));
     }
+    m_known = std::move(lines);
     RecountReadLocks();
     SetRead(true);
     SetBusy(false);
@@ -250,13 +257,20 @@ std::unique_ptr<ZQRender> ZQFileTray::NewRenderer() const
 
 bool ZQFileTray::Save()
 {
-    std::vector<ZQTrayLine> lines;
+    ZQTrayFile::Lines ours;
     for (int index = 0; index < GetCount(); ++index) {
         const ZQFileItem& item = *ItemAt(index);
         if (!item.IsParentDir())
-            lines.push_back({item.GetNameText(), item.GetComment()});
+            ours.push_back({item.GetNameText(), item.GetComment()});
     }
-    return ZQTrayFile::Save(GetTrayPath(), lines);
+    ZQTrayFile::Lines saved;
+    const bool changed = ZQTrayFile::Change(GetTrayPath(), [&](ZQTrayFile::Lines& lines) {
+        lines = ZQTrayFile::Merge(m_known, lines, ours);
+        saved = lines;
+    });
+    if (changed)
+        m_known = std::move(saved);
+    return changed;
 }
 
 bool ZQFileTray::AddPaths(const std::vector<std::string>& paths)

@@ -10,7 +10,14 @@
 // empty once the tray has been read: an entry's own path is its real path.
 // A tray keeps its own order and never sorts itself. ".." is always the
 // first entry and is never written.
+//
+// Another program (the search program) may write the tray file while the
+// tray is shown: a save changes the file as it is then, merging what the
+// tray shows with what others wrote since the tray last read or wrote the
+// file (ZQTrayFile::Merge), so the entries the user removed go and the
+// lines others wrote meanwhile stay.
 
+#include "filelist/virtual/ZQTrayFile.h"
 #include "filelist/virtual/ZQVirtualFiles.h"
 
 #include <functional>
@@ -33,6 +40,8 @@ public:
 
     // Overrides of ZQFileList.
 
+    /// Also takes the lines `other` knows the tray file by, when it is a tray.
+    void CopyFrom(const ZQFileList& other) override;
     /// True: a tray needs nothing before a read.
     bool Open() override;
     /// A tray holding a copy of the whole list and the tray path.
@@ -95,8 +104,10 @@ public:
     // The tray's own operations.
 
     /// Writes the listed entries (".." left out) and then those set aside
-    /// on the sort stack; false when the file could not be written (the
-    /// list keeps its change).
+    /// on the sort stack into the tray file as it is now: lines others
+    /// wrote since the tray last read or wrote it are kept after them, and
+    /// lines others removed stay removed. False when the file could not be
+    /// written (the list keeps its change).
     bool Save();
     /// Adds an entry for each path that exists, then saves; the save's result.
     bool AddPaths(const std::vector<std::string>& paths);
@@ -113,4 +124,8 @@ private:
     bool AddEntry(const ZQFileItem& item, const std::string& path);
     /// Tells the user which names could not be added.
     static void ReportRefusedNames(const std::vector<std::string>& names);
+
+    /// The lines of the tray file as this tray last read or wrote them,
+    /// also those that named nothing and so are not listed.
+    ZQTrayFile::Lines m_known;
 };

@@ -3,6 +3,10 @@
 #include "common/ZQClock.h"
 #include "common/text/ZQCodec.h"
 #include "platform/FileApi.h"
+#include "platform/FileLockApi.h"
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -38,6 +42,37 @@ ZQTrayLine ParseLine(std::string_view line)
     if (mark == std::string_view::npos)
         return {std::string(line), {}};
     return {std::string(Trim(line.substr(0, mark))), std::string(Trim(line.substr(mark + kCommentMark.size())))};
+}
+
+struct LockCloser {
+    void operator()(plat::HANDLE lock) const { plat::CloseHandle(lock); }
+};
+using ChangeLock = std::unique_ptr<void, LockCloser>;
+
+ChangeLock LockTray(const ZQPath& file)
+{
+    return ChangeLock(plat::LockFileForChange(file.GetText(), ZQTrayFile::kLockWaitMs));
+}
+
+/// How often each line occurs.
+using LineCounts = std::map<std::pair<std::string, std::string>, int>;
+
+LineCounts Count(const ZQTrayFile::Lines& lines)
+{
+    LineCounts counts;
+    for (const ZQTrayLine& line : lines)
+        ++counts[{line.path, line.comment}];
+    return counts;
+}
+
+/// True the first `counts[line]` times it is asked about a line.
+bool TakeOne(LineCounts& counts, const ZQTrayLine& line)
+{
+    const auto found = counts.find({line.path, line.comment});
+    if (found == counts.end() || found->second == 0)
+        return false;
+    --found->second;
+    return true;
 }
 
 }  // namespace
@@ -97,14 +132,43 @@ bool ZQTrayFile::Load(const ZQPath& file, std::vector<ZQTrayLine>& lines)
 
 bool ZQTrayFile::Save(const ZQPath& file, const std::vector<ZQTrayLine>& lines)
 {
+    const ChangeLock lock = LockTray(file);
+    return lock && plat::ReplaceFileContents(file, Format(lines)) != 0;
+}
+
+bool ZQTrayFile::Change(const ZQPath& file, const std::function<void(Lines& lines)>& change)
+{
+    const ChangeLock lock = LockTray(file);
+    if (!lock)
+        return false;
+    Lines lines;
+    if (file.Exists() && !Load(file, lines))
+        return false;
+    change(lines);
     return plat::ReplaceFileContents(file, Format(lines)) != 0;
 }
 
 bool ZQTrayFile::Append(const ZQPath& file, const std::vector<ZQTrayLine>& lines)
 {
-    std::vector<ZQTrayLine> all;
-    if (file.Exists() && !Load(file, all))
-        return false;
-    all.insert(all.end(), lines.begin(), lines.end());
-    return Save(file, all);
+    return Change(file, [&](Lines& all) { all.insert(all.end(), lines.begin(), lines.end()); });
+}
+
+ZQTrayFile::Lines ZQTrayFile::Merge(const Lines& base, const Lines& theirs, const Lines& ours)
+{
+    // What base holds and theirs no longer does was removed by others;
+    // what theirs holds beyond base was added by others.
+    LineCounts removed = Count(base);
+    LineCounts fromBase = Count(base);
+    for (const ZQTrayLine& line : theirs)
+        TakeOne(removed, line);
+    Lines merged;
+    for (const ZQTrayLine& line : ours) {
+        if (!TakeOne(removed, line))
+            merged.push_back(line);
+    }
+    for (const ZQTrayLine& line : theirs) {
+        if (!TakeOne(fromBase, line))
+            merged.push_back(line);
+    }
+    return merged;
 }

@@ -8,10 +8,16 @@
 // Trays are written in UTF-8 with CRLF line ends and replaced atomically
 // (a failed save keeps the old file); they are read as UTF-8, or as CP932
 // when the bytes are not valid UTF-8 (trays written by older programs).
+// The file manager and the search program write one tray at the same time:
+// every write takes the tray's change lock (plat::LockFileForChange) and
+// applies its change to the lines the file holds then, so that neither
+// loses the other's lines. Reading needs no lock.
 // Paths are in program grammar. Any thread.
 
 #include "common/ZQPath.h"
+#include "platform/WinTypes.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +31,11 @@ struct ZQTrayLine {
 
 class ZQTrayFile {
 public:
+    /// How long a write waits for another writer of the tray to finish.
+    static constexpr plat::DWORD kLockWaitMs = 5000;
+
+    using Lines = std::vector<ZQTrayLine>;
+
     /// The lines of a tray's bytes, trimmed of blanks (ideographic blanks
     /// too), up to the first empty line. The text before the first "//" is
     /// the path, the text after it the comment.
@@ -50,8 +61,21 @@ public:
     /// written (the old file then stays as it was).
     static bool Save(const ZQPath& file, const std::vector<ZQTrayLine>& lines);
 
-    /// Adds `lines` after the lines the tray `file` holds now (none when it
-    /// does not exist yet) and saves it; false when it could not be written
-    /// or an existing tray could not be read.
+    /// Hands `change` the lines the tray `file` holds now (none when it
+    /// does not exist yet) and saves what it makes of them, all under the
+    /// tray's change lock. False when the lock could not be had within
+    /// kLockWaitMs, an existing tray could not be read or the tray could
+    /// not be written; the file then stays as it was.
+    static bool Change(const ZQPath& file, const std::function<void(Lines& lines)>& change);
+
+    /// Adds `lines` after the lines the tray `file` holds now; Change's result.
     static bool Append(const ZQPath& file, const std::vector<ZQTrayLine>& lines);
+
+    /// What becomes of a tray that one writer, who knew it as `base`, wants
+    /// to hold `ours`, while it now holds `theirs`: `ours`, less the lines
+    /// others removed since `base`, followed by the lines others added
+    /// since `base`. A line is its path and comment; equal lines count.
+    /// (base {a,b}, theirs {a,b,c}, ours {b}) ⇒ {b,c};
+    /// (base {a,b}, theirs {b}, ours {b,a}) ⇒ {b}.
+    static Lines Merge(const Lines& base, const Lines& theirs, const Lines& ours);
 };

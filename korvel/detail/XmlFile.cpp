@@ -4,14 +4,15 @@
 #include "korvel/detail/Errors.h"
 #include "korvel/detail/Node.h"
 #include "platform/FileApi.h"
+#include "platform/KeptCopy.h"
 #include "platform/LastError.h"
 #include "platform/UnicodeApi.h"
 
 #include <pugixml.hpp>
 
 #include <array>
+#include <map>
 #include <mutex>
-#include <set>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -26,24 +27,64 @@ constexpr int kMaxDepth = 256;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// Files that could not be read: each is copied aside before the first
-// save over it, whichever document saves.
+// Files that could not be read, by path: what each held is kept in a copy
+// of its own before the first save over it, whichever document saves. A
+// copy is made as soon as the bytes are read, so that the user can be told
+// its name; `kept` stays empty while none could be made (the file could
+// not be read at all, or the copy failed), and a save tries again first.
+struct Unreadable {
+    std::string bytes;
+    std::string kept;
+};
 std::mutex g_unreadableLock;
-std::set<std::string> g_unreadable;
+std::map<std::string, Unreadable> g_unreadable;
 
-void MarkUnreadable(const std::string& path, bool unreadable)
+void KeepUnreadable(const std::string& path, const std::string* bytes)
 {
     const std::lock_guard lock(g_unreadableLock);
-    if (unreadable)
-        g_unreadable.insert(path);
-    else
-        g_unreadable.erase(path);
+    Unreadable& entry = g_unreadable[path];
+    // The same damage read again (both panes read one file) is kept once.
+    if (bytes && !entry.kept.empty() && entry.bytes == *bytes)
+        return;
+    entry = Unreadable{};
+    if (!bytes)
+        return;
+    entry.bytes = *bytes;
+    // On failure the file stays unkept and the save will not go over it.
+    plat::KeepCopy(path, *bytes, &entry.kept);
 }
 
-bool IsMarkedUnreadable(const std::string& path)
+void ForgetUnreadable(const std::string& path)
 {
     const std::lock_guard lock(g_unreadableLock);
-    return g_unreadable.count(path) != 0;
+    g_unreadable.erase(path);
+}
+
+/// Keeps what the file at `path` holds now in `entry`; true also when the
+/// file has gone, as nothing is left to keep.
+bool KeepNow(const std::string& path, Unreadable& entry)
+{
+    std::string bytes;
+    if (plat::ReadFileContents(path, &bytes))
+        return plat::KeepCopy(path, bytes, &entry.kept) != plat::FALSE;
+    const plat::DWORD error = plat::GetLastError();
+    return error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND;
+}
+
+/// Makes sure what an unreadable file held is kept before it is saved
+/// over; false, with the last error set, when it could not be.
+bool KeepBeforeSave(const std::string& path)
+{
+    const std::lock_guard lock(g_unreadableLock);
+    const auto found = g_unreadable.find(path);
+    if (found == g_unreadable.end())
+        return true;
+    if (found->second.kept.empty() && !KeepNow(path, found->second))
+        return SetError(path + " の元の内容を別の名前で残せないので保存しません: " +
+                        plat::FormatMessage(plat::GetLastError()));
+    // Saved whole from here on: a later damage is a new one.
+    g_unreadable.erase(found);
+    return true;
 }
 
 char LowerAscii(char c)
@@ -151,16 +192,24 @@ LoadResult ReadXmlFile(const std::string& path, Node& document)
         SetError(path + " を読めません: " + plat::FormatMessage(error));
         if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
             return LoadResult::Missing;
-        MarkUnreadable(path, true);
+        KeepUnreadable(path, nullptr);
         return LoadResult::Unreadable;
     }
     if (!ParseXml(bytes, document)) {
-        SetError(path + ": " + GetLastErrorText());
-        MarkUnreadable(path, true);
+        const std::string reason = path + ": " + GetLastErrorText();
+        KeepUnreadable(path, &bytes);
+        SetError(reason);
         return LoadResult::Unreadable;
     }
-    MarkUnreadable(path, false);
+    ForgetUnreadable(path);
     return LoadResult::Loaded;
+}
+
+std::string KeptCopyOf(const std::string& path)
+{
+    const std::lock_guard lock(g_unreadableLock);
+    const auto found = g_unreadable.find(path);
+    return found == g_unreadable.end() ? std::string() : found->second.kept;
 }
 
 std::string FormatXml(const Node& document)
@@ -187,13 +236,8 @@ std::string FormatXml(const Node& document)
 
 bool WriteXmlFile(const Node& document, const std::string& path)
 {
-    if (IsMarkedUnreadable(path)) {
-        const bool gone = plat::GetFileAttributes(path) == plat::INVALID_FILE_ATTRIBUTES;
-        if (!gone && !plat::CopyFile(path, path + ".bak", plat::FALSE))
-            return SetError(path + " を " + path + ".bak に残せないので保存しません: " +
-                            plat::FormatMessage(plat::GetLastError()));
-        MarkUnreadable(path, false);
-    }
+    if (!KeepBeforeSave(path))
+        return false;
     if (!plat::ReplaceFileContents(path, FormatXml(document)))
         return SetError(path + " に保存できません: " + plat::FormatMessage(plat::GetLastError()));
     return true;

@@ -136,13 +136,16 @@ bool ZQExtractBody::Extract(Library library, const std::string& archive, const s
     const int result =
         m_caller.Call(*archiver, FamilyOf(library), CommandLine(library, archive, destination, m_overwrite));
     ZQEngineSlot& slot = m_caller.Slot();
-    if (result == 0) {
-        if (library == ZQArchiverAccess::kIsh32)
-            slot.Report(QuotedPath(archive) + " ... 解凍成功\r\n");
-        else
-            m_caller.ReportOutput(*archiver);
+    if (result == 0 && library == ZQArchiverAccess::kIsh32) {
+        slot.Report(QuotedPath(archive) + " ... 解凍成功\r\n");
         return true;
     }
+    // What the library said is the reason a member failed (a name refused,
+    // a full volume), and what came out before it.
+    if (library != ZQArchiverAccess::kIsh32)
+        m_caller.ReportOutput(*archiver);
+    if (result == 0)
+        return true;
     if (library == ZQArchiverAccess::kUnlha32)
         slot.Report("解凍エラー発生\r\n");
     else if (library == ZQArchiverAccess::kTar32 && result == kArchiverErrorCancelled)

@@ -3,8 +3,9 @@
 // that is usable and takes it, in the order UNLHA32, UNZIP32, UNARJ32J,
 // TAR32, CAB32, UNRAR32, ISH32. Directories among the targets are passed
 // over. An archive no library takes, or whose extraction fails, is
-// reported ("a.bin ... 解凍できませんでした") and makes the command fail;
-// the other archives are still extracted.
+// reported ("a.bin ... 解凍できませんでした") after what its library said
+// (each member extracted, each one refused and why), and makes the command
+// fail; the other archives are still extracted.
 
 #include "archiverwrap/ZQArchiverAccess.h"
 #include "operations/detail/ZQLibraryCaller.h"

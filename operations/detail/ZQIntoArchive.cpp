@@ -45,8 +45,7 @@ bool ZQArchiveMemberNames::Read(ZQArchiver& archiver, std::uint32_t listMode)
     ArchiveMemberInfo info{};
     int found = archiver.FindFirst(archive, "*", &info);
     for (; found == kArchiverOk; found = archiver.FindNext(archive, &info)) {
-        info.fileName[sizeof info.fileName - 1] = '\0';
-        std::string name = info.fileName;
+        std::string name = archiver.GetMemberName(archive, info);
         std::replace(name.begin(), name.end(), '/', '\\');
         Facts& facts = m_members[name];
         facts.attributes = info.attributes;

@@ -63,6 +63,7 @@ const ZQTransferWording kMove{true,
                               kFailed};
 
 const std::string kLinkRefused = "ジャンクションまたはシンボリックリンク:";
+const std::string kSamePlace = "移動元・先が同じ場所です";
 
 bool IsTaken(plat::DWORD error)
 {
@@ -173,6 +174,10 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
     // A failure here shows as the copy's own failure to write.
     if (member && !item.IsParentDir())
         CreateDirectoryTree(destination.GetParent());
+    // Moved onto itself (both panes on one folder) an item stays as it is,
+    // before any question: nothing was moved, so the command is not done.
+    if (m_wording.move && !item.IsParentDir() && IsSameEntry(source, destination))
+        return Refused(kSamePlace);
     if (!item.IsDirectory())
         return File(item, source, destination, index);
     if (IsDirectoryLink(item.GetAttributes())) {
@@ -245,8 +250,6 @@ ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, 
 ZQStepEnd ZQTransferBody::MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
                                   plat::DWORD* error, plat::SpecialEntry* special)
 {
-    if (IsSameEntry(source, destination))
-        return ZQStepEnd::kDone;
     return m_slot.RunStep(m_wording.fileErrorCaption, [&] {
         if (plat::MoveFileWithProgress(source, destination, Progress(item)))
             return true;

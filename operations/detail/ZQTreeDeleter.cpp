@@ -41,7 +41,7 @@ struct Node {
 // thread and helpers started as folders turn up.
 class DeleteRun {
 public:
-    DeleteRun(ZQEngineSlot& slot, const ZQPath& top);
+    DeleteRun(ZQEngineSlot& slot, ZQReportLines lines, const ZQPath& top);
     ~DeleteRun();
     DeleteRun(const DeleteRun&) = delete;
     DeleteRun& operator=(const DeleteRun&) = delete;
@@ -61,6 +61,7 @@ private:
     void Complete(Node& node);
 
     ZQEngineSlot& m_slot;
+    ZQReportLines m_lines;
     Node m_top;
     plat::DWORD m_topError = 0;
 
@@ -72,7 +73,7 @@ private:
     std::vector<std::thread> m_helpers;
 };
 
-DeleteRun::DeleteRun(ZQEngineSlot& slot, const ZQPath& top) : m_slot(slot)
+DeleteRun::DeleteRun(ZQEngineSlot& slot, ZQReportLines lines, const ZQPath& top) : m_slot(slot), m_lines(lines)
 {
     m_top.path = top;
 }
@@ -131,12 +132,13 @@ void DeleteRun::Push(std::unique_ptr<Node> node)
 }
 
 // Opens and lists the folder. A mount point (or a folder that became a
-// link meanwhile) is not entered at all.
+// link meanwhile) is not entered at all, the top folder included.
 bool DeleteRun::List(Node& node, std::vector<plat::TreeEntry>& entries)
 {
     entries.clear();
     node.folder = node.parent ? plat::OpenTreeSubfolder(node.parent->folder, node.name, plat::TREE_LIST_STORED_ATTRIBUTES)
-                              : plat::OpenTreeFolder(node.path, plat::TREE_LIST_STORED_ATTRIBUTES);
+                              : plat::OpenTreeFolder(node.path, plat::TREE_LIST_STORED_ATTRIBUTES |
+                                                                    plat::TREE_OPEN_AS_ENTERED);
     if (node.folder == plat::INVALID_HANDLE_VALUE)
         return false;
     plat::TreeEntry entry;
@@ -193,7 +195,7 @@ void DeleteRun::Process(Node& node)
 
 void DeleteRun::LeaveWithReason(Node& node, const std::string& reason, const std::string& what)
 {
-    m_slot.ReportFailure(reason + what + "\r\n");
+    m_slot.ReportFailure(ZQTreeDeleter::Line(m_lines, reason + what));
     node.left = true;
 }
 
@@ -294,7 +296,7 @@ int ZQTreeDeleter::Run(const ZQPath& directory)
         return kFailed;
     }
     {
-        DeleteRun run(m_slot, directory);
+        DeleteRun run(m_slot, m_lines, directory);
         if (!run.Empty(&m_topError))
             return kFailed;
     }
@@ -311,18 +313,67 @@ int ZQTreeDeleter::Run(const ZQPath& directory)
     return kDone;
 }
 
+std::string ZQTreeDeleter::Line(ZQReportLines lines, const std::string& text)
+{
+    return lines == ZQReportLines::kBelowItem ? "\r\n" + text : text + "\r\n";
+}
+
+namespace {
+
+std::string BelowItem(const std::string& text)
+{
+    return ZQTreeDeleter::Line(ZQReportLines::kBelowItem, text);
+}
+
+// Removes the link that stands where a folder is replaced. A mount point
+// there is left as it is; nothing is written into either when it stays.
+int RemoveReplacedLink(ZQEngineSlot& slot, const ZQPath& link)
+{
+    bool mountPoint = false;
+    plat::DWORD error = 0;
+    const ZQStepEnd end = slot.RunStep("リンク削除", [&] {
+        if (plat::RemoveTreeLink(link))
+            return true;
+        mountPoint = plat::GetLastError() == plat::ERROR_REPARSE_POINT_ENCOUNTERED;
+        return mountPoint;
+    }, &error);
+    if (mountPoint) {
+        slot.ReportFailure(BelowItem("マウントポイントのため削除しません:" + link.GetText()));
+        return kSkipped;
+    }
+    if (ZQEngineSlot::IsReported(end, error))
+        slot.ReportFailure(BelowItem(ZQEngineSlot::FailureText("削除", error) + ":" + link.GetText()));
+    switch (end) {
+    case ZQStepEnd::kDone:
+        return kDone;
+    case ZQStepEnd::kIgnored:
+        return kSkipped;
+    case ZQStepEnd::kCancelled:
+        return kCancelled;
+    case ZQStepEnd::kAborted:
+        break;
+    }
+    return kFailed;
+}
+
+}  // namespace
+
 int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder)
 {
+    if (IsDirectoryLink(AttributesOf(folder)))
+        return RemoveReplacedLink(slot, folder);
     const int failuresBefore = slot.GetFailureCount();
-    ZQTreeDeleter deleter(slot);
+    ZQTreeDeleter deleter(slot, ZQReportLines::kBelowItem);
     const int result = deleter.Run(folder);
     if (result == kCancelled)
         return kCancelled;
     if (slot.IsAborted())
         return kFailed;
-    if (result == kFailed && slot.GetFailureCount() == failuresBefore) {
-        slot.ReportFailure(ZQEngineSlot::FailureText("削除", deleter.TopError()) + ":" + folder.GetText() + "\r\n");
-    }
+    if (result == kFailed && slot.GetFailureCount() == failuresBefore)
+        slot.ReportFailure(BelowItem(ZQEngineSlot::FailureText("削除", deleter.TopError()) + ":" + folder.GetText()));
+    // Became a link or a mount point since it was looked at: not entered, so not written into either.
+    if (!deleter.Listed() && deleter.TopError() == plat::ERROR_REPARSE_POINT_ENCOUNTERED)
+        return kSkipped;
     return kDone;
 }
 

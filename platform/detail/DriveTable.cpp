@@ -356,9 +356,13 @@ std::vector<DriveEntry> AssignLetters(const std::vector<MountEntry>& mounts, Let
 /// while the program runs even when the letter file cannot be kept.
 void KeepEarlierLetters(const LetterMap& earlier, LetterMap& kept)
 {
-    for (const auto& [letter, point] : earlier) {
+    // Named, not bound: a lambda may not capture a structured binding
+    // before C++20, which clang 14 does not have in full.
+    for (const auto& entry : earlier) {
+        const char letter = entry.first;
+        const std::string& point = entry.second;
         const bool pointKnown = std::any_of(kept.begin(), kept.end(),
-                                            [&](const auto& entry) { return entry.second == point; });
+                                            [&](const auto& other) { return other.second == point; });
         if (!kept.count(letter) && !pointKnown)
             kept[letter] = point;
     }

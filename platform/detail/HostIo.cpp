@@ -25,18 +25,6 @@ std::string FolderOf(const std::string& hostPath)
     return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-// A link to the file is kept a link: the new contents go to its target.
-std::string ResolveTarget(const std::string& hostPath)
-{
-    struct stat st {};
-    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return hostPath;
-    char resolved[PATH_MAX];
-    if (::realpath(hostPath.c_str(), resolved) == nullptr)
-        return hostPath;
-    return resolved;
-}
-
 std::string TempName(const std::string& hostPath)
 {
     static std::atomic<unsigned> counter{0};
@@ -71,6 +59,17 @@ void SyncFolder(const std::string& folder)
 }
 
 }  // namespace
+
+std::string ResolveTarget(const std::string& hostPath)
+{
+    struct stat st {};
+    if (::lstat(hostPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return hostPath;
+    char resolved[PATH_MAX];
+    if (::realpath(hostPath.c_str(), resolved) == nullptr)
+        return hostPath;
+    return resolved;
+}
 
 int WriteAll(int fd, const std::string& contents)
 {

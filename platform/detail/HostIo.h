@@ -15,6 +15,10 @@ namespace plat::detail {
 /// failure leaves the old file as it was and no temporary file behind.
 int WriteFileAtomically(const std::string& hostPath, const std::string& contents);
 
+/// The path a rewrite of `hostPath` writes to: the target of a symbolic
+/// link (so that the link stays a link), else `hostPath` itself.
+std::string ResolveTarget(const std::string& hostPath);
+
 /// Creates a new file with a unique hidden name, no longer than a name
 /// may be, in the folder of `hostPath` (exclusively; `mode` less the
 /// umask), for a caller that renames it into place later. Returns the

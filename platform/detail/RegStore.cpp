@@ -3,6 +3,7 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
+#include "platform/detail/KeptNames.h"
 #include "platform/detail/RegFile.h"
 
 #include <cstdlib>
@@ -73,19 +74,6 @@ LONG FromErrno(int error)
     return static_cast<LONG>(ErrorFromErrno(error));
 }
 
-// Moves what stands at `path` to the first free name of "<path>.bak",
-// "<path>.bak2", ... Returns 0 or errno.
-int MoveAside(const std::string& path, std::string* aside)
-{
-    for (int number = 1; number < 100; ++number) {
-        *aside = path + ".bak" + (number == 1 ? std::string() : std::to_string(number));
-        const int error = RenameNoReplace({AT_FDCWD, path.c_str()}, {AT_FDCWD, aside->c_str()});
-        if (error != EEXIST)
-            return error;
-    }
-    return EEXIST;
-}
-
 }  // namespace
 
 RegStore::RegStore(std::function<std::string()> locate) : m_locate(std::move(locate)) {}
@@ -122,7 +110,7 @@ LONG RegStore::Write(const std::function<LONG(RegKey& root, bool* changed)>& wri
         const LONG result = write(m_root, &changed);
         if (result != static_cast<LONG>(ERROR_SUCCESS) || !changed)
             return result;
-        return Save(path);
+        return Save(path, nullptr);
     });
 }
 
@@ -146,15 +134,14 @@ LONG RegStore::Check(std::string* keptAside)
     // Nothing could ever be saved over a folder in the file's place.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (const int error = MoveAside(path, keptAside))
-            return FromErrno(error);
+        if (const DWORD error = MoveAsideOnHost(path, keptAside))
+            return static_cast<LONG>(error);
         m_loaded = false;
     }
     return UnderFileLock(path, [&] {
         if (m_damaged && m_stamp.exists) {
-            if (const LONG error = Save(path))
+            if (const LONG error = Save(path, keptAside))
                 return error;
-            *keptAside = path + ".bak";
         }
         const std::string written = m_stamp.exists ? path : FolderOf(path);
         if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
@@ -208,13 +195,16 @@ LONG RegStore::Refresh(const std::string& path)
 
 // A failed save drops the tree, so the next call reads the file again and
 // the change that could not be saved is gone rather than half there.
-LONG RegStore::Save(const std::string& path)
+LONG RegStore::Save(const std::string& path, std::string* keptAside)
 {
     if (m_damaged && m_stamp.exists) {
-        if (const int error = WriteFileAtomically(path + ".bak", m_damagedText)) {
+        std::string kept;
+        if (const DWORD error = KeepCopyOnHost(path, m_damagedText, &kept)) {
             m_loaded = false;
-            return FromErrno(error);
+            return static_cast<LONG>(error);
         }
+        if (keptAside)
+            *keptAside = kept;
     }
     if (const int error = WriteFileAtomically(path, FormatRegFile(m_root))) {
         m_loaded = false;

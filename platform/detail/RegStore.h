@@ -6,9 +6,9 @@
 // (path, device, inode, size, change and modification times) and reads it
 // again when it differs. A Write runs under an exclusive flock of the lock
 // file beside it ("hkcu.reg.lock"), so that two processes never lose each
-// other's changes, and saves the whole tree atomically. A file that could
-// not be read whole (lines not understood, or nothing at all) is copied to
-// "<file>.bak" before the first save over it.
+// other's changes, and saves the whole tree atomically. What a file that
+// could not be read whole (lines not understood, or nothing at all) held is
+// kept in a copy of its own (KeepCopyOnHost) before the first save over it.
 // The callbacks run under the store's mutex and must not call the store.
 // Not for use outside platform/.
 
@@ -60,7 +60,9 @@ private:
     /// again when it changed; then runs `work` under the lock.
     LONG UnderFileLock(const std::string& path, const std::function<LONG()>& work);
     LONG Refresh(const std::string& path);
-    LONG Save(const std::string& path);
+    /// Saves the tree; `keptAside` (may be null) gets the copy kept of a
+    /// damaged file first, or stays as it is when there was none.
+    LONG Save(const std::string& path, std::string* keptAside);
     static int StampOf(const std::string& path, Stamp* stamp);
 
     std::function<std::string()> m_locate;

@@ -1,15 +1,20 @@
 #pragma once
-// Archives for the tests, written by libarchive as other programs would
-// write them, and read back by it to check what our libraries wrote.
+// Archives for the tests, written by libarchive (and GNU tar) as other
+// programs would write them, and read back by libarchive to check what our
+// libraries wrote.
+
+#include "platform/ProcessRun.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 #include <clocale>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace zqarctest {
@@ -129,6 +134,24 @@ inline void WriteTarWithABigMember(const std::string& host, la_int64_t bigSize)
     add("small.txt", 5, "small", false);
     ASSERT_EQ(archive_write_close(w), ARCHIVE_OK);
     archive_write_free(w);
+}
+
+/// A TAR at `archive` made by GNU tar of "a.txt" (holding "pair") and
+/// "b.txt", a hard link to it, from the folder `folder` (host paths): as
+/// GNU tar keeps them, b.txt is a link to a.txt without data of its own.
+inline void WriteHardLinkPairWithGnuTar(const std::string& folder, const std::string& archive)
+{
+    const std::string a = folder + "/a.txt";
+    const std::string b = folder + "/b.txt";
+    std::FILE* file = std::fopen(a.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << a;
+    std::fputs("pair", file);
+    std::fclose(file);
+    ASSERT_EQ(::link(a.c_str(), b.c_str()), 0) << b;
+    std::string output;
+    plat::DWORD exit = 1;
+    ASSERT_TRUE(plat::RunProcess({"tar", "-C", folder, "-cf", archive, "a.txt", "b.txt"}, 4096, &output, &exit));
+    ASSERT_EQ(exit, 0u) << output;
 }
 
 }  // namespace zqarctest

@@ -176,11 +176,68 @@ TEST_F(Tar32Test, HostileTarsNeverWriteOutsideOrRestoreLinksDevicesAndSetIdBits)
     EXPECT_FALSE(m_tree.Exists("victim/escaped.txt"));
     EXPECT_FALSE(fs::is_symlink(m_tree.Host("out/link")));
     EXPECT_FALSE(fs::exists(m_tree.Host("out/device")));
-    EXPECT_FALSE(fs::exists(m_tree.Host("out/hard")));
-    struct stat st {};
-    ASSERT_EQ(::stat(m_tree.Host("out/setuid").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
-    EXPECT_NE(st.st_mode & S_IXUSR, 0u);
+    // Each member left out says what it is.
+    EXPECT_NE(result.output.find("link ... シンボリックリンクのため展開しません\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("device ... デバイスファイルのため展開しません\n"), std::string::npos) << result.output;
+    // A hard link is a file of its own with its target's data, which
+    // gains no set-id bits either.
+    for (const char* file : {"out/setuid", "out/hard"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(m_tree.Read(file), "run me");
+        struct stat st {};
+        ASSERT_EQ(::lstat(m_tree.Host(file).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & (S_ISUID | S_ISGID), 0u);
+    }
+}
+
+// A pair of hard links as GNU tar stores them (the second a link to the
+// first, without data), and links to links and to nothing as a hostile
+// archive may hold them: every link whose file is in the archive is listed
+// with its size and extracted as a file holding its data, whether its
+// target is extracted with it or not; one to nothing is refused and says so.
+TEST_F(Tar32Test, HardLinksAreListedAndExtractedAsTheFilesTheyName)
+{
+    m_tree.Add("pair/");
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteHardLinkPairWithGnuTar(m_tree.Host("pair"), m_tree.Host("pair.tar")));
+    Write(m_tree.Host("chain.tar"), [](struct archive* w) { archive_write_set_format_pax_restricted(w); },
+          {{"data.txt", "chained"}, {"one", "", 0, "data.txt"}, {"two", "", 0, "one"}, {"lost", "", 0, "nowhere.txt"}});
+
+    const auto listed = m_tar.List(Path("pair.tar"));
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].name, "b.txt");
+    EXPECT_EQ(listed[1].size, 4u);
+
+    struct Row {
+        const char* archive;
+        std::string names;                                 // after the archive; empty: all
+        std::vector<std::pair<std::string, std::string>> files;  // what lands
+        int code;
+    };
+    const Row rows[] = {
+        {"pair.tar", "", {{"a.txt", "pair"}, {"b.txt", "pair"}}, 0},
+        {"pair.tar", " b.txt", {{"b.txt", "pair"}}, 0},
+        {"chain.tar", " two one", {{"one", "chained"}, {"two", "chained"}}, 0},
+        {"chain.tar", "", {{"data.txt", "chained"}, {"one", "chained"}, {"two", "chained"}}, kArchiverErrorUnsafeName},
+    };
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.archive) + row.names);
+        const std::string out = "out" + std::to_string(++run);
+        const auto result = m_tar.Run("-xvf " + Path(row.archive) + row.names + " -o " + Folder(out));
+        EXPECT_EQ(result.code, row.code) << result.output;
+        std::vector<std::string> names;
+        for (const auto& [name, data] : row.files) {
+            EXPECT_EQ(m_tree.Read(out + "/" + name), data) << name;
+            EXPECT_NE(result.output.find(name + " ... 展開\n"), std::string::npos) << result.output;
+            names.push_back(name);
+        }
+        EXPECT_EQ(m_tree.Names(out), names);
+        if (row.code != 0) {
+            EXPECT_NE(result.output.find("lost ... リンク先が書庫にないハードリンクのため展開しません\n"), std::string::npos)
+                << result.output;
+        }
+    }
 }
 
 // A member of 5 GiB (sparse: only its last bytes are data) beside a small

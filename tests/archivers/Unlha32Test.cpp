@@ -359,6 +359,9 @@ TEST_F(Unlha32Test, RenameAsksOnceForEachMemberOrFolderNamedAndRefusesATakenName
         {"a folder onto another folder", "sub\\*.*", 1, "Sub", {"sub"}, kArchiverErrorCommand, {}},
         {"a folder into a file's place", "d1\\*.*", 1, "keep.txt", {"d1"}, kArchiverErrorCommand, {}},
         {"cancelled", "d1\\*.*", -1, "", {"d1"}, kArchiverErrorCancelled, {}},
+        // A drive letter or a backslash, as the program names such files.
+        {"to a name with a drive", "note.txt", 1, "C\uF03Ax.txt", {"note.txt"}, kArchiverErrorUnsafeName, {}},
+        {"to a name with a backslash", "note.txt", 1, "back\uF05Cslash.txt", {"note.txt"}, kArchiverErrorUnsafeName, {}},
     };
     static std::vector<std::string> asked;
     static const Row* current = nullptr;
@@ -538,9 +541,9 @@ TEST_F(Unlha32Test, DamagedArchivesListWhatComesBeforeTheDamageAndEndWithAnError
     EXPECT_EQ(m_tree.Read("crc/b.txt"), "bbbb");
 }
 
-// A member of 4 GiB or more is listed (its record stops at 0xFFFFFFFF);
-// a name longer than the record holds ends the listing with an error.
-TEST_F(Unlha32Test, AHugeMemberIsListedAndANameTooLongForTheRecordEndsTheListing)
+// A member of 4 GiB or more is listed (its record stops at 0xFFFFFFFF),
+// and so is a name longer than the record holds (the record's is empty).
+TEST_F(Unlha32Test, AHugeMemberAndANameTooLongForTheRecordAreListed)
 {
     zqarc::LzhHeader huge = Stored("huge.bin", 2, "-lh5-");
     huge.packedSize = 4;
@@ -556,8 +559,10 @@ TEST_F(Unlha32Test, AHugeMemberIsListedAndANameTooLongForTheRecordEndsTheListing
     EXPECT_EQ(end, kArchiverEndOfList);
 
     m_tree.Add("long.lzh", HandMade({{Stored(std::string(600, 'n')), "x"}}));
-    EXPECT_EQ(m_lha.List(Program(m_tree.Host("long.lzh")), &end).size(), 0u);
-    EXPECT_EQ(end, kArchiverErrorTooLarge);
+    const auto named = m_lha.List(Program(m_tree.Host("long.lzh")), &end);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].name, "");
+    EXPECT_EQ(end, kArchiverEndOfList);
 }
 
 TEST_F(Unlha32Test, TheProgressCallbackSeesTheRunningLibraryAndCanCancel)

@@ -3,6 +3,7 @@
 #include "common/ZQWinConstants.h"
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScriptedUiService.h"
 #include "tests/support/ZQTempTree.h"
@@ -89,7 +90,7 @@ TEST_F(KeyBindTest, LoadSetsTheNamedEntriesAndKeepsTheRest)
                                 + Record(0x11, 0x0D, 32917)        // Alt+RETURN keeps its command
                                 + Record(0x11, 'A', 32775)         // no such entry
                                 + Record(0x01, 0x5D, 32971)        // nor this key
-                                + std::string("\x01\x00\x41\x00", 4);  // a partial record
+                                + Record(0x09, 'B', 1);            // nor this command
     ASSERT_TRUE(keys.Load(File("a.key", kHeader + records)));
     EXPECT_EQ(CommandOf(0x01, 0x26), 32959);
     EXPECT_EQ(CommandOf(0x05, 'C'), 32972);
@@ -97,28 +98,76 @@ TEST_F(KeyBindTest, LoadSetsTheNamedEntriesAndKeepsTheRest)
     EXPECT_EQ(CommandOf(0x0D, 0x0D), KeyBind::kEnterCommand);
     EXPECT_EQ(CommandOf(0x11, 0x0D), 32917);
     EXPECT_EQ(CommandOf(0x01, 'A'), KeyBind::kUnassigned);
+    EXPECT_EQ(CommandOf(0x09, 'B'), KeyBind::kUnassigned);
     EXPECT_EQ(CommandOf(0x09, 'A'), 32808) << "a load merges into the table";
     EXPECT_EQ(keys.GetEntries().size(), 334u);
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(KeyBindTest, ABadHeaderIsToldAndChangesNothingAndAMissingFileIsQuiet)
+// A file both programs call broken is told and changes nothing here
+// either; the configuration program then shows the keys as they were.
+TEST_F(KeyBindTest, ABrokenFileIsToldAndChangesNothingAndAMissingFileIsQuiet)
+{
+    const std::string version = "バージョンが異なるため正確に読み込めません";
+    const std::string damaged = "キー定義ファイルが壊れているため読めませんでした。";
+    const std::string good = Record(0x01, 0x26, 32959);
+    struct Row {
+        const char* what;
+        std::string bytes;
+        const std::string& told;
+    };
+    const Row rows[] = {
+        {"another version", std::string("zq001\0", 6) + good, version},
+        {"cut in the header", "zq00", version},
+        {"empty", "", version},
+        {"the header alone", kHeader, damaged},
+        {"cut inside a record", kHeader + good + good.substr(0, 3), damaged},
+        {"records of 0xFF", kHeader + std::string(12, '\xFF'), damaged},
+    };
+    keys.Init();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::size_t boxes = ui.Boxes().size();
+        const std::string path = File("bad.key", row.bytes);
+        EXPECT_FALSE(keys.Load(path));
+        EXPECT_EQ(CommandOf(0x01, 0x26), KeyBind::kUnassigned);
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_TRUE(ui.Boxes().back().text.starts_with(row.told)) << ui.Boxes().back().text;
+        if (&row.told == &damaged) {
+            EXPECT_NE(ui.Boxes().back().text.find(path), std::string::npos) << ui.Boxes().back().text;
+        }
+        EXPECT_EQ(ui.Boxes().back().caption, "キー定義ファイル");
+        EXPECT_EQ(ui.Boxes().back().type, MB_ICONINFORMATION);
+    }
+
+    const std::size_t boxes = ui.Boxes().size();
+    EXPECT_FALSE(keys.Load(Path("none.key")));
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+}
+
+// The configuration program never writes over a broken key file without
+// keeping it: the user's bindings in it can still be looked at.
+TEST_F(KeyBindTest, SavingOverABrokenFileKeepsItFirst)
 {
     keys.Init();
-    for (const std::string& header : {std::string("zq001\0", 6), std::string("zq00"), std::string()}) {
-        SCOPED_TRACE(header.size());
-        EXPECT_FALSE(keys.Load(File("bad.key", header + Record(0x01, 0x26, 32959))));
-        EXPECT_EQ(CommandOf(0x01, 0x26), KeyBind::kUnassigned);
-    }
-    ASSERT_EQ(ui.Boxes().size(), 3u);
-    EXPECT_EQ(ui.Boxes()[0].text, "バージョンが異なるため正確に読み込めません");
-    EXPECT_EQ(ui.Boxes()[0].caption, "キー定義ファイル");
-    EXPECT_EQ(ui.Boxes()[0].type, MB_ICONINFORMATION);
+    const std::string broken = kHeader + std::string(12, '\xFF');
+    const std::string path = File("k.key", broken);
+    ASSERT_TRUE(keys.Save(path));
+    EXPECT_EQ(m_tree.Read("k.key.bak"), broken);
+    std::vector<ZQAccel> records;
+    EXPECT_EQ(KeyBind::ReadRecords(path, &records), KeyBind::FileState::kRead);
 
-    EXPECT_FALSE(keys.Load(Path("none.key")));
-    EXPECT_EQ(ui.Boxes().size(), 3u);
-    // A header alone is a good file with no bindings.
-    EXPECT_TRUE(keys.Load(File("empty.key", kHeader)));
+    // A good file is simply replaced.
+    ASSERT_TRUE(keys.Save(path));
+    EXPECT_FALSE(m_tree.Exists("k.key.bak2"));
+
+    // No copy, no save.
+    File("k.key", broken);
+    plat::InjectFault("KeepCopy", 112, "k.key");
+    EXPECT_FALSE(keys.Save(path));
+    plat::ClearFaults();
+    EXPECT_EQ(m_tree.Read("k.key"), broken);
+    EXPECT_FALSE(m_tree.Exists("k.key.bak2"));
 }
 
 TEST_F(KeyBindTest, SaveWritesEveryEntryInTableOrderAndLoadsBackTheSame)
@@ -173,33 +222,78 @@ TEST_F(KeyBindTest, RecordsAreTheWholeOnesAfterTheHeader)
     EXPECT_EQ(KeyBind::HeaderText(kHeader), "zq000");
 }
 
-// A file that does not begin with the header is no key file: the file
-// manager sets it aside instead of taking its bytes for bindings.
-TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsRecords)
+/// The bytes of a key file as the programs write it: every entry of the
+/// table, Ctrl+Q bound to 57665 and the rest unassigned.
+std::string WrittenFile()
+{
+    KeyBind keys;
+    keys.Init();
+    keys.Find(0x09, 'Q')->command = 57665;
+    std::vector<ZQAccel> records;
+    for (const KeyBindEntry& entry : keys.GetEntries())
+        records.push_back({entry.flags, entry.key, entry.command});
+    return KeyBind::FormatFile(records);
+}
+
+// What both programs take from a key file: nothing from one they cannot
+// trust, and from any other every record that names a key and a command.
+TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsUsableRecords)
 {
     const std::string one = Record(0x09, 'Q', 57665);
+    const std::string written = WrittenFile();
+    using State = KeyBind::FileState;
     struct Row {
         const char* what;
         std::string bytes;
-        KeyBind::FileState state;
+        State state;
         std::size_t count;
+        std::vector<std::size_t> passedOver;
     };
     const Row rows[] = {
-        {"empty", "", KeyBind::FileState::kBroken, 0},
-        {"cut in the header", "zq0", KeyBind::FileState::kBroken, 0},
-        {"garbage", "\x7f" "ELF\x02\x01\x01" + one, KeyBind::FileState::kBroken, 0},
-        {"another version", std::string("zq999\0", 6) + one, KeyBind::FileState::kBroken, 0},
-        {"the header alone", kHeader, KeyBind::FileState::kRead, 0},
-        {"a record", kHeader + one, KeyBind::FileState::kRead, 1},
+        {"empty", "", State::kBroken, 0, {}},
+        {"cut in the header", "zq0", State::kBroken, 0, {}},
+        {"garbage", "\x7f" "ELF\x02\x01\x01" + one, State::kBroken, 0, {}},
+        {"another version", std::string("zq999\0", 6) + one, State::kBroken, 0, {}},
+        {"the header alone", kHeader, State::kBroken, 0, {}},
+        {"cut inside a record", written.substr(0, 1000), State::kBroken, 0, {}},
+        {"a record and a bit", kHeader + one + "\x01", State::kBroken, 0, {}},
+        {"cut on a record boundary", written.substr(0, 1200), State::kBroken, 0, {}},
+        {"records of 0xFF", kHeader + std::string(written.size() - 6, '\xFF'), State::kBroken, 0, {}},
+        {"only unknown keys", kHeader + Record(0x11, 0x5D, 57665) + Record(0x41, 'Q', 57665), State::kBroken, 0, {}},
+        {"a written file", written, State::kRead, 334, {}},
+        {"a record", kHeader + one, State::kRead, 1, {}},
+        {"the first entries in another order", kHeader + Record(0x09, 0x08, 57665) + Record(0x01, 0x08, 32959),
+         State::kRead, 2, {}},
+        {"a key nobody has", kHeader + Record(0x01, 0xFFFF, 32959) + one, State::kRead, 1, {0}},
+        {"a command nobody has", kHeader + one + Record(0x01, 0x26, 0xFFFF), State::kRead, 1, {1}},
+        {"a flag nobody has", kHeader + one + Record(0x03, 0x26, 32959), State::kRead, 1, {1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<ZQAccel> records{ZQAccel{}};
+        std::vector<std::size_t> passedOver{99};
+        EXPECT_EQ(KeyBind::CheckRecords(row.bytes, &records, &passedOver), row.state);
+        EXPECT_EQ(records.size(), row.count);
+        EXPECT_EQ(passedOver, row.passedOver);
+        // The file manager's reader judges a file alike.
         EXPECT_EQ(KeyBind::ReadRecords(File("k.key", row.bytes), &records), row.state);
         EXPECT_EQ(records.size(), row.count);
     }
     std::vector<ZQAccel> records;
     EXPECT_EQ(KeyBind::ReadRecords(Path("none.key"), &records), KeyBind::FileState::kMissing);
+}
+
+TEST_F(KeyBindTest, ARecordPassedOverIsNamedOnStandardError)
+{
+    const std::string path = File("k.key", kHeader + Record(0x09, 'Q', 57665) + Record(0xFF, 0xFFFF, 0xFFFF));
+    std::vector<ZQAccel> records;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(KeyBind::ReadRecords(path, &records), KeyBind::FileState::kRead);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(records, (std::vector<ZQAccel>{{0x09, 'Q', 57665}}));
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find("2 番目の定義 (フラグ 0xFF, キー 0xFFFF, コマンド 65535)"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST_F(KeyBindTest, TheKeyListLinesUpModifiersAndKeysAndNamesTheCommands)

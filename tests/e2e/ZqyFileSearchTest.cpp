@@ -238,4 +238,79 @@ TEST_F(ZqyFileSearchTest, AnAbortedSearchIsDoneWithoutWaitingForZqy)
     EXPECT_TRUE(closed) << "the dialog waited for zqy";
 }
 
+// A search with "*" finds what the folder holds, never its "." and "..":
+// all found items marked and put in the trash take what was found, and the
+// searched folder and the folder that holds it stay with their other files.
+TEST_F(ZqyFileSearchTest, TrashingEverythingASearchFoundLeavesTheSearchedFolderAndItsParent)
+{
+    ZQE2ESession s({"start/", "w/beside.txt", "w/dtest/a.txt", "w/dtest/b.log"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(SearchHostFolder(s, bus, "*", s.Host("w/dtest")));
+    std::string tray;
+    ASSERT_TRUE(s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty(); }, "the tray"));
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+            const std::string lines = s.ReadFile(tray);
+            return lines.find("W:\\w\\dtest\\a.txt\r\n") != std::string::npos &&
+                   lines.find("W:\\w\\dtest\\b.log\r\n") != std::string::npos;
+        },
+        "both files in the tray"));
+    ASSERT_TRUE(SaveAndClose(s, "found-everything"));
+    EXPECT_EQ(Lines(tray), 2) << s.ReadFile(tray);
+
+    ASSERT_TRUE(s.WaitFor([&] { return s.Title().find(".FTR - zq/y") != std::string::npos; }, "the tray in the pane"));
+    ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+    const ZQE2EImage unmarked = s.AboveBottom(s.Shot());
+    s.Key("ctrl+a");
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != unmarked; }, "everything found marked"));
+    s.Key("Delete");
+    ASSERT_TRUE(s.WaitForWindow("ごみ箱削除"));
+    s.Key("alt+n");
+    ASSERT_TRUE(s.WaitForWindow("ごみ箱削除確認"));
+    s.Key("alt+y");
+    // A folder among the marked items would be asked about: answered as
+    // the user who trusts the search would.
+    ASSERT_TRUE(s.WaitFor(
+        [&] {
+            if (s.TitleStartingWith("ディレクトリの削除") != "")
+                s.Key("alt+y");
+            return !s.Exists("w/dtest/a.txt") && !s.Exists("w/dtest/b.log");
+        },
+        "the found files in the trash"));
+    EXPECT_EQ(s.TrashedCount("a.txt"), 1);
+    EXPECT_TRUE(s.Exists("w/dtest"));
+    EXPECT_TRUE(s.Exists("w/beside.txt"));
+    EXPECT_EQ(s.TrashedCount("dtest"), 0);
+    EXPECT_EQ(s.TrashedCount("w"), 0);
+}
+
+// zqy too busy to answer (here it is stopped) right after it started the
+// search program: the search starts at once, fills the tray, and the
+// dialog closes on Escape, without waiting for zqy.
+TEST_F(ZqyFileSearchTest, ASearchNeverWaitsForZqy)
+{
+    ZQE2ESession s({"start/", "found/a.txt", "found/b.txt"});
+    ZQPrivateBus bus(s);
+    ASSERT_TRUE(bus.WaitUntilListening());
+    ASSERT_TRUE(OpenSearch(s, "start"));
+    ASSERT_EQ(::kill(s.ProgramId(), SIGSTOP), 0);
+    const auto started = std::chrono::steady_clock::now();
+    s.Type("*.txt");
+    s.Key("Tab");
+    s.Key("ctrl+a");
+    s.Type(s.Host("found"));
+    s.Key("Return");
+    std::string tray;
+    const bool filled =
+        s.WaitFor([&] { return !(tray = FindTray(s.Home())).empty() && Lines(tray) == 2; }, "the tray filled");
+    const bool still = filled && s.WaitUntilStill(kDialog);
+    s.Key("Escape");
+    const bool closed = still && s.WaitForNoWindow(kDialog);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(::kill(s.ProgramId(), SIGCONT), 0);
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(closed) << "the dialog waited for zqy";
+    EXPECT_LT(took, std::chrono::seconds(15));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQTrayIconReaer.h"
 #include "filelist/render/ZQRenderFileTray.h"
+#include "filelist/virtual/ZQTrayFile.h"
 #include "filelist/virtual/ZQTrayItem.h"
 #include "platform/LastError.h"
 #include "tests/filelist/ZQRecordingOperatorBodies.h"
@@ -232,6 +233,31 @@ TEST_F(ZQFileTrayTest, DeleteAsksWhetherToForgetTheNamesOrDeleteTheFiles)
             EXPECT_EQ(boxes[before + 1].text, "T:\\a.txtを削除します");
         }
     }
+}
+
+// The search program appends to the tray while the user is asked whether
+// to forget a name: the search's lines and the removal both stay. A sort
+// write keeps what was appended after the tray was read, and drops only
+// what the user let go.
+TEST_F(ZQFileTrayTest, ASaveChangesTheTrayAsItIsNowAndKeepsWhatASearchAppended)
+{
+    m_tree.Add("found1.txt");
+    m_tree.Add("found2.txt");
+    const std::unique_ptr<ZQFileTray> tray = ReadTray("T:\\a.txt\r\nT:\\b.txt //note\r\nT:\\gone.txt\r\n");
+    tray->SetCursor(1);
+    const std::unique_ptr<ZQFileOperator> command = tray->SnapshotTargets();
+    ASSERT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\found1.txt", ""}, {"T:\\found2.txt", ""}}));
+    m_ui.QueueAnswer(IDYES);
+    EXPECT_EQ(command->DeleteTargets(), ZQFileOperator::kDone);
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\b.txt //note\r\nT:\\found1.txt\r\nT:\\found2.txt\r\n");
+
+    ASSERT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\dir", ""}}));
+    ASSERT_TRUE(tray->Reread());
+    ASSERT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\Mixed.txt", ""}}));
+    ASSERT_TRUE(tray->PushToStack(1));
+    m_ui.QueueAnswer(IDOK);
+    EXPECT_EQ(tray->WriteSortOrder(), ZQFileOperator::kDone);
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\found1.txt\r\nT:\\found2.txt\r\nT:\\dir\r\nT:\\Mixed.txt\r\n");
 }
 
 TEST_F(ZQFileTrayTest, RemovingNeverTakesTheParentEntryAndKeepsStackedOnes)

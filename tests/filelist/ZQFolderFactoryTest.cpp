@@ -535,8 +535,12 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
     EXPECT_TRUE(factory->GetPane(1)->GetTab(1)->IsLocked());
 
     // A broken file leaves the tabs unlocked, is told once (both panes read
-    // it at start) and is kept aside before it is written over.
-    for (const std::string broken : {"<tabinfo><pane", "", "\x89PNG\r\n\x1a\ngarbage\x01"}) {
+    // it at start) and is kept aside before it is written over, each
+    // damage in a copy of its own.
+    const std::string damages[] = {"<tabinfo><pane", "", "\x89PNG\r\n\x1a\ngarbage\x01"};
+    for (std::size_t i = 0; i < std::size(damages); ++i) {
+        const std::string& broken = damages[i];
+        const std::string kept = "settings/tab_info.xml.bak" + (i == 0 ? std::string() : std::to_string(i + 1));
         SCOPED_TRACE(broken.size());
         factory->GetPane(1)->GetTab(1)->SetLocked(false);
         tree.Add("settings/tab_info.xml", broken);
@@ -545,7 +549,8 @@ TEST_F(ZQFolderFactoryTest, TabStateFileRoundTripAndDamage)
         EXPECT_FALSE(factory->LoadTabInfo());
         EXPECT_FALSE(factory->GetPane(1)->GetTab(1)->IsLocked());
         ASSERT_TRUE(factory->SaveTabInfo());
-        EXPECT_EQ(tree.Read("settings/tab_info.xml.bak"), broken);
+        EXPECT_EQ(tree.Read(kept), broken);
+        EXPECT_EQ(tree.Read("settings/tab_info.xml.bak"), "<tabinfo><pane") << "the first copy stays";
         EXPECT_TRUE(factory->LoadTabInfo());
         ASSERT_LE(ui.Boxes().size(), boxesBefore + 1);
         if (boxesBefore == 0) {

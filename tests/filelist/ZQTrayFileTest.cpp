@@ -1,6 +1,8 @@
 #include "filelist/virtual/ZQTrayFile.h"
 
 #include "common/text/ZQCodec.h"
+#include "platform/FileApi.h"
+#include "platform/FileLockApi.h"
 #include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "platform/WinTypes.h"
@@ -9,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -73,6 +79,29 @@ TEST(ZQTrayFile, CanHoldOnlyNamesThatReadBackAsThemselves)
     }
 }
 
+TEST(ZQTrayFile, AMergeKeepsOurChangeAndWhatOthersDidMeanwhile)
+{
+    const ZQTrayLine a{"T:\\a", ""}, b{"T:\\b", ""}, c{"T:\\c", ""}, d{"T:\\d", ""}, noted{"T:\\a", "note"};
+    struct Row {
+        const char* what;
+        Lines base, theirs, ours, merged;
+    };
+    const Row rows[] = {
+        {"we removed a, they added c", {a, b}, {a, b, c}, {b}, {b, c}},
+        {"we added d, they added c", {a}, {a, c}, {a, d}, {a, d, c}},
+        {"we reordered, they removed a", {a, b, c}, {b, c}, {c, b, a}, {c, b}},
+        {"nobody else wrote", {a, b}, {a, b}, {b}, {b}},
+        {"one of two equal lines removed", {a, a}, {a, a, c}, {a}, {a, c}},
+        {"they wrote a again", {a}, {a, a}, {a}, {a, a}},
+        {"a comment makes another line", {a}, {a, noted}, {}, {noted}},
+        {"we never read it", {}, {a, b}, {c}, {c, a, b}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(ZQTrayFile::Merge(row.base, row.theirs, row.ours), row.merged);
+    }
+}
+
 class ZQTrayFileDiskTest : public ::testing::Test {
 protected:
     ~ZQTrayFileDiskTest() override { plat::ClearFaults(); }
@@ -118,6 +147,67 @@ TEST_F(ZQTrayFileDiskTest, ReadingRetriesABusyFileAndAFailedSaveKeepsTheOldOne)
     EXPECT_FALSE(ZQTrayFile::Save(tray, {{"T:\\b", ""}}));
     EXPECT_FALSE(ZQTrayFile::Append(tray, {{"T:\\b", ""}}));
     EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\n");
+}
+
+// Writers in several threads (as in several programs) each add their
+// lines one at a time while another takes lines out: every change is made
+// to the file as it is then, so no writer's lines are lost.
+TEST_F(ZQTrayFileDiskTest, WritersAtTheSameTimeLoseNoneOfEachOthersLines)
+{
+    constexpr int kWriters = 4;
+    constexpr int kLinesEach = 40;
+    const ZQPath tray("T:\\t.ftr");
+    ASSERT_TRUE(ZQTrayFile::Save(tray, {{"T:\\gone1", ""}, {"T:\\gone2", ""}, {"T:\\stays", ""}}));
+
+    std::vector<std::thread> writers;
+    std::atomic<int> failures{0};
+    for (int writer = 0; writer < kWriters; ++writer) {
+        writers.emplace_back([&, writer] {
+            for (int line = 0; line < kLinesEach; ++line) {
+                const std::string path = "T:\\w" + std::to_string(writer) + "-" + std::to_string(line);
+                if (!ZQTrayFile::Append(tray, {{path, ""}}))
+                    ++failures;
+            }
+        });
+    }
+    writers.emplace_back([&] {
+        for (const char* gone : {"T:\\gone1", "T:\\gone2"}) {
+            const bool changed = ZQTrayFile::Change(tray, [&](Lines& lines) {
+                std::erase(lines, ZQTrayLine{gone, ""});
+            });
+            if (!changed)
+                ++failures;
+        }
+    });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(failures, 0);
+
+    Lines lines;
+    ASSERT_TRUE(ZQTrayFile::Load(tray, lines));
+    std::set<std::string> paths;
+    for (const ZQTrayLine& line : lines)
+        paths.insert(line.path);
+    EXPECT_EQ(lines.size(), std::size_t{kWriters * kLinesEach + 1});
+    EXPECT_EQ(paths.size(), lines.size());
+    EXPECT_EQ(paths.count("T:\\stays"), 1u);
+    EXPECT_EQ(paths.count("T:\\gone1") + paths.count("T:\\gone2"), 0u);
+}
+
+// A writer that holds the tray's lock for good (a program stopped in the
+// middle of its write) makes the others give up, not wait for ever.
+TEST_F(ZQTrayFileDiskTest, AWriteGivesUpOnALockThatIsNeverLetGo)
+{
+    m_tree.Add("t.ftr", "T:\\a\r\n");
+    const plat::HANDLE held = plat::LockFileForChange("T:\\t.ftr", 0);
+    ASSERT_NE(held, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\b", ""}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ZQTrayFile::kLockWaitMs + 2000));
+    plat::CloseHandle(held);
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\n");
+    EXPECT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\b", ""}}));
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\nT:\\b\r\n");
 }
 
 }  // namespace

@@ -131,6 +131,10 @@ TEST_F(KorvelDocumentTest, UnreadableFileIsCopiedAsideBeforeTheFirstSaveOverIt)
         auto document = Loaded(row.name, LoadResult::Unreadable);
         EXPECT_FALSE(korvel::GetLastErrorText().empty());
         EXPECT_FALSE(document->GetRootElement());
+        EXPECT_EQ(korvel::GetKeptCopy(File(row.name)), File(row.name) + ".bak") << "named as soon as it is read";
+        // The same damage read again is kept once.
+        Loaded(row.name, LoadResult::Unreadable);
+        EXPECT_FALSE(tree.Exists(std::string("settings/") + row.name + ".bak2"));
 
         // Any document saving over it keeps the old bytes first, once.
         auto other = Document::Create();
@@ -156,13 +160,17 @@ TEST_F(KorvelDocumentTest, SaveFailuresKeepTheOldFile)
     // When the damaged file cannot be kept aside, it is not written over.
     plat::ClearFaults();
     tree.Add("settings/bad.xml", "<jump");
+    plat::InjectFault("KeepCopy", 5, "bad.xml");
     Loaded("bad.xml", LoadResult::Unreadable);
-    plat::InjectFault("CopyFile", 5, "bad.xml");
+    EXPECT_EQ(korvel::GetKeptCopy(File("bad.xml")), "");
     EXPECT_FALSE(document->Save(File("bad.xml")));
+    EXPECT_NE(korvel::GetLastErrorText().find("bad.xml"), std::string::npos);
     EXPECT_EQ(tree.Read("settings/bad.xml"), "<jump");
+    EXPECT_FALSE(tree.Exists("settings/bad.xml.bak"));
     plat::ClearFaults();
     EXPECT_TRUE(document->Save(File("bad.xml")));
     EXPECT_EQ(tree.Read("settings/bad.xml.bak"), "<jump");
+    EXPECT_EQ(korvel::GetKeptCopy(File("bad.xml")), "") << "saved whole since";
 }
 
 TEST_F(KorvelDocumentTest, FilesNotInUtf8AreDecoded)

@@ -274,14 +274,15 @@ TEST_F(ZQExtractEngineTest, ReportsAndResults)
     EXPECT_EQ(Report(), "b.txt ... 展開\r\nT:\\arc\\g.ish ... 解凍成功\r\n");
 
     // An archive that fails or that no library takes makes the command
-    // fail; the others are still extracted.
+    // fail, after what its library said; the others are still extracted.
     m_archivers.Fake(Access::kUnlha32).answer = kArchiverErrorBadData;
     m_archivers.Fake(Access::kTar32).answer = kArchiverErrorCancelled;
     m_archivers.Fake(Access::kUnzip32).answer = kArchiverErrorRead;
+    m_archivers.Fake(Access::kUnzip32).output = "b.txt ... 展開\nc.txt ... 書庫を読み出せません\n";
     EXPECT_EQ(Extract({"a.lzh", "d.tar", "h.bin", "b.zip", "c.arj"}, true), 7);
     EXPECT_EQ(Report(),
               "解凍エラー発生\r\na.lzh ... 解凍できませんでした\r\n"
-              "b.zip ... 解凍できませんでした\r\n"
+              "b.txt ... 展開\r\nc.txt ... 書庫を読み出せません\r\nb.zip ... 解凍できませんでした\r\n"
               "ユーザーによるキャンセル\r\nd.tar ... 解凍できませんでした\r\n"
               "h.bin ... 解凍できませんでした\r\n");
     EXPECT_EQ(LinesOf(Access::kUnarj32).size(), 1u);

@@ -1,3 +1,4 @@
+#include "operations/ZQCopyMovePathList.h"
 #include "operations/ZQCopyTree.h"
 #include "operations/ZQOperationBodies.h"
 
@@ -40,7 +41,39 @@ std::set<std::string> Lines(const std::string& text)
     return lines;
 }
 
-class ZQCopyEngineTest : public ZQEngineFixture {};
+class ZQCopyEngineTest : public ZQEngineFixture {
+protected:
+    /// The commands that can replace a folder of the same name: C, M, and
+    /// the clipboard's files pasted (Ctrl+C or Ctrl+X, then Ctrl+V).
+    enum class Command { kCopy, kMove, kPasteCopy, kPasteMove };
+
+    static const char* NameOf(Command command)
+    {
+        constexpr const char* kNames[] = {"C", "M", "Ctrl+C, Ctrl+V", "Ctrl+X, Ctrl+V"};
+        return kNames[static_cast<int>(command)];
+    }
+
+    /// Runs `command` on the folder `name` of T:\src into T:\dst.
+    int Run(Command command, const std::string& name)
+    {
+        switch (command) {
+        case Command::kCopy:
+            return Copy("T:\\src", {name}, "T:\\dst");
+        case Command::kMove:
+            return Move("T:\\src", {name}, "T:\\dst");
+        default:
+            // The paste asks about every folder first.
+            m_ui.QueueAnswer(IDYES);
+            return CopyMovePathList("T:\\dst",
+                                    command == Command::kPasteMove ? ZQFileOperator::kDropEffectMove
+                                                                   : ZQFileOperator::kDropEffectCopy,
+                                    {"T:\\src\\" + name}, Snapshot("T:\\dst", {}));
+        }
+    }
+
+    static constexpr Command kCommands[] = {Command::kCopy, Command::kMove, Command::kPasteCopy,
+                                            Command::kPasteMove};
+};
 
 TEST_F(ZQCopyEngineTest, TheReportOfTwoFilesOfWhichTheSecondOverwritesAnOlderOne)
 {
@@ -193,6 +226,100 @@ TEST_F(ZQCopyEngineTest, DirectoryClashChoices)
         EXPECT_EQ(Names(m_tmp.Host("dst")), row.destination);
         EXPECT_EQ(Names(m_tmp.Host("dst/d")), row.inside);
     }
+}
+
+// "Delete the destination folder first" where that folder is a link to a
+// folder holding files, marked at the top or met one level down inside a
+// copied folder: the link goes as a link, what it led to keeps every file,
+// and the folder copied or moved takes the link's place.
+TEST_F(ZQCopyEngineTest, ReplacingAFolderThatIsALinkRemovesOnlyTheLink)
+{
+    for (const Command command : kCommands) {
+        for (const bool below : {false, true}) {
+            SCOPED_TRACE(std::string(NameOf(command)) + (below ? ", one level down" : ", at the top"));
+            for (const char* folder : {"src", "dst", "important"})
+                fs::remove_all(m_tmp.Host(folder));
+            m_tmp.Add("important/imp.txt", "imp");
+            m_tmp.Add("important/deep/d.txt", "deep");
+            const std::string y = below ? "P/Y" : "Y";
+            m_tmp.Add("src/" + y + "/y.txt", "new");
+            m_tmp.Add(below ? "dst/P/" : "dst/");
+            fs::create_directory_symlink(m_tmp.Host("important"), m_tmp.Host("dst/" + y));
+            ZQScriptedNameClash questions;
+            if (below)
+                questions.QueueDir(ZQScriptedNameClash::Choice(0));
+            questions.QueueDir(ZQScriptedNameClash::Choice(1));
+
+            EXPECT_EQ(Run(command, below ? "P" : "Y"), 4) << Report();
+
+            EXPECT_EQ(m_tmp.Names("important"), (std::vector<std::string>{"deep", "imp.txt"}));
+            EXPECT_EQ(m_tmp.Read("important/imp.txt"), "imp");
+            EXPECT_EQ(m_tmp.Read("important/deep/d.txt"), "deep");
+            EXPECT_FALSE(fs::is_symlink(m_tmp.Host("dst/" + y)));
+            EXPECT_EQ(m_tmp.Names("dst/" + y), std::vector<std::string>{"y.txt"});
+            const bool moved = command == Command::kMove || command == Command::kPasteMove;
+            EXPECT_EQ(m_tmp.Exists("src/" + y), !moved);
+            EXPECT_EQ(questions.DirQuestions().size(), below ? 2u : 1u);
+        }
+    }
+}
+
+// "Delete the destination folder first" where another volume (a tmpfs of
+// its own, or a bind mount of a folder elsewhere) is mounted on that
+// folder: the volume keeps every file and gets nothing written into it,
+// the source stays, and the line says why, as a deletion says it.
+TEST_F(ZQCopyEngineTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlone)
+{
+    for (const auto kind : {ZQScopedMount::Kind::kTmpfs, ZQScopedMount::Kind::kBind}) {
+        const bool bind = kind == ZQScopedMount::Kind::kBind;
+        for (const Command command : kCommands) {
+            SCOPED_TRACE(std::string(NameOf(command)) + (bind ? ", bind mount" : ", tmpfs"));
+            for (const char* folder : {"src", "dst", "outside"})
+                fs::remove_all(m_tmp.Host(folder));
+            m_tmp.Add("outside/keep.txt", "kept");
+            m_tmp.Add("src/Y/y.txt", "new");
+            m_tmp.Add("dst/Y/");
+            const ZQScopedMount volume(kind, m_tmp.Host("dst/Y"), bind ? m_tmp.Host("outside") : "");
+            if (!volume.Mounted())
+                GTEST_SKIP() << volume.Error();
+            if (!bind)
+                m_tmp.Add("dst/Y/keep.txt", "kept");
+            ZQScriptedNameClash questions;
+            questions.QueueDir(ZQScriptedNameClash::Choice(1));
+
+            EXPECT_EQ(Run(command, "Y"), 7) << Report();
+
+            EXPECT_EQ(m_tmp.Names("dst/Y"), std::vector<std::string>{"keep.txt"});
+            EXPECT_EQ(m_tmp.Read("dst/Y/keep.txt"), "kept");
+            EXPECT_EQ(m_tmp.Read("src/Y/y.txt"), "new");
+            EXPECT_NE(Report().find("\r\nマウントポイントのため削除しません:T:\\dst\\Y\r\n"), std::string::npos)
+                << Report();
+        }
+    }
+}
+
+// Both panes on one folder, M: a file and a folder moved onto themselves
+// stay as they are, without a question, and the command says so and does
+// not end as done.
+TEST_F(ZQCopyEngineTest, AMoveOntoItselfTouchesNothingAndIsNotDone)
+{
+    m_tmp.Add("dst/d/inner.txt", "inner");
+    m_tmp.Add("dst/e.txt", "e");
+    const plat::FileIdentity file = Identity("T:\\dst\\e.txt");
+
+    const int result = Move("T:\\dst", {"d", "e.txt"}, "T:\\dst");
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(Report(), "移動\r\nT:\\dstの選択ファイル → T:\\dst\r\n"
+                        "\r\nd...移動元・先が同じ場所です"
+                        "\r\ne.txt...移動元・先が同じ場所です"
+                        "\r\n2 個の項目を処理できませんでした\r\n異常終了しました");
+    EXPECT_TRUE(m_questions.FileQuestions().empty());
+    EXPECT_TRUE(m_questions.DirQuestions().empty());
+    EXPECT_EQ(Identity("T:\\dst\\e.txt"), file);
+    EXPECT_EQ(m_tmp.Read("dst/d/inner.txt"), "inner");
+    EXPECT_EQ(m_tmp.Names("dst"), (std::vector<std::string>{"d", "e.txt"}));
 }
 
 TEST_F(ZQCopyEngineTest, AMoveOnOneVolumeIsOneRenameAndAcrossVolumesACopyAndDelete)
@@ -443,21 +570,27 @@ TEST_F(ZQCopyEngineTest, SpecialFilesArePassedOverWithALineThatSaysWhatTheyAre)
 }
 
 // A copied or moved folder has its source's permission bits, however
-// strict and whatever the umask, and its modification time; so have the
-// folders inside it. Copies on one volume and across, moves across both
-// ways (a move on one volume is a rename and keeps them by itself).
+// strict and whatever the umask, with its sticky bit (a shared folder
+// that not everyone may empty) and its set-group-ID bit, and its
+// modification time; so have the folders inside it. A set-user-ID bit
+// means nothing on a folder and goes. Copies on one volume and across,
+// moves across both ways (a move on one volume is a rename and keeps them
+// by itself).
 TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
 {
     struct Folder {
         const char* path;
         mode_t mode;
         std::time_t written;
+        mode_t kept;
     };
     const Folder folders[] = {
-        {"top", 0750, 1400000000},
-        {"top/private", 0700, 1410000000},
-        {"top/private/deeper", 0750, 1420000000},
-        {"top/open", 0755, 1430000000},
+        {"top", 0750, 1400000000, 0750},
+        {"top/private", 0700, 1410000000, 0700},
+        {"top/private/deeper", 0750, 1420000000, 0750},
+        {"top/open", 0755, 1430000000, 0755},
+        {"top/shared", 01777, 1440000000, 01777},
+        {"top/team", 06775, 1450000000, 02775},
     };
     struct Row {
         const char* what;
@@ -478,6 +611,8 @@ TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
         ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;
         from.Add("src/top/private/deeper/f.txt", "f");
         from.Add("src/top/open/g.txt", "g");
+        from.Add("src/top/shared/");
+        from.Add("src/top/team/");
         to.Add("dst/");
         // Deepest first, so that setting a folder's time does not move its parent's.
         for (auto folder = std::rbegin(folders); folder != std::rend(folders); ++folder) {
@@ -498,7 +633,7 @@ TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
             SCOPED_TRACE(folder.path);
             struct stat st {};
             ASSERT_EQ(::stat(to.Host(std::string("dst/") + folder.path).c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, folder.mode) << std::oct << (st.st_mode & 07777);
+            EXPECT_EQ(st.st_mode & 07777, folder.kept) << std::oct << (st.st_mode & 07777);
             EXPECT_EQ(st.st_mtim.tv_sec, folder.written);
             EXPECT_EQ(st.st_mtim.tv_nsec, 250);
         }

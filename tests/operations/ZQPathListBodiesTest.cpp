@@ -53,15 +53,21 @@ TEST_F(ZQPathListBodiesTest, PastedFilesAreCopiedWithALineEach)
     EXPECT_EQ(Transfer(0, {"T:\\src\\a.txt"}), 7);
 }
 
+// Moved into its own folder, nothing moves: the command says so and is
+// not done.
 TEST_F(ZQPathListBodiesTest, IntoItsOwnFolderACopyGoesBesideItAndAMoveStays)
 {
     m_tmp.Add("dst/a.txt", "alpha");
     m_tmp.Add("dst/a(2).txt", "taken");
     EXPECT_EQ(Transfer(kCopy, {"T:\\dst\\a.txt"}), 4);
     EXPECT_EQ(m_tmp.Read("dst/a(3).txt"), "alpha");
-    EXPECT_EQ(Transfer(kMove, {"T:\\dst\\a.txt"}), 4);
-    EXPECT_EQ(Report(), "T:\\dst\\a.txt...移動元・先が同じ場所です\r\n");
+    const int moved = Transfer(kMove, {"T:\\dst\\a.txt"});
+    m_slot->SetState(moved);
+    EXPECT_EQ(moved, 7);
+    EXPECT_EQ(Report(), "T:\\dst\\a.txt...移動元・先が同じ場所です\r\n"
+                        "\r\n1 個の項目を処理できませんでした\r\n異常終了しました");
     EXPECT_EQ(m_tmp.Read("dst/a.txt"), "alpha");
+    EXPECT_TRUE(m_questions.FileQuestions().empty());
 }
 
 TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
@@ -304,15 +310,121 @@ TEST_F(ZQPathListBodiesTest, FoldersWhoseNamesDifferInCaseAreTwoPlaces)
     EXPECT_FALSE(m_tmp.Exists("CASE/g(2).txt")) << "a copy is made beside its source only in its own folder";
 }
 
-TEST_F(ZQPathListBodiesTest, AFileThatCannotBeCopiedEndsTheCommand)
+// Among the pasted paths a file cannot be read (as a file of mode 0000
+// for a user without root rights) and a folder cannot be listed: the paste
+// goes on past each, to another volume, copied or cut alike, and each has
+// its line that says why and counts.
+TEST_F(ZQPathListBodiesTest, APathThatCannotBeCopiedOrMovedIsReportedAndThePasteGoesOn)
 {
-    m_tmp.Add("src/a.txt", "alpha");
-    m_tmp.Add("src/b.txt", "bravo");
+    struct Row {
+        plat::DWORD effect;
+        const char* verb;
+    };
+    for (const Row& row : {Row{kCopy, "コピー"}, Row{kMove, "移動"}}) {
+        SCOPED_TRACE(row.verb);
+        m_tmp.Add("src/p1.txt", "one");
+        m_tmp.Add("src/p2.txt", "two");
+        m_tmp.Add("src/d/inside.txt", "inside");
+        m_tmp.Add("src/p3.txt", "three");
+        m_tmp.Add("dst/");
+        m_shm.Add("dst/");
+        for (const char* call : {"CopyFile", "MoveFile"})
+            plat::InjectFault(call, plat::ERROR_ACCESS_DENIED, "p2.txt");
+        plat::InjectFault("FindFirstFile", plat::ERROR_ACCESS_DENIED, "src\\d");
+        m_ui.QueueAnswer(IDYES);
+
+        const int result = Transfer(
+            row.effect, {"T:\\src\\p1.txt", "T:\\src\\p2.txt", "T:\\src\\d", "T:\\src\\p3.txt"}, "U:\\dst");
+        m_slot->SetState(result);
+        plat::ClearFaults();
+
+        const std::string verb = row.verb;
+        const std::string denied = "失敗(アクセスが拒否されました。)";
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(Report(), "T:\\src\\p1.txt..." + verb + "\r\n"
+                            "T:\\src\\p2.txt..." + verb + denied + "\r\n"
+                            "T:\\src\\d..." + verb + denied + "\r\n"
+                            "T:\\src\\p3.txt..." + verb + "\r\n"
+                            "\r\n2 個の項目を処理できませんでした\r\n異常終了しました");
+        EXPECT_EQ(m_shm.Names("dst"), (std::vector<std::string>{"p1.txt", "p3.txt"}));
+        EXPECT_EQ(m_shm.Read("dst/p3.txt"), "three");
+        const std::vector<std::string> left = row.effect == kMove
+                                                  ? std::vector<std::string>{"d", "p2.txt"}
+                                                  : std::vector<std::string>{"d", "p1.txt", "p2.txt", "p3.txt"};
+        EXPECT_EQ(m_tmp.Names("src"), left);
+        EXPECT_EQ(m_tmp.Read("src/d/inside.txt"), "inside");
+        fs::remove_all(m_tmp.Host("src"));
+        fs::remove_all(m_shm.Host("dst"));
+    }
+}
+
+// An overwrite of a read-only file that fails (refused, as in a folder of
+// mode 0555, or on a volume too full for the new file) keeps the old file
+// with its old contents and its read-only mode, and the line says why.
+TEST_F(ZQPathListBodiesTest, AFailedOverwriteOfAReadOnlyFileKeepsItReadOnlyAndSaysWhy)
+{
     m_tmp.Add("dst/");
-    plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "a.txt");
-    EXPECT_EQ(Transfer(kCopy, {"T:\\src\\a.txt", "T:\\src\\b.txt"}), 7);
-    EXPECT_EQ(Report(), "T:\\src\\a.txt...コピー失敗\r\n");
-    EXPECT_FALSE(m_tmp.Exists("dst/b.txt"));
+    m_tmp.Add("small/");
+    const ZQScopedMount small(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("small"), "size=1m");
+    struct Row {
+        const char* what;
+        bool inject;
+        plat::DWORD error;
+    };
+    const Row rows[] = {
+        {"refused", true, plat::ERROR_ACCESS_DENIED},
+        {"a full volume", false, plat::ERROR_DISK_FULL},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.inject && !small.Mounted())
+            continue;
+        m_tmp.Add("src/r.txt", std::string(std::size_t{3} << 20, 'n'));
+        m_tmp.Add("small/r.txt", "old");
+        ASSERT_EQ(::chmod(m_tmp.Host("small/r.txt").c_str(), 0444), 0);
+        if (row.inject)
+            plat::InjectFault("CopyFile", row.error, "r.txt");
+        m_questions.QueueFile(ZQScriptedNameClash::Choice(1));
+
+        const int result = Transfer(kCopy, {"T:\\src\\r.txt"}, "T:\\small");
+        plat::ClearFaults();
+
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(Report(), "T:\\src\\r.txt...無条件に上書き失敗(" + plat::FormatMessage(row.error) +
+                                ")\r\n\r\n1 個の項目を処理できませんでした");
+        EXPECT_EQ(m_tmp.Read("small/r.txt"), "old");
+        struct stat st {};
+        ASSERT_EQ(::stat(m_tmp.Host("small/r.txt").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << std::oct << (st.st_mode & 07777);
+        EXPECT_EQ(m_tmp.Names("small"), std::vector<std::string>{"r.txt"}) << "no partial file";
+        fs::remove(m_tmp.Host("small/r.txt"));
+    }
+}
+
+// "Delete first" of a folder holding a file that cannot be deleted (in a
+// folder of mode 0555, for a user without root rights), Ignore: the new
+// files go beside what stayed, and the line says what stayed and counts.
+TEST_F(ZQPathListBodiesTest, ADeleteFirstThatFailsIsReportedAndCounted)
+{
+    m_tmp.Add("src/Y/y.txt", "new");
+    m_tmp.Add("dst/Y/old.txt", "old");
+    m_tmp.Add("dst/Y/ro/locked.txt", "locked");
+    plat::InjectFault("DeleteFile", plat::ERROR_ACCESS_DENIED, "locked.txt");
+    m_ui.QueueAnswer(IDYES);
+    m_ui.QueueAnswer(IDIGNORE);
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(1));
+
+    const int result = Transfer(kCopy, {"T:\\src\\Y"});
+    m_slot->SetState(result);
+
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(Report(), "T:\\src\\Y...削除してから処理"
+                        "\r\n削除失敗(アクセスが拒否されました。):T:\\dst\\Y\\ro\\locked.txt"
+                        "\r\nコピー\r\n"
+                        "\r\n1 個の項目を処理できませんでした\r\n異常終了しました");
+    EXPECT_EQ(m_tmp.Names("dst/Y"), (std::vector<std::string>{"ro", "y.txt"}));
+    EXPECT_EQ(m_tmp.Read("dst/Y/ro/locked.txt"), "locked");
+    EXPECT_EQ(m_tmp.Read("dst/Y/y.txt"), "new");
 }
 
 TEST_F(ZQPathListBodiesTest, ShortcutsAreNamedAfterTheirTargets)

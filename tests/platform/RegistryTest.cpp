@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "platform/detail/RegFile.h"
 #include "platform/detail/RegStore.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -398,15 +400,16 @@ TEST_F(RegistryTest, ASaveThatFailsKeepsTheFileAndDropsTheChange)
     const std::string damaged =
         "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\nbroken\n";
     WriteInPlace(StorePath(), damaged);
-    // The copy cannot be made over a folder, so the damaged file must not be replaced.
-    fs::create_directories(StorePath() + ".bak/in-the-way");
+    // While no copy can be kept, the damaged file must not be replaced.
+    InjectFault("KeepCopy", ERROR_DISK_FULL, "hkcu.reg");
 
     Key key("K");
-    EXPECT_EQ(RegSetValueEx(key.Get(), "b", REG_SZ, "2"), static_cast<LONG>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(RegSetValueEx(key.Get(), "b", REG_SZ, "2"), static_cast<LONG>(ERROR_DISK_FULL));
     EXPECT_EQ(ReadText(StorePath()), damaged);
     EXPECT_EQ(RegQueryValueEx(key.Get(), "b", nullptr, nullptr), static_cast<LONG>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(fs::exists(StorePath() + ".bak"));
 
-    fs::remove_all(StorePath() + ".bak");
+    ClearFaults();
     EXPECT_EQ(RegSetValueEx(key.Get(), "b", REG_SZ, "2"), kOk);
     EXPECT_EQ(ReadText(StorePath() + ".bak"), damaged);
     std::string data;
@@ -464,6 +467,40 @@ TEST_F(RegistryTest, TheCheckSetsAsideWhatCannotBeReadOrSavedOver)
     EXPECT_EQ(ToHost(RegCheckStore().keptAside), StorePath() + ".bak2");
     EXPECT_TRUE(fs::exists(StorePath() + ".bak/older"));
     EXPECT_TRUE(fs::exists(StorePath() + ".bak2/newer"));
+}
+
+// Each start that finds the store damaged keeps what it found in a copy of
+// its own: a second damage never takes the place of the first one's copy.
+TEST_F(RegistryTest, EveryDamageIsKeptInACopyOfItsOwn)
+{
+    const std::string good = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\n";
+    WriteInPlace(StorePath(), good);
+    struct Damage {
+        const char* what;
+        std::string (*make)(const std::string& file);
+    };
+    const Damage damages[] = {
+        {"truncated", [](const std::string& file) { return file.substr(0, file.size() / 2); }},
+        {"junk", [](const std::string&) { return std::string("junk"); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+    };
+    std::vector<std::pair<std::string, std::string>> copies;  // name, what it must hold
+    for (int round = 0; round < 2; ++round) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(testing::Message() << damage.what << ", round " << round + 1);
+            const std::string damaged = damage.make(ReadText(StorePath()));
+            WriteInPlace(StorePath(), damaged);
+            const RegStoreState state = RegCheckStore();
+            EXPECT_EQ(state.error, kOk);
+            const std::string name = StorePath() + ".bak" + (copies.empty() ? "" : std::to_string(copies.size() + 1));
+            EXPECT_EQ(ToHost(state.keptAside), name) << "the check names the copy it just made";
+            copies.emplace_back(name, damaged);
+            for (const auto& [copy, holds] : copies)
+                EXPECT_EQ(ReadText(copy), holds) << copy;
+            Key key("K");
+            ASSERT_EQ(RegSetValueEx(key.Get(), "a", REG_SZ, "1"), kOk);
+        }
+    }
 }
 
 LONG SetIn(RegStore& store, const std::string& keyPath, const std::string& name, const std::string& data)

@@ -173,7 +173,9 @@ TEST_F(TreeApiTest, AFolderMadeForACopyIsNoWiderThanItsSourceAndFinishedLikeIt)
         mode_t source;
         mode_t umask;
     };
-    const Row rows[] = {{0700, 022}, {0750, 022}, {0750, 077}, {0711, 0}, {0555, 022}, {0777, 027}};
+    // Sticky and set-group-ID are kept too: a shared folder stays one.
+    const Row rows[] = {{0700, 022}, {0750, 022}, {0750, 077}, {0711, 0},
+                        {0555, 022}, {0777, 027}, {01777, 022}, {02775, 002}};
     int n = 0;
     for (const Row& row : rows) {
         const std::string name = "case" + std::to_string(n++);
@@ -225,7 +227,9 @@ TEST_F(TreeApiTest, AFolderMadeForACopyIsNoWiderThanItsSourceAndFinishedLikeIt)
 }
 
 // A walk never leaves its tree: neither through a link nor into another
-// volume or a bind mount mounted inside it.
+// volume or a bind mount mounted inside it; nor does a walk that starts at
+// one when asked to take its top as it takes every folder below. Such a
+// top goes only as a link.
 TEST_F(TreeApiTest, ASubfolderThatIsALinkOrAMountPointIsNotOpened)
 {
     fs::create_directory_symlink(m_tree.Host("elsewhere"), m_tree.Host("top/link"));
@@ -247,7 +251,32 @@ TEST_F(TreeApiTest, ASubfolderThatIsALinkOrAMountPointIsNotOpened)
         const Handle refused(OpenTreeSubfolder(top.Get(), name));
         EXPECT_FALSE(refused.Valid());
         EXPECT_EQ(GetLastError(), ERROR_REPARSE_POINT_ENCOUNTERED);
+        SetLastError(0);
+        const Handle refusedTop(OpenTreeFolder(std::string("T:\\top\\") + name, TREE_OPEN_AS_ENTERED));
+        EXPECT_FALSE(refusedTop.Valid());
+        EXPECT_EQ(GetLastError(), ERROR_REPARSE_POINT_ENCOUNTERED);
     }
+    EXPECT_TRUE(Handle(OpenTreeFolder("T:\\top\\sub\\", TREE_OPEN_AS_ENTERED)).Valid());
+    struct Removal {
+        const char* name;
+        BOOL removed;
+        DWORD error;
+    };
+    const Removal removals[] = {
+        {"volume", FALSE, ERROR_REPARSE_POINT_ENCOUNTERED},
+        {"bound", FALSE, ERROR_REPARSE_POINT_ENCOUNTERED},
+        {"sub", FALSE, ERROR_DIRECTORY},
+        {"link", TRUE, 0},
+    };
+    for (const Removal& removal : removals) {
+        SCOPED_TRACE(removal.name);
+        SetLastError(0);
+        EXPECT_EQ(RemoveTreeLink(std::string("T:\\top\\") + removal.name), removal.removed);
+        EXPECT_EQ(GetLastError(), removal.error);
+    }
+    EXPECT_EQ(Names(m_tree.Host("top")), (std::vector<std::string>{".dotted", "bound", "file.txt", "sub", "volume"}));
+    EXPECT_EQ(Names(m_tree.Host("elsewhere")), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(Names(m_tree.Host("top/sub")), std::vector<std::string>{"inner.txt"});
     // Listings and attributes show them as reparse points, as Windows shows a mounted volume.
     EXPECT_EQ(GetFileAttributes("T:\\top\\volume"), FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT);
     WIN32_FIND_DATA data;

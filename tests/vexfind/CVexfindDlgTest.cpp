@@ -40,24 +40,28 @@ public:
         calls.push_back("GetUserHome");
         return reachable ? "T:\\settings" : "";
     }
-    bool ShowInCurrentPane(const std::string& folder) override
+    void ShowInCurrentPane(const std::string& folder, Answered answered) override
     {
         calls.push_back("ShowInCurrentPane " + folder);
         whenShown();
-        return reachable;
+        Answer(std::move(answered));
     }
-    void RefreshList(int pane, std::function<void(bool)> answered) override
+    void RefreshList(int pane, Answered answered) override
     {
         calls.push_back("RefreshList " + std::to_string(pane));
+        Answer(std::move(answered));
+    }
+    void Answer(Answered answered)
+    {
         if (answerLater)
             unanswered.push_back(std::move(answered));
         else
             answered(reachable);
     }
 
-    /// Refreshes are answered by the test, through `unanswered`.
+    /// Calls are answered by the test, through `unanswered`.
     bool answerLater = false;
-    std::vector<std::function<void(bool)>> unanswered;
+    std::vector<Answered> unanswered;
 };
 
 class ScriptedPrompts : public ZQVexfindPrompts {
@@ -301,30 +305,75 @@ TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefr
     m_dialog.reset();
 }
 
-// The file manager reads a large tray for a while before it answers the
-// refreshes: the dialog is done with the search without waiting, and adds
-// to the status only that the file manager could not be reached.
-TEST_F(CVexfindDlgTest, TheDialogIsDoneBeforeTheFileManagerAnswersTheRefreshes)
+// A file manager that is busy (reading a large tray) or stopped answers
+// late or never: the dialog shows the tray, searches, and is done with the
+// search without waiting, and the status adds only that the file manager
+// could not be reached, whenever it says so.
+TEST_F(CVexfindDlgTest, TheDialogNeverWaitsForTheFileManager)
 {
+    const QString found = "検索結果：2件\nT:\\settings\\found.ftr";
+    const QString notShown = "\nzqyに接続できないため、結果をペインに表示できませんでした";
     m_manager.answerLater = true;
     Open();
     Search("*.txt", "T:\\settings\\found");
     ASSERT_TRUE(WaitForTheEnd());
     EXPECT_TRUE(Control<QPushButton>(1)->isEnabled());
-    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
-    ASSERT_EQ(m_manager.unanswered.size(), 2u);
+    EXPECT_EQ(Status(), found);
+    // Showing the tray, then refreshing both panes.
+    ASSERT_EQ(m_manager.unanswered.size(), 3u);
 
-    m_manager.unanswered[0](true);
-    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr");
-    m_manager.unanswered[1](false);
-    m_manager.unanswered[1](false);
-    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr\nzqyに接続できないため、結果をペインに表示できませんでした");
+    m_manager.unanswered[1](true);
+    EXPECT_EQ(Status(), found);
+    m_manager.unanswered[0](false);
+    m_manager.unanswered[2](false);
+    EXPECT_EQ(Status(), found + notShown);
 
-    // A late answer of an earlier search says nothing about this one.
+    // Told while the search runs, the end says it; a late answer about the
+    // earlier search says nothing about this one.
     Search("*.txt", "T:\\settings\\again");
+    ASSERT_EQ(m_manager.unanswered.size(), 4u);
+    m_manager.unanswered[3](false);
     ASSERT_TRUE(WaitForTheEnd());
-    m_manager.unanswered[1](false);
-    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\again.ftr");
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\again.ftr" + notShown);
+    Search("*.txt", "T:\\settings\\third");
+    ASSERT_TRUE(WaitForTheEnd());
+    m_manager.unanswered[2](false);
+    m_manager.unanswered[3](false);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\third.ftr");
+}
+
+// A search folder that is missing or a file, and a pattern that is no name
+// (it would reach another folder than the one its matches are joined to):
+// the user is told, no tray is emptied and the file manager is not asked.
+TEST_F(CVexfindDlgTest, AMissingFolderOrAPatternWithAFolderIsRefusedWithAMessage)
+{
+    m_tree.Add("settings/kept.ftr", "T:\\start\\a.txt\r\n");
+    const struct {
+        const char* folder;
+        const char* pattern;
+        const char* warning;
+    } rows[] = {
+        {"T:\\start\\missing", "*.txt", "検索するディレクトリ「T:\\start\\missing」がありません"},
+        {"a.txt", "*.txt", "検索するディレクトリ「T:\\start\\a.txt」がありません"},
+        {"T:\\start\\sub", "..\\*.txt",
+         "検索するファイル「..\\*.txt」にはディレクトリを含められません。\n"
+         "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください"},
+        {"T:\\start", "sub/c.txt",
+         "検索するファイル「sub/c.txt」にはディレクトリを含められません。\n"
+         "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください"},
+        {"T:\\start", "", "検索するファイルを指定してください"},
+    };
+    Open();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.warning);
+        m_prompts.warned.clear();
+        Control<QLineEdit>(1092)->setText(row.folder);
+        Search(row.pattern, "T:\\settings\\kept.ftr");
+        EXPECT_FALSE(m_dialog->IsSearching());
+        EXPECT_EQ(m_prompts.warned, (std::vector<std::string>{row.warning}));
+        EXPECT_EQ(m_tree.Read("settings/kept.ftr"), "T:\\start\\a.txt\r\n");
+    }
+    EXPECT_EQ(m_manager.calls, (std::vector<std::string>{"GetUserHome"}));
 }
 
 TEST_F(CVexfindDlgTest, F1NamesAHelpPageThatIsNotThere)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <optional>
 #include <string>
@@ -40,15 +41,28 @@ public Q_SLOTS:
     QString GetUserHome() { return QStringLiteral("T:\\設定"); }
 };
 
-/// Asks for a refresh of `pane` and serves the event loop until the
-/// answer: whether the file manager was reached.
+/// Serves the event loop until `reached` holds the answer.
+bool Answer(const std::optional<bool>& reached)
+{
+    while (!reached)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return *reached;
+}
+
+/// Asks for a refresh of `pane`; whether the file manager was reached.
 bool Refreshed(ZQFileManagerBus& manager, int pane)
 {
     std::optional<bool> reached;
     manager.RefreshList(pane, [&](bool answer) { reached = answer; });
-    while (!reached)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return *reached;
+    return Answer(reached);
+}
+
+/// Asks to show `folder`; whether the file manager was reached.
+bool Shown(ZQFileManagerBus& manager, const std::string& folder)
+{
+    std::optional<bool> reached;
+    manager.ShowInCurrentPane(folder, [&](bool answer) { reached = answer; });
+    return Answer(reached);
 }
 
 /// Runs `call` on another thread (the calls block) while this thread
@@ -79,11 +93,48 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
     ASSERT_TRUE(fake.registerService(QString::fromLatin1(ZQAutomationNames::kService)));
 
     EXPECT_EQ(Served<std::string>([&] { return manager.GetUserHome(); }), "T:\\設定");
-    EXPECT_TRUE(Served<bool>([&] { return manager.ShowInCurrentPane("T:\\検索結果.FTR"); }));
+    EXPECT_TRUE(Shown(manager, "T:\\検索結果.FTR"));
     EXPECT_TRUE(Refreshed(manager, 0));
     EXPECT_TRUE(Refreshed(manager, 1));
     EXPECT_EQ(g_calls, (QStringList{QStringLiteral("put_CurrentDir T:\\検索結果.FTR"), QStringLiteral("RefreshList 0"),
                                     QStringLiteral("RefreshList 1")}));
+    fake.unregisterService(QString::fromLatin1(ZQAutomationNames::kService));
+}
+
+// A file manager that does not answer (stopped, or busy on its window's
+// thread) is played by a fake that this thread serves, while the search
+// program's calls are made on this thread too: showing the tray and the
+// refreshes return at once, and the settings folder is given up after a
+// short time, not after the bus's 25 s.
+TEST(ZQFileManagerBusTest, AFileManagerThatDoesNotAnswerHoldsNothingUp)
+{
+    EnsureTestApplication();
+    QDBusConnection fake = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent-zqy"));
+    FakeListModel listModel;
+    FakeDirectory directory;
+    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kListModelPath), &listModel,
+                                    QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kDirectoryPath), &directory,
+                                    QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(fake.registerService(QString::fromLatin1(ZQAutomationNames::kService)));
+
+    ZQFileManagerBus manager;
+    std::optional<bool> shown;
+    std::optional<bool> refreshed;
+    const auto start = std::chrono::steady_clock::now();
+    manager.ShowInCurrentPane("T:\\検索結果.FTR", [&](bool answer) { shown = answer; });
+    manager.RefreshList(1, [&](bool answer) { refreshed = answer; });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(shown.has_value());
+
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(manager.GetUserHome(), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - asked,
+              std::chrono::milliseconds(ZQFileManagerBus::kAnswerTimeoutMs + 3000));
+
+    // Answers that come once the file manager goes on still arrive.
+    EXPECT_TRUE(Answer(shown));
+    EXPECT_TRUE(Answer(refreshed));
     fake.unregisterService(QString::fromLatin1(ZQAutomationNames::kService));
 }
 

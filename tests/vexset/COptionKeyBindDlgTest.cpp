@@ -139,7 +139,7 @@ TEST_F(COptionKeyBindDlgTest, TheListShowsTheKeysOfTheCheckedModifiers)
 
 TEST_F(COptionKeyBindDlgTest, AClickOrSpaceBindsTheCommandAndTheArrowKeysDoNot)
 {
-    const std::string path = KeyFile("a.key", {});
+    const std::string path = KeyFile("a.key", {{0x11, 0x26, 32899}});
     ZQOptions::KeyFileName.Set(ZQPath(path));
     D dialog;
     WhenShown(dialog, [&] {

@@ -124,7 +124,9 @@ void CRenameFileDlg::OnOK()
 {
     if (!ReadNewName())
         return;
-    const std::string trimmed = TrimBlanks(newName);
+    // Blanks at either end belong to a name here: the name left as it was
+    // is kept whole, and only a name the user changed is trimmed.
+    const std::string trimmed = newName == currentName ? newName : TrimBlanks(newName);
     if (trimmed.empty() && !emptyAllowed) {
         newName = currentName;
         ShowNames();

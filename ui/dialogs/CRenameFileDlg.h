@@ -3,8 +3,9 @@
 // renamed one by one, a volume label. The current name stands read-only
 // above a combo box that offers the proposed name with its base name
 // selected (so typing keeps the extension) and, after EnableHistory, the
-// names entered before. OK trims blanks at both ends; an empty name is
-// refused unless the opener allows it. Mapped host characters show
+// names entered before. OK trims blanks at both ends of a name the user
+// changed (the current name left as it is stays whole, blanks and all); an
+// empty name is refused unless the opener allows it. Mapped host characters show
 // readably, and the bytes of the proposed name that the user leaves alone
 // come back as they were.
 //
@@ -28,7 +29,7 @@ public:
     /// Shown read-only.
     std::string currentName;
     /// In: the proposed name (empty: the current name). Out: the name typed,
-    /// trimmed.
+    /// trimmed unless it is the current name.
     std::string newName;
     std::string caption = "ファイル名変更";
     /// Characters the combo box accepts.

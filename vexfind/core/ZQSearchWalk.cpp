@@ -50,8 +50,16 @@ ZQSearchWalk::ZQSearchWalk(std::string pattern, bool subfolders, Found found, En
 {
 }
 
+bool ZQSearchWalk::IsNamePattern(const std::string& pattern)
+{
+    // Both separators of the program's grammar reach another folder.
+    return !pattern.empty() && pattern.find_first_of("\\/") == std::string::npos;
+}
+
 bool ZQSearchWalk::Run(const std::string& folder)
 {
+    if (!IsNamePattern(m_pattern))
+        return false;
     return Walk(folder);
 }
 
@@ -105,7 +113,8 @@ bool ZQSearchWalk::FindMatches(const std::string& folder)
     for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
         if (Stopped())
             return true;
-        m_found(ZQPath::Join(folder, data.cFileName));
+        if (!IsDotEntry(data.cFileName))
+            m_found(ZQPath::Join(folder, data.cFileName));
     }
     return false;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The walk of a search: every name in a folder that matches a wildcard
-// pattern ("." and ".." too when the pattern matches them), and with
-// subfolders the same in each folder below, a folder's matches before its
-// subfolders. Links to folders and folders where another volume is mounted
+// pattern, and with subfolders the same in each folder below, a folder's
+// matches before its subfolders. A folder's "." and ".." are never matches:
+// they name the folder itself and its parent, not something found in it.
+// Each match is the walked folder joined with a name listed in that folder,
+// so a pattern must be a name: one that reaches into another folder finds
+// nothing. Links to folders and folders where another volume is mounted
 // are never entered, so a link loop or a slow mount cannot make the walk
 // endless. A folder that cannot be listed gives no matches and no
 // subfolders.
@@ -25,7 +28,13 @@ public:
 
     ZQSearchWalk(std::string pattern, bool subfolders, Found found, Entering entering);
 
+    /// Whether `pattern` is a name (wildcards allowed) without a folder
+    /// part, so that what it finds lies in the folder it is joined to.
+    /// "*.txt" ⇒ true; "..\*.txt" ⇒ false; "sub/a*" ⇒ false; "" ⇒ false.
+    static bool IsNamePattern(const std::string& pattern);
+
     /// Walks `folder` (program grammar); true when the walk was aborted.
+    /// A pattern that is no name finds nothing.
     bool Run(const std::string& folder);
     /// Ends the walk at its next name, also when it is paused.
     void Abort();

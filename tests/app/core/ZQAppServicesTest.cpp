@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +219,47 @@ TEST_F(ZQAppServicesTest, UnreadableListsAreReportedAndKeptAside)
     EXPECT_EQ(tree.Read("settings/jump_dir.xml.bak"), "<jump><page");
     EXPECT_EQ(tree.Read("settings/history_dir.xml.bak"), "not xml");
     EXPECT_NE(tree.Read("settings/jump_dir.xml").find("T:\\n"), std::string::npos);
+}
+
+// A start that finds the jump list damaged again keeps that damage in a
+// copy of its own and names it: the copy of an earlier damage still holds
+// the user's folders.
+TEST_F(ZQAppServicesTest, EveryDamagedStartKeepsItsOwnCopyAndNamesIt)
+{
+    tree.Add("settings/jump_dir.xml", "<jump><page no=\"1\"><item key=\"1\" dest=\"T:\\mine\"/></page></jump>");
+    struct Damage {
+        const char* what;
+        std::string (*make)(const std::string& file);
+    };
+    const Damage damages[] = {
+        {"truncated", [](const std::string& file) { return file.substr(0, file.size() / 2); }},
+        {"junk", [](const std::string&) { return std::string("XX"); }},
+        {"empty", [](const std::string&) { return std::string(); }},
+    };
+    std::vector<std::pair<std::string, std::string>> copies;  // name, what it must hold
+    for (int round = 0; round < 2; ++round) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(testing::Message() << damage.what << ", round " << round + 1);
+            const std::string damaged = damage.make(tree.Read("settings/jump_dir.xml"));
+            tree.Add("settings/jump_dir.xml", damaged);
+            const std::string name =
+                "settings/jump_dir.xml.bak" + (copies.empty() ? std::string() : std::to_string(copies.size() + 1));
+            copies.emplace_back(name, damaged);
+
+            const std::size_t boxesBefore = ui.Boxes().size();
+            ZQAppServices* services = ZQAppServices::GetInstance();
+            ASSERT_NE(services, nullptr);
+            ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+            const std::string named = "T:\\" + name.substr(0, name.find('/')) + "\\" + name.substr(name.find('/') + 1);
+            EXPECT_NE(ui.Boxes().back().text.find(named + " として残し"), std::string::npos) << ui.Boxes().back().text;
+            services->GetJumpDir().WriteItem(0, "new", "T:\\n");
+            ASSERT_TRUE(ZQAppServices::Shutdown());
+            ZQAppServices::AllowNewInstance();
+
+            for (const auto& [copy, holds] : copies)
+                EXPECT_EQ(tree.Read(copy), holds) << copy;
+        }
+    }
 }
 
 TEST_F(ZQAppServicesTest, ExecutionHistoryCommandRunsTheChosenLine)

@@ -137,6 +137,37 @@ TEST_F(CRenameFileDlgTest, OkTrimsTheNameAndPutsItFirstInTheSavedHistory)
     }
 }
 
+// Blanks at either end belong to a name on this system: Enter on a name
+// left as it was keeps it whole (no rename follows), while a name the user
+// changed is trimmed.
+TEST_F(CRenameFileDlgTest, ANameLeftAsItWasKeepsItsBlanks)
+{
+    struct Row {
+        const char* current;
+        /// Null: left as it was.
+        const char* typed;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {" sp2.txt", nullptr, " sp2.txt"},
+        {"sp3.txt ", nullptr, "sp3.txt "},
+        {" sp2.txt", " sp2.txt ", "sp2.txt"},
+        {"plain.txt", " plain.txt ", "plain.txt"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string("\"") + row.current + "\" typed \"" + (row.typed ? row.typed : "(nothing)") + "\"");
+        CRenameFileDlg dialog;
+        dialog.currentName = row.current;
+        WhenShown(dialog, [&] {
+            if (row.typed)
+                Type(dialog, row.typed);
+            QTest::keyClick(Edit(dialog), Qt::Key_Return);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.newName, row.expected);
+    }
+}
+
 TEST_F(CRenameFileDlgTest, AnEmptyNameIsRefusedUnlessAllowed)
 {
     struct Row {

@@ -1,5 +1,6 @@
 #include "vexfind/core/ZQSearchWalk.h"
 
+#include "platform/FileApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTempTree.h"
@@ -51,17 +52,55 @@ TEST_F(ZQSearchWalkTest, FindsTheMatchesOfEachFolderAndEntersNoLinkNorMount)
     EXPECT_EQ(Walk("*.txt", false), (std::vector<std::string>{"T:\\start\\a.txt"}));
 }
 
-TEST_F(ZQSearchWalkTest, AStarMatchesTheDotEntriesOfEveryFolderItVisits)
+// A folder's "." and ".." name the folder and its parent: a tray holding
+// them would hand the searched folder, or the one above it, to whoever
+// deletes what the search found.
+TEST_F(ZQSearchWalkTest, NoPatternFindsTheDotEntriesAndEveryMatchExists)
 {
-    const std::vector<std::string> found = Walk("*", true);
-    for (const std::string folder : {"T:\\start", "T:\\start\\sub", "T:\\start\\sub\\deeper"}) {
-        EXPECT_NE(std::find(found.begin(), found.end(), folder + "\\."), found.end()) << folder;
-        EXPECT_NE(std::find(found.begin(), found.end(), folder + "\\.."), found.end()) << folder;
+    m_tree.Add("start/.hidden");
+    m_tree.Add("start/sub/.dotted/f.txt");
+    const struct {
+        const char* pattern;
+        std::vector<std::string> found;
+    } rows[] = {
+        {"*",
+         {"T:\\start\\.hidden", "T:\\start\\a.txt", "T:\\start\\b.log", "T:\\start\\sub", "T:\\start\\sub\\.dotted",
+          "T:\\start\\sub\\.dotted\\f.txt", "T:\\start\\sub\\c.txt", "T:\\start\\sub\\deeper",
+          "T:\\start\\sub\\deeper\\d.TXT", "T:\\start\\sub\\deeper\\e.log"}},
+        {"*.*",
+         {"T:\\start\\.hidden", "T:\\start\\a.txt", "T:\\start\\b.log", "T:\\start\\sub", "T:\\start\\sub\\.dotted",
+          "T:\\start\\sub\\.dotted\\f.txt", "T:\\start\\sub\\c.txt", "T:\\start\\sub\\deeper",
+          "T:\\start\\sub\\deeper\\d.TXT", "T:\\start\\sub\\deeper\\e.log"}},
+        {".*", {"T:\\start\\.hidden", "T:\\start\\sub\\.dotted"}},
+        {".", {}},
+        {"..", {}},
+        {"?", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.pattern);
+        const std::vector<std::string> found = Walk(row.pattern, true);
+        EXPECT_EQ(Sorted(found), row.found);
+        for (const std::string& path : found)
+            EXPECT_NE(plat::GetFileAttributes(path), plat::INVALID_FILE_ATTRIBUTES) << path;
     }
     // Each folder's matches come before those of its subfolders.
+    const std::vector<std::string> found = Walk("*", true);
     const auto sub = std::find(found.begin(), found.end(), "T:\\start\\sub");
     const auto inside = std::find(found.begin(), found.end(), "T:\\start\\sub\\c.txt");
     EXPECT_LT(sub, inside);
+}
+
+// Each match is the walked folder joined with the name found: a pattern
+// that lists another folder would name files that are not there.
+TEST_F(ZQSearchWalkTest, APatternWithAFolderPartIsNoNameAndFindsNothing)
+{
+    for (const char* pattern : {"..\\*.txt", "..\\outside\\x.txt", "sub\\*.txt", "sub/c.txt", "../*", "\\*", ""}) {
+        SCOPED_TRACE(pattern);
+        EXPECT_FALSE(ZQSearchWalk::IsNamePattern(pattern));
+        EXPECT_EQ(Walk(pattern, true), std::vector<std::string>());
+    }
+    for (const char* pattern : {"*", "a.txt", "*.t?t", "名前*", "C:*"})
+        EXPECT_TRUE(ZQSearchWalk::IsNamePattern(pattern)) << pattern;
 }
 
 TEST_F(ZQSearchWalkTest, AMissingFolderGivesNothingAndAnAbortEndsTheWalk)
