@@ -9,12 +9,12 @@
 #include "platform/VolumeApi.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
+#include "platform/detail/HostIo.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -39,22 +39,6 @@ bool AreValid(const NameComponents& components)
             return false;
     }
     return true;
-}
-
-// The process's umask, read without changing it (umask(2) would race with
-// every other thread that creates files).
-mode_t ProcessUmask()
-{
-    static const mode_t mask = [] {
-        std::ifstream status("/proc/self/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("Umask:", 0) == 0)
-                return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-        }
-        return static_cast<mode_t>(022);
-    }();
-    return mask;
 }
 
 // Why an entry that should be a folder could not be opened as one.
@@ -116,7 +100,7 @@ mode_t ModeFor(const ConfinedFileInfo& info)
     mode_t mode = info.permissions == 0 ? 0666 : static_cast<mode_t>(info.permissions & 0777);
     if ((info.attributes & FILE_ATTRIBUTE_READONLY) != 0)
         mode &= ~mode_t{0222};
-    return mode & ~ProcessUmask();
+    return mode & ~static_cast<mode_t>(detail::ProcessUmask());
 }
 
 // Creation time and the stored attribute bits: best effort, since some

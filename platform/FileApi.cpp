@@ -6,6 +6,7 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
+#include "platform/detail/RenameRecord.h"
 
 #include <cerrno>
 #include <climits>
@@ -212,7 +213,10 @@ BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const 
     std::string hostTo;
     if (!detail::ResolvePath("MoveFile", from, &hostFrom) || !detail::ResolvePath("MoveFile", to, &hostTo))
         return FALSE;
-    return detail::MoveFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, progress);
+    if (!detail::MoveFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, progress))
+        return FALSE;
+    detail::NoteOwnRename(hostFrom, hostTo);
+    return TRUE;
 }
 
 BOOL GetFileIdentity(const std::string& path, FileIdentity* identity)

@@ -5,6 +5,7 @@
 #include "platform/FileApi.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
+#include "platform/detail/RenameRecord.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@ BOOL MoveFileEx(const std::string& from, const std::string& to, DWORD flags)
         const int error = errno;
         return error == EXDEV ? detail::Fail(ERROR_NOT_SAME_DEVICE) : detail::FailOnPath(error, hostFrom);
     }
+    detail::NoteOwnRename(hostFrom, hostTo);
     return TRUE;
 }
 

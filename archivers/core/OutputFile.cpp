@@ -1,32 +1,32 @@
 #include "archivers/core/OutputFile.h"
 
 #include "platform/FileApi.h"
-#include "platform/FileReplace.h"
-#include "platform/ShellFolders.h"
+#include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 
 #include <unistd.h>
 
 namespace zqarc {
-namespace {
 
-std::string FolderOf(const std::string& path)
+OutputFile::OutputFile(const std::string& target, bool open)
 {
-    const std::size_t slash = path.find_last_of("\\/");
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 || (slash == 2 && path[1] == ':') ? path.substr(0, slash + 1) : path.substr(0, slash);
-}
-
-}  // namespace
-
-OutputFile::OutputFile(const std::string& target, bool open) : m_target(target)
-{
-    m_temp = plat::GetTempFileName(FolderOf(target), "zqa");
-    if (m_temp.empty() || !open)
+    m_problem = "書庫を作成できません";
+    if (!plat::InspectRewrite(target, &m_target)) {
+        m_problem += ": " + plat::FormatMessage(plat::GetLastError());
         return;
+    }
+    if (!MayReplace() || !plat::CreateRewriteFile(m_target, &m_temp)) {
+        m_temp.clear();
+        return;
+    }
+    if (!open) {
+        m_problem.clear();
+        return;
+    }
     const std::string host = plat::ToHost(m_temp);
     m_file = host.empty() ? nullptr : std::fopen(host.c_str(), "w+be");
+    if (m_file != nullptr)
+        m_problem.clear();
 }
 
 OutputFile::~OutputFile()
@@ -35,6 +35,21 @@ OutputFile::~OutputFile()
         std::fclose(m_file);
     if (!m_committed && !m_temp.empty())
         plat::DeleteFile(m_temp);
+}
+
+bool OutputFile::MayReplace()
+{
+    if (!m_target.exists)
+        return true;
+    if (m_target.readOnly)
+        m_problem = "読み取り専用の書庫は書き換えません";
+    else if (!m_target.writable)
+        m_problem = "書庫に書き込む権限がありません";
+    else if (m_target.links > 1)
+        m_problem = "ほかの名前（ハードリンク）も付いている書庫は書き換えません";
+    else
+        return true;
+    return false;
 }
 
 bool OutputFile::Write(const void* data, std::size_t size)
@@ -61,16 +76,23 @@ bool OutputFile::Truncate()
 
 bool OutputFile::Commit()
 {
+    m_problem = "書庫を書き込めません";
     if (m_temp.empty())
         return false;
     if (m_file != nullptr) {
-        const bool flushed = std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
+        const bool flushed = std::fflush(m_file) == 0;
         const bool closed = std::fclose(m_file) == 0;
         m_file = nullptr;
         if (!flushed || !closed)
             return false;
     }
-    m_committed = plat::MoveFileEx(m_temp, m_target, plat::MOVEFILE_REPLACE_EXISTING) != 0;
+    m_committed = plat::CommitRewrite(m_target, m_temp) != 0;
+    if (m_committed)
+        m_problem.clear();
+    else if (plat::GetLastError() == plat::ERROR_SHARING_VIOLATION)
+        m_problem = "書き込む間にほかのプログラムが書庫を置き換えたため書き込みません";
+    else
+        m_problem += ": " + plat::FormatMessage(plat::GetLastError());
     return m_committed;
 }
 

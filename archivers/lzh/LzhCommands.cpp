@@ -269,9 +269,36 @@ int WriteError(const std::string& path, Session& session)
     return kArchiverErrorWrite;
 }
 
+// The archive cannot be written (read-only, more than one name, ...): why.
+int Refused(const OutputFile& out, const std::string& path, Session& session)
+{
+    session.Line(path + " ... " + out.Problem());
+    return kArchiverErrorWrite;
+}
+
 int CommitOrFail(OutputFile& out, const std::string& path, Session& session)
 {
-    return FinishArchive(out) ? kArchiverOk : WriteError(path, session);
+    return FinishArchive(out) ? kArchiverOk : Refused(out, path, session);
+}
+
+// Sources whose name more than one member holds are left out: which of
+// those members they would replace cannot be told, and the others would
+// stay beside them under the same name.
+void LeaveOutSharedNames(const std::vector<LzhEntry>& entries, std::map<std::string, const SourceEntry*>& pending,
+                         Session& session, Outcome& outcome)
+{
+    std::map<std::string, int> held;
+    for (const LzhEntry& entry : entries)
+        ++held[MemberOf(entry).name];
+    for (auto& [name, source] : pending) {
+        const auto found = held.find(name);
+        if (source == nullptr || found == held.end() || found->second < 2)
+            continue;
+        session.Line(source->listName + " ... 書庫に同じ名前のファイルが " + std::to_string(found->second) +
+                     " 個あるため格納しません");
+        outcome.Note(kArchiverErrorCommand);
+        source = nullptr;
+    }
 }
 
 const char* MethodFor(int choice)
@@ -517,16 +544,20 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
         if (!sources.Add(name))
             outcome.Note(kArchiverErrorSource);
     }
+    // Looked at before it is read: what is read is what gets replaced.
+    OutputFile out(line.archive);
+    if (!out.IsOpen())
+        return Refused(out, line.archive, session);
+    // Putting changes back never makes an archive that has gone.
+    if (!out.Replaces() && line.switches.Value("jn", 0) == 1) {
+        session.Line(line.archive + " ... 書庫が見つからないため書き込みません");
+        return kArchiverErrorRead;
+    }
     LzhArchive archive(line.archive);
     std::vector<LzhEntry> entries;
-    if (plat::GetFileAttributes(line.archive) != plat::INVALID_FILE_ATTRIBUTES) {
+    if (out.Replaces()) {
         if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
             return read;
-    }
-    OutputFile out(line.archive);
-    if (!out.IsOpen()) {
-        session.Line(line.archive + " ... 書庫を作成できません");
-        return kArchiverErrorWrite;
     }
     // Sources by the name they get in the archive; the archive itself and
     // the file replacing it are never among them.
@@ -543,6 +574,7 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
         if (pending.emplace(source.listName, &source).second)
             order.push_back(&source);
     }
+    LeaveOutSharedNames(entries, pending, session, outcome);
     MemberWriter writer(out, session);
     const bool updateOnly = line.command == 'u';
     for (const LzhEntry& entry : entries) {
@@ -589,6 +621,7 @@ int DeleteFromLzh(const LzhCommandLine& line, Session& session)
         session.Line("削除するファイルを指定してください");
         return kArchiverErrorCommand;
     }
+    OutputFile out(line.archive);
     LzhArchive archive(line.archive);
     std::vector<LzhEntry> entries;
     if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
@@ -607,7 +640,8 @@ int DeleteFromLzh(const LzhCommandLine& line, Session& session)
         session.Line("該当するファイルがありません");
         return kArchiverOk;
     }
-    OutputFile out(line.archive);
+    if (!out.IsOpen())
+        return Refused(out, line.archive, session);
     for (const LzhEntry* entry : kept) {
         if (!CopyEntry(archive, *entry, nullptr, out))
             return WriteError(line.archive, session);
@@ -626,6 +660,7 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
         session.Line("新しい名前を問い合わせる手段がありません");
         return kArchiverErrorNotSupported;
     }
+    OutputFile out(line.archive);
     LzhArchive archive(line.archive);
     std::vector<LzhEntry> entries;
     if (const int read = ReadForRewrite(archive, line.archive, &entries, session))
@@ -635,7 +670,8 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
         return kArchiverErrorCancelled;
     if (renamer.Report().empty())
         return renamer.Result();
-    OutputFile out(line.archive);
+    if (!out.IsOpen())
+        return Refused(out, line.archive, session);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& header = renamer.NewHeaders()[i];
         if (!CopyEntry(archive, entries[i], header.empty() ? nullptr : &header, out))
@@ -667,6 +703,8 @@ int JoinLzh(const LzhCommandLine& line, Session& session)
     if (!plat::ConfinedFolder(line.folder).IsOpen())
         return WriteError(target, session);
     OutputFile out(target);
+    if (!out.IsOpen())
+        return Refused(out, target, session);
     for (const LzhEntry& entry : entries) {
         if (!CopyEntry(source, entry, nullptr, out))
             return WriteError(target, session);

@@ -11,7 +11,9 @@ namespace zqarc {
 
 struct LzhCommandLine {
     char command = 0;
-    SwitchSet switches {{"a", "c", "d", "m", "n", "x", "y", "jm", "jf", "jsb", "jyo", "gm", "gw", "gp"}};
+    /// Besides the usual ones, "-jn1": an add that puts changes back into
+    /// the archive, which must be there; it is never made anew.
+    SwitchSet switches {{"a", "c", "d", "m", "n", "x", "y", "jm", "jf", "jn", "jsb", "jyo", "gm", "gw", "gp"}};
     std::string archive;
     std::string folder;  ///< the base or destination folder, or ""
     std::vector<std::string> names;

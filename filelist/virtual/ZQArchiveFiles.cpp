@@ -12,6 +12,8 @@
 #include "workers/ZQCommandSlot.h"
 #include "platform/FileApi.h"
 #include "platform/FileReplace.h"
+#include "platform/FileRewrite.h"
+#include "platform/OwnRenames.h"
 #include "platform/ShellFolders.h"
 #include "platform/TimeApi.h"
 
@@ -136,14 +138,37 @@ std::optional<ZQFileState> FileState(const ZQPath& path)
     return ZQFileState{TimeValue(data.ftLastWriteTime), (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
 }
 
+// The file the archive's path leads to (through a link, its target): the
+// one a change would be written into. None when there is none.
+std::optional<plat::FileIdentity> ArchiveFileAt(const std::string& path)
+{
+    plat::RewriteTarget target;
+    if (!plat::InspectRewrite(path, &target) || !target.exists)
+        return std::nullopt;
+    return target.identity;
+}
+
 // The archive file at `path` as it is now; none when there is no file there.
 std::optional<ZQArchiveStamp> StampOf(const ZQPath& path)
 {
     const std::optional<ZQFileState> file = FileState(path);
-    plat::FileIdentity identity;
-    if (!file || !plat::GetFileIdentity(path, &identity))
+    const std::optional<plat::FileIdentity> identity = file ? ArchiveFileAt(path) : std::nullopt;
+    if (!identity)
         return std::nullopt;
-    return ZQArchiveStamp{*file, identity};
+    return ZQArchiveStamp{*file, *identity};
+}
+
+// Why a copy that changed was not put back, by what became of its member.
+const char* WhyNotPutBack(ZQArchiveFiles::Stale stale)
+{
+    switch (stale) {
+    case ZQArchiveFiles::Stale::kArchive:
+        return "取り出した後で書庫ファイルが移動、削除または別のファイルに置き換えられたため、書庫には戻していません。";
+    case ZQArchiveFiles::Stale::kShared:
+        return "書庫の中に同じ名前のファイルが複数あり、どれに戻すか決められないため、書庫には戻していません。";
+    default:
+        return "取り出した後で書庫の中のファイルが置き換えられたか削除されたため、書庫には戻していません。";
+    }
 }
 
 ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
@@ -193,13 +218,14 @@ int ZQArchiveFiles::Extract(const ZQPath& destination, const std::vector<std::st
     const bool extracted = !target.IsEmpty() && EnsureArchiver() &&
                            RunCommandLine(GetExtractOptions() + options + " ", target, CommandNames(names));
     SetModified(true);
+    // What came out is noted even when not all did: those copies are there.
+    if (here)
+        NoteTakenOut(names, members);
     if (!extracted) {
         // A cancel aborts the library through its progress callback.
         const ZQCommandSlot* slot = GetCommandSlot();
         return slot != nullptr && slot->IsCancelRequested() ? kCancelled : kFailed;
     }
-    if (here)
-        NoteTakenOut(names, members);
     return kDone;
 }
 
@@ -240,6 +266,7 @@ void ZQArchiveFiles::WriteBack()
     // archive on disk, or stops, kept and told, where a level cannot take it.
     for (ZQArchiveFiles* level = this; level != nullptr;
          level = dynamic_cast<ZQArchiveFiles*>(level->GetParent().Get())) {
+        level->FollowOwnRename();
         level->SettleAllCopies();
         if (!level->UpdateArchive()) {
             level->KeepUnwrittenChanges();
@@ -295,8 +322,11 @@ std::string ZQArchiveFiles::CopyToKeepingFolder(const std::vector<std::pair<std:
     for (const auto& [name, written] : copies) {
         const ZQPath kept(ZQPath::Join(folder, name));
         if (!CreateDirectoryTree(kept.GetParent()) ||
-            !plat::CopyFile(ZQPath::Join(GetRealPath(), name), kept, plat::TRUE))
+            !plat::CopyFile(ZQPath::Join(GetRealPath(), name), kept, plat::TRUE)) {
+            // Half a set of changes would only mislead: they all stay where they are.
+            RemoveTreeQuietly(folder);
             return {};
+        }
     }
     for (const auto& [name, written] : copies)
         m_folder->NoteSaved(name, written);
@@ -372,8 +402,16 @@ bool ZQArchiveFiles::AddItem(std::unique_ptr<ZQFileItem> item)
     // since a made-up one would become a target of its own.
     if (!m_listing)
         return ZQVirtualFiles::AddItem(std::move(item));
-    if (item->IsDirectory() && !item->IsParentDir())
-        return true;
+    if (item->IsDirectory() && !item->IsParentDir()) {
+        // A folder member is listed once, by its own entry, so that an
+        // empty one (a folder added with nothing in it) is seen too.
+        std::string name = item->GetNameText();
+        if (name.ends_with('\\'))
+            name.pop_back();
+        if (name.empty() || FindItem(name) != nullptr)
+            return true;
+        item->SetName(name);
+    }
     const std::string& name = item->GetNameText();
     const std::size_t separator = name.rfind('\\');
     if (separator != std::string::npos && FindItem(name.substr(0, separator)) == nullptr) {
@@ -472,7 +510,46 @@ int ZQArchiveFiles::CopyTargets(const ZQFileOperator& destination)
     // Through the extraction folder and the ordinary copy, so that a file
     // of the same name at the destination is asked about, never overwritten.
     const int extracted = ExtractForCommand(ZQPath());
-    return extracted == kDone ? ZQVirtualFiles::CopyTargets(destination) : extracted;
+    if (extracted == kDone || extracted == kCancelled)
+        return extracted == kDone ? ZQVirtualFiles::CopyTargets(destination) : extracted;
+    // What came out is copied all the same; what did not is named.
+    if (!KeepTargetsThatCameOut())
+        return kFailed;
+    const int copied = ZQVirtualFiles::CopyTargets(destination);
+    return copied == kCancelled ? copied : kFailed;
+}
+
+bool ZQArchiveFiles::KeepTargetsThatCameOut()
+{
+    const std::shared_ptr<const Listing> members = ListMembers();
+    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
+    const std::vector<std::string> chosen = TargetMembers();
+    std::set<std::string> named;
+    bool kept = false;
+    for (const int index : TargetIndexes()) {
+        const std::string& name = ItemAt(index)->GetNameText();
+        if (std::find(chosen.begin(), chosen.end(), name) == chosen.end())
+            continue;
+        // A folder goes with what of it came out.
+        const bool folder = IsFolderEntry(name);
+        const bool out = folder ? ZQPath(ZQPath::Join(GetRealPath(), name)).Exists()
+                                : HasCopy(name, copies, members.get());
+        if (!out) {
+            // Two members of one name are two targets: named once.
+            if (named.insert(name).second)
+                Report(name + " ... 書庫から取り出せなかったためコピーしません\r\n");
+            UnmarkIndex(index);
+            continue;
+        }
+        kept = true;
+        if (folder && members) {
+            ForEachAtOrInside(*members, name, [&](const auto& member) {
+                if (!member.second.directory && copies.count(member.first) == 0)
+                    Report(member.first + " ... 書庫から取り出せなかったためコピーしません\r\n");
+            });
+        }
+    }
+    return kept;
 }
 
 int ZQArchiveFiles::MoveTargets(const ZQFileOperator& destination)
@@ -570,13 +647,20 @@ int ZQArchiveFiles::ExtractTargetsHere()
     if (members)
         SettleCopies(*members, targets);
     const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
+    // A name several members hold has room for one copy only, which would
+    // be taken for either member: it is not taken out.
+    const std::vector<std::pair<std::string, int>> shared =
+        members ? SharedNames(*members, targets) : std::vector<std::pair<std::string, int>>();
     std::vector<std::string> missing;
     for (const std::string& name : targets) {
-        if (!HasCopy(name, copies, members.get()))
+        const bool isShared = std::any_of(shared.begin(), shared.end(), [&](const auto& s) { return s.first == name; });
+        if (!isShared && !HasCopy(name, copies, members.get()))
             missing.push_back(name);
     }
-    if (missing.empty())
-        return FirstTarget() == GetCount() ? kFailed : kDone;
+    if (missing.empty()) {
+        TellShared(shared);
+        return FirstTarget() == GetCount() || !shared.empty() ? kFailed : kDone;
+    }
     // A folder taken out again would write over the copies of its members
     // taken out before, which may hold the user's changes: they are set
     // aside for the extraction and put back over what it wrote.
@@ -590,7 +674,39 @@ int ZQArchiveFiles::ExtractTargetsHere()
             ThreadMessageBox("取り出す前の " + copy.GetText() + " を戻せませんでした。\n" + kept + " に残っています。",
                              GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
     }
-    return extracted;
+    // Inside a folder taken out, such a name came out once, as one of its members.
+    for (const auto& [name, holders] : shared) {
+        if (copies.count(name) == 0)
+            DropCopy(name);
+    }
+    TellShared(shared);
+    return extracted == kDone && !shared.empty() ? kFailed : extracted;
+}
+
+std::vector<std::pair<std::string, int>> ZQArchiveFiles::SharedNames(const Listing& members,
+                                                                      const std::vector<std::string>& within)
+{
+    std::vector<std::pair<std::string, int>> shared;
+    for (const std::string& name : within) {
+        ForEachAtOrInside(members, name, [&shared](const auto& member) {
+            const auto named = [&member](const auto& found) { return found.first == member.first; };
+            if (!member.second.directory && member.second.holders > 1 &&
+                std::none_of(shared.begin(), shared.end(), named))
+                shared.emplace_back(member.first, member.second.holders);
+        });
+    }
+    return shared;
+}
+
+void ZQArchiveFiles::TellShared(const std::vector<std::pair<std::string, int>>& shared)
+{
+    std::string lines;
+    for (const auto& [name, holders] : shared)
+        lines += name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あるため取り出しません\r\n";
+    Report(lines);
+    // Outside a command the user is told by the box that says why nothing opened.
+    if (!lines.empty())
+        m_lastOutput = lines;
 }
 
 bool ZQArchiveFiles::HasCopy(const std::string& name, const std::map<std::string, ZQTakenOutCopy>& copies,
@@ -824,11 +940,14 @@ void ZQArchiveFiles::CarryRenamedCopies()
 
 std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
 {
+    m_listedFile.reset();
     const std::optional<ZQArchiveStamp> stamp = StampOf(GetArchivePath());
     if (!stamp || !EnsureArchiver())
         return nullptr;
-    if (std::shared_ptr<const Listing> kept = m_folder->GetListing(*stamp))
+    if (std::shared_ptr<const Listing> kept = m_folder->GetListing(*stamp)) {
+        m_listedFile = stamp->identity;
         return kept;
+    }
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
     if (archive == nullptr)
         return nullptr;
@@ -843,14 +962,16 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     if (found != kArchiverEndOfList)
         return nullptr;
     m_folder->KeepListing(*stamp, std::move(members));
+    m_listedFile = stamp->identity;
     return m_folder->GetListing(*stamp);
 }
 
 void ZQArchiveFiles::NoteTakenOut(const std::vector<std::string>& names, const Listing* members)
 {
-    const auto note = [this](const std::string& name, const std::optional<ZQFileState>& member) {
+    const std::optional<plat::FileIdentity> archive = members != nullptr ? m_listedFile : std::nullopt;
+    const auto note = [&](const std::string& name, const std::optional<ZQFileState>& member) {
         if (const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name)))
-            m_folder->NoteCopy(name, {member, *copy});
+            m_folder->NoteCopy(name, {member, *copy, archive});
     };
     for (std::string name : names) {
         if (name.ends_with('\\'))
@@ -872,24 +993,34 @@ void ZQArchiveFiles::NotePutBack(const std::vector<std::string>& names)
     NoteTakenOut(names, ListMembers().get());
 }
 
-bool ZQArchiveFiles::MemberChanged(const ZQTakenOutCopy& copy, const Listing& members, const std::string& name)
+ZQArchiveFiles::Stale ZQArchiveFiles::Staleness(const ZQTakenOutCopy& copy, const Listing& members,
+                                                const std::string& name) const
 {
-    if (!copy.member)
-        return false;
+    if (copy.archive && m_listedFile && *copy.archive != *m_listedFile)
+        return Stale::kArchive;
     const auto member = members.find(name);
-    return member == members.end() || member->second.directory || member->second.state != *copy.member;
+    if (member != members.end() && !member->second.directory && member->second.holders > 1)
+        return Stale::kShared;
+    if (copy.member && (member == members.end() || member->second.directory || member->second.state != *copy.member))
+        return Stale::kMember;
+    return Stale::kNo;
 }
 
 void ZQArchiveFiles::SettleCopies(const Listing& members, const std::vector<std::string>& within)
 {
     std::string place;
+    Stale why = Stale::kNo;
     {
         std::lock_guard<std::mutex> hold(m_folder->RepackLock());
         // Only a copy whose member changed has anything to settle.
         std::vector<std::pair<std::string, ZQFileState>> taken;
         const auto note = [&](const auto& copy) {
-            if (MemberChanged(copy.second, members, copy.first))
-                taken.emplace_back(copy.first, copy.second.copy);
+            const Stale stale = Staleness(copy.second, members, copy.first);
+            if (stale == Stale::kNo)
+                return;
+            taken.emplace_back(copy.first, copy.second.copy);
+            if (FileState(ZQPath::Join(GetRealPath(), copy.first)) != copy.second.copy)
+                why = std::max(why, stale);
         };
         const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
         if (within.empty())
@@ -916,7 +1047,7 @@ void ZQArchiveFiles::SettleCopies(const Listing& members, const std::vector<std:
         }
     }
     if (!place.empty())
-        TellNotPutBack("取り出した後で書庫の中のファイルが置き換えられたか削除されたため、書庫には戻していません。", place);
+        TellNotPutBack(WhyNotPutBack(why), place);
 }
 
 void ZQArchiveFiles::SettleAllCopies()
@@ -984,20 +1115,52 @@ std::vector<std::string> ZQArchiveFiles::CommandNames(const std::vector<std::str
 
 std::vector<std::string> ZQArchiveFiles::ChangedMembers()
 {
-    // A copy changed since it was taken out holds the user's change, unless
-    // its member changed in the archive meanwhile: such a copy is settled
-    // apart, never put back over the member.
+    // A copy changed since it was taken out holds the user's change,
+    // whatever the member's attributes and whether this object lists it or
+    // not (a hidden member, one renamed by another object); unless its
+    // member or the archive changed meanwhile: such a copy is settled apart,
+    // never put back over the member.
     const std::shared_ptr<const Listing> members = ListMembers();
     std::vector<std::string> changed;
     for (const auto& [name, taken] : m_folder->GetCopies()) {
-        const ZQFileItem* item = FindItem(name);
-        if (item == nullptr || item->IsDirectory() || item->HasAttribute(plat::FILE_ATTRIBUTE_READONLY))
-            continue;
         const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-        if (copy && *copy != taken.copy && !(members && MemberChanged(taken, *members, name)))
+        if (copy && *copy != taken.copy && !(members && Staleness(taken, *members, name) != Stale::kNo))
             changed.push_back(name);
     }
     return changed;
+}
+
+void ZQArchiveFiles::FollowOwnRename()
+{
+    // The files the copies were taken out of: one, unless the archive was
+    // replaced meanwhile.
+    std::vector<plat::FileIdentity> from;
+    for (const auto& [name, copy] : m_folder->GetCopies()) {
+        if (copy.archive && std::find(from.begin(), from.end(), *copy.archive) == from.end())
+            from.push_back(*copy.archive);
+    }
+    const auto isFrom = [&from](const std::optional<plat::FileIdentity>& file) {
+        return file && std::find(from.begin(), from.end(), *file) != from.end();
+    };
+    if (from.empty() || isFrom(ArchiveFileAt(GetArchivePath())))
+        return;
+    // Only a rename this program made is followed: a file another program
+    // moved away may be anything by now, and a name it took may be a backup.
+    const std::string moved = plat::FollowOwnRenames(GetArchivePath(), m_folder->GetRenameMark());
+    if (!moved.empty() && isFrom(ArchiveFileAt(moved)))
+        SetArchivePath(moved);
+}
+
+void ZQArchiveFiles::NoteOwnWrite()
+{
+    if (const std::shared_ptr<const Listing> members = ListMembers(); members && m_listedFile)
+        m_folder->CarryCopies(*members, *m_listedFile);
+}
+
+void ZQArchiveFiles::Report(const std::string& text) const
+{
+    if (ZQCommandSlot* slot = GetCommandSlot(); slot != nullptr && !text.empty())
+        slot->GetReport().AppendText(text);
 }
 
 std::string ZQArchiveFiles::FolderArgument(const ZQPath& folder)

@@ -2,7 +2,8 @@
 // The base of the archive folders (LZH, ZIP, TAR, CAB): an archive's
 // members shown like a directory. The listing is flat: every member keeps
 // its path inside the archive as its name ("docs\a.txt"), and each
-// member's folder is listed once as a directory entry of its own.
+// member's folder is listed once as a directory entry of its own (a
+// folder member, an empty one too, by its own entry).
 //
 // Nothing works on members directly: an operation first extracts its
 // targets into the archive's extraction folder (ZQExtractionFolder, shared
@@ -15,7 +16,12 @@
 // told of. A copy whose member changed in the archive meanwhile (a file
 // copied onto it, the archive changed on disk) is never put back over it:
 // unchanged, it is dropped and taken out again when next needed; changed
-// too, it is kept aside like a change that cannot go back.
+// too, it is kept aside like a change that cannot go back. A change goes
+// back only into the archive file it was taken out of: when this program
+// renamed that file (or a folder on its way), the change follows it; when
+// the file has gone or another one stands in its place, the change is kept
+// aside. A name several members hold is never taken out into the
+// extraction folder, since which member its copy would be cannot be told.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -32,12 +38,18 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class ZQArchiveFiles : public ZQVirtualFiles {
 public:
+    /// What became of a copy's member, when the copy can no longer go back:
+    /// it changed, its name is held by several members, or the archive file
+    /// is another one (moved, deleted or replaced).
+    enum class Stale { kNo, kMember, kShared, kArchive };
+
     /// A new extraction folder; not modified.
     ZQArchiveFiles();
     /// Lets go of the private archiver without re-packing.
@@ -94,9 +106,9 @@ public:
     bool Update() override;
     /// Lists the archive (the argument is not used).
     bool Read(const ZQPath& path) override;
-    /// While listing, directory members are not added themselves: a
-    /// member's own folder is listed once, before it, instead. Outside a
-    /// listing the item is added as it is.
+    /// While listing, a folder member is listed once, by its own entry (an
+    /// empty folder too), and a member's folder not listed yet is listed
+    /// before it. Outside a listing the item is added as it is.
     bool AddItem(std::unique_ptr<ZQFileItem> item) override;
     /// The extraction folder.
     ZQPath GetRealPath() const override;
@@ -115,7 +127,9 @@ public:
     /// them), sharing the extraction folder and what was extracted into it.
     std::unique_ptr<ZQFileOperator> SnapshotTargets() const override;
     /// Extracts the targets into the destination's real path (copying
-    /// out; moving out leaves the members where they are).
+    /// out; moving out leaves the members where they are). Copies the user
+    /// changed are copied as they are now. What could not be taken out is
+    /// named, the rest copied all the same, and the command fails.
     int CopyTargets(const ZQFileOperator& destination) override;
     int MoveTargets(const ZQFileOperator& destination) override;
     /// kFailed without a source target; else AddFilesFrom, then modified.
@@ -211,10 +225,32 @@ protected:
     /// may hold the user's changes, takes the new name too, so that it
     /// goes back under it; only what the archive then shows renamed is carried.
     void NoteRename(const std::string& member, const std::string& renamed);
-    /// The members this object lists whose copies changed since they were
-    /// taken out (or last put back) while the members did not: the user's
-    /// changes. Read-only members are left out.
+    /// The members whose copies changed since they were taken out (or last
+    /// put back) while the members did not: the user's changes. Without a
+    /// listing of the archive, every changed copy.
     std::vector<std::string> ChangedMembers();
+    /// When the archive file the copies were taken out of is no longer at
+    /// the archive's path because this program renamed it (or a folder on
+    /// its way), the path follows it. Nothing else is followed.
+    void FollowOwnRename();
+    /// After this object wrote the archive (which makes it a new file): the
+    /// copies whose members it still holds as they were belong to it.
+    void NoteOwnWrite();
+    /// Extracts `names` into `destination`; the answer of ExtractItems.
+    /// Copies taken out into the extraction folder are noted with their
+    /// members as `members` lists them (null: the archive could not be listed).
+    int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options,
+                const ZQMemberListing* members);
+    /// Appends `text` to the report of the command holding this object.
+    void Report(const std::string& text) const;
+    /// The archive's members as it lists them now (the listing kept while
+    /// the archive file stays the same); null when it cannot be read to
+    /// its end.
+    std::shared_ptr<const ZQMemberListing> ListMembers();
+    /// The file members among `within` (a folder: in it) whose names several
+    /// members hold, with how many.
+    static std::vector<std::pair<std::string, int>> SharedNames(const ZQMemberListing& members,
+                                                                const std::vector<std::string>& within);
     /// The copies of the members `names` (added or replaced from the
     /// extraction folder; a folder: what is in it) are what the archive
     /// holds now.
@@ -258,11 +294,6 @@ private:
     /// ExtractTargetsHere for a member about to be viewed or edited; when
     /// that fails outside a command, the user is shown why.
     bool ExtractToOpen();
-    /// Extracts `names` into `destination`; the answer of ExtractItems.
-    /// Copies taken out into the extraction folder are noted with their
-    /// members as `members` lists them (null: the archive could not be listed).
-    int Extract(const ZQPath& destination, const std::vector<std::string>& names, const std::string& options,
-                const Listing* members);
     /// The command slot to state 3, then the extraction into `destination`.
     int ExtractForCommand(const ZQPath& destination);
     /// UpdateArchive of this level and of each archive around it, outwards;
@@ -285,18 +316,20 @@ private:
     std::string CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies);
     /// Moves the copies of the members renamed by the last command (NoteRename).
     void CarryRenamedCopies();
-    /// The archive's members as it lists them now (the listing kept while
-    /// the archive file stays the same); null when it cannot be read to
-    /// its end.
-    std::shared_ptr<const Listing> ListMembers();
     /// Notes the copies now in the extraction folder of `names` (a folder:
     /// of the files `members` shows in it; nothing without a listing) as
     /// taken out of the members as `members` lists them.
     void NoteTakenOut(const std::vector<std::string>& names, const Listing* members);
-    /// Whether the member of `copy`, named `name`, is another than it was
-    /// when the copy was taken out (gone, replaced); false when that was
-    /// not known.
-    static bool MemberChanged(const ZQTakenOutCopy& copy, const Listing& members, const std::string& name);
+    /// What became of the member of `copy`, named `name`, by the listing
+    /// `members` of the archive file last listed: kNo when it is as it was
+    /// (or that was not known).
+    Stale Staleness(const ZQTakenOutCopy& copy, const Listing& members, const std::string& name) const;
+    /// Names those in the report, and for the box that says why nothing opened.
+    void TellShared(const std::vector<std::pair<std::string, int>>& shared);
+    /// After an extraction that did not take out everything: unmarks the
+    /// targets that did not come out and names them (and the members of a
+    /// folder that did not); whether any target is left to copy.
+    bool KeepTargetsThatCameOut();
     /// Settles the copies of the members `within` (a folder: of what is in
     /// it; all copies when empty) against the archive as `members` lists it
     /// now. A copy whose member changed since it was taken out is another
@@ -323,4 +356,6 @@ private:
     bool m_listing = false;
     /// What the library said in the last call.
     std::string m_lastOutput;
+    /// The archive file the last listing (ListMembers) was of.
+    std::optional<plat::FileIdentity> m_listedFile;
 };

@@ -1,6 +1,7 @@
 #include "filelist/virtual/ZQExtractionFolder.h"
 
 #include "platform/FileApi.h"
+#include "platform/OwnRenames.h"
 #include "workers/ZQWorkThread.h"
 
 #include <condition_variable>
@@ -8,6 +9,7 @@
 
 struct ZQExtractionRecords {
     std::map<std::string, ZQTakenOutCopy> copies;
+    std::uint64_t renameMark = 0;
     std::map<std::string, std::uint64_t> saved;
     ZQArchiveStamp listed;
     ZQListedMembers unordered;
@@ -138,7 +140,26 @@ std::map<std::string, ZQTakenOutCopy> ZQExtractionFolder::GetCopies() const
 void ZQExtractionFolder::NoteCopy(const std::string& member, const ZQTakenOutCopy& copy)
 {
     std::lock_guard<std::mutex> hold(m_lock);
+    if (m_records->copies.empty())
+        m_records->renameMark = plat::GetOwnRenameMark();
     m_records->copies[member] = copy;
+}
+
+void ZQExtractionFolder::CarryCopies(const ZQMemberListing& members, const plat::FileIdentity& to)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto& [name, copy] : m_records->copies) {
+        const auto listed = members.find(name);
+        if (copy.member && listed != members.end() && !listed->second.directory && listed->second.holders == 1 &&
+            listed->second.state == *copy.member)
+            copy.archive = to;
+    }
+}
+
+std::uint64_t ZQExtractionFolder::GetRenameMark() const
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_records->renameMark;
 }
 
 void ZQExtractionFolder::ForgetCopy(const std::string& member)
@@ -185,8 +206,11 @@ std::shared_ptr<const ZQMemberListing> ZQExtractionFolder::GetListing(const ZQAr
         return nullptr;
     if (!records.listing) {
         auto listing = std::make_shared<ZQMemberListing>();
-        for (auto& [name, member] : records.unordered)
-            (*listing)[std::move(name)] = member;
+        for (auto& [name, member] : records.unordered) {
+            const auto [at, first] = listing->try_emplace(std::move(name), member);
+            if (!first)
+                ++at->second.holders;
+        }
         records.unordered.clear();
         records.listing = std::move(listing);
     }

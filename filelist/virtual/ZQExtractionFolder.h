@@ -50,6 +50,9 @@ struct ZQFileState {
 struct ZQListedMember {
     ZQFileState state;
     bool directory = false;
+    /// How many members of the archive have this name (a name can be held
+    /// twice, in an archive joined from two): a command cannot tell them apart.
+    int holders = 1;
 };
 
 /// An archive's members by name as listed ("docs\a.txt"), folders without
@@ -72,6 +75,10 @@ struct ZQTakenOutCopy {
     std::optional<ZQFileState> member;
     /// The copy right after it was taken out (or put back).
     ZQFileState copy;
+    /// The archive file it was taken out of (or put back into), as the
+    /// archive's path led to it then; none when that was not known. A
+    /// change goes back into that file only.
+    std::optional<plat::FileIdentity> archive;
 };
 
 /// What a folder knows of its copies and of the archive (defined with it).
@@ -106,6 +113,14 @@ public:
     std::map<std::string, ZQTakenOutCopy> GetCopies() const;
     /// `member`'s copy is `copy` from now on.
     void NoteCopy(const std::string& member, const ZQTakenOutCopy& copy);
+    /// The program wrote the archive itself, which makes it a new file
+    /// `to`, listed as `members`: the copies whose members it still holds
+    /// as they were count as taken out of `to` from now on.
+    void CarryCopies(const ZQMemberListing& members, const plat::FileIdentity& to);
+    /// Where the record of the program's own renames stood when the first
+    /// of the copies there now was taken out (plat::GetOwnRenameMark):
+    /// renames made since may have moved the archive.
+    std::uint64_t GetRenameMark() const;
     /// `member` has no copy from now on. The file is the caller's to delete.
     void ForgetCopy(const std::string& member);
     /// The copy of `member` (a folder: of everything in it) now belongs to

@@ -6,6 +6,7 @@
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "platform/FileApi.h"
+#include "platform/LastError.h"
 #include "platform/VolumeApi.h"
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
@@ -17,7 +18,9 @@
 namespace {
 
 constexpr int kRunning = 3;
-constexpr const char* kAddLine = "a -a1d1x1 -n -gm1 ";
+// Putting changes back into an archive that must be there: an archive that
+// has gone is never made anew with only the changed members in it.
+constexpr const char* kPutBackLine = "a -a1d1x1 -n -gm1 -jn1 ";
 
 // A NUL-terminated text field of a library record; empty when the field
 // holds no NUL (it was not the library's to fill that way).
@@ -36,6 +39,12 @@ bool PutField(char* field, std::size_t size, const std::string& text)
         return false;
     std::memcpy(field, text.c_str(), text.size() + 1);
     return true;
+}
+
+// ("docs\a.txt", "docs") ⇒ true; ("docs", "docs"), ("docs2\a.txt", "docs") ⇒ false.
+bool IsInside(const std::string& name, const std::string& folder)
+{
+    return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
 }
 
 // By value: the record is packed, and its times are not aligned.
@@ -68,9 +77,102 @@ int ZQLZH_Files::CopyTargets(const ZQFileOperator& destination)
     SetCommandState(kRunning);
     m_asking = Asking::kClashes;
     m_failures = 0;
-    const int extracted = ExtractItems(destination.GetRealPath(), "");
+    // The user's own changes go out as they are, as a paste of them does;
+    // the archive gives the rest.
+    const std::vector<std::string> changed = ChangedTargets();
+    int extracted = kDone;
+    if (changed.empty()) {
+        extracted = ExtractItems(destination.GetRealPath(), "");
+    } else {
+        const std::vector<std::string> rest = TargetsWithout(changed);
+        if (!rest.empty())
+            extracted = Extract(destination.GetRealPath(), rest, "", nullptr);
+        for (const std::string& name : changed) {
+            const ZQCommandSlot* slot = GetCommandSlot();
+            if (extracted == kCancelled || (slot != nullptr && slot->IsCancelRequested()))
+                break;
+            CopyChangedCopy(name, destination.GetRealPath());
+        }
+    }
     m_asking = Asking::kNothing;
-    return m_failures > 0 ? kFailed : extracted;
+    return m_failures > 0 && extracted != kCancelled ? kFailed : extracted;
+}
+
+std::vector<std::string> ZQLZH_Files::ChangedTargets()
+{
+    const std::vector<std::string> changed = ChangedMembers();
+    const std::vector<std::string> targets = TargetMembers();
+    std::vector<std::string> chosen;
+    for (const std::string& name : changed) {
+        if (std::any_of(targets.begin(), targets.end(),
+                        [&name](const std::string& target) { return name == target || IsInside(name, target); }))
+            chosen.push_back(name);
+    }
+    return chosen;
+}
+
+std::vector<std::string> ZQLZH_Files::TargetsWithout(const std::vector<std::string>& changed)
+{
+    // A folder holding a changed copy is named member by member, without it.
+    const std::shared_ptr<const ZQMemberListing> members = ListMembers();
+    std::vector<std::string> names;
+    for (const std::string& target : TargetMembers()) {
+        const bool holds = std::any_of(changed.begin(), changed.end(),
+                                       [&target](const std::string& name) { return IsInside(name, target); });
+        if (!holds) {
+            if (std::find(changed.begin(), changed.end(), target) == changed.end())
+                names.push_back(target);
+            continue;
+        }
+        if (!members)
+            continue;
+        // Files one by one; a folder member only when empty, since one
+        // named brings what is in it.
+        const std::string folder = target + "\\";
+        for (auto it = members->lower_bound(folder); it != members->end() && it->first.starts_with(folder); ++it) {
+            const std::string inner = it->first + "\\";
+            const auto inside = members->lower_bound(inner);
+            const bool empty = inside == members->end() || !inside->first.starts_with(inner);
+            if ((it->second.directory && empty) ||
+                (!it->second.directory && std::find(changed.begin(), changed.end(), it->first) == changed.end()))
+                names.push_back(it->first);
+        }
+    }
+    return names;
+}
+
+void ZQLZH_Files::CopyChangedCopy(const std::string& name, const ZQPath& destination)
+{
+    // Asked about as a member taken out is, with the copy's own times and size.
+    const ZQPath copy(ZQPath::Join(GetRealPath(), name));
+    plat::WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!plat::GetFileAttributesEx(copy, &data)) {
+        Report(name + " ... " + plat::FormatMessage(plat::GetLastError()) + "\r\n");
+        ++m_failures;
+        return;
+    }
+    ArchiverEnumMemberInfo info{};
+    info.recordSize = sizeof info;
+    info.stage = kArchiverEnumExtract;
+    info.originalSize = data.nFileSizeHigh != 0 ? 0xFFFFFFFFu : data.nFileSizeLow;
+    info.creationTime = {data.ftCreationTime.dwLowDateTime, data.ftCreationTime.dwHighDateTime};
+    info.accessTime = {data.ftLastAccessTime.dwLowDateTime, data.ftLastAccessTime.dwHighDateTime};
+    info.writeTime = {data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime};
+    std::string member = name;
+    std::replace(member.begin(), member.end(), '\\', '/');
+    if (!PutField(info.memberName, sizeof info.memberName, member) ||
+        !PutField(info.destination, sizeof info.destination, ZQPath::Join(destination, name))) {
+        Report(name + " ... 名前が長すぎるため処理せず\r\n");
+        ++m_failures;
+        return;
+    }
+    if (AskAboutMember(info) == 0)
+        return;
+    const ZQPath target(Field(info.destination));
+    if (!CreateDirectoryTree(target.GetParent()) || !plat::CopyFile(copy, target, plat::FALSE)) {
+        Report(target.GetText() + " ... " + plat::FormatMessage(plat::GetLastError()) + "\r\n");
+        ++m_failures;
+    }
 }
 
 int ZQLZH_Files::MoveTargets(const ZQFileOperator& destination)
@@ -87,8 +189,14 @@ int ZQLZH_Files::DeleteTargets()
         return kCancelled;
     SetCommandState(kRunning);
     const std::vector<std::string> members = TargetMembers();
+    // The library deletes every member of a name: the report says how many.
+    if (const std::shared_ptr<const ZQMemberListing> listed = ListMembers()) {
+        for (const auto& [name, holders] : SharedNames(*listed, members))
+            Report(name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あり、すべて削除します\r\n");
+    }
     const bool deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
     DropCopiesOfDeleted(members);
+    NoteOwnWrite();
     return deleted ? kDone : kFailed;
 }
 
@@ -100,8 +208,21 @@ int ZQLZH_Files::RenameTargets()
     m_asking = Asking::kNewNames;
     m_failures = 0;
     m_lastResult = kArchiverOk;
-    const bool renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(TargetMembers()));
+    // Which of several members of one name would be meant cannot be told
+    // (a folder takes all of them along).
+    std::vector<std::string> targets = TargetMembers();
+    if (const std::shared_ptr<const ZQMemberListing> listed = ListMembers()) {
+        for (const auto& [name, holders] : SharedNames(*listed, targets)) {
+            if (std::erase(targets, name) == 0)
+                continue;
+            Report(name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あるため変更しません\r\n");
+            ++m_failures;
+        }
+    }
+    const bool renamed =
+        !targets.empty() && EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
     m_asking = Asking::kNothing;
+    NoteOwnWrite();
     // Escape in the name box ends the command as cancelled, not failed.
     if (m_lastResult == kArchiverErrorCancelled)
         return kCancelled;
@@ -129,12 +250,17 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
     const bool putBack = UpdateArchive();
     SetModified(true);
     const int added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    NoteOwnWrite();
     return putBack || added == kCancelled ? added : kFailed;
 }
 
 int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
 {
-    return source.CompressMarked(AddRequest());
+    // As for a paste: a member copied onto is asked about as the user left it.
+    const bool putBack = UpdateArchive();
+    const int added = source.CompressMarked(AddRequest());
+    NoteOwnWrite();
+    return putBack || added == kCancelled ? added : kFailed;
 }
 
 ZQArchiveRequest ZQLZH_Files::AddRequest() const
@@ -146,6 +272,7 @@ ZQArchiveRequest ZQLZH_Files::AddRequest() const
 
 bool ZQLZH_Files::UpdateArchive()
 {
+    FollowOwnRename();
     std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
     const std::vector<std::string> changed = ChangedMembers();
     return changed.empty() || AddFromExtractionFolder(changed);
@@ -153,11 +280,12 @@ bool ZQLZH_Files::UpdateArchive()
 
 bool ZQLZH_Files::AddFromExtractionFolder(const std::vector<std::string>& names)
 {
-    if (!EnsureArchiver() || !RunCommandLine(kAddLine, GetRealPath(), names))
-        return false;
+    const bool added = EnsureArchiver() && RunCommandLine(kPutBackLine, GetRealPath(), names);
     // The copies are the members now: changed from here on, they are the user's changes again.
-    NotePutBack(names);
-    return true;
+    if (added)
+        NotePutBack(names);
+    NoteOwnWrite();
+    return added;
 }
 
 ZQArchiverAccess::Library ZQLZH_Files::GetLibrary() const
@@ -317,12 +445,6 @@ std::int32_t ZQLZH_Files::RenameTo(ArchiverEnumMemberInfo& info, const std::stri
     }
     Report(reported + newName + "\r\n");
     return 1;
-}
-
-void ZQLZH_Files::Report(const std::string& text) const
-{
-    if (ZQCommandSlot* slot = GetCommandSlot())
-        slot->GetReport().AppendText(text);
 }
 
 void ZQLZH_Files::CancelCommand() const

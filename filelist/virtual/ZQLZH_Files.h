@@ -25,7 +25,8 @@ public:
     std::uint32_t GetCapabilities() const override;
 
     /// Extracts the targets straight into the destination's real path,
-    /// asking about every name taken there. Moving out leaves the members.
+    /// asking about every name taken there; a member the user changed goes
+    /// out as its changed copy is. Moving out leaves the members.
     int CopyTargets(const ZQFileOperator& destination) override;
     int MoveTargets(const ZQFileOperator& destination) override;
     /// Asks "書庫内ファイルの削除確認", then deletes the targets from the archive.
@@ -39,8 +40,8 @@ public:
     int DropFiles(const std::vector<std::string>& paths, plat::DWORD effect) override;
     int PasteFiles(const std::vector<std::string>& paths, const ZQPath& destination, plat::DWORD effect) override;
 
-    /// The source's targets added to the archive (-lh5-), each file whose
-    /// name a member has asked about first.
+    /// The user's changes put back, then the source's targets added to the
+    /// archive (-lh5-), each file whose name a member has asked about first.
     int AddFilesFrom(ZQFileOperator& source) override;
     /// Puts back the extracted members the user changed; true when there
     /// was nothing to put back or it went back. One re-pack of the archive
@@ -62,6 +63,15 @@ private:
     enum class Asking { kNothing, kClashes, kNewNames };
 
     int TakeIn(const std::vector<std::string>& paths, plat::DWORD effect);
+    /// The members among the targets (in a target folder too) whose copies
+    /// hold the user's changes.
+    std::vector<std::string> ChangedTargets();
+    /// The targets as names for the library, without the members `changed`:
+    /// a folder holding one of them is named member by member.
+    std::vector<std::string> TargetsWithout(const std::vector<std::string>& changed);
+    /// Copies the changed copy of the member `name` to its place below
+    /// `destination`, asking as for a member taken out when the name is taken.
+    void CopyChangedCopy(const std::string& name, const ZQPath& destination);
     /// An add (-lh5-) to this archive that asks about members first, under its re-pack lock.
     ZQArchiveRequest AddRequest() const;
     /// Adds `names` (relative to the extraction folder) to the archive.
@@ -74,7 +84,6 @@ private:
     std::int32_t ApplyChoice(ArchiverEnumMemberInfo& info, const std::string& destination);
     std::int32_t RenameTo(ArchiverEnumMemberInfo& info, const std::string& destination, const std::string& newName,
                           const std::string& reported);
-    void Report(const std::string& text) const;
     void CancelCommand() const;
 
     Asking m_asking = Asking::kNothing;

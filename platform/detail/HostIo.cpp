@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +129,20 @@ int WriteFileAtomically(const std::string& hostPath, const std::string& contents
     }
     SyncFolder(FolderOf(target));
     return 0;
+}
+
+unsigned ProcessUmask()
+{
+    static const unsigned mask = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("Umask:", 0) == 0)
+                return static_cast<unsigned>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+        }
+        return 022u;
+    }();
+    return mask;
 }
 
 int ReadWholeFile(const std::string& hostPath, std::string* out)

@@ -32,6 +32,10 @@ int WriteAll(int fd, const std::string& contents);
 /// XDG base directories are meant to be. Returns 0 or an errno.
 int MakePrivateFolders(const std::string& folder);
 
+/// The process's umask, read without changing it (umask(2) would race with
+/// every other thread that creates files).
+unsigned ProcessUmask();
+
 /// Reads the whole file at `hostPath` into `out`. Returns 0 or an errno.
 int ReadWholeFile(const std::string& hostPath, std::string* out);
 

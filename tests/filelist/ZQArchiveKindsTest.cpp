@@ -284,7 +284,7 @@ TEST_F(ZQArchiveKindsTest, LzhDeletesRenamesAddsAndPutsBackOnlyTheChangedCopies)
     ASSERT_TRUE(SetFileTimes(changed, nullptr, nullptr, &edited));
     EXPECT_TRUE(folder->Close());
     ASSERT_EQ(library.lines.size(), 4u);
-    EXPECT_TRUE(library.lines[3].starts_with("a -a1d1x1 -n -gm1 \"T:\\a b.arc\" " + folder->GetRealPath().GetText() +
+    EXPECT_TRUE(library.lines[3].starts_with("a -a1d1x1 -n -gm1 -jn1 \"T:\\a b.arc\" " + folder->GetRealPath().GetText() +
                                              "\\ @"))
         << library.lines[3];
     EXPECT_EQ(library.responses[3], "a.txt\r\n");

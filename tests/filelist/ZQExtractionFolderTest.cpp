@@ -80,7 +80,7 @@ TEST(ZQExtractionFolderTest, ARenamedMemberOrFolderCarriesItsRecordedCopies)
     int made = 0;
     for (const char* name : {"d1\\a.txt", "d1\\b\\c.txt", "d1 x\\b.txt", "d10\\c.txt", "top.txt"}) {
         ++made;
-        folder.NoteCopy(name, {ZQFileState{std::uint64_t(made), 1}, ZQFileState{std::uint64_t(made), 2}});
+        folder.NoteCopy(name, {ZQFileState{std::uint64_t(made), 1}, ZQFileState{std::uint64_t(made), 2}, std::nullopt});
     }
     folder.RenameExtracted("d1", "d2");
     folder.RenameExtracted("top.txt", "sub\\renamed.txt");

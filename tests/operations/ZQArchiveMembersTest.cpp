@@ -838,9 +838,9 @@ TEST_F(ZQArchiveMembersTest, AFileCopiedOrDroppedOntoAViewedMemberIsWhatTheArchi
     };
     const Row rows[] = {
         {"copied in", false, false, "from disk", "from disk", false},
-        {"copied in over an edit", true, false, "from disk", "from disk", true},
         {"dropped", false, true, "from disk", "from disk", false},
-        // The drop asks about the edited copy itself: overwriting it is the user's choice.
+        // Both ask about the edited copy itself: overwriting it is the user's choice.
+        {"copied in over an edit", true, false, "from disk", "from disk", false},
         {"dropped over an edit", true, true, "from disk", "from disk", false},
     };
     ZQPrivateHome home;

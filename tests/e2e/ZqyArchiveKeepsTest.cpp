@@ -1,0 +1,166 @@
+// An archive keeps what it is and no edit inside it is dropped, as a user
+// finds it in a real window: a read-only member edited with an editor that
+// saves by renaming a new file over the old one goes back into an LZH and is
+// kept, and named, for a ZIP; an LZH entered through a link is written
+// through it, the link staying a link and the archive private as it was.
+// Each judged on disk.
+
+#include "tests/e2e/ZQE2ETest.h"
+
+#include "tests/support/ZQTestArchives.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZqyArchiveKeepsTest : public ZQE2ETest {
+protected:
+    /// A file of "src" written an hour ago, so that an edit made now is newer.
+    static void WriteOldFile(const std::string& path, const std::string& text, fs::perms perms = fs::perms::none)
+    {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        if (perms != fs::perms::none)
+            fs::permissions(path, perms);
+    }
+
+    /// "zqedit" on the program's PATH as the standard text editor: it saves
+    /// "edited" as editors do on a forced save, into a new file renamed
+    /// over the one it is given, and notes the file in the home's "edited.log".
+    static void UseRenamingEditor(ZQE2ESession& s)
+    {
+        const std::string bin = s.Home() + "/bin";
+        fs::create_directories(bin);
+        std::ofstream(bin + "/zqedit") << "#!/bin/sh\n"
+                                       << "printf 'edited\\n' > \"$1.zqnew\" && mv -f \"$1.zqnew\" \"$1\"\n"
+                                       << "printf '%s\\n' \"$1\" >> '" << s.Home() << "/edited.log'\n";
+        fs::permissions(bin + "/zqedit", fs::perms::owner_all);
+        s.PrependPath(bin);
+        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
+                        "\"Editor\"=\"zqedit\"\n"
+                        "\"AddOptionOnEdit\"=dword:00000000\n");
+    }
+
+    /// E on the cursor item; waits until the editor has saved.
+    static bool Edit(ZQE2ESession& s)
+    {
+        s.Key("e");
+        return s.WaitFor([&] { return fs::exists(s.Home() + "/edited.log"); }, "the editor's save");
+    }
+
+    /// What the archive host file `archive` holds as `name`; "(none)" when no such member.
+    static std::string Member(const std::string& archive, const std::string& name)
+    {
+        for (const ZQTestMember& member : ReadTestArchive(archive)) {
+            if (member.name == name)
+                return member.contents;
+        }
+        return "(none)";
+    }
+
+    /// What the change kept below the documents for the archive named
+    /// `archive` holds as `name`; "" when nothing was kept.
+    static std::string Kept(ZQE2ESession& s, const std::string& archive, const std::string& name)
+    {
+        const fs::path keeping = fs::path(s.Home()) / "Documents" / "書庫に戻せなかった変更";
+        if (!fs::exists(keeping))
+            return {};
+        for (const fs::directory_entry& entry : fs::directory_iterator(keeping)) {
+            if (entry.path().filename().string().starts_with(archive + " "))
+                return ZQE2ESession::ReadFile((entry.path() / name).string());
+        }
+        return {};
+    }
+
+    /// A ZIP `path` holding the read-only "r.txt".
+    static bool MakeZipWithReadOnlyMember(const std::string& path)
+    {
+        const std::string text = "read only";
+        archive* writer = archive_write_new();
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, "r.txt");
+        archive_entry_set_filetype(entry, AE_IFREG);
+        archive_entry_set_perm(entry, 0444);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(text.size()));
+        archive_entry_set_mtime(entry, 1700000000, 0);
+        const bool made = archive_write_set_format_zip(writer) == ARCHIVE_OK &&
+                          archive_write_open_filename(writer, path.c_str()) == ARCHIVE_OK &&
+                          archive_write_header(writer, entry) == ARCHIVE_OK &&
+                          archive_write_data(writer, text.data(), text.size()) == static_cast<la_ssize_t>(text.size()) &&
+                          archive_write_close(writer) == ARCHIVE_OK;
+        archive_entry_free(entry);
+        archive_write_free(writer);
+        return made;
+    }
+};
+
+TEST_F(ZqyArchiveKeepsTest, AnEditOfAReadOnlyMemberGoesBackIntoAnLzhAndIsKeptForAZip)
+{
+    for (const char* archive : {"r.lzh", "r.zip"}) {
+        SCOPED_TRACE(archive);
+        ZQE2ESession s({"left/", "right/", "src/"});
+        WriteOldFile(s.Host("src/r.txt"), "read only", fs::perms::owner_read | fs::perms::group_read);
+        const std::string path = s.Host(std::string("left/") + archive);
+        const bool lzh = std::string(archive).ends_with(".lzh");
+        ASSERT_TRUE(lzh ? MakeLzh(path, s.Host("src"), "\"r.txt\"") : MakeZipWithReadOnlyMember(path));
+        UseRenamingEditor(s);
+        ASSERT_TRUE(OpenArchive(s, archive));
+
+        // "..", "r.txt": edited, then left.
+        s.Key("End");
+        ASSERT_TRUE(Edit(s));
+        s.Key("BackSpace");
+        if (lzh) {
+            ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+            ASSERT_TRUE(s.WaitFor([&] { return Member(path, "r.txt") == "edited\n"; }, "the edit put back"));
+        } else {
+            // A ZIP is not written: the change is kept where the message says.
+            ASSERT_TRUE(s.WaitForWindow("書庫の更新"));
+            EXPECT_EQ(Kept(s, archive, "r.txt"), "edited\n");
+            EXPECT_EQ(Member(path, "r.txt"), "read only");
+            s.Key("Return");
+            ASSERT_TRUE(s.WaitForNoWindow("書庫の更新"));
+        }
+        ASSERT_TRUE(s.Quit());
+    }
+}
+
+TEST_F(ZqyArchiveKeepsTest, AnLzhEnteredThroughALinkIsWrittenThroughItAndStaysPrivate)
+{
+    ZQE2ESession s({"left/", "right/", "src/", "real/"});
+    WriteOldFile(s.Host("src/note.txt"), "note");
+    const std::string real = s.Host("real/case.lzh");
+    ASSERT_TRUE(MakeLzh(real, s.Host("src"), "\"note.txt\""));
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("../real/case.lzh", s.Host("left/link.lzh"));
+    UseRenamingEditor(s);
+    ASSERT_TRUE(OpenArchive(s, "link.lzh"));
+
+    // "..", "note.txt": edited, then left.
+    s.Key("End");
+    ASSERT_TRUE(Edit(s));
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(real, "note.txt") == "edited\n"; }, "the edit put back"));
+    ASSERT_TRUE(s.Quit());
+
+    EXPECT_TRUE(fs::is_symlink(s.Host("left/link.lzh")));
+    EXPECT_EQ(fs::read_symlink(s.Host("left/link.lzh")), "../real/case.lzh");
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_nlink, 1u);
+    // Nothing was left beside the archive.
+    EXPECT_EQ(std::distance(fs::directory_iterator(s.Host("real")), fs::directory_iterator()), 1);
+}
+
+}  // namespace
