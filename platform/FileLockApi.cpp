@@ -30,13 +30,6 @@ private:
     int m_fd;
 };
 
-std::string FolderOfTarget(const std::string& hostPath)
-{
-    const std::string target = detail::ResolveTarget(hostPath);
-    const auto slash = target.rfind('/');
-    return slash == 0 || slash == std::string::npos ? std::string("/") : target.substr(0, slash);
-}
-
 }  // namespace
 
 HANDLE LockFileForChange(const std::string& path, DWORD milliseconds)
@@ -44,7 +37,7 @@ HANDLE LockFileForChange(const std::string& path, DWORD milliseconds)
     std::string host;
     if (!detail::ResolvePath("LockFileForChange", path, &host))
         return nullptr;
-    const std::string folder = FolderOfTarget(host);
+    const std::string folder = detail::FolderOf(detail::ResolveTarget(host));
     const int fd = detail::RetryEintr([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) {
         const int error = errno;

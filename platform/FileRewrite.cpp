@@ -20,14 +20,6 @@
 namespace plat {
 namespace {
 
-std::string HostFolderOf(const std::string& hostPath)
-{
-    const auto slash = hostPath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 bool SameFile(const struct stat& st, const FileIdentity& identity)
 {
     return st.st_dev == identity.device && st.st_ino == identity.inode;
@@ -83,15 +75,6 @@ int TakeOver(int fd, const std::string& oldHost, const struct stat& old)
     if (now.st_gid != old.st_gid)
         mode &= ~static_cast<mode_t>(S_IRWXG | S_ISGID);
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
-}
-
-void SyncFolder(const std::string& hostFolder)
-{
-    const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);  // best effort: the rename itself has already succeeded
-    ::close(fd);
 }
 
 // Prepares the complete file at `tempHost` for taking the place of the
@@ -178,7 +161,7 @@ BOOL CommitRewrite(const RewriteTarget& target, const std::string& temp)
     const BOOL moved = target.exists ? MoveFileEx(temp, target.path, MOVEFILE_REPLACE_EXISTING)
                                      : MoveFile(temp, target.path);
     if (moved)
-        SyncFolder(HostFolderOf(targetHost));
+        detail::SyncFolder(detail::FolderOf(targetHost));
     return moved;
 }
 

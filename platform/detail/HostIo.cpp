@@ -17,14 +17,6 @@
 namespace plat::detail {
 namespace {
 
-std::string FolderOf(const std::string& hostPath)
-{
-    const auto slash = hostPath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 std::string TempName(const std::string& hostPath)
 {
     static std::atomic<unsigned> counter{0};
@@ -49,16 +41,24 @@ int FillTemp(int fd, const std::string& hostPath, const std::string& contents)
     return 0;
 }
 
-void SyncFolder(const std::string& folder)
+}  // namespace
+
+std::string FolderOf(const std::string& hostPath)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);  // best effort: the rename itself has already succeeded
-    ::close(fd);
+    const auto slash = hostPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
 }
 
-}  // namespace
+void SyncFolder(const std::string& hostFolder)
+{
+    const int fd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 std::string ResolveTarget(const std::string& hostPath)
 {

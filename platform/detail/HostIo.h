@@ -25,6 +25,14 @@ std::string ResolveTarget(const std::string& hostPath);
 /// descriptor with the name in `tempPath`, or -1 with errno set.
 int CreateTempBeside(const std::string& hostPath, unsigned mode, std::string* tempPath);
 
+/// The folder part of the host path `hostPath` ("/" for an entry of the
+/// root, "." for a bare name).
+std::string FolderOf(const std::string& hostPath);
+
+/// Flushes the folder entries of `hostFolder` to disk, so that a rename
+/// into it lasts a crash. Best effort: the rename itself has succeeded.
+void SyncFolder(const std::string& hostFolder);
+
 /// Writes all of `contents` to `fd`. Returns 0 or an errno.
 int WriteAll(int fd, const std::string& contents);
 

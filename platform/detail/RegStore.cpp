@@ -18,12 +18,6 @@
 namespace plat::detail {
 namespace {
 
-std::string FolderOf(const std::string& hostPath)
-{
-    const auto slash = hostPath.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : hostPath.substr(0, slash);
-}
-
 std::string HomeFolder()
 {
     if (const char* home = std::getenv("HOME"); home && *home)

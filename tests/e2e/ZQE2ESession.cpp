@@ -928,6 +928,19 @@ void ZQE2ESession::UseTheStandardViewerFor(const std::string& extension) const
                   "\"SelectEditor\"=dword:00000001\n");
 }
 
+void ZQE2ESession::UseEditor(const std::string& body)
+{
+    const std::string bin = m_home + "/bin";
+    fs::create_directories(bin);
+    std::ofstream(bin + "/zqedit") << "#!/bin/sh\n"
+                                   << body << "printf '%s\\n' \"$1\" >> '" << m_home << "/edited.log'\n";
+    fs::permissions(bin + "/zqedit", fs::perms::owner_all);
+    PrependPath(bin);
+    WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
+                  "\"Editor\"=\"zqedit\"\n"
+                  "\"AddOptionOnEdit\"=dword:00000000\n");
+}
+
 std::string ZQE2ESession::WaitForTitleStartingWith(const std::string& prefix, const std::string& what)
 {
     std::string title;

@@ -112,6 +112,11 @@ public:
     /// Files with the extension `extension` open with the built-in viewer
     /// on Enter, end without Shift and edit with the editor.
     void UseTheStandardViewerFor(const std::string& extension) const;
+    /// "zqedit" in the home's "bin", put first on the program's PATH, as the
+    /// standard text editor: a shell script running `body` with the edited
+    /// file as $1, then noting that file in the home's "edited.log".
+    /// Before Start.
+    void UseEditor(const std::string& body);
     /// What the file at the host path `path` holds; "" when it cannot be read.
     static std::string ReadFile(const std::string& path);
     /// The size of the file the running program is writing into the host

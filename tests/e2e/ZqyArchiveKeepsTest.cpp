@@ -38,16 +38,7 @@ protected:
     /// over the one it is given, and notes the file in the home's "edited.log".
     static void UseRenamingEditor(ZQE2ESession& s)
     {
-        const std::string bin = s.Home() + "/bin";
-        fs::create_directories(bin);
-        std::ofstream(bin + "/zqedit") << "#!/bin/sh\n"
-                                       << "printf 'edited\\n' > \"$1.zqnew\" && mv -f \"$1.zqnew\" \"$1\"\n"
-                                       << "printf '%s\\n' \"$1\" >> '" << s.Home() << "/edited.log'\n";
-        fs::permissions(bin + "/zqedit", fs::perms::owner_all);
-        s.PrependPath(bin);
-        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
-                        "\"Editor\"=\"zqedit\"\n"
-                        "\"AddOptionOnEdit\"=dword:00000000\n");
+        s.UseEditor("printf 'edited\\n' > \"$1.zqnew\" && mv -f \"$1.zqnew\" \"$1\"\n");
     }
 
     /// E on the cursor item; waits until the editor has saved.

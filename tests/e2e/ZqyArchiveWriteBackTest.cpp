@@ -40,18 +40,9 @@ protected:
     /// home's "edited.log".
     static void UseRecordingEditor(ZQE2ESession& s, int lines = 0)
     {
-        const std::string bin = s.Home() + "/bin";
-        fs::create_directories(bin);
-        std::ofstream(bin + "/zqedit") << "#!/bin/sh\n"
-                                       << "n=$(($(cat '" << s.Home() << "/edited.log' 2>/dev/null | wc -l) + 1))\n"
-                                       << "printf 'edited %s\\n' \"$n\" > \"$1\"\n"
-                                       << "seq 1 " << lines << " >> \"$1\"\n"
-                                       << "printf '%s\\n' \"$1\" >> '" << s.Home() << "/edited.log'\n";
-        fs::permissions(bin + "/zqedit", fs::perms::owner_all);
-        s.PrependPath(bin);
-        s.WriteSettings("[HKEY_CURRENT_USER\\Software\\vmr\\zqy\\Options]\n"
-                        "\"Editor\"=\"zqedit\"\n"
-                        "\"AddOptionOnEdit\"=dword:00000000\n");
+        s.UseEditor("n=$(($(cat '" + s.Home() + "/edited.log' 2>/dev/null | wc -l) + 1))\n"
+                    "printf 'edited %s\\n' \"$n\" > \"$1\"\n"
+                    "seq 1 " + std::to_string(lines) + " >> \"$1\"\n");
     }
 
     /// "zqview" on the program's PATH as the viewer of ".txt" files: it

@@ -91,13 +91,7 @@ protected:
     template <class Kind = ZQLZH_Files>
     static std::unique_ptr<ZQArchiveFiles> Open(const std::string& path)
     {
-        auto folder = std::make_unique<Kind>();
-        folder->SetArchivePath(path);
-        folder->SetPath(path);
-        EXPECT_TRUE(folder->Open());
-        EXPECT_TRUE(folder->Reread()) << path;
-        folder->Sort(ZQSortOption());
-        return folder;
+        return Listed(std::make_unique<Kind>(), path);
     }
 
     static void PutCursorOn(ZQFileList& list, const std::string& name, int nth = 0)

@@ -28,6 +28,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -186,13 +187,7 @@ protected:
             folder = std::make_unique<ZQTarFiles>();
         else
             folder = std::make_unique<ZQCabFiles>();
-        const std::string path = "T:\\" + (file.empty() ? "m." + kind : file);
-        folder->SetArchivePath(path);
-        folder->SetPath(path);
-        EXPECT_TRUE(folder->Open());
-        EXPECT_TRUE(folder->Reread()) << path;
-        folder->Sort(ZQSortOption());
-        return folder;
+        return Listed(std::move(folder), "T:\\" + (file.empty() ? "m." + kind : file));
     }
 
     static void Choose(ZQFileList& list, const Selection& selection)

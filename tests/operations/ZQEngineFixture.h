@@ -7,6 +7,7 @@
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQSortOption.h"
+#include "filelist/virtual/ZQArchiveFiles.h"
 #include "operations/ZQCommandThread.h"
 #include "operations/ZQOperationBodies.h"
 #include "platform/FileApi.h"
@@ -32,6 +33,17 @@ inline std::vector<std::string> Names(const std::string& hostFolder)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+/// `folder` opened on the archive `path` and listed as a pane lists it, sorted by name.
+inline std::unique_ptr<ZQArchiveFiles> Listed(std::unique_ptr<ZQArchiveFiles> folder, const std::string& path)
+{
+    folder->SetArchivePath(path);
+    folder->SetPath(path);
+    EXPECT_TRUE(folder->Open());
+    EXPECT_TRUE(folder->Reread()) << path;
+    folder->Sort(ZQSortOption());
+    return folder;
 }
 
 class ZQEngineFixture : public ::testing::Test {

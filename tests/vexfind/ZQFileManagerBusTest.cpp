@@ -41,6 +41,31 @@ public Q_SLOTS:
     QString GetUserHome() { return QStringLiteral("T:\\設定"); }
 };
 
+/// The file manager's objects on a connection of their own, owning the
+/// file manager's bus name until the end of the test.
+class FakeZqy {
+public:
+    explicit FakeZqy(const QString& connection)
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connection))
+    {
+    }
+    ~FakeZqy() { m_bus.unregisterService(QString::fromLatin1(ZQAutomationNames::kService)); }
+
+    bool Register()
+    {
+        return m_bus.registerObject(QString::fromLatin1(ZQAutomationNames::kListModelPath), &m_listModel,
+                                    QDBusConnection::ExportAllSlots) &&
+               m_bus.registerObject(QString::fromLatin1(ZQAutomationNames::kDirectoryPath), &m_directory,
+                                    QDBusConnection::ExportAllSlots) &&
+               m_bus.registerService(QString::fromLatin1(ZQAutomationNames::kService));
+    }
+
+private:
+    QDBusConnection m_bus;
+    FakeListModel m_listModel;
+    FakeDirectory m_directory;
+};
+
 /// Serves the event loop until `reached` holds the answer.
 bool Answer(const std::optional<bool>& reached)
 {
@@ -83,14 +108,8 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
     EXPECT_EQ(Served<std::string>([&] { return manager.GetUserHome(); }), "");
     EXPECT_FALSE(Refreshed(manager, 0));
 
-    QDBusConnection fake = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-zqy"));
-    FakeListModel listModel;
-    FakeDirectory directory;
-    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kListModelPath), &listModel,
-                                    QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kDirectoryPath), &directory,
-                                    QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(fake.registerService(QString::fromLatin1(ZQAutomationNames::kService)));
+    FakeZqy fake(QStringLiteral("fake-zqy"));
+    ASSERT_TRUE(fake.Register());
 
     EXPECT_EQ(Served<std::string>([&] { return manager.GetUserHome(); }), "T:\\設定");
     EXPECT_TRUE(Shown(manager, "T:\\検索結果.FTR"));
@@ -98,7 +117,6 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
     EXPECT_TRUE(Refreshed(manager, 1));
     EXPECT_EQ(g_calls, (QStringList{QStringLiteral("put_CurrentDir T:\\検索結果.FTR"), QStringLiteral("RefreshList 0"),
                                     QStringLiteral("RefreshList 1")}));
-    fake.unregisterService(QString::fromLatin1(ZQAutomationNames::kService));
 }
 
 // A file manager that does not answer (stopped, or busy on its window's
@@ -109,14 +127,8 @@ TEST(ZQFileManagerBusTest, CallsReachTheFileManagersObjectsAndAnAbsentOneAnswers
 TEST(ZQFileManagerBusTest, AFileManagerThatDoesNotAnswerHoldsNothingUp)
 {
     EnsureTestApplication();
-    QDBusConnection fake = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("silent-zqy"));
-    FakeListModel listModel;
-    FakeDirectory directory;
-    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kListModelPath), &listModel,
-                                    QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(fake.registerObject(QString::fromLatin1(ZQAutomationNames::kDirectoryPath), &directory,
-                                    QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(fake.registerService(QString::fromLatin1(ZQAutomationNames::kService)));
+    FakeZqy fake(QStringLiteral("silent-zqy"));
+    ASSERT_TRUE(fake.Register());
 
     ZQFileManagerBus manager;
     std::optional<bool> shown;
@@ -135,7 +147,6 @@ TEST(ZQFileManagerBusTest, AFileManagerThatDoesNotAnswerHoldsNothingUp)
     // Answers that come once the file manager goes on still arrive.
     EXPECT_TRUE(Answer(shown));
     EXPECT_TRUE(Answer(refreshed));
-    fake.unregisterService(QString::fromLatin1(ZQAutomationNames::kService));
 }
 
 }  // namespace
