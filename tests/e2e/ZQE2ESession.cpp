@@ -967,6 +967,7 @@ bool ZQE2ESession::Quit()
 {
     const std::string question = "終了の確認";
     const std::string commands = "命令のキャンセル";
+    const std::string refused = "終了";
     // A command that was just ended may take a moment to wind down, and
     // while it runs Ctrl+Q shows the command list instead of the question.
     const auto deadline = Clock::now() + kDeadline;
@@ -979,7 +980,24 @@ bool ZQE2ESession::Quit()
             if (!WaitForWindow(question))
                 return false;
             Key("alt+y");
-            return WaitForExit() == 0;
+            const auto refusedShown = [&] {
+                return FindWindow([&](const std::string& shown) { return shown == refused; }) != 0;
+            };
+            // WaitFor gives up as the program ends: its end is looked at after.
+            const bool seen = WaitFor([&] { return ProgramEnded() || refusedShown(); }, "the program's end or its refusal");
+            if (ProgramEnded())
+                return m_status == 0;
+            if (!seen)
+                return false;
+            // A worker of the program's own (the clean-up of a folder just
+            // left) still ran: the refusal is answered and the quit tried again.
+            if (!WaitForWindow(refused))
+                return false;
+            Key("Return");
+            if (!WaitForNoWindow(refused))
+                return false;
+            std::this_thread::sleep_for(200ms);
+            continue;
         }
         if (!WaitForWindow(commands))
             return false;
