@@ -274,10 +274,7 @@ int ZQTreeCopier::AnswerFolderClash(const ZQPath& from, ZQPath& to)
         return kCancelled;
     switch (question.choice) {
     case 1:
-        // Never delete a destination that holds the source, or lies in it.
-        if (!LiesInside(to, from) && !LiesInside(from, to))
-            return DeleteBeforeReplacing(m_slot, to);
-        return kDone;
+        return DeleteBeforeReplacing(m_slot, to, from);
     case 2:
         return RenameTarget(to, question.applyToAll != 0, m_wording.dirRenameCaption);
     case 3:

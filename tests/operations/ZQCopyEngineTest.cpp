@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
@@ -294,6 +295,79 @@ TEST_F(ZQCopyEngineTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlo
             EXPECT_EQ(m_tmp.Read("src/Y/y.txt"), "new");
             EXPECT_NE(Report().find("\r\nマウントポイントのため削除しません:T:\\dst\\Y\r\n"), std::string::npos)
                 << Report();
+        }
+    }
+}
+
+// "Delete the destination folder first" where what stands there leads
+// back into the source's own tree: a link to the folder the source is in,
+// to the source itself or into it, or a bind mount of the source's folder.
+// A link is removed as a link all the same and the source takes its place;
+// a mount point is left alone. Nothing is written through either into the
+// source's tree. (A paste refuses a link to or into the source before it
+// asks, as it refuses a folder pasted into itself.)
+TEST_F(ZQCopyEngineTest, ReplacingALinkOrMountThatLeadsIntoTheSourceWritesNothingThere)
+{
+    struct Row {
+        const char* what;
+        /// Below T:\, what dst\Y leads to.
+        const char* target;
+        bool mount;
+        bool pasteRefuses;
+    };
+    const Row rows[] = {
+        {"a link to the source's folder", "src", false, false},
+        {"a link to the source", "src/Y", false, true},
+        {"a link into the source", "src/Y/sub", false, true},
+        {"a bind mount of the source's folder", "src", true, false},
+    };
+    for (const Row& row : rows) {
+        for (const Command command : kCommands) {
+            SCOPED_TRACE(std::string(NameOf(command)) + ", " + row.what);
+            for (const char* folder : {"src", "dst"})
+                fs::remove_all(m_tmp.Host(folder));
+            m_tmp.Add("src/Y/y.txt", "new");
+            m_tmp.Add("src/Y/sub/s.txt", "sub");
+            m_tmp.Add("src/other.txt", "other");
+            m_tmp.Add(row.mount ? "dst/Y/" : "dst/");
+            std::unique_ptr<ZQScopedMount> mount;
+            if (row.mount) {
+                mount = std::make_unique<ZQScopedMount>(ZQScopedMount::Kind::kBind, m_tmp.Host("dst/Y"),
+                                                        m_tmp.Host(row.target));
+                if (!mount->Mounted())
+                    GTEST_SKIP() << mount->Error();
+            } else {
+                fs::create_directory_symlink(m_tmp.Host(row.target), m_tmp.Host("dst/Y"));
+            }
+            ZQScriptedNameClash questions;
+            questions.QueueDir(ZQScriptedNameClash::Choice(1));
+
+            const int result = Run(command, "Y");
+
+            const bool paste = command == Command::kPasteCopy || command == Command::kPasteMove;
+            const bool moved = command == Command::kMove || command == Command::kPasteMove;
+            if (row.mount || (paste && row.pasteRefuses)) {
+                EXPECT_EQ(result, 7) << Report();
+                EXPECT_EQ(m_tmp.Names("src"), (std::vector<std::string>{"Y", "other.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y/sub"), std::vector<std::string>{"s.txt"});
+                if (row.mount) {
+                    EXPECT_NE(Report().find("マウントポイントのため削除しません:T:\\dst\\Y\r\n"), std::string::npos)
+                        << Report();
+                }
+                continue;
+            }
+            EXPECT_EQ(result, 4) << Report();
+            EXPECT_FALSE(fs::is_symlink(m_tmp.Host("dst/Y")));
+            EXPECT_EQ(m_tmp.Names("dst/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+            EXPECT_EQ(m_tmp.Read("dst/Y/sub/s.txt"), "sub");
+            const std::vector<std::string> left =
+                moved ? std::vector<std::string>{"other.txt"} : std::vector<std::string>{"Y", "other.txt"};
+            EXPECT_EQ(m_tmp.Names("src"), left);
+            if (!moved) {
+                EXPECT_EQ(m_tmp.Names("src/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y/sub"), std::vector<std::string>{"s.txt"});
+            }
         }
     }
 }
