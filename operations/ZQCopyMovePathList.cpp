@@ -76,7 +76,7 @@ int PathListBody::Run(const std::vector<std::string>& paths)
     m_slot.SetRunning();
     for (const std::string& path : paths) {
         if (m_slot.WaitWhilePausedThenCancelled())
-            return kCancel;
+            return End(kCancel);
         const int result = Path(ZQPath(ZQTypedPath::ToProgram(path)));
         if (result == kCancel || result == kFail)
             return End(result);
