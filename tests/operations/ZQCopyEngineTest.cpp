@@ -396,6 +396,48 @@ TEST_F(ZQCopyEngineTest, AMoveOntoItselfTouchesNothingAndIsNotDone)
     EXPECT_EQ(m_tmp.Names("dst"), (std::vector<std::string>{"d", "e.txt"}));
 }
 
+// A folder moved into a folder of its name ("merge") where a file inside
+// already is the very file being moved: another name (a hard link) of it,
+// or the file itself when the folder there is a link to the source. The
+// file stays where it is under both names, its line says so and counts,
+// and the source folder, which still holds it, is not said to be moved.
+TEST_F(ZQCopyEngineTest, AMoveMergingOntoTheSameFileIsNotDone)
+{
+    struct Row {
+        const char* what;
+        Command command;
+        bool link;
+    };
+    const Row rows[] = {
+        {"a hard link", Command::kMove, false},
+        {"a hard link", Command::kPasteMove, false},
+        {"a link to the source", Command::kMove, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(NameOf(row.command)) + ", " + row.what);
+        for (const char* folder : {"src", "dst"})
+            fs::remove_all(m_tmp.Host(folder));
+        m_tmp.Add("src/D/a.txt", "alpha");
+        m_tmp.Add("dst/");
+        if (row.link) {
+            fs::create_directory_symlink(m_tmp.Host("src/D"), m_tmp.Host("dst/D"));
+        } else {
+            m_tmp.Add("dst/D/");
+            fs::create_hard_link(m_tmp.Host("src/D/a.txt"), m_tmp.Host("dst/D/a.txt"));
+        }
+        ZQScriptedNameClash questions;
+        questions.QueueDir(ZQScriptedNameClash::Choice(0));
+
+        const int result = Run(row.command, "D");
+
+        EXPECT_EQ(result, 7) << Report();
+        EXPECT_NE(Report().find("\r\n移動元・先が同じ場所です:T:\\src\\D\\a.txt"), std::string::npos) << Report();
+        EXPECT_EQ(m_tmp.Read("src/D/a.txt"), "alpha");
+        EXPECT_EQ(m_tmp.Read("dst/D/a.txt"), "alpha");
+        EXPECT_EQ(m_tmp.Names("src/D"), std::vector<std::string>{"a.txt"});
+    }
+}
+
 TEST_F(ZQCopyEngineTest, AMoveOnOneVolumeIsOneRenameAndAcrossVolumesACopyAndDelete)
 {
     struct Row {
