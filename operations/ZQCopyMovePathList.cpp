@@ -76,7 +76,7 @@ int PathListBody::Run(const std::vector<std::string>& paths)
     m_slot.SetRunning();
     for (const std::string& path : paths) {
         if (m_slot.WaitWhilePausedThenCancelled())
-            return kCancel;
+            return End(kCancel);
         const int result = Path(ZQPath(ZQTypedPath::ToProgram(path)));
         if (result == kCancel || result == kFail)
             return End(result);
@@ -194,12 +194,9 @@ int PathListBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& target)
         return kDone;
     case 1:
         m_slot.Report("削除してから処理");
-        // Never when one holds the other: deleting the target would take
-        // the source with it. What could not be deleted is added to; what
-        // stays instead of a link or a mount point is not written into.
-        if (LiesInside(target, source) || LiesInside(source, target))
-            return kDone;
-        return DeleteBeforeReplacing(m_slot, target);
+        // What could not be deleted is added to; what stays instead of a
+        // link or a mount point is not written into.
+        return DeleteBeforeReplacing(m_slot, target, source);
     case 2:
         if (m_dirQuestion.applyToAll) {
             std::string why;

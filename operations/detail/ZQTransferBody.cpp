@@ -300,9 +300,7 @@ int ZQTransferBody::AnswerDirectoryClash(const ZQPath& source, ZQPath& destinati
         return kDone;
     case 1:
         m_slot.Report(m_wording.deleteFirst);
-        if (!LiesInside(destination, source) && !LiesInside(source, destination))
-            return DeleteBeforeReplacing(m_slot, destination);
-        return kDone;
+        return DeleteBeforeReplacing(m_slot, destination, source);
     case 2:
         if (m_dirQuestion.applyToAll) {
             std::string why;

@@ -274,10 +274,7 @@ int ZQTreeCopier::AnswerFolderClash(const ZQPath& from, ZQPath& to)
         return kCancelled;
     switch (question.choice) {
     case 1:
-        // Never delete a destination that holds the source, or lies in it.
-        if (!LiesInside(to, from) && !LiesInside(from, to))
-            return DeleteBeforeReplacing(m_slot, to);
-        return kDone;
+        return DeleteBeforeReplacing(m_slot, to, from);
     case 2:
         return RenameTarget(to, question.applyToAll != 0, m_wording.dirRenameCaption);
     case 3:
@@ -331,8 +328,10 @@ int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HAN
     if (taken) {
         const plat::DWORD existing = AttributesOf(target);
         if (existing != plat::INVALID_FILE_ATTRIBUTES) {
+            // Already there under that name: a copy has nothing to do, but
+            // a move leaves the file (and so its folder) where it was.
             if (IsSameEntry(source, target))
-                return kSkipped;
+                return m_wording.move ? Left("移動元・先が同じ場所です:", source) : kSkipped;
             if (m_fileQuestion) {
                 const int answer = AnswerFileClash(source, target);
                 if (answer != kDone)

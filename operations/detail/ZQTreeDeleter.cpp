@@ -358,10 +358,16 @@ int RemoveReplacedLink(ZQEngineSlot& slot, const ZQPath& link)
 
 }  // namespace
 
-int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder)
+int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder, const ZQPath& source)
 {
+    // Checked first: a link is removed as a link whatever it leads to (the
+    // source's own folder too), and a mount point is never entered.
     if (IsDirectoryLink(AttributesOf(folder)))
         return RemoveReplacedLink(slot, folder);
+    // Never when one holds the other: deleting the folder would take the
+    // source with it. The copy then adds to it.
+    if (LiesInside(folder, source) || LiesInside(source, folder))
+        return kDone;
     const int failuresBefore = slot.GetFailureCount();
     ZQTreeDeleter deleter(slot, ZQReportLines::kBelowItem);
     const int result = deleter.Run(folder);

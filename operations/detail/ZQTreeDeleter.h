@@ -62,9 +62,10 @@ private:
 /// cannot be deleted inside a folder is merged into: the deletion reports
 /// what stayed inside, and the folder itself is reported (and counted) only
 /// when nothing inside explains why it stayed. Every line stands below the
-/// item's line and is counted. ZQFileOperator::kDone to go on, kSkipped
-/// when nothing may be written there (a mount point, a link that stayed),
-/// kCancelled, or kFailed when the user aborted.
-int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder);
+/// item's line and is counted. A real folder that holds `source`, or lies
+/// in it, is not deleted (kDone: it is added to). ZQFileOperator::kDone to
+/// go on, kSkipped when nothing may be written there (a mount point, a link
+/// that stayed), kCancelled, or kFailed when the user aborted.
+int DeleteBeforeReplacing(ZQEngineSlot& slot, const ZQPath& folder, const ZQPath& source);
 
 }  // namespace zqoperations::detail

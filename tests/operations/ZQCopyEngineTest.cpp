@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <thread>
 #include <sys/stat.h>
@@ -298,6 +299,79 @@ TEST_F(ZQCopyEngineTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlo
     }
 }
 
+// "Delete the destination folder first" where what stands there leads
+// back into the source's own tree: a link to the folder the source is in,
+// to the source itself or into it, or a bind mount of the source's folder.
+// A link is removed as a link all the same and the source takes its place;
+// a mount point is left alone. Nothing is written through either into the
+// source's tree. (A paste refuses a link to or into the source before it
+// asks, as it refuses a folder pasted into itself.)
+TEST_F(ZQCopyEngineTest, ReplacingALinkOrMountThatLeadsIntoTheSourceWritesNothingThere)
+{
+    struct Row {
+        const char* what;
+        /// Below T:\, what dst\Y leads to.
+        const char* target;
+        bool mount;
+        bool pasteRefuses;
+    };
+    const Row rows[] = {
+        {"a link to the source's folder", "src", false, false},
+        {"a link to the source", "src/Y", false, true},
+        {"a link into the source", "src/Y/sub", false, true},
+        {"a bind mount of the source's folder", "src", true, false},
+    };
+    for (const Row& row : rows) {
+        for (const Command command : kCommands) {
+            SCOPED_TRACE(std::string(NameOf(command)) + ", " + row.what);
+            for (const char* folder : {"src", "dst"})
+                fs::remove_all(m_tmp.Host(folder));
+            m_tmp.Add("src/Y/y.txt", "new");
+            m_tmp.Add("src/Y/sub/s.txt", "sub");
+            m_tmp.Add("src/other.txt", "other");
+            m_tmp.Add(row.mount ? "dst/Y/" : "dst/");
+            std::unique_ptr<ZQScopedMount> mount;
+            if (row.mount) {
+                mount = std::make_unique<ZQScopedMount>(ZQScopedMount::Kind::kBind, m_tmp.Host("dst/Y"),
+                                                        m_tmp.Host(row.target));
+                if (!mount->Mounted())
+                    GTEST_SKIP() << mount->Error();
+            } else {
+                fs::create_directory_symlink(m_tmp.Host(row.target), m_tmp.Host("dst/Y"));
+            }
+            ZQScriptedNameClash questions;
+            questions.QueueDir(ZQScriptedNameClash::Choice(1));
+
+            const int result = Run(command, "Y");
+
+            const bool paste = command == Command::kPasteCopy || command == Command::kPasteMove;
+            const bool moved = command == Command::kMove || command == Command::kPasteMove;
+            if (row.mount || (paste && row.pasteRefuses)) {
+                EXPECT_EQ(result, 7) << Report();
+                EXPECT_EQ(m_tmp.Names("src"), (std::vector<std::string>{"Y", "other.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y/sub"), std::vector<std::string>{"s.txt"});
+                if (row.mount) {
+                    EXPECT_NE(Report().find("マウントポイントのため削除しません:T:\\dst\\Y\r\n"), std::string::npos)
+                        << Report();
+                }
+                continue;
+            }
+            EXPECT_EQ(result, 4) << Report();
+            EXPECT_FALSE(fs::is_symlink(m_tmp.Host("dst/Y")));
+            EXPECT_EQ(m_tmp.Names("dst/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+            EXPECT_EQ(m_tmp.Read("dst/Y/sub/s.txt"), "sub");
+            const std::vector<std::string> left =
+                moved ? std::vector<std::string>{"other.txt"} : std::vector<std::string>{"Y", "other.txt"};
+            EXPECT_EQ(m_tmp.Names("src"), left);
+            if (!moved) {
+                EXPECT_EQ(m_tmp.Names("src/Y"), (std::vector<std::string>{"sub", "y.txt"}));
+                EXPECT_EQ(m_tmp.Names("src/Y/sub"), std::vector<std::string>{"s.txt"});
+            }
+        }
+    }
+}
+
 // Both panes on one folder, M: a file and a folder moved onto themselves
 // stay as they are, without a question, and the command says so and does
 // not end as done.
@@ -320,6 +394,48 @@ TEST_F(ZQCopyEngineTest, AMoveOntoItselfTouchesNothingAndIsNotDone)
     EXPECT_EQ(Identity("T:\\dst\\e.txt"), file);
     EXPECT_EQ(m_tmp.Read("dst/d/inner.txt"), "inner");
     EXPECT_EQ(m_tmp.Names("dst"), (std::vector<std::string>{"d", "e.txt"}));
+}
+
+// A folder moved into a folder of its name ("merge") where a file inside
+// already is the very file being moved: another name (a hard link) of it,
+// or the file itself when the folder there is a link to the source. The
+// file stays where it is under both names, its line says so and counts,
+// and the source folder, which still holds it, is not said to be moved.
+TEST_F(ZQCopyEngineTest, AMoveMergingOntoTheSameFileIsNotDone)
+{
+    struct Row {
+        const char* what;
+        Command command;
+        bool link;
+    };
+    const Row rows[] = {
+        {"a hard link", Command::kMove, false},
+        {"a hard link", Command::kPasteMove, false},
+        {"a link to the source", Command::kMove, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(NameOf(row.command)) + ", " + row.what);
+        for (const char* folder : {"src", "dst"})
+            fs::remove_all(m_tmp.Host(folder));
+        m_tmp.Add("src/D/a.txt", "alpha");
+        m_tmp.Add("dst/");
+        if (row.link) {
+            fs::create_directory_symlink(m_tmp.Host("src/D"), m_tmp.Host("dst/D"));
+        } else {
+            m_tmp.Add("dst/D/");
+            fs::create_hard_link(m_tmp.Host("src/D/a.txt"), m_tmp.Host("dst/D/a.txt"));
+        }
+        ZQScriptedNameClash questions;
+        questions.QueueDir(ZQScriptedNameClash::Choice(0));
+
+        const int result = Run(row.command, "D");
+
+        EXPECT_EQ(result, 7) << Report();
+        EXPECT_NE(Report().find("\r\n移動元・先が同じ場所です:T:\\src\\D\\a.txt"), std::string::npos) << Report();
+        EXPECT_EQ(m_tmp.Read("src/D/a.txt"), "alpha");
+        EXPECT_EQ(m_tmp.Read("dst/D/a.txt"), "alpha");
+        EXPECT_EQ(m_tmp.Names("src/D"), std::vector<std::string>{"a.txt"});
+    }
 }
 
 TEST_F(ZQCopyEngineTest, AMoveOnOneVolumeIsOneRenameAndAcrossVolumesACopyAndDelete)

@@ -358,6 +358,28 @@ TEST_F(ZQPathListBodiesTest, APathThatCannotBeCopiedOrMovedIsReportedAndThePaste
     }
 }
 
+// A paste cancelled after a path failed still counts what failed, as C
+// does, and ends cancelled: the paths after it are not touched.
+TEST_F(ZQPathListBodiesTest, APasteCancelledAfterAFailureStillCountsIt)
+{
+    m_tmp.Add("src/p1.txt", "one");
+    m_tmp.Add("src/p2.txt", "two");
+    m_tmp.Add("src/p3.txt", "three");
+    m_tmp.Add("dst/p2.txt", "old");
+    plat::InjectFault("CopyFile", plat::ERROR_ACCESS_DENIED, "p1.txt");
+    // The user cancels the paste while the clash of p2.txt is asked, and skips it.
+    m_questions.QueueFile(ZQScriptedNameClash::Choice(3, 0, [this] { m_slot->RequestCancel(); }));
+
+    const int result = Transfer(kCopy, {"T:\\src\\p1.txt", "T:\\src\\p2.txt", "T:\\src\\p3.txt"});
+
+    EXPECT_EQ(result, 5);
+    EXPECT_EQ(Report(), "T:\\src\\p1.txt...コピー失敗(アクセスが拒否されました。)\r\n"
+                        "T:\\src\\p2.txt...スキップ\r\n"
+                        "\r\n1 個の項目を処理できませんでした");
+    EXPECT_EQ(m_tmp.Names("dst"), std::vector<std::string>{"p2.txt"});
+    EXPECT_EQ(m_tmp.Read("dst/p2.txt"), "old");
+}
+
 // An overwrite of a read-only file that fails (refused, as in a folder of
 // mode 0555, or on a volume too full for the new file) keeps the old file
 // with its old contents and its read-only mode, and the line says why.

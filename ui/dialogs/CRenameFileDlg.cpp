@@ -73,6 +73,7 @@ bool CRenameFileDlg::OnInitDialog()
     SetWindowText(caption);
     if (newName.empty())
         newName = currentName;
+    m_proposed = newName;
     if (historyUsed) {
         auto* combo = static_cast<QComboBox*>(GetDlgItem(kNewNameCombo));
         for (int i = 0; i < history.GetSize(); ++i) {
@@ -124,9 +125,11 @@ void CRenameFileDlg::OnOK()
 {
     if (!ReadNewName())
         return;
-    // Blanks at either end belong to a name here: the name left as it was
-    // is kept whole, and only a name the user changed is trimmed.
-    const std::string trimmed = newName == currentName ? newName : TrimBlanks(newName);
+    // Blanks at either end belong to a name here: the current or proposed
+    // name left as it was is kept whole, and only a name the user changed
+    // is trimmed.
+    const bool leftAsItWas = newName == currentName || newName == m_proposed;
+    const std::string trimmed = leftAsItWas ? newName : TrimBlanks(newName);
     if (trimmed.empty() && !emptyAllowed) {
         newName = currentName;
         ShowNames();

@@ -4,8 +4,8 @@
 // above a combo box that offers the proposed name with its base name
 // selected (so typing keeps the extension) and, after EnableHistory, the
 // names entered before. OK trims blanks at both ends of a name the user
-// changed (the current name left as it is stays whole, blanks and all); an
-// empty name is refused unless the opener allows it. Mapped host characters show
+// changed (the current or proposed name left as it is stays whole, blanks
+// and all); an empty name is refused unless the opener allows it. Mapped host characters show
 // readably, and the bytes of the proposed name that the user leaves alone
 // come back as they were.
 //
@@ -29,7 +29,7 @@ public:
     /// Shown read-only.
     std::string currentName;
     /// In: the proposed name (empty: the current name). Out: the name typed,
-    /// trimmed unless it is the current name.
+    /// trimmed unless it is the current or the proposed name.
     std::string newName;
     std::string caption = "ファイル名変更";
     /// Characters the combo box accepts.
@@ -69,4 +69,6 @@ private:
     /// What the boxes show: the names with mapped characters readable.
     std::string m_currentShown;
     std::string m_newShown;
+    /// The name proposed at the start, kept whole when left as it was.
+    std::string m_proposed;
 };

@@ -138,26 +138,33 @@ TEST_F(CRenameFileDlgTest, OkTrimsTheNameAndPutsItFirstInTheSavedHistory)
 }
 
 // Blanks at either end belong to a name on this system: Enter on a name
-// left as it was keeps it whole (no rename follows), while a name the user
-// changed is trimmed.
+// left as it was keeps it whole (no rename follows), and so does Enter on
+// a proposed name left as it was (the free name offered on a name clash),
+// while a name the user changed is trimmed.
 TEST_F(CRenameFileDlgTest, ANameLeftAsItWasKeepsItsBlanks)
 {
     struct Row {
         const char* current;
+        /// Null: the current name is proposed.
+        const char* proposed;
         /// Null: left as it was.
         const char* typed;
         const char* expected;
     };
     const Row rows[] = {
-        {" sp2.txt", nullptr, " sp2.txt"},
-        {"sp3.txt ", nullptr, "sp3.txt "},
-        {" sp2.txt", " sp2.txt ", "sp2.txt"},
-        {"plain.txt", " plain.txt ", "plain.txt"},
+        {" sp2.txt", nullptr, nullptr, " sp2.txt"},
+        {"sp3.txt ", nullptr, nullptr, "sp3.txt "},
+        {" sp2.txt", nullptr, " sp2.txt ", "sp2.txt"},
+        {"plain.txt", nullptr, " plain.txt ", "plain.txt"},
+        {" sp.txt", " sp(2).txt", nullptr, " sp(2).txt"},
+        {" sp.txt", " sp(2).txt", " sp(3).txt", "sp(3).txt"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.current + "\" typed \"" + (row.typed ? row.typed : "(nothing)") + "\"");
         CRenameFileDlg dialog;
         dialog.currentName = row.current;
+        if (row.proposed)
+            dialog.newName = row.proposed;
         WhenShown(dialog, [&] {
             if (row.typed)
                 Type(dialog, row.typed);
