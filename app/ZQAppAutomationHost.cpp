@@ -6,6 +6,7 @@
 #include "common/commands/ZQCommandIds.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/ZQVirtualFolderRules.h"
 #include "filelist/render/ZQRender.h"
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
@@ -77,6 +78,14 @@ bool IsTooLong(const ZQPath& path)
            plat::GetLastError() == plat::ERROR_FILENAME_EXCED_RANGE;
 }
 
+/// Whether a pane can show `path`: a folder, a tray or an archive.
+bool OpensAsFolder(const ZQPath& path)
+{
+    if (!path.Exists())
+        return false;
+    return !path.IsFile() || path.HasExtension("FTR") || ZQVirtualFolderRules::RecogniseArchive(path) != nullptr;
+}
+
 ZQAutomationHost::Rect ScreenRect(const QRect& rect)
 {
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -119,10 +128,11 @@ ZQAutomationHost::ChangeDirResult ZQAppAutomationHost::ChangeDir(int paneCode, c
     if (IsTooLong(directory))
         return ChangeDirResult::kTooLong;
     // The real case stops at the first name that is not there; a folder
-    // that is missing is refused rather than replaced by a parent.
+    // that is missing, or a file that opens as no folder, is refused
+    // rather than replaced by a parent.
     ZQPath real = directory;
     real.MakeRealCase();
-    if (!real.IsSameDir(directory) || !real.Exists())
+    if (!real.IsSameDir(directory) || !OpensAsFolder(real))
         return ChangeDirResult::kNotFound;
     CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, real, cursorName));
     return ChangeDirResult::kPosted;

@@ -8,6 +8,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -66,18 +67,24 @@ bool IsDirectoryEntry(const plat::WIN32_FIND_DATA& data)
 }
 
 // The entry of `dir` that stands for `name`, into `data`. A name ending in
-// a dot also matches the name without it ("a." finds "a" too), so the
-// search goes on until the entry found is the one named.
+// a dot also matches the name without it ("a." finds "a" too), and names
+// differing only in case match each other, so the search goes on until it
+// meets the entry named exactly; failing that, the first named but for case.
 bool FindEntryNamed(const std::string& dir, const std::string& name, plat::WIN32_FIND_DATA& data)
 {
     const ZQFindHandle find(ZQPath::Join(dir, name), data);
     if (!find.IsValid())
         return false;
+    std::optional<plat::WIN32_FIND_DATA> caseOnly;
     do {
-        if (NamesEntry(data, name))
+        if (data.cFileName == name)
             return true;
+        if (!caseOnly && NamesEntry(data, name))
+            caseOnly = data;
     } while (find.Next(data));
-    return false;
+    if (caseOnly)
+        data = *caseOnly;
+    return caseOnly.has_value();
 }
 
 // What the system can run here is an ELF program or a script with an

@@ -141,6 +141,7 @@ TEST_F(ZQAppAutomationHostTest, AScriptsFolderIsTheOneItsPathNamesOrItIsRefused)
         {"T:\\ない", Result::kNotFound, "T:\\書類"},
         {"T:\\書類\\ない\\", Result::kNotFound, "T:\\書類"},
         {"Q:\\", Result::kNotFound, "T:\\書類"},
+        {"T:\\報告書_2024年度.txt", Result::kNotFound, "T:\\書類"},
         {"", Result::kNotFound, "T:\\書類"},
         {"T:\\" + std::string(300, 'x'), Result::kTooLong, "T:\\書類"},
         {pastTheLimit, Result::kTooLong, "T:\\書類"},

@@ -650,6 +650,10 @@ TEST_F(ZQPathDisk, RealCaseAppliesDotNamesAndTakesOnlyTheNamedEntry)
     m_tree.Add("dots./");
     m_tree.Add("dots/");
     m_tree.Add("dir/.../");
+    // Names that differ only in case, each also matching the other's
+    // pattern: the one named exactly is the one meant.
+    m_tree.Add("twin./");
+    m_tree.Add("TWIN./");
     const std::pair<const char*, const char*> rows[] = {
         {"T:\\mixed\\inner\\..\\..\\dir", "T:\\dir"},
         {"t:\\Mixed\\.\\inner\\.", "T:\\Mixed\\Inner"},
@@ -657,6 +661,8 @@ TEST_F(ZQPathDisk, RealCaseAppliesDotNamesAndTakesOnlyTheNamedEntry)
         {"T:\\..\\..\\MIXED", "T:\\Mixed"},
         {"T:\\dots.\\", "T:\\dots."},
         {"T:\\dir\\...\\", "T:\\dir\\..."},
+        {"T:\\twin.", "T:\\twin."},
+        {"T:\\TWIN.", "T:\\TWIN."},
     };
     for (const auto& [text, realCase] : rows) {
         SCOPED_TRACE(text);

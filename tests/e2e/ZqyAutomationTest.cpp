@@ -233,7 +233,7 @@ TEST_F(ZqyAutomationTest, ADriveGivenWithoutItsRootIsNamedAsItsRoot)
 // A long path of climbs is answered at once.
 TEST_F(ZqyAutomationTest, AScriptsFolderIsTheOneItsPathNamesOrTheCallFails)
 {
-    ZQE2ESession s({"stress/a/", "stress/b/", "right/"});
+    ZQE2ESession s({"stress/a/", "stress/b/", "stress/note.txt", "right/"});
     ZQPrivateBus bus(s);
     ASSERT_TRUE(bus.WaitUntilListening()) << "no private session bus";
     ASSERT_TRUE(s.Start({"/D1=" + s.Host("stress"), "/D2=" + s.Host("right")}));
@@ -262,6 +262,7 @@ TEST_F(ZqyAutomationTest, AScriptsFolderIsTheOneItsPathNamesOrTheCallFails)
         {QuotedPath("W:\\stress\\gone"),
          "org.freedesktop.DBus.Error.FileNotFound: 指定されたディレクトリは存在しません"},
         {QuotedPath("W:\\stress\\a\\gone\\"), "org.freedesktop.DBus.Error.FileNotFound"},
+        {QuotedPath("W:\\stress\\note.txt"), "org.freedesktop.DBus.Error.FileNotFound"},
         {QuotedPath("W:\\stress\\" + std::string(300, 'x')),
          "org.freedesktop.DBus.Error.InvalidArgs: パスが長すぎます"},
     };
