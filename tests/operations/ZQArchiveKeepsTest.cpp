@@ -628,6 +628,35 @@ TEST_F(ZQArchiveKeepsTest, CopyingOutTakesTheUsersChangesAndCopyingInIsAskedAgai
     EXPECT_EQ(m_ui.Boxes().size(), boxes) << LastBox();
 }
 
+TEST_F(ZQArchiveKeepsTest, ACopyOutOfAnLzhNeverWritesThroughALinkedFolderAtTheDestination)
+{
+    // "dst/d" is a link to a folder elsewhere: d\e.txt, edited or not, is
+    // never written through it, and the command says so and fails.
+    MakeLzh("T:\\c.lzh", {"note.txt", "d\\e.txt"});
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as in the archive");
+        fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_tmp.Host("elsewhere"));
+        fs::create_directories(m_tmp.Host("dst"));
+        fs::create_directories(m_tmp.Host("elsewhere"));
+        fs::create_directory_symlink("../elsewhere", m_tmp.Host("dst/d"));
+        const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\c.lzh");
+        if (edited)
+            Edit(*live, "d\\e.txt", "edited");
+        live->MarkAll(true);
+        ZQNTFS_Files destination;
+        destination.SetRealPath("T:\\dst");
+        EXPECT_EQ(SnapshotOf(*live).CopyTargets(destination), ZQFileOperator::kFailed) << Report();
+        EXPECT_TRUE(fs::is_empty(m_tmp.Host("elsewhere")));
+        EXPECT_TRUE(fs::is_symlink(m_tmp.Host("dst/d")));
+        EXPECT_EQ(Read(m_tmp.Host("dst/note.txt")), "note");
+        const std::string report = Report();
+        EXPECT_TRUE(report.find("d/e.txt ... ") != std::string::npos || report.find("d\\e.txt ... ") != std::string::npos)
+            << report;
+        live->Close();
+    }
+}
+
 TEST_F(ZQArchiveKeepsTest, WhatCameOutOfAZipOrTarIsCopiedAndWhatDidNotIsNamed)
 {
     // A file "a" and a folder "a" holding b.txt cannot both come out.
