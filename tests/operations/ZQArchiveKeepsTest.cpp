@@ -659,26 +659,38 @@ TEST_F(ZQArchiveKeepsTest, ACopyOutOfAnLzhNeverWritesThroughALinkedFolderAtTheDe
 
 TEST_F(ZQArchiveKeepsTest, WhatCameOutOfAZipOrTarIsCopiedAndWhatDidNotIsNamed)
 {
-    // A file "a" and a folder "a" holding b.txt cannot both come out.
-    const std::vector<zqarctest::TestEntry> entries = {
-        {"a", "file a"}, {"a/b.txt", "b"}, {"good.txt", "good"}, {"d/e.txt", "e"}};
-    MakeZip(m_tmp.Host("m.zip"), entries);
-    MakeZip(m_tmp.Host("m.tar"), entries, "paxr");
-    for (const char* archive : {"T:\\m.zip", "T:\\m.tar"}) {
-        SCOPED_TRACE(archive);
-        fs::remove_all(m_tmp.Host("dst"));
-        fs::create_directories(m_tmp.Host("dst"));
-        const bool zip = std::string(archive).ends_with(".zip");
-        const std::unique_ptr<ZQArchiveFiles> live = zip ? Open<ZQZIP_Files>(archive) : Open<ZQTarFiles>(archive);
-        live->MarkAll(true);
-        ZQNTFS_Files destination;
-        destination.SetRealPath("T:\\dst");
-        EXPECT_EQ(SnapshotOf(*live).CopyTargets(destination), ZQFileOperator::kFailed) << Report();
-        EXPECT_EQ(Read(m_tmp.Host("dst/good.txt")), "good") << Report();
-        EXPECT_EQ(Read(m_tmp.Host("dst/d/e.txt")), "e");
-        EXPECT_TRUE(fs::is_regular_file(m_tmp.Host("dst/a")) || fs::is_directory(m_tmp.Host("dst/a")));
-        EXPECT_NE(Report().find("b.txt"), std::string::npos) << Report();
-        live->Close();
+    // A file "a" and a folder "a" holding b.txt cannot both come out: the
+    // one stored first does, and the other is named.
+    struct Row {
+        const char* order;
+        std::vector<zqarctest::TestEntry> entries;
+        const char* named;  // what did not come out
+    };
+    const Row rows[] = {
+        {"file first", {{"a", "file a"}, {"a/b.txt", "b"}, {"good.txt", "good"}, {"d/e.txt", "e"}}, "b.txt"},
+        {"folder first", {{"a/b.txt", "b"}, {"a", "file a"}, {"good.txt", "good"}, {"d/e.txt", "e"}}, "a ... "},
+    };
+    for (const Row& row : rows) {
+        MakeZip(m_tmp.Host("m.zip"), row.entries);
+        MakeZip(m_tmp.Host("m.tar"), row.entries, "paxr");
+        for (const char* archive : {"T:\\m.zip", "T:\\m.tar"}) {
+            SCOPED_TRACE(std::string(archive) + ", " + row.order);
+            fs::remove_all(m_tmp.Host("dst"));
+            fs::create_directories(m_tmp.Host("dst"));
+            const bool zip = std::string(archive).ends_with(".zip");
+            const std::unique_ptr<ZQArchiveFiles> live = zip ? Open<ZQZIP_Files>(archive) : Open<ZQTarFiles>(archive);
+            live->MarkAll(true);
+            ZQNTFS_Files destination;
+            destination.SetRealPath("T:\\dst");
+            EXPECT_EQ(SnapshotOf(*live).CopyTargets(destination), ZQFileOperator::kFailed) << Report();
+            EXPECT_EQ(Read(m_tmp.Host("dst/good.txt")), "good") << Report();
+            EXPECT_EQ(Read(m_tmp.Host("dst/d/e.txt")), "e");
+            EXPECT_TRUE(fs::is_regular_file(m_tmp.Host("dst/a")) || fs::is_directory(m_tmp.Host("dst/a")));
+            EXPECT_NE(Report().find(row.named), std::string::npos) << Report();
+            // Nothing is asked: what came out is copied once.
+            EXPECT_TRUE(m_ui.Boxes().empty()) << LastBox();
+            live->Close();
+        }
     }
 }
 
