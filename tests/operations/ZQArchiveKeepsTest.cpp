@@ -302,6 +302,35 @@ TEST_F(ZQArchiveKeepsTest, AnLzhWrittenStaysWhatItWasOrIsRefusedAndTheChangeKept
     }
 }
 
+TEST_F(ZQArchiveKeepsTest, AnArchiveOpenedThroughALinkAndByItsOwnPathTakesBothChanges)
+{
+    // One pane in left/link.lzh, the other in the file it leads to, each
+    // editing a member: the one left last finds the archive its own.
+    fs::create_directories(m_tmp.Host("real"));
+    fs::create_directories(m_tmp.Host("left"));
+    MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
+    fs::create_symlink("../real/case.lzh", m_tmp.Host("left/link.lzh"));
+    ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
+    const std::size_t boxes = m_ui.Boxes().size();
+    {
+        std::unique_ptr<ZQFileOperator> linked = factory.CreateFolder("T:\\left\\link.lzh");
+        ASSERT_TRUE(linked->Reread());
+        Edit(dynamic_cast<ZQArchiveFiles&>(*linked), "note.txt", "edited note");
+        {
+            std::unique_ptr<ZQFileOperator> real = factory.CreateFolder("T:\\real\\case.lzh");
+            ASSERT_TRUE(real->Reread());
+            Edit(dynamic_cast<ZQArchiveFiles&>(*real), "keep.txt", "edited keep");
+            real->Close();
+        }
+        linked->Close();
+    }
+    factory.PurgeArchiveFolders();
+    EXPECT_EQ(Text(m_tmp.Host("real/case.lzh"), "note.txt"), "edited note");
+    EXPECT_EQ(Text(m_tmp.Host("real/case.lzh"), "keep.txt"), "edited keep");
+    EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")));
+    EXPECT_EQ(m_ui.Boxes().size(), boxes) << LastBox();
+}
+
 TEST_F(ZQArchiveKeepsTest, AChangeFollowsOnlyARenameThisProgramMadeAndNeverMakesAnArchiveAnew)
 {
     // case.lzh (in "box") with note.txt edited; meanwhile the archive is
