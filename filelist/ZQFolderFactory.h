@@ -292,7 +292,8 @@ private:
     /// The user has been told that the tab state file cannot be read.
     bool m_tabInfoUnreadableTold = false;
     /// The extraction folder of every archive file open in a folder
-    /// object, shared with those objects. Guarded by m_archiveLock, since
+    /// object (by its path with every link on the way followed), shared
+    /// with those objects. Guarded by m_archiveLock, since
     /// path changers make archive folders on their own threads; the lock is
     /// never held while a library runs.
     std::map<ZQPath, ZQExtractionFolderPtr> m_archives;

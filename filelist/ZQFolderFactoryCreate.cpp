@@ -12,6 +12,7 @@
 #include "filelist/virtual/ZQLZH_Files.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
+#include "platform/FileApi.h"
 #include "platform/VolumeApi.h"
 
 #include <string>
@@ -177,10 +178,15 @@ void ZQFolderFactory::RegisterArchive(const ZQPath& file, ZQArchiveFiles& archiv
 {
     // Held only here, never while a member is extracted, so that the idle
     // step on the user-interface thread never waits for an extraction.
+    // By the file itself: through a link or by its own path, one archive
+    // is one set of copies, or whichever left last would find it written
+    // by another and keep its changes aside.
+    const std::string final = plat::GetFinalPathName(file.GetText());
+    const ZQPath key = final.empty() ? file : ZQPath(final);
     std::lock_guard<std::mutex> hold(m_archiveLock);
-    const auto known = m_archives.find(file);
+    const auto known = m_archives.find(key);
     if (known == m_archives.end())
-        m_archives.emplace(file, archive.GetExtractionFolder());
+        m_archives.emplace(key, archive.GetExtractionFolder());
     else
         archive.ShareExtractionFolder(known->second);
     DropUnusedArchives();

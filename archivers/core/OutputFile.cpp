@@ -11,11 +11,11 @@ namespace zqarc {
 OutputFile::OutputFile(const std::string& target, bool open)
 {
     m_problem = "書庫を作成できません";
-    if (!plat::InspectRewrite(target, &m_target)) {
-        m_problem += ": " + plat::FormatMessage(plat::GetLastError());
+    const bool inspected = plat::InspectRewrite(target, &m_target) != plat::FALSE;
+    if (inspected && !MayReplace())
         return;
-    }
-    if (!MayReplace() || !plat::CreateRewriteFile(m_target, &m_temp)) {
+    if (!inspected || !plat::CreateRewriteFile(m_target, &m_temp)) {
+        m_problem += ": " + plat::FormatMessage(plat::GetLastError());
         m_temp.clear();
         return;
     }

@@ -530,14 +530,18 @@ bool ZQArchiveFiles::KeepTargetsThatCameOut()
         const std::string& name = ItemAt(index)->GetNameText();
         if (std::find(chosen.begin(), chosen.end(), name) == chosen.end())
             continue;
-        // A folder goes with what of it came out.
-        const bool folder = IsFolderEntry(name);
+        // Two members of one name are two targets: named once.
+        const auto tell = [&](const std::string& missing) {
+            if (named.insert(missing).second)
+                Report(missing + " ... 書庫から取り出せなかったためコピーしません\r\n");
+        };
+        // A folder goes with what of it came out; a file beside a folder
+        // of its name is the file, which did not come out where the folder did.
+        const bool folder = ItemAt(index)->IsDirectory();
         const bool out = folder ? ZQPath(ZQPath::Join(GetRealPath(), name)).Exists()
                                 : HasCopy(name, copies, members.get());
         if (!out) {
-            // Two members of one name are two targets: named once.
-            if (named.insert(name).second)
-                Report(name + " ... 書庫から取り出せなかったためコピーしません\r\n");
+            tell(name);
             UnmarkIndex(index);
             continue;
         }
@@ -545,7 +549,7 @@ bool ZQArchiveFiles::KeepTargetsThatCameOut()
         if (folder && members) {
             ForEachAtOrInside(*members, name, [&](const auto& member) {
                 if (!member.second.directory && copies.count(member.first) == 0)
-                    Report(member.first + " ... 書庫から取り出せなかったためコピーしません\r\n");
+                    tell(member.first);
             });
         }
     }

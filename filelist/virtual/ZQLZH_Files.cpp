@@ -5,6 +5,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQFileOperatorBodies.h"
+#include "platform/ConfinedFolder.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/VolumeApi.h"
@@ -45,6 +46,40 @@ bool PutField(char* field, std::size_t size, const std::string& text)
 bool IsInside(const std::string& name, const std::string& folder)
 {
     return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
+}
+
+// Makes the folders from `top` down to `folder` (inside it, or itself) as
+// extraction makes them: a link on the way is never followed
+// (ERROR_CANT_RESOLVE_FILENAME), so nothing lands outside `top`.
+bool MakeFoldersInside(const ZQPath& top, const ZQPath& folder)
+{
+    const auto hostOf = [](const ZQPath& path) {
+        std::string host = plat::ToHost(path.GetText());
+        while (host.size() > 1 && host.back() == '/')
+            host.pop_back();
+        return host;
+    };
+    const std::string topHost = hostOf(top);
+    const std::string host = hostOf(folder);
+    plat::ConfinedFolder confined(top.GetText());
+    if (!confined.IsOpen()) {
+        plat::SetLastError(confined.GetOpenError());
+        return false;
+    }
+    if (host == topHost)
+        return true;
+    plat::NameComponents levels;
+    const std::string inside = topHost == "/" ? topHost : topHost + '/';
+    if (topHost.empty() || !host.starts_with(inside)) {
+        plat::SetLastError(plat::ERROR_ACCESS_DENIED);
+        return false;
+    }
+    for (std::size_t at = inside.size(); at <= host.size();) {
+        const std::size_t slash = std::min(host.find('/', at), host.size());
+        levels.push_back(host.substr(at, slash - at));
+        at = slash + 1;
+    }
+    return confined.CreateFolders(levels) != plat::FALSE;
 }
 
 // By value: the record is packed, and its times are not aligned.
@@ -169,7 +204,7 @@ void ZQLZH_Files::CopyChangedCopy(const std::string& name, const ZQPath& destina
     if (AskAboutMember(info) == 0)
         return;
     const ZQPath target(Field(info.destination));
-    if (!CreateDirectoryTree(target.GetParent()) || !plat::CopyFile(copy, target, plat::FALSE)) {
+    if (!MakeFoldersInside(destination, target.GetParent()) || !plat::CopyFile(copy, target, plat::FALSE)) {
         Report(target.GetText() + " ... " + plat::FormatMessage(plat::GetLastError()) + "\r\n");
         ++m_failures;
     }

@@ -302,6 +302,35 @@ TEST_F(ZQArchiveKeepsTest, AnLzhWrittenStaysWhatItWasOrIsRefusedAndTheChangeKept
     }
 }
 
+TEST_F(ZQArchiveKeepsTest, AnArchiveOpenedThroughALinkAndByItsOwnPathTakesBothChanges)
+{
+    // One pane in left/link.lzh, the other in the file it leads to, each
+    // editing a member: the one left last finds the archive its own.
+    fs::create_directories(m_tmp.Host("real"));
+    fs::create_directories(m_tmp.Host("left"));
+    MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
+    fs::create_symlink("../real/case.lzh", m_tmp.Host("left/link.lzh"));
+    ZQFolderFactory& factory = *ZQFolderFactory::GetInstance();
+    const std::size_t boxes = m_ui.Boxes().size();
+    {
+        std::unique_ptr<ZQFileOperator> linked = factory.CreateFolder("T:\\left\\link.lzh");
+        ASSERT_TRUE(linked->Reread());
+        Edit(dynamic_cast<ZQArchiveFiles&>(*linked), "note.txt", "edited note");
+        {
+            std::unique_ptr<ZQFileOperator> real = factory.CreateFolder("T:\\real\\case.lzh");
+            ASSERT_TRUE(real->Reread());
+            Edit(dynamic_cast<ZQArchiveFiles&>(*real), "keep.txt", "edited keep");
+            real->Close();
+        }
+        linked->Close();
+    }
+    factory.PurgeArchiveFolders();
+    EXPECT_EQ(Text(m_tmp.Host("real/case.lzh"), "note.txt"), "edited note");
+    EXPECT_EQ(Text(m_tmp.Host("real/case.lzh"), "keep.txt"), "edited keep");
+    EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")));
+    EXPECT_EQ(m_ui.Boxes().size(), boxes) << LastBox();
+}
+
 TEST_F(ZQArchiveKeepsTest, AChangeFollowsOnlyARenameThisProgramMadeAndNeverMakesAnArchiveAnew)
 {
     // case.lzh (in "box") with note.txt edited; meanwhile the archive is
@@ -628,28 +657,69 @@ TEST_F(ZQArchiveKeepsTest, CopyingOutTakesTheUsersChangesAndCopyingInIsAskedAgai
     EXPECT_EQ(m_ui.Boxes().size(), boxes) << LastBox();
 }
 
-TEST_F(ZQArchiveKeepsTest, WhatCameOutOfAZipOrTarIsCopiedAndWhatDidNotIsNamed)
+TEST_F(ZQArchiveKeepsTest, ACopyOutOfAnLzhNeverWritesThroughALinkedFolderAtTheDestination)
 {
-    // A file "a" and a folder "a" holding b.txt cannot both come out.
-    const std::vector<zqarctest::TestEntry> entries = {
-        {"a", "file a"}, {"a/b.txt", "b"}, {"good.txt", "good"}, {"d/e.txt", "e"}};
-    MakeZip(m_tmp.Host("m.zip"), entries);
-    MakeZip(m_tmp.Host("m.tar"), entries, "paxr");
-    for (const char* archive : {"T:\\m.zip", "T:\\m.tar"}) {
-        SCOPED_TRACE(archive);
+    // "dst/d" is a link to a folder elsewhere: d\e.txt, edited or not, is
+    // never written through it, and the command says so and fails.
+    MakeLzh("T:\\c.lzh", {"note.txt", "d\\e.txt"});
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "as in the archive");
         fs::remove_all(m_tmp.Host("dst"));
+        fs::remove_all(m_tmp.Host("elsewhere"));
         fs::create_directories(m_tmp.Host("dst"));
-        const bool zip = std::string(archive).ends_with(".zip");
-        const std::unique_ptr<ZQArchiveFiles> live = zip ? Open<ZQZIP_Files>(archive) : Open<ZQTarFiles>(archive);
+        fs::create_directories(m_tmp.Host("elsewhere"));
+        fs::create_directory_symlink("../elsewhere", m_tmp.Host("dst/d"));
+        const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\c.lzh");
+        if (edited)
+            Edit(*live, "d\\e.txt", "edited");
         live->MarkAll(true);
         ZQNTFS_Files destination;
         destination.SetRealPath("T:\\dst");
         EXPECT_EQ(SnapshotOf(*live).CopyTargets(destination), ZQFileOperator::kFailed) << Report();
-        EXPECT_EQ(Read(m_tmp.Host("dst/good.txt")), "good") << Report();
-        EXPECT_EQ(Read(m_tmp.Host("dst/d/e.txt")), "e");
-        EXPECT_TRUE(fs::is_regular_file(m_tmp.Host("dst/a")) || fs::is_directory(m_tmp.Host("dst/a")));
-        EXPECT_NE(Report().find("b.txt"), std::string::npos) << Report();
+        EXPECT_TRUE(fs::is_empty(m_tmp.Host("elsewhere")));
+        EXPECT_TRUE(fs::is_symlink(m_tmp.Host("dst/d")));
+        EXPECT_EQ(Read(m_tmp.Host("dst/note.txt")), "note");
+        const std::string report = Report();
+        EXPECT_TRUE(report.find("d/e.txt ... ") != std::string::npos || report.find("d\\e.txt ... ") != std::string::npos)
+            << report;
         live->Close();
+    }
+}
+
+TEST_F(ZQArchiveKeepsTest, WhatCameOutOfAZipOrTarIsCopiedAndWhatDidNotIsNamed)
+{
+    // A file "a" and a folder "a" holding b.txt cannot both come out: the
+    // one stored first does, and the other is named.
+    struct Row {
+        const char* order;
+        std::vector<zqarctest::TestEntry> entries;
+        const char* named;  // what did not come out
+    };
+    const Row rows[] = {
+        {"file first", {{"a", "file a"}, {"a/b.txt", "b"}, {"good.txt", "good"}, {"d/e.txt", "e"}}, "b.txt"},
+        {"folder first", {{"a/b.txt", "b"}, {"a", "file a"}, {"good.txt", "good"}, {"d/e.txt", "e"}}, "a ... "},
+    };
+    for (const Row& row : rows) {
+        MakeZip(m_tmp.Host("m.zip"), row.entries);
+        MakeZip(m_tmp.Host("m.tar"), row.entries, "paxr");
+        for (const char* archive : {"T:\\m.zip", "T:\\m.tar"}) {
+            SCOPED_TRACE(std::string(archive) + ", " + row.order);
+            fs::remove_all(m_tmp.Host("dst"));
+            fs::create_directories(m_tmp.Host("dst"));
+            const bool zip = std::string(archive).ends_with(".zip");
+            const std::unique_ptr<ZQArchiveFiles> live = zip ? Open<ZQZIP_Files>(archive) : Open<ZQTarFiles>(archive);
+            live->MarkAll(true);
+            ZQNTFS_Files destination;
+            destination.SetRealPath("T:\\dst");
+            EXPECT_EQ(SnapshotOf(*live).CopyTargets(destination), ZQFileOperator::kFailed) << Report();
+            EXPECT_EQ(Read(m_tmp.Host("dst/good.txt")), "good") << Report();
+            EXPECT_EQ(Read(m_tmp.Host("dst/d/e.txt")), "e");
+            EXPECT_TRUE(fs::is_regular_file(m_tmp.Host("dst/a")) || fs::is_directory(m_tmp.Host("dst/a")));
+            EXPECT_NE(Report().find(row.named), std::string::npos) << Report();
+            // Nothing is asked: what came out is copied once.
+            EXPECT_TRUE(m_ui.Boxes().empty()) << LastBox();
+            live->Close();
+        }
     }
 }
 
