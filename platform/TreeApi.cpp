@@ -315,6 +315,41 @@ HANDLE MakeFolder(detail::HostEntry at, const std::string& path, const std::stri
     return detail::ToHandle(folder);
 }
 
+// Gives the copy `to` of the folder `from`, once filled, `from`'s bits and
+// times: for a copy (`lost` null) with the set-group-ID bit it was made
+// with, for a move (`lost` given) as `mv` does, with its user attributes,
+// owner and group, and what could not be kept in `*lost`.
+BOOL FinishFolder(HANDLE fromHandle, HANDLE toHandle, DWORD* lost)
+{
+    TreeFolder* from = FolderOf(fromHandle);
+    TreeFolder* to = FolderOf(toHandle);
+    if (from == nullptr || to == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (!to->Created())
+        return TRUE;
+    struct statx st {};
+    if (!from->Status(&st))
+        return detail::FailErrno(errno);
+    mode_t mode = st.stx_mode & kFolderModeBits;
+    if (lost != nullptr) {
+        // Written while the folder is still its owner's to write.
+        *lost |= detail::CopyUserAttributes(from->Fd(), to->Fd());
+        *lost |= detail::CopyOwnership({to->Fd(), ""}, st, &mode);
+    } else {
+        // Made in a folder whose new entries take its group, the folder got
+        // the set-group-ID bit as every folder made there does: it keeps it.
+        struct statx made {};
+        if (::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0)
+            mode |= made.stx_mode & S_ISGID;
+    }
+    // The times first: a volume that refuses the bits (FAT) still takes them.
+    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
+                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
+    if (::futimens(to->Fd(), times) != 0)
+        return detail::FailErrno(errno);
+    return ::fchmod(to->Fd(), mode) == 0 ? TRUE : detail::FailErrno(errno);
+}
+
 }  // namespace
 
 HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
@@ -442,25 +477,7 @@ BOOL CopyTreeFolderAttributes(HANDLE fromHandle, HANDLE toHandle)
 
 BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
 {
-    TreeFolder* from = FolderOf(fromHandle);
-    TreeFolder* to = FolderOf(toHandle);
-    if (from == nullptr || to == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (!to->Created())
-        return TRUE;
-    struct statx st {};
-    if (!from->Status(&st))
-        return detail::FailErrno(errno);
-    // The times first: a volume that refuses the bits (FAT) still takes them.
-    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
-                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
-    if (::futimens(to->Fd(), times) != 0)
-        return detail::FailErrno(errno);
-    // Made in a folder whose new entries take its group, the folder got
-    // the set-group-ID bit as every folder made there does: it keeps it.
-    struct statx made {};
-    const mode_t shared = ::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0 ? made.stx_mode & S_ISGID : 0;
-    return ::fchmod(to->Fd(), (st.stx_mode & kFolderModeBits) | shared) == 0 ? TRUE : detail::FailErrno(errno);
+    return FinishFolder(fromHandle, toHandle, nullptr);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
@@ -536,24 +553,7 @@ BOOL CopyTreeEntry(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, co
 BOOL FinishMovedTreeFolder(HANDLE fromHandle, HANDLE toHandle, DWORD* lost)
 {
     *lost = 0;
-    TreeFolder* from = FolderOf(fromHandle);
-    TreeFolder* to = FolderOf(toHandle);
-    if (from == nullptr || to == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (!to->Created())
-        return TRUE;
-    struct statx st {};
-    if (!from->Status(&st))
-        return detail::FailErrno(errno);
-    mode_t mode = st.stx_mode & kFolderModeBits;
-    // Written while the folder is still its owner's to write.
-    *lost |= detail::CopyUserAttributes(from->Fd(), to->Fd());
-    *lost |= detail::CopyOwnership({to->Fd(), ""}, st, &mode);
-    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
-                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
-    if (::futimens(to->Fd(), times) != 0)
-        return detail::FailErrno(errno);
-    return ::fchmod(to->Fd(), mode) == 0 ? TRUE : detail::FailErrno(errno);
+    return FinishFolder(fromHandle, toHandle, lost);
 }
 
 BOOL CanRemoveFromTreeFolder(HANDLE handle)

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,12 +28,16 @@ protected:
     /// Opens the report of the first command slot from the 表示 menu once
     /// its command has ended (a running command shows none, so the menu is
     /// asked again until it does) and answers its text, copied as a user
-    /// copies it; the report is closed.
-    static std::string EndedReport(ZQE2ESession& s, const std::string& title)
+    /// copies it; the report is closed. `meanwhile` (when given) runs at
+    /// every look and answers true when it acted (a question answered).
+    static std::string EndedReport(ZQE2ESession& s, const std::string& title,
+                                   const std::function<bool()>& meanwhile = {})
     {
         int polls = 0;
         const bool shown = s.WaitFor(
             [&] {
+                if (meanwhile && meanwhile())
+                    return false;
                 if (!s.TitleStartingWith(title).empty())
                     return true;
                 if (polls++ % 25 == 0) {
@@ -196,35 +201,20 @@ TEST_F(ZqyCopyKeepsTest, ALinkMovedOntoTheFileItLeadsToLeavesTheFileWhole)
     ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the cursor on f.txt"));
     s.Key("m");
     const std::string question = "同名のファイルが存在します";
-    const std::string title = "移動／実行結果";
-    int polls = 0;
     bool answered = false;
-    ASSERT_TRUE(s.WaitFor(
-        [&] {
-            if (!answered && !s.TitleStartingWith(question).empty()) {
-                // 上書き移動(&V), as the user who lost the file chose.
-                answered = true;
-                s.WaitUntilStill(question);
-                const ZQE2EImage asked = s.ShotOf(question);
-                s.Key("alt+v");
-                s.WaitFor([&] { return s.ShotOf(question) != asked; }, "overwrite chosen");
-                s.WaitUntilStill(question);
-                s.Key("Return");
-                return false;
-            }
-            if (!s.TitleStartingWith(title).empty())
-                return true;
-            if (polls++ % 25 == 0) {
-                s.Key("alt+v");
-                s.Key("1");
-            }
+    const std::string report = EndedReport(s, "移動／実行結果", [&] {
+        if (answered || s.TitleStartingWith(question).empty())
             return false;
-        },
-        "the report of the move"));
-    ASSERT_TRUE(s.WaitForWindow(title));
-    const std::string report = CopiedReport(s, title, "終了しました");
-    s.Key("Escape");
-    EXPECT_TRUE(s.WaitForNoWindow(title));
+        // 上書き移動(&V), as the user who lost the file chose.
+        answered = true;
+        s.WaitUntilStill(question);
+        const ZQE2EImage asked = s.ShotOf(question);
+        s.Key("alt+v");
+        s.WaitFor([&] { return s.ShotOf(question) != asked; }, "overwrite chosen");
+        s.WaitUntilStill(question);
+        s.Key("Return");
+        return true;
+    });
 
     EXPECT_EQ(ZQE2ESession::ReadFile(s.Host("right/f.txt")), "PRECIOUS\n");
     EXPECT_FALSE(fs::is_symlink(s.Host("right/f.txt")));

@@ -9,7 +9,6 @@
 
 #include "common/ZQWinConstants.h"
 #include "tests/operations/ZQEngineFixture.h"
-#include "tests/support/ZQScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -232,6 +232,39 @@ TEST_F(ZQCopyEngineKeepsTest, ReplacingAReadOnlyFileLeavesItsOtherNamesReadOnly)
         EXPECT_EQ(ModeOf(m_tmp.Host("keep/h.txt")), 0444u);
         EXPECT_EQ(m_tmp.Names("dst"), std::vector<std::string>{"h.txt"});
     }
+}
+
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQCopyEngineKeepsMountTest : public ZQCopyEngineKeepsTest {};
+
+// A volume that keeps no extended attributes (ramfs) takes the files
+// moved there without them: each item's line says what it could not keep,
+// and the move does not end as done.
+TEST_F(ZQCopyEngineKeepsMountTest, WhatTheDestinationCannotKeepIsNamed)
+{
+    m_tmp.Add("stick/");
+    if (::mount("ramfs", m_tmp.Host("stick").c_str(), "ramfs", 0, nullptr) != 0)
+        GTEST_SKIP() << "no ramfs to mount";
+    struct Unmount {
+        std::string where;
+        ~Unmount() { ::umount2(where.c_str(), MNT_DETACH); }
+    } unmount{m_tmp.Host("stick")};
+    m_tmp.Add("src/note.txt", "note");
+    m_tmp.Add("src/d/inner.txt", "inner");
+    for (const char* name : {"src/note.txt", "src/d/inner.txt"})
+        ASSERT_EQ(::lsetxattr(m_tmp.Host(name).c_str(), "user.comment", "kept", 4, 0), 0);
+
+    EXPECT_EQ(Move("T:\\src", {"d", "note.txt"}, "T:\\stick"), 7);
+
+    EXPECT_EQ(m_tmp.Read("stick/note.txt"), "note");
+    EXPECT_EQ(m_tmp.Read("stick/d/inner.txt"), "inner");
+    EXPECT_FALSE(m_tmp.Exists("src/note.txt"));
+    EXPECT_FALSE(m_tmp.Exists("src/d"));
+    const std::string report = Report();
+    EXPECT_NE(report.find("\r\nnote.txt...移動\r\n拡張属性を保てませんでした:T:\\stick\\note.txt"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\n拡張属性を保てませんでした:T:\\stick\\d"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n2 個の項目を処理できませんでした"), std::string::npos) << report;
 }
 
 }  // namespace
