@@ -162,8 +162,6 @@ public:
     ZQCommandReport& GetReport() override { return m_report; }
     const ZQCommandReport& GetReport() const { return m_report; }
 
-    // Requests of the user-interface thread, polled by the operation bodies.
-
     // The items of the command that failed or were left, counted by the
     // bodies (ZQEngineSlot) across every part of the command.
 
@@ -171,6 +169,8 @@ public:
     void CountFailure(const std::string& line);
     int GetFailureCount() const { return m_failures; }
     std::string GetFirstFailure() const;
+
+    // Requests of the user-interface thread, polled by the operation bodies.
 
     void SetPause(bool pause) { m_pause = pause; }
     bool IsPaused() const override { return m_pause; }

@@ -270,7 +270,7 @@ int ZQCommandThread::StartPaste(const ZQPath& destination)
     return Launch({"貼り付け", kSourceMode, kChangeMode, Locks::kWrite, Locks::kNone},
                   [offered, paths, others, effect, target](ZQCommandThread& slot) {
                       const int result = offered ? PasteLocalFiles(slot, paths, others, target, effect)
-                                           : static_cast<int>(kFailed);
+                                                 : static_cast<int>(kFailed);
                       std::this_thread::sleep_for(kPasteSettle);
                       return result;
                   });

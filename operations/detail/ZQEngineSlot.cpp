@@ -112,16 +112,13 @@ ZQStepEnd ZQEngineSlot::RunStep(const std::string& caption, const std::function<
 void ZQEngineSlot::ReportFailure(const std::string& line)
 {
     Report(line);
+    // Kept without its line ends, for the thread-information bar.
     const std::size_t begin = std::min(line.find_first_not_of("\r\n"), line.size());
     const std::string bare = line.substr(begin, line.find_last_not_of("\r\n") + 1 - begin);
-    if (m_slot) {
+    if (m_slot)
         m_slot->CountFailure(bare);
-        return;
-    }
-    ++m_failures;
-    std::lock_guard<std::mutex> hold(m_failureLock);
-    if (m_firstFailure.empty())
-        m_firstFailure = bare;
+    else
+        ++m_failures;
 }
 
 int ZQEngineSlot::GetFailureCount() const

@@ -107,8 +107,6 @@ private:
     std::atomic<plat::DWORD> m_abortCode{0};
     // Without a slot the count is this object's own.
     std::atomic<int> m_failures{0};
-    std::mutex m_failureLock;
-    std::string m_firstFailure;  // under m_failureLock
 };
 
 }  // namespace zqoperations::detail
