@@ -192,6 +192,20 @@ std::string ZQCommandThread::GetCurrentItem() const
     return m_currentItem;
 }
 
+void ZQCommandThread::CountFailure(const std::string& line)
+{
+    ++m_failures;
+    std::lock_guard<std::mutex> hold(m_failureLock);
+    if (m_firstFailure.empty())
+        m_firstFailure = line;
+}
+
+std::string ZQCommandThread::GetFirstFailure() const
+{
+    std::lock_guard<std::mutex> hold(m_failureLock);
+    return m_firstFailure;
+}
+
 std::string ZQCommandThread::DisplayText() const
 {
     std::lock_guard<std::mutex> hold(m_lock);

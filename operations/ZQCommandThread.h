@@ -162,6 +162,14 @@ public:
     ZQCommandReport& GetReport() override { return m_report; }
     const ZQCommandReport& GetReport() const { return m_report; }
 
+    // The items of the command that failed or were left, counted by the
+    // bodies (ZQEngineSlot) across every part of the command.
+
+    /// Counts one; the first one's `line` is kept.
+    void CountFailure(const std::string& line);
+    int GetFailureCount() const { return m_failures; }
+    std::string GetFirstFailure() const;
+
     // Requests of the user-interface thread, polled by the operation bodies.
 
     void SetPause(bool pause) { m_pause = pause; }
@@ -263,6 +271,10 @@ private:
     int Launch(const Plan& plan, Operation operation);
     void RunProcedure(const Plan& plan, const Operation& operation);
     int StartShortcutTarget(const ZQPath& target);
+    /// Pastes the local `paths`; the `others` of the clipboard's list are
+    /// named on lines of their own and counted.
+    static int PasteLocalFiles(ZQCommandThread& slot, const std::vector<std::string>& paths,
+                               const std::vector<std::string>& others, const ZQPath& target, plat::DWORD effect);
     int StartProgramEntry(const std::string& program);
     void CloseReport(int state);
     void PublishState(int state);
@@ -290,5 +302,9 @@ private:
 
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_cancel{false};
+
+    std::atomic<int> m_failures{0};
+    mutable std::mutex m_failureLock;  // guards m_firstFailure
+    std::string m_firstFailure;
     ZQCommandReport m_report;
 };

@@ -7,6 +7,8 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperator.h"
 #include "filelist/ZQFileOperatorServices.h"
+#include "operations/ZQCopyMovePathList.h"
+#include "operations/detail/ZQEngineSlot.h"
 #include "workers/ZQDirectoryLocks.h"
 
 #include <thread>
@@ -21,6 +23,13 @@ constexpr std::uint32_t kPutBackMode = ZQFileList::kLockChange | ZQFileList::kLo
 
 /// The paste waits this long before it finishes.
 constexpr std::chrono::milliseconds kPasteSettle{100};
+
+// A whole path in the program's grammar: "C:\a", "\\server\share\a".
+bool IsProgramPath(const std::string& entry)
+{
+    const ZQPath path(entry);
+    return path.IsAbsolute() && !path.IsDriveRelative();
+}
 
 bool Allows(const ZQFileOperator& folder, std::uint32_t capability)
 {
@@ -248,17 +257,36 @@ int ZQCommandThread::StartPaste(const ZQPath& destination)
         return kFailed;
     // The clipboard belongs to the user-interface thread: it is read here
     // and the thread gets the plain paths.
-    std::vector<std::string> paths;
+    std::vector<std::string> entries;
     plat::DWORD effect = 0;
-    const bool offered = FileOperatorServices().ReadClipboardFiles(paths, effect);
+    const bool offered = FileOperatorServices().ReadClipboardFiles(entries, effect);
+    // Only local files reach the folder (the clipboard gives them in the
+    // program's grammar); every other entry is named.
+    std::vector<std::string> paths;
+    std::vector<std::string> others;
+    for (const std::string& entry : entries)
+        (IsProgramPath(entry) ? paths : others).push_back(entry);
     const ZQPath target = destination.IsEmpty() ? m_source->GetRealPath() : destination;
     return Launch({"貼り付け", kSourceMode, kChangeMode, Locks::kWrite, Locks::kNone},
-                  [offered, paths, effect, target](ZQCommandThread& slot) {
-                      const int result = offered ? slot.m_source->PasteFiles(paths, target, effect)
+                  [offered, paths, others, effect, target](ZQCommandThread& slot) {
+                      const int result = offered ? PasteLocalFiles(slot, paths, others, target, effect)
                                                  : static_cast<int>(kFailed);
                       std::this_thread::sleep_for(kPasteSettle);
                       return result;
                   });
+}
+
+int ZQCommandThread::PasteLocalFiles(ZQCommandThread& slot, const std::vector<std::string>& paths,
+                                     const std::vector<std::string>& others, const ZQPath& target,
+                                     plat::DWORD effect)
+{
+    zqoperations::detail::ZQEngineSlot engine(slot.m_source.get());
+    for (const std::string& entry : others)
+        engine.ReportFailure(entry + "..." + kNotALocalPath + "\r\n");
+    if (paths.empty())
+        return engine.EndWithFailures(kDone);
+    const int result = slot.m_source->PasteFiles(paths, target, effect);
+    return others.empty() || result != kDone ? result : static_cast<int>(kFailed);
 }
 
 int ZQCommandThread::BeginDrag()

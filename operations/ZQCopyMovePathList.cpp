@@ -15,15 +15,18 @@
 #include "workers/ZQNameClashQuestion.h"
 
 using zqoperations::detail::AttributesOf;
-using zqoperations::detail::ClearAttributes;
 using zqoperations::detail::DeleteBeforeReplacing;
+using zqoperations::detail::EntryExists;
 using zqoperations::detail::ExchangeMove;
 using zqoperations::detail::IsDirectoryEntry;
+using zqoperations::detail::IsDirectoryLink;
+using zqoperations::detail::IsLink;
 using zqoperations::detail::IsPassedOver;
 using zqoperations::detail::IsSameEntry;
+using zqoperations::detail::IsSameFile;
 using zqoperations::detail::LiesInside;
+using zqoperations::detail::NotKeptText;
 using zqoperations::detail::PassedOverText;
-using zqoperations::detail::SettableAttributes;
 using zqoperations::detail::ZQEngineSlot;
 using zqoperations::detail::ZQPasteDirectoryQuestion;
 using zqoperations::detail::ZQTreeCopier;
@@ -54,12 +57,13 @@ private:
     int End(int result);
     /// Reports why the path is not copied or moved, and counts it.
     int Refused(const std::string& text);
-    int Path(const ZQPath& source);
+    int Path(const std::string& entry);
     int Directory(const ZQPath& source, ZQPath target);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& target);
     int File(const ZQPath& source, ZQPath target);
+    int DirectoryLink(const ZQPath& source, const ZQPath& target);
     bool CopyFileOver(const ZQPath& source, const ZQPath& target);
-    bool MoveFileOver(const ZQPath& source, const ZQPath& target);
+    bool MoveFileOver(const ZQPath& source, const ZQPath& target, plat::DWORD* lost);
 
     ZQPath m_destination;
     bool m_move;
@@ -77,7 +81,7 @@ int PathListBody::Run(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         if (m_slot.WaitWhilePausedThenCancelled())
             return End(kCancel);
-        const int result = Path(ZQPath(ZQTypedPath::ToProgram(path)));
+        const int result = Path(path);
         if (result == kCancel || result == kFail)
             return End(result);
     }
@@ -97,16 +101,24 @@ int PathListBody::Refused(const std::string& text)
     return kSkip;
 }
 
-int PathListBody::Path(const ZQPath& source)
+int PathListBody::Path(const std::string& entry)
 {
+    if (!IsLocalPath(entry)) {
+        m_slot.Report(entry + "...");
+        return Refused(kNotALocalPath);
+    }
+    const ZQPath source(ZQTypedPath::ToProgram(entry));
     const std::string name = source.GetFileName();
     ZQPath target(m_destination, name);
     m_slot.SetCurrentItem(name + " → " + target.GetFileName());
     m_slot.Report(source.GetText() + "...");
-    if (IsSameEntry(source, target)) {
-        // Nothing is moved, so the command is not done.
+    if (IsSameFile(source, target)) {
+        // Nothing is moved, so the command is not done; nor is a link put
+        // in the place of the file it leads to.
         if (m_move)
             return Refused("移動元・先が同じ場所です");
+        if (!IsSameEntry(source, target))
+            return Refused("コピー元・先が同じ場所です");
         // A copy into the folder it came from is made beside it.
         std::string why;
         const int renamed = AutoRename(target, m_slot.CancelPoll(), why);
@@ -118,9 +130,23 @@ int PathListBody::Path(const ZQPath& source)
     const plat::DWORD attributes = AttributesOf(source);
     if (m_move && attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_SYSTEM))
         return Refused("システム属性のため移動しません:" + source.GetText());
+    if (IsDirectoryLink(attributes))
+        return DirectoryLink(source, target);
     if (IsDirectoryEntry(attributes))
         return Directory(source, target);
     return File(source, target);
+}
+
+// A link to a directory goes as the link itself, as M moves it: its target
+// is never entered, emptied or copied. One whose name is taken is refused.
+int PathListBody::DirectoryLink(const ZQPath& source, const ZQPath& target)
+{
+    const bool done = !EntryExists(target) && (m_move ? plat::MoveFile(source, target) != plat::FALSE
+                                                      : plat::CopyLink(source, target, plat::TRUE) != plat::FALSE);
+    if (!done)
+        return Refused("ジャンクションまたはシンボリックリンク:" + source.GetText());
+    m_slot.Report(m_verb + kEnd);
+    return kDone;
 }
 
 int PathListBody::Directory(const ZQPath& source, ZQPath target)
@@ -241,42 +267,37 @@ int PathListBody::File(const ZQPath& source, ZQPath target)
             m_slot.Report(kEnd);
         return clash;
     }
-    if (m_move ? MoveFileOver(source, target) : CopyFileOver(source, target)) {
+    plat::DWORD lost = 0;
+    if (m_move ? MoveFileOver(source, target, &lost) : CopyFileOver(source, target)) {
         m_slot.Report(outcome + kEnd);
+        if (lost != 0)
+            m_slot.ReportFailure(NotKeptText(lost) + ":" + target.GetText() + kEnd);
         return kDone;
     }
     const plat::DWORD error = plat::GetLastError();
     plat::SpecialEntry special = plat::SpecialEntry::kNone;
-    if (IsPassedOver(source, m_move, &special))
+    if (IsPassedOver(source, &special))
         return Refused(PassedOverText(special));
     // The paste goes on with the next path; the line says why this one failed.
     return Refused(ZQEngineSlot::FailureText(outcome, error));
 }
 
-// A read-only file chosen to be overwritten is made writable for the copy,
-// and read-only again when the copy fails (the old file is kept then).
+// A read-only file chosen to be overwritten is replaced as it is, never
+// made writable first: another name of that file would stay writable. A
+// link is copied as a link.
 bool PathListBody::CopyFileOver(const ZQPath& source, const ZQPath& target)
 {
-    const plat::DWORD existing = AttributesOf(target);
-    const bool readOnly = existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY) &&
-                          !IsDirectoryEntry(existing);
-    if (readOnly)
-        ClearAttributes(target);
-    if (plat::CopyFile(source, target, plat::FALSE))
-        return true;
-    const plat::DWORD error = plat::GetLastError();
-    if (readOnly)
-        plat::SetFileAttributes(target, SettableAttributes(existing));
-    plat::SetLastError(error);
-    return false;
+    if (IsLink(AttributesOf(source)))
+        return plat::CopyLink(source, target, plat::FALSE) != plat::FALSE;
+    return plat::CopyFileReplacing(source, target, {}) != plat::FALSE;
 }
 
 // The clash question chose to overwrite: the old file is exchanged for
 // the new one, and comes back should the new one not arrive (a full
 // volume), unless it is the source itself.
-bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
+bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target, plat::DWORD* lost)
 {
-    if (plat::MoveFile(source, target))
+    if (plat::MoveFileWithProgress(source, target, {}, lost))
         return true;
     const plat::DWORD error = plat::GetLastError();
     if (error != plat::ERROR_FILE_EXISTS && error != plat::ERROR_ALREADY_EXISTS)
@@ -285,10 +306,18 @@ bool PathListBody::MoveFileOver(const ZQPath& source, const ZQPath& target)
         plat::SetLastError(error);
         return false;
     }
-    return ExchangeMove(source, target, {});
+    return ExchangeMove(source, target, {}, lost);
 }
 
 }  // namespace
+
+const char kNotALocalPath[] = "ローカルのパスではないため処理しません";
+
+bool IsLocalPath(const std::string& entry)
+{
+    const ZQPath path(ZQTypedPath::ToProgram(entry));
+    return path.IsAbsolute() && !path.IsDriveRelative();
+}
 
 int CopyMovePathList(const ZQPath& destination, plat::DWORD effect, const std::vector<std::string>& paths,
                      ZQFileOperator& folder)

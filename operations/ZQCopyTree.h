@@ -3,12 +3,14 @@
 //
 // Either question may be null: then an existing destination file is
 // overwritten and an existing directory merged without asking. `op` may be
-// null: then there is no pause, cancel, current item or report. A link to
-// a directory inside the tree is never followed: it is reported
-// ("ジャンクションまたはシンボリックリンク:" and its path) and left where it
-// is; nor is a directory where another volume is mounted entered. A pipe,
-// a socket, a device or (in a copy) a link to nothing is passed over with
-// a line that says what it is. A directory that is the copy being made
+// null: then there is no pause, cancel, current item or report. A link
+// inside the tree is never followed: it is copied or moved as a link with
+// its own target text, and one to a directory whose name is taken at the
+// destination is reported ("ジャンクションまたはシンボリックリンク:" and its
+// path) and left where it is; nor is a directory where another volume is
+// mounted entered. A pipe, a socket or a device is passed over with a line
+// that says what it is. A tree moved to another volume loses its source
+// only once all of it arrived. A directory that is the copy being made
 // (the destination lying inside the source) is passed over. A step that
 // fails asks (Abort, Retry, Ignore), and after Ignore the walk goes on
 // with the next entry. A directory made gets its source's permission bits

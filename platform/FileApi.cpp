@@ -44,37 +44,25 @@ int LstatAt(detail::HostEntry entry, struct statx* st)
     return ::statx(entry.folder, entry.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_INO, st) == 0 ? 0 : errno;
 }
 
-BOOL MoveLinkAcrossVolumes(detail::HostEntry from, detail::HostEntry to)
-{
-    std::vector<char> target(PATH_MAX + 1);
-    const ssize_t length = ::readlinkat(from.folder, from.name, target.data(), target.size() - 1);
-    if (length < 0)
-        return detail::FailErrno(errno);
-    target[static_cast<std::size_t>(length)] = '\0';
-    if (::symlinkat(target.data(), to.folder, to.name) != 0)
-        return detail::Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(errno));
-    if (::unlinkat(from.folder, from.name, 0) != 0) {
-        const int error = errno;
-        ::unlinkat(to.folder, to.name, 0);
-        return detail::FailErrno(error);
-    }
-    return TRUE;
-}
-
-// A file moves to another volume as a copy and a delete; when the source
-// cannot be deleted, the copy goes again so that nothing is doubled.
-BOOL MoveAcrossVolumes(detail::HostEntry from, detail::HostEntry to, const CopyProgress& progress)
+// A file or link moves to another volume as a copy that keeps what `mv`
+// keeps, and a delete; when the source cannot be deleted, the copy goes
+// again so that nothing is doubled.
+BOOL MoveAcrossVolumes(detail::HostEntry from, detail::HostEntry to, const CopyProgress& progress, DWORD* lost)
 {
     struct statx source {};
     if (const int error = LstatAt(from, &source))
         return detail::FailErrno(error);
     if (S_ISDIR(source.stx_mode))
         return detail::Fail(ERROR_NOT_SAME_DEVICE);
-    if (S_ISLNK(source.stx_mode))
-        return MoveLinkAcrossVolumes(from, to);
-    if (!S_ISREG(source.stx_mode))
+    if (!S_ISREG(source.stx_mode) && !S_ISLNK(source.stx_mode))
         return detail::Fail(ERROR_ACCESS_DENIED);
-    if (!detail::CopyFileAt(from, to, true, progress, true))
+    detail::CopyRequest request;
+    request.failIfExists = true;
+    request.listedAsFile = true;
+    request.asMoved = true;
+    const BOOL copied = S_ISLNK(source.stx_mode) ? detail::CopyLinkAt(from, to, true, true, lost)
+                                                 : detail::CopyFileAt(from, to, request, progress, lost);
+    if (!copied)
         return GetLastError() == ERROR_FILE_EXISTS ? detail::Fail(ERROR_ALREADY_EXISTS) : FALSE;
     if (::unlinkat(from.folder, from.name, 0) != 0) {
         const int error = errno;
@@ -114,13 +102,15 @@ int RenameNoReplace(HostEntry from, HostEntry to)
     return ::renameat(from.folder, from.name, to.folder, to.name) == 0 ? 0 : errno;
 }
 
-BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress)
+BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress, DWORD* lost)
 {
+    if (lost != nullptr)
+        *lost = 0;
     switch (const int error = detail::RenameNoReplace(from, to)) {
     case 0:
         return TRUE;
     case EXDEV:
-        return MoveAcrossVolumes(from, to, progress);
+        return MoveAcrossVolumes(from, to, progress, lost);
     case ENOENT: {
         struct statx source {};
         if (LstatAt(from, &source) != 0)
@@ -133,6 +123,13 @@ BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress)
     default:
         return FailErrno(error);
     }
+}
+
+std::string WithoutTrailingSlashes(std::string host)
+{
+    while (host.size() > 1 && host.back() == '/')
+        host.pop_back();
+    return host;
 }
 
 bool ResolvePath(const char* call, const std::string& path, std::string* hostPath)
@@ -188,6 +185,20 @@ BOOL RemoveDirectory(const std::string& path)
     return TRUE;
 }
 
+BOOL RemoveFileName(const std::string& path)
+{
+    std::string host;
+    if (!detail::ResolvePath("DeleteFile", path, &host))
+        return FALSE;
+    host = detail::WithoutTrailingSlashes(std::move(host));
+    struct stat st {};
+    if (::lstat(host.c_str(), &st) != 0)
+        return detail::FailOnPath(errno, host);
+    if (S_ISDIR(st.st_mode))
+        return detail::Fail(ERROR_ACCESS_DENIED);
+    return ::unlink(host.c_str()) == 0 ? TRUE : detail::FailOnPath(errno, host);
+}
+
 BOOL DeleteFile(const std::string& path)
 {
     std::string host;
@@ -209,11 +220,18 @@ BOOL MoveFile(const std::string& from, const std::string& to)
 
 BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress)
 {
+    return MoveFileWithProgress(from, to, progress, nullptr);
+}
+
+BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress, DWORD* lost)
+{
+    if (lost != nullptr)
+        *lost = 0;
     std::string hostFrom;
     std::string hostTo;
     if (!detail::ResolvePath("MoveFile", from, &hostFrom) || !detail::ResolvePath("MoveFile", to, &hostTo))
         return FALSE;
-    if (!detail::MoveFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, progress))
+    if (!detail::MoveFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, progress, lost))
         return FALSE;
     detail::NoteOwnRename(hostFrom, hostTo);
     return TRUE;

@@ -38,6 +38,10 @@ BOOL CreateDirectory(const std::string& path);
 BOOL RemoveDirectory(const std::string& path);
 /// Removes a file or a link; a directory gives ERROR_ACCESS_DENIED.
 BOOL DeleteFile(const std::string& path);
+/// DeleteFile whatever the file's read-only attribute: only the name goes,
+/// and the file keeps its mode for the other names it may have (clearing
+/// read-only first would make every other name writable).
+BOOL RemoveFileName(const std::string& path);
 
 /// Progress of a copy: bytes done and total; answer false to cancel (the
 /// copy then fails with ERROR_REQUEST_ABORTED).
@@ -52,7 +56,18 @@ BOOL MoveFile(const std::string& from, const std::string& to);
 /// MoveFile that reports the copy of a file moved to another volume, and
 /// stops it when `progress` answers false (the source then stays, no
 /// partial destination is left, and the move fails with ERROR_REQUEST_ABORTED).
+/// A file or link moved to another volume keeps, as with `mv`, its times,
+/// permission bits, user extended attributes, and its owner and group
+/// where this process may set them.
 BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress);
+
+/// What a move to another volume could not give the moved entry.
+constexpr DWORD COPY_LOST_EXTENDED_ATTRIBUTES = 0x1;
+constexpr DWORD COPY_LOST_OWNER = 0x2;
+constexpr DWORD COPY_LOST_GROUP = 0x4;
+/// MoveFileWithProgress; `*lost` receives the COPY_LOST_* bits of what the
+/// destination could not keep (0 after a rename).
+BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const CopyProgress& progress, DWORD* lost);
 
 /// Copies a regular file, keeping its times and attributes. Refuses a file
 /// onto itself (same device and inode: ERROR_ACCESS_DENIED), anything but a
@@ -65,6 +80,17 @@ BOOL MoveFileWithProgress(const std::string& from, const std::string& to, const 
 BOOL CopyFile(const std::string& from, const std::string& to, BOOL failIfExists);
 BOOL CopyFileEx(const std::string& from, const std::string& to, BOOL failIfExists,
                 const CopyProgress& progress);
+/// CopyFileEx over an existing file, a read-only one too: the complete copy
+/// is renamed over the name, so the old file, and any other name it has,
+/// keeps its mode (on this system a name is replaced without making the
+/// old file writable).
+BOOL CopyFileReplacing(const std::string& from, const std::string& to, const CopyProgress& progress);
+/// Makes `to` a link with the target text of the link `from`; what the link
+/// leads to is never read (anything but a link: ERROR_ACCESS_DENIED).
+/// Without failIfExists a file or link there is replaced in one step, a
+/// folder never (ERROR_ACCESS_DENIED); with it an entry there gives
+/// ERROR_FILE_EXISTS.
+BOOL CopyLink(const std::string& from, const std::string& to, BOOL failIfExists);
 
 /// Identity of the entry a path names (the link itself for a link).
 struct FileIdentity {

@@ -170,9 +170,30 @@ void UnmarkRoot(const std::string& path, detail::EntryInfo* info)
     }
 }
 
+// Writes the attribute store of the entry at `hostPath` (its mode `mode`).
+// A user's extended attributes are written only where the owner may
+// write: an entry without its owner's write bit gets it for the moment of
+// the write. 0 or errno.
+int WriteStore(const std::string& hostPath, DWORD store, mode_t mode)
+{
+    const int error = detail::WriteAttributeBits(hostPath, store);
+    if (error != EACCES || (mode & S_IWUSR) != 0)
+        return error;
+    if (::chmod(hostPath.c_str(), (mode | S_IWUSR) & 07777) != 0)
+        return error;
+    const int again = detail::WriteAttributeBits(hostPath, store);
+    ::chmod(hostPath.c_str(), mode & 07777);
+    return again;
+}
+
 }  // namespace
 
 namespace detail {
+
+bool IsStoreAttributeName(std::string_view name)
+{
+    return name == kAttributeName || name == kCreationName;
+}
 
 bool IsMountPoint(const struct statx& st, int folderFd, const char* name)
 {
@@ -357,16 +378,22 @@ BOOL SetFileAttributes(const std::string& path, DWORD attributes)
     const DWORD current = detail::ReadStoredAttributes(host).bits;
     // Bits that others (file servers) keep in the same store stay as they are.
     const DWORD store = (current & ~detail::kStoredBits) | storedWanted;
+    if (directory) {
+        const int error = store == current ? 0 : WriteStore(host, store, st.st_mode);
+        return error == 0 ? TRUE : detail::FailErrno(error);
+    }
+    const bool readOnly = (wanted & FILE_ATTRIBUTE_READONLY) != 0;
+    const mode_t mode = (readOnly ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR) & 07777;
+    // The store of a file its owner may not write is written while the
+    // owner may: clearing read-only comes first, setting it last.
+    if (!readOnly && mode != (st.st_mode & 07777) && ::chmod(host.c_str(), mode) != 0)
+        return detail::FailErrno(errno);
     if (store != current) {
-        if (const int error = detail::WriteAttributeBits(host, store))
+        if (const int error = WriteStore(host, store, readOnly ? st.st_mode : mode))
             return detail::FailErrno(error);
     }
-    if (!directory) {
-        const bool readOnly = (wanted & FILE_ATTRIBUTE_READONLY) != 0;
-        const mode_t mode = readOnly ? st.st_mode & ~mode_t{0222} : st.st_mode | S_IWUSR;
-        if ((mode & 07777) != (st.st_mode & 07777) && ::chmod(host.c_str(), mode & 07777) != 0)
-            return detail::FailErrno(errno);
-    }
+    if (readOnly && mode != (st.st_mode & 07777) && ::chmod(host.c_str(), mode) != 0)
+        return detail::FailErrno(errno);
     return TRUE;
 }
 

@@ -10,9 +10,11 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
+#include "platform/detail/MovedMetadata.h"
 #include "platform/detail/PartFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -221,10 +223,20 @@ DWORD CopyData(int in, int out, const struct statx& source, const CopyProgress& 
     return offset < length && progress && !progress(size, size) ? ERROR_REQUEST_ABORTED : ERROR_SUCCESS;
 }
 
-// Times, permission bits and the attribute store of the source. A volume
-// that keeps no extended attributes takes the file without them. The copy
-// is always a new file; `modeSet`: it was created with the source's bits.
-DWORD CopyMetadata(int in, int out, const struct statx& source, bool modeSet)
+// The bits a copy is made with: the source's, and its owner's write bit
+// until the copy is complete, since a user's extended attributes are
+// written only where the owner may write.
+mode_t ModeToMake(const struct statx& source)
+{
+    return (source.stx_mode & 0777) | S_IWUSR;
+}
+
+// Times, permission bits and the attribute store of the source; for a
+// move also its other user extended attributes, owner and group (what the
+// destination could not take goes to `*lost`). A volume that keeps no
+// extended attributes takes the file without them. The copy is always a
+// new file; `modeSet`: it was created with ModeToMake's bits.
+DWORD CopyMetadata(int in, int out, const struct statx& source, bool modeSet, bool asMoved, DWORD* lost)
 {
     const detail::StoredAttributes stored = detail::ReadStoredAttributes(in);
     if (stored.bits != 0) {
@@ -235,20 +247,20 @@ DWORD CopyMetadata(int in, int out, const struct statx& source, bool modeSet)
     const int error = detail::WriteCreationTime(out, detail::CreationTimeOf(source, stored));
     if (error != 0 && error != ENOTSUP)
         return detail::ErrorFromErrno(error);
-    const mode_t mode = source.stx_mode & 0777;
-    if ((!modeSet || (mode & ProcessUmask()) != 0) && ::fchmod(out, mode) != 0)
+    mode_t mode = source.stx_mode & 0777;
+    if (asMoved) {
+        *lost |= detail::CopyUserAttributes(in, out);
+        // Owner and group first: a change of them clears set-id bits.
+        *lost |= detail::CopyOwnership({out, ""}, source, &mode);
+    }
+    const mode_t made = ModeToMake(source);
+    if ((!modeSet || mode != made || (made & ProcessUmask()) != 0) && ::fchmod(out, mode) != 0)
         return detail::ErrorFromErrno(errno);
     const struct timespec times[2] = {{source.stx_atime.tv_sec, source.stx_atime.tv_nsec},
                                       {source.stx_mtime.tv_sec, source.stx_mtime.tv_nsec}};
     if (::futimens(out, times) != 0)
         return detail::ErrorFromErrno(errno);
     return ERROR_SUCCESS;
-}
-
-DWORD Fill(int in, int out, const struct statx& source, bool modeSet, const CopyProgress& progress)
-{
-    const DWORD result = CopyData(in, out, source, progress);
-    return result == ERROR_SUCCESS ? CopyMetadata(in, out, source, modeSet) : result;
 }
 
 // Opens the source for reading; only a regular file is taken. One that the
@@ -267,7 +279,8 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
     const int fd = detail::RetryEintr([&] { return ::openat(from.folder, from.name, flags); });
     if (fd < 0)
         return errno == ELOOP ? -EACCES : -errno;
-    if (::statx(fd, "", AT_EMPTY_PATH, detail::kEntryStatxMask | STATX_BLOCKS, st) != 0 || !S_ISREG(st->stx_mode)) {
+    if (::statx(fd, "", AT_EMPTY_PATH, detail::kEntryStatxMask | STATX_BLOCKS | STATX_UID | STATX_GID, st) != 0 ||
+        !S_ISREG(st->stx_mode)) {
         ::close(fd);
         return -EACCES;
     }
@@ -276,9 +289,9 @@ int OpenSource(detail::HostEntry from, bool listedAsFile, struct statx* st)
 
 // What would refuse the copy at its end refuses it before any data is
 // copied: a destination there already without leave to replace it, the
-// source itself, a folder, a read-only file (callers clear it first, as
-// on Windows).
-DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool failIfExists)
+// source itself, a folder, a read-only file unless it may be replaced
+// too (callers of CopyFileEx clear it first, as on Windows).
+DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool failIfExists, bool replaceReadOnly)
 {
     // A file that may not replace anything and fits one step is refused
     // just as well by its link at the end (ERROR_FILE_EXISTS): the names of
@@ -295,8 +308,52 @@ DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool fa
                            st.stx_dev_minor == source.stx_dev_minor;
     if (sameEntry || S_ISDIR(st.stx_mode))
         return ERROR_ACCESS_DENIED;
-    if (S_ISREG(st.stx_mode) && (st.stx_mode & S_IWUSR) == 0)
+    if (S_ISREG(st.stx_mode) && (st.stx_mode & S_IWUSR) == 0 && !replaceReadOnly)
         return ERROR_ACCESS_DENIED;
+    return ERROR_SUCCESS;
+}
+
+// The link's own target text.
+bool ReadLinkText(detail::HostEntry link, std::string* text)
+{
+    std::vector<char> buffer(PATH_MAX + 1);
+    const ssize_t length = ::readlinkat(link.folder, link.name, buffer.data(), buffer.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= buffer.size()) {
+        if (length >= 0)
+            errno = ENAMETOOLONG;
+        return false;
+    }
+    text->assign(buffer.data(), static_cast<std::size_t>(length));
+    return true;
+}
+
+DWORD LinkError(int error)
+{
+    return error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : detail::ErrorFromErrno(error);
+}
+
+// Makes the link `to` with `text`. Replacing, the new link is made under a
+// hidden name beside it and renamed over the name, so that an entry there
+// stays whole until the link takes its place; a folder is never replaced.
+DWORD MakeLink(const std::string& text, detail::HostEntry to, bool replace)
+{
+    if (!replace)
+        return ::symlinkat(text.c_str(), to.folder, to.name) == 0 ? ERROR_SUCCESS : LinkError(errno);
+    struct statx st {};
+    if (::statx(to.folder, to.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE, &st) == 0 && S_ISDIR(st.stx_mode))
+        return ERROR_ACCESS_DENIED;
+    const std::string_view name(to.name);
+    const std::size_t slash = name.rfind('/');
+    const std::string folder(slash == std::string_view::npos ? std::string_view() : name.substr(0, slash + 1));
+    const std::string part = folder + detail::PartName(slash == std::string_view::npos ? name : name.substr(slash + 1));
+    ::unlinkat(to.folder, part.c_str(), 0);
+    if (::symlinkat(text.c_str(), to.folder, part.c_str()) != 0)
+        return LinkError(errno);
+    if (::renameat(to.folder, part.c_str(), to.folder, to.name) != 0) {
+        const int error = errno;
+        ::unlinkat(to.folder, part.c_str(), 0);
+        return error == EISDIR || error == ENOTEMPTY || error == EEXIST ? ERROR_ACCESS_DENIED : LinkError(error);
+    }
     return ERROR_SUCCESS;
 }
 
@@ -304,25 +361,61 @@ DWORD CheckDestination(detail::HostEntry to, const struct statx& source, bool fa
 
 namespace detail {
 
-BOOL CopyFileAt(HostEntry from, HostEntry to, bool failIfExists, const CopyProgress& progress, bool listedAsFile)
+BOOL CopyFileAt(HostEntry from, HostEntry to, const CopyRequest& request, const CopyProgress& progress, DWORD* lost)
 {
+    DWORD notKept = 0;
+    if (lost != nullptr)
+        *lost = 0;
     struct statx source {};
-    const int in = OpenSource(from, listedAsFile, &source);
+    const int in = OpenSource(from, request.listedAsFile, &source);
     if (in < 0) {
         if (-in == EACCES)
             return Fail(ERROR_ACCESS_DENIED);
         return from.folder == AT_FDCWD ? FailOnPath(-in, from.name) : FailErrno(-in);
     }
     const ScopedFd input(in);
-    if (const DWORD refused = CheckDestination(to, source, failIfExists))
+    if (const DWORD refused = CheckDestination(to, source, request.failIfExists, request.replaceReadOnly))
         return Fail(refused);
     PartFile part(to);
-    DWORD result = part.Create(source.stx_mode & 0777);
+    DWORD result = part.Create(ModeToMake(source));
     if (result == ERROR_SUCCESS)
-        result = Fill(in, part.Fd(), source, part.ModeSet(), progress);
+        result = CopyData(in, part.Fd(), source, progress);
     if (result == ERROR_SUCCESS)
-        result = part.Publish(!failIfExists);
-    return result == ERROR_SUCCESS ? TRUE : Fail(result);
+        result = CopyMetadata(in, part.Fd(), source, part.ModeSet(), request.asMoved, &notKept);
+    if (result == ERROR_SUCCESS)
+        result = part.Publish(!request.failIfExists);
+    if (result != ERROR_SUCCESS)
+        return Fail(result);
+    if (lost != nullptr)
+        *lost = notKept;
+    return TRUE;
+}
+
+BOOL CopyLinkAt(HostEntry from, HostEntry to, bool failIfExists, bool asMoved, DWORD* lost)
+{
+    if (lost != nullptr)
+        *lost = 0;
+    struct statx link {};
+    if (::statx(from.folder, from.name, AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_UID | STATX_GID | STATX_ATIME |
+                STATX_MTIME, &link) != 0)
+        return from.folder == AT_FDCWD ? FailOnPath(errno, from.name) : FailErrno(errno);
+    std::string text;
+    if (!S_ISLNK(link.stx_mode))
+        return Fail(ERROR_ACCESS_DENIED);
+    if (!ReadLinkText(from, &text))
+        return FailErrno(errno);
+    if (const DWORD error = MakeLink(text, to, !failIfExists))
+        return Fail(error == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : error);
+    // A link's own times, as `cp -a` keeps them; a volume may refuse them.
+    const struct timespec times[2] = {{link.stx_atime.tv_sec, link.stx_atime.tv_nsec},
+                                      {link.stx_mtime.tv_sec, link.stx_mtime.tv_nsec}};
+    ::utimensat(to.folder, to.name, times, AT_SYMLINK_NOFOLLOW);
+    if (asMoved) {
+        const DWORD notKept = CopyOwnership(to, link, nullptr);
+        if (lost != nullptr)
+            *lost = notKept;
+    }
+    return TRUE;
 }
 
 }  // namespace detail
@@ -338,8 +431,32 @@ BOOL CopyFileEx(const std::string& from, const std::string& to, BOOL failIfExist
     std::string hostTo;
     if (!detail::ResolvePath("CopyFile", from, &hostFrom) || !detail::ResolvePath("CopyFile", to, &hostTo))
         return FALSE;
-    return detail::CopyFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, failIfExists != FALSE,
-                              progress, false);
+    detail::CopyRequest request;
+    request.failIfExists = failIfExists != FALSE;
+    return detail::CopyFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, request, progress);
+}
+
+BOOL CopyFileReplacing(const std::string& from, const std::string& to, const CopyProgress& progress)
+{
+    std::string hostFrom;
+    std::string hostTo;
+    if (!detail::ResolvePath("CopyFile", from, &hostFrom) || !detail::ResolvePath("CopyFile", to, &hostTo))
+        return FALSE;
+    detail::CopyRequest request;
+    request.replaceReadOnly = true;
+    return detail::CopyFileAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, request, progress);
+}
+
+BOOL CopyLink(const std::string& from, const std::string& to, BOOL failIfExists)
+{
+    std::string hostFrom;
+    std::string hostTo;
+    if (!detail::ResolvePath("CopyFile", from, &hostFrom) || !detail::ResolvePath("CopyFile", to, &hostTo))
+        return FALSE;
+    hostFrom = detail::WithoutTrailingSlashes(std::move(hostFrom));
+    hostTo = detail::WithoutTrailingSlashes(std::move(hostTo));
+    return detail::CopyLinkAt({AT_FDCWD, hostFrom.c_str()}, {AT_FDCWD, hostTo.c_str()}, failIfExists != FALSE, false,
+                              nullptr);
 }
 
 }  // namespace plat

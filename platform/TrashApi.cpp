@@ -2,6 +2,7 @@
 
 #include "platform/LastError.h"
 #include "platform/UnicodeApi.h"
+#include "platform/VolumeMount.h"
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 
@@ -253,6 +254,10 @@ BOOL MoveToTrash(const std::string& path)
     dev_t device = 0;
     if (!LocateEntry("MoveToTrash", path, &hostEntry, &device))
         return FALSE;
+    // The rename would take the mounted volume along, and emptying the
+    // trash would then delete its files.
+    if (!FindMountPointInside(path).empty())
+        return detail::Fail(ERROR_REPARSE_POINT_ENCOUNTERED);
     TrashPlace place;
     DWORD error = FindTrash(hostEntry, device, &place);
     if (error == ERROR_SUCCESS)

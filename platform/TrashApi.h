@@ -23,7 +23,10 @@
 namespace plat {
 
 /// Moves a file, a link (not its target) or a directory with everything in
-/// it into the trash of its volume.
+/// it into the trash of its volume. A directory holding a folder where
+/// another volume or a bind mount is mounted stays where it is
+/// (ERROR_REPARSE_POINT_ENCOUNTERED): the volume would go along into the
+/// trash, and emptying it would delete the volume's files.
 BOOL MoveToTrash(const std::string& path);
 
 /// The host path of the trash folder MoveToTrash would use for `path`

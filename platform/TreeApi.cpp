@@ -4,10 +4,13 @@
 #include "platform/detail/Errors.h"
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HandleObject.h"
+#include "platform/detail/MovedMetadata.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/sysmacros.h>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 #include <vector>
 
@@ -121,6 +124,41 @@ const char* TreeFolder::NextHostName(unsigned char* type)
         return name;
     }
 }
+
+// The copies a walk made of files with several names: where the first
+// name's copy went, by the source file's identity.
+class LinkTable final : public detail::HandleObject {
+public:
+    /// Makes `target` another name of the copy made of `identity`; false
+    /// when there is none (or it is gone), so that the file is copied.
+    bool LinkTo(const FileIdentity& identity, detail::HostEntry target)
+    {
+        std::string copy;
+        {
+            const std::lock_guard<std::mutex> hold(m_lock);
+            const auto found = m_copies.find(identity);
+            if (found == m_copies.end())
+                return false;
+            copy = found->second;
+        }
+        return ::linkat(AT_FDCWD, copy.c_str(), target.folder, target.name, 0) == 0;
+    }
+    void Remember(const FileIdentity& identity, std::string copyHostPath)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_copies.emplace(identity, std::move(copyHostPath));
+    }
+
+private:
+    struct Less {
+        bool operator()(const FileIdentity& a, const FileIdentity& b) const
+        {
+            return a.device != b.device ? a.device < b.device : a.inode < b.inode;
+        }
+    };
+    std::mutex m_lock;
+    std::map<FileIdentity, std::string, Less> m_copies;
+};
 
 TreeFolder* FolderOf(HANDLE handle)
 {
@@ -259,15 +297,6 @@ int OpenEnteredFolder(int folderFd, const char* name, struct statx* st, bool* re
     return fd;
 }
 
-// A host path as a name relative to AT_FDCWD that a link at its end is
-// not followed through: without trailing slashes.
-std::string WithoutTrailingSlashes(std::string host)
-{
-    while (host.size() > 1 && host.back() == '/')
-        host.pop_back();
-    return host;
-}
-
 // Makes the folder `at` as a copy of `like` and opens it (program path
 // `path`, host path `hostPath`), or opens the folder that is there.
 HANDLE MakeFolder(detail::HostEntry at, const std::string& path, const std::string& hostPath, HANDLE like,
@@ -286,6 +315,41 @@ HANDLE MakeFolder(detail::HostEntry at, const std::string& path, const std::stri
     return detail::ToHandle(folder);
 }
 
+// Gives the copy `to` of the folder `from`, once filled, `from`'s bits and
+// times: for a copy (`lost` null) with the set-group-ID bit it was made
+// with, for a move (`lost` given) as `mv` does, with its user attributes,
+// owner and group, and what could not be kept in `*lost`.
+BOOL FinishFolder(HANDLE fromHandle, HANDLE toHandle, DWORD* lost)
+{
+    TreeFolder* from = FolderOf(fromHandle);
+    TreeFolder* to = FolderOf(toHandle);
+    if (from == nullptr || to == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (!to->Created())
+        return TRUE;
+    struct statx st {};
+    if (!from->Status(&st))
+        return detail::FailErrno(errno);
+    mode_t mode = st.stx_mode & kFolderModeBits;
+    if (lost != nullptr) {
+        // Written while the folder is still its owner's to write.
+        *lost |= detail::CopyUserAttributes(from->Fd(), to->Fd());
+        *lost |= detail::CopyOwnership({to->Fd(), ""}, st, &mode);
+    } else {
+        // Made in a folder whose new entries take its group, the folder got
+        // the set-group-ID bit as every folder made there does: it keeps it.
+        struct statx made {};
+        if (::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0)
+            mode |= made.stx_mode & S_ISGID;
+    }
+    // The times first: a volume that refuses the bits (FAT) still takes them.
+    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
+                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
+    if (::futimens(to->Fd(), times) != 0)
+        return detail::FailErrno(errno);
+    return ::fchmod(to->Fd(), mode) == 0 ? TRUE : detail::FailErrno(errno);
+}
+
 }  // namespace
 
 HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
@@ -294,7 +358,7 @@ HANDLE OpenTreeFolder(const std::string& path, DWORD flags)
     if (!detail::ResolvePath("FindFirstFile", path, &host))
         return INVALID_HANDLE_VALUE;
     if ((flags & TREE_OPEN_AS_ENTERED) != 0) {
-        host = WithoutTrailingSlashes(std::move(host));
+        host = detail::WithoutTrailingSlashes(std::move(host));
         struct statx st {};
         bool reparse = false;
         const int fd = OpenEnteredFolder(AT_FDCWD, host.c_str(), &st, &reparse);
@@ -413,25 +477,7 @@ BOOL CopyTreeFolderAttributes(HANDLE fromHandle, HANDLE toHandle)
 
 BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
 {
-    TreeFolder* from = FolderOf(fromHandle);
-    TreeFolder* to = FolderOf(toHandle);
-    if (from == nullptr || to == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (!to->Created())
-        return TRUE;
-    struct statx st {};
-    if (!from->Status(&st))
-        return detail::FailErrno(errno);
-    // The times first: a volume that refuses the bits (FAT) still takes them.
-    const struct timespec times[2] = {{st.stx_atime.tv_sec, st.stx_atime.tv_nsec},
-                                      {st.stx_mtime.tv_sec, st.stx_mtime.tv_nsec}};
-    if (::futimens(to->Fd(), times) != 0)
-        return detail::FailErrno(errno);
-    // Made in a folder whose new entries take its group, the folder got
-    // the set-group-ID bit as every folder made there does: it keeps it.
-    struct statx made {};
-    const mode_t shared = ::statx(to->Fd(), "", AT_EMPTY_PATH, STATX_MODE, &made) == 0 ? made.stx_mode & S_ISGID : 0;
-    return ::fchmod(to->Fd(), (st.stx_mode & kFolderModeBits) | shared) == 0 ? TRUE : detail::FailErrno(errno);
+    return FinishFolder(fromHandle, toHandle, nullptr);
 }
 
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
@@ -448,14 +494,81 @@ BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, con
     const std::string hostFrom = NameToHost(from.name);
     const std::string hostTo = NameToHost(toName);
     // A link is looked at before it is followed, so that it never opens a pipe or a device.
-    const bool plainFile = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    return detail::CopyFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()},
-                              failIfExists != FALSE, progress, plainFile);
+    detail::CopyRequest request;
+    request.failIfExists = failIfExists != FALSE;
+    request.listedAsFile = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    return detail::CopyFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()}, request,
+                              progress);
+}
+
+HANDLE CreateTreeLinkTable()
+{
+    return detail::ToHandle(new LinkTable);
+}
+
+BOOL CopyTreeEntry(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName, DWORD flags,
+                   const CopyProgress& progress, HANDLE linkTable, DWORD* lost)
+{
+    if (lost != nullptr)
+        *lost = 0;
+    TreeFolder* fromFolder = FolderOf(fromHandle);
+    TreeFolder* toFolder = FolderOf(toHandle);
+    if (fromFolder == nullptr || toFolder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    if (Faulted("CopyFile", *fromFolder, from.name) || Faulted("CopyFile", *toFolder, toName))
+        return FALSE;
+    const bool link = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!link && ((from.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ||
+                  from.special != SpecialEntry::kNone))
+        return detail::Fail(ERROR_ACCESS_DENIED);
+    const std::string hostFrom = NameToHost(from.name);
+    const std::string hostTo = NameToHost(toName);
+    const detail::HostEntry source{fromFolder->Fd(), hostFrom.c_str()};
+    const detail::HostEntry target{toFolder->Fd(), hostTo.c_str()};
+    const bool failIfExists = (flags & TREE_COPY_FAIL_IF_EXISTS) != 0;
+    const bool asMoved = (flags & TREE_COPY_AS_MOVED) != 0;
+    if (link)
+        return detail::CopyLinkAt(source, target, failIfExists, asMoved, lost);
+    LinkTable* table = asMoved ? detail::FromHandle<LinkTable>(linkTable) : nullptr;
+    struct statx names {};
+    const bool several = table != nullptr &&
+                         ::statx(source.folder, source.name, AT_SYMLINK_NOFOLLOW, STATX_NLINK | STATX_INO, &names) ==
+                             0 &&
+                         names.stx_nlink > 1;
+    const FileIdentity identity{makedev(names.stx_dev_major, names.stx_dev_minor), names.stx_ino};
+    if (several && table->LinkTo(identity, target))
+        return TRUE;
+    detail::CopyRequest request;
+    request.failIfExists = failIfExists;
+    request.listedAsFile = true;
+    request.replaceReadOnly = (flags & TREE_COPY_REPLACE_READ_ONLY) != 0;
+    request.asMoved = asMoved;
+    if (!detail::CopyFileAt(source, target, request, progress, lost))
+        return FALSE;
+    if (several)
+        table->Remember(identity, toFolder->HostFolder() + hostTo);
+    return TRUE;
+}
+
+BOOL FinishMovedTreeFolder(HANDLE fromHandle, HANDLE toHandle, DWORD* lost)
+{
+    *lost = 0;
+    return FinishFolder(fromHandle, toHandle, lost);
+}
+
+BOOL CanRemoveFromTreeFolder(HANDLE handle)
+{
+    TreeFolder* folder = FolderOf(handle);
+    if (folder == nullptr)
+        return detail::Fail(ERROR_INVALID_HANDLE);
+    return ::faccessat(folder->Fd(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? TRUE : detail::FailErrno(errno);
 }
 
 BOOL MoveTreeEntry(HANDLE fromHandle, const std::string& fromName, HANDLE toHandle, const std::string& toName,
-                   const CopyProgress& progress)
+                   const CopyProgress& progress, DWORD* lost)
 {
+    if (lost != nullptr)
+        *lost = 0;
     TreeFolder* fromFolder = FolderOf(fromHandle);
     TreeFolder* toFolder = FolderOf(toHandle);
     if (fromFolder == nullptr || toFolder == nullptr)
@@ -464,7 +577,8 @@ BOOL MoveTreeEntry(HANDLE fromHandle, const std::string& fromName, HANDLE toHand
         return FALSE;
     const std::string hostFrom = NameToHost(fromName);
     const std::string hostTo = NameToHost(toName);
-    return detail::MoveFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()}, progress);
+    return detail::MoveFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()}, progress,
+                              lost);
 }
 
 BOOL DeleteTreeEntry(HANDLE handle, const std::string& name)
@@ -506,7 +620,7 @@ BOOL RemoveTreeLink(const std::string& path)
     std::string host;
     if (!detail::ResolvePath("RemoveDirectory", path, &host))
         return FALSE;
-    host = WithoutTrailingSlashes(std::move(host));
+    host = detail::WithoutTrailingSlashes(std::move(host));
     struct statx st {};
     if (::statx(AT_FDCWD, host.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE, &st) != 0)
         return detail::FailOnPath(errno, host);

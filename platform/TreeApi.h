@@ -105,9 +105,46 @@ BOOL CopyTreeFolderAttributes(HANDLE from, HANDLE to);
 /// as that file.
 BOOL CopyTreeFile(HANDLE fromFolder, const TreeEntry& from, HANDLE toFolder, const std::string& toName,
                   BOOL failIfExists, const CopyProgress& progress);
-/// MoveFileWithProgress between two tree folders.
+/// Flags of CopyTreeEntry.
+constexpr DWORD TREE_COPY_FAIL_IF_EXISTS = 0x1;
+/// A read-only file there is replaced too, as CopyFileReplacing replaces it.
+constexpr DWORD TREE_COPY_REPLACE_READ_ONLY = 0x2;
+/// The copy is a move's to another volume: it keeps what `mv` keeps (the
+/// user extended attributes, owner and group, as MoveFileWithProgress),
+/// and with a link table the names that one file has in the walk.
+constexpr DWORD TREE_COPY_AS_MOVED = 0x4;
+
+/// A table of the files with several names that a walk meets, so that the
+/// names that go together stay one file: the first name met is copied and
+/// each further name becomes another name of that copy. Closed with
+/// CloseHandle; one table may serve several threads.
+HANDLE CreateTreeLinkTable();
+
+/// Copies the entry `from` of `fromFolder` to `toName` in `toFolder` as what
+/// it is: a file as CopyTreeFile copies one listed as a plain file, a link
+/// as a link with its own target text (CopyLink), never what a link leads
+/// to; a folder or a special file is refused (ERROR_ACCESS_DENIED).
+/// `linkTable` (or INVALID_HANDLE_VALUE) serves TREE_COPY_AS_MOVED; `*lost`
+/// (when given) receives the COPY_LOST_* bits of what a copy as moved
+/// could not keep. Fault injection sees "CopyFile".
+BOOL CopyTreeEntry(HANDLE fromFolder, const TreeEntry& from, HANDLE toFolder, const std::string& toName,
+                   DWORD flags, const CopyProgress& progress, HANDLE linkTable = INVALID_HANDLE_VALUE,
+                   DWORD* lost = nullptr);
+/// MoveFileWithProgress between two tree folders; `*lost` (when given) as
+/// MoveFileWithProgress gives it.
 BOOL MoveTreeEntry(HANDLE fromFolder, const std::string& fromName, HANDLE toFolder, const std::string& toName,
-                   const CopyProgress& progress);
+                   const CopyProgress& progress, DWORD* lost = nullptr);
+/// FinishTreeFolder for the copy a move makes on another volume: a folder
+/// made gets exactly `from`'s permission bits and times, and as with `mv`
+/// its user extended attributes, owner and group where this process may
+/// set them (a group it cannot be given takes the group bits along);
+/// `*lost` receives the COPY_LOST_* bits of what it could not keep.
+BOOL FinishMovedTreeFolder(HANDLE from, HANDLE to, DWORD* lost);
+/// Whether this process may remove entries from the open folder: FALSE
+/// with ERROR_ACCESS_DENIED (its permission bits) or ERROR_WRITE_PROTECT
+/// (a read-only volume) when not. What a move asks before it copies a
+/// folder that it must empty afterwards.
+BOOL CanRemoveFromTreeFolder(HANDLE folder);
 /// Removes a file, a link or a special file; a folder gives
 /// ERROR_ACCESS_DENIED. Read-only does not refuse: whoever deletes a tree
 /// deletes its read-only files too.

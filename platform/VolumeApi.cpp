@@ -1,5 +1,6 @@
 #include "platform/VolumeApi.h"
 
+#include "platform/LastError.h"
 #include "platform/VolumeMount.h"
 #include "platform/detail/DriveTable.h"
 #include "platform/detail/Errors.h"
@@ -494,6 +495,26 @@ std::string GetVolumePathName(const std::string& path)
             return folder + "\\";
     }
     return std::string{drive->letter, ':', '\\'};
+}
+
+std::string FindMountPointInside(const std::string& path)
+{
+    const std::string host = path.empty() ? std::string() : VolumeHostPath("FindMountPointInside", path);
+    if (host.empty())
+        return {};
+    struct stat st {};
+    char resolved[PATH_MAX];
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::realpath(host.c_str(), resolved) == nullptr)
+        return {};
+    const std::string real = resolved;
+    for (const MountEntry& mount : DriveTable::Current()->Mounts()) {
+        if (mount.mountPoint != real && detail::HostPathHolds(real, mount.mountPoint)) {
+            const std::string below = mount.mountPoint.substr(real == "/" ? 0 : real.size());
+            return FromHost(host + below);
+        }
+    }
+    SetLastError(ERROR_SUCCESS);
+    return {};
 }
 
 BOOL GetVolumeInformation(const std::string& root, VolumeInformation* info)

@@ -12,4 +12,11 @@ namespace plat {
 /// /dev/shm when C: is "/"); empty when `path` is on no drive.
 std::string GetVolumePathName(const std::string& path);
 
+/// A folder inside the folder `path` (at any depth, `path` itself not
+/// counted) where another volume or a bind mount is mounted, named below
+/// `path` as the caller named it; empty when there is none (the last error
+/// then ERROR_SUCCESS) or when `path` is not a folder but a link, a file
+/// or nothing. Read from the mount table, so that nothing is walked.
+std::string FindMountPointInside(const std::string& path);
+
 }  // namespace plat

@@ -112,21 +112,25 @@ ZQStepEnd ZQEngineSlot::RunStep(const std::string& caption, const std::function<
 void ZQEngineSlot::ReportFailure(const std::string& line)
 {
     Report(line);
-    ++m_failures;
-    std::lock_guard<std::mutex> hold(m_failureLock);
-    if (m_firstFailure.empty()) {
-        const std::size_t begin = std::min(line.find_first_not_of("\r\n"), line.size());
-        m_firstFailure = line.substr(begin, line.find_last_not_of("\r\n") + 1 - begin);
-    }
+    // Kept without its line ends, for the thread-information bar.
+    const std::size_t begin = std::min(line.find_first_not_of("\r\n"), line.size());
+    const std::string bare = line.substr(begin, line.find_last_not_of("\r\n") + 1 - begin);
+    if (m_slot)
+        m_slot->CountFailure(bare);
+    else
+        ++m_failures;
+}
+
+int ZQEngineSlot::GetFailureCount() const
+{
+    return m_slot ? m_slot->GetFailureCount() : m_failures.load();
 }
 
 int ZQEngineSlot::EndWithFailures(int result)
 {
-    Report("\r\n" + std::to_string(m_failures) + " 個の項目を処理できませんでした");
-    {
-        std::lock_guard<std::mutex> hold(m_failureLock);
-        SetCurrentItem(m_firstFailure);
-    }
+    Report("\r\n" + std::to_string(GetFailureCount()) + " 個の項目を処理できませんでした");
+    if (m_slot)
+        SetCurrentItem(m_slot->GetFirstFailure());
     return result == ZQFileOperator::kDone ? ZQFileOperator::kFailed : result;
 }
 

@@ -85,9 +85,10 @@ public:
 
     /// Reports `line` (why an item failed or was left where the user did
     /// not ask for it) and counts the item. The first such line is kept,
-    /// without its line ends, for the end of the command.
+    /// without its line ends, for the end of the command. The count is the
+    /// command's (the slot's), whichever part of it counted before.
     void ReportFailure(const std::string& line);
-    int GetFailureCount() const { return m_failures; }
+    int GetFailureCount() const;
     /// The end of a command in which items failed: the closing words
     /// ("\r\n3 個の項目を処理できませんでした") go to the report, and the first
     /// failure's line becomes the current item, so that the
@@ -104,9 +105,8 @@ private:
     std::mutex m_askLock;  // one question at a time
     std::atomic<bool> m_aborted{false};
     std::atomic<plat::DWORD> m_abortCode{0};
+    // Without a slot the count is this object's own.
     std::atomic<int> m_failures{0};
-    std::mutex m_failureLock;
-    std::string m_firstFailure;  // under m_failureLock
 };
 
 }  // namespace zqoperations::detail

@@ -34,6 +34,26 @@ bool IsSameEntry(const std::string& a, const std::string& b)
     return plat::IsSameEntry(a, b);
 }
 
+bool IsSameFile(const std::string& source, const std::string& destination)
+{
+    if (IsSameEntry(source, destination))
+        return true;
+    if (!IsLink(AttributesOf(source)))
+        return false;
+    std::vector<plat::FileIdentity> from;
+    std::vector<plat::FileIdentity> to;
+    bool sourceLeads = false;
+    bool destinationExists = false;
+    return plat::GetIdentityChain(source, &from, &sourceLeads) && sourceLeads &&
+           plat::GetIdentityChain(destination, &to, &destinationExists) && destinationExists &&
+           from.front() == to.front();
+}
+
+bool IsLink(plat::DWORD attributes)
+{
+    return attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool LiesInside(const ZQPath& path, const ZQPath& dir)
 {
     std::vector<plat::FileIdentity> dirChain;
@@ -76,20 +96,33 @@ std::string PassedOverText(plat::SpecialEntry kind)
     return {};
 }
 
-bool PassesOver(plat::SpecialEntry kind, bool move)
+bool PassesOver(plat::SpecialEntry kind, plat::DWORD attributes)
 {
-    return kind != plat::SpecialEntry::kNone && !(move && kind == plat::SpecialEntry::kDanglingLink);
+    return kind != plat::SpecialEntry::kNone && !IsLink(attributes);
 }
 
-bool IsPassedOver(const std::string& source, bool move, plat::SpecialEntry* kind)
+bool IsPassedOver(const std::string& source, plat::SpecialEntry* kind)
 {
     const plat::DWORD error = plat::GetLastError();
     *kind = plat::GetSpecialEntry(source);
+    const bool passed = PassesOver(*kind, AttributesOf(source));
     plat::SetLastError(error);
-    if (PassesOver(*kind, move))
-        return true;
-    *kind = plat::SpecialEntry::kNone;
-    return false;
+    if (!passed)
+        *kind = plat::SpecialEntry::kNone;
+    return passed;
+}
+
+std::string NotKeptText(plat::DWORD lost)
+{
+    std::string what;
+    const auto add = [&](plat::DWORD bit, const char* word) {
+        if ((lost & bit) != 0)
+            what += (what.empty() ? "" : "・") + std::string(word);
+    };
+    add(plat::COPY_LOST_OWNER, "所有者");
+    add(plat::COPY_LOST_GROUP, "グループ");
+    add(plat::COPY_LOST_EXTENDED_ATTRIBUTES, "拡張属性");
+    return what + "を保てませんでした";
 }
 
 }  // namespace zqoperations::detail

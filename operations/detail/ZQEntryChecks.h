@@ -21,6 +21,14 @@ bool IsDirectoryEntry(plat::DWORD attributes);
 bool IsDirectoryLink(plat::DWORD attributes);
 /// Both paths name one existing entry.
 bool IsSameEntry(const std::string& a, const std::string& b);
+/// `source` is `destination` itself, or a link that leads to the very file
+/// `destination` is or leads to: what a copy or move of `source` would
+/// replace is then what it is to bring ("T:\src\f.txt" linking to
+/// "..\dst\f.txt" and "T:\dst\f.txt").
+bool IsSameFile(const std::string& source, const std::string& destination);
+/// A link of any kind (to a file, to a folder, or to nothing), or a
+/// folder where another volume is mounted, which the attributes mark alike.
+bool IsLink(plat::DWORD attributes);
 /// `path` is the folder `dir` or lies below it, as the kernel resolves both:
 /// through links, bind mounts and other drive letters for the same folder
 /// ("C:\a\b\c" inside "C:\a"; "T:\src\alias\sub" inside "T:\src\d" when
@@ -38,13 +46,16 @@ plat::DWORD SettableAttributes(plat::DWORD attributes);
 /// kPipe ⇒ "名前付きパイプのためスキップ"; kDanglingLink ⇒
 /// "リンク先が存在しないためスキップ".
 std::string PassedOverText(plat::SpecialEntry kind);
-/// Whether a copy, or with `move` a move, passes over an entry of `kind`:
-/// a copy takes no pipe, socket, device or link to nothing; a move takes a
-/// link along as a link, so only the others stop it (on another volume).
-bool PassesOver(plat::SpecialEntry kind, bool move);
+/// Whether a copy or move passes over an entry of `kind` (a pipe, a
+/// socket, a device) that is not a link: a link goes as a link, whatever
+/// it leads to, also nowhere.
+bool PassesOver(plat::SpecialEntry kind, plat::DWORD attributes);
 /// After a copy or move of `source` failed: true, with `*kind` set and the
 /// failure's last error kept, when the entry is one it passes over
 /// (PassesOver), which is then reported rather than asked about.
-bool IsPassedOver(const std::string& source, bool move, plat::SpecialEntry* kind);
+bool IsPassedOver(const std::string& source, plat::SpecialEntry* kind);
+/// What a report line says of what a move to another volume could not
+/// keep (plat::COPY_LOST_* bits): "所有者・グループを保てませんでした".
+std::string NotKeptText(plat::DWORD lost);
 
 }  // namespace zqoperations::detail

@@ -38,16 +38,14 @@ bool MoveAside(const ZQPath& destination, ZQPath& aside)
 
 }  // namespace
 
-bool ExchangeMove(const ZQPath& source, const ZQPath& destination, const plat::CopyProgress& progress)
+bool ExchangeMove(const ZQPath& source, const ZQPath& destination, const plat::CopyProgress& progress,
+                  plat::DWORD* lost)
 {
     ZQPath aside;
     if (!MoveAside(destination, aside))
         return false;
-    if (plat::MoveFileWithProgress(source, destination, progress)) {
-        if (!plat::DeleteFile(aside)) {
-            ClearAttributes(aside);
-            plat::DeleteFile(aside);
-        }
+    if (plat::MoveFileWithProgress(source, destination, progress, lost)) {
+        plat::RemoveFileName(aside);
         return true;
     }
     const plat::DWORD error = plat::GetLastError();

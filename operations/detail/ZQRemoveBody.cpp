@@ -9,6 +9,7 @@
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/TrashApi.h"
+#include "platform/VolumeMount.h"
 
 #include <algorithm>
 
@@ -218,13 +219,13 @@ int ZQRemoveBody::RemoveLink(const ZQFileItem& item, const std::string& path)
     return EndOfStep(end, error, item.GetNameText());
 }
 
+// The user has agreed to remove a read-only file: its name goes, and its
+// mode stays as it is for any other name the file has.
 int ZQRemoveBody::RemoveFile(const ZQFileItem& item, const std::string& path)
 {
-    if (IsReadOnlyOrHidden(item))
-        ClearAttributes(path);
     plat::DWORD error = 0;
     const ZQStepEnd end =
-        m_slot.RunStep("ファイル削除", [&] { return plat::DeleteFile(path) != plat::FALSE; }, &error);
+        m_slot.RunStep("ファイル削除", [&] { return plat::RemoveFileName(path) != plat::FALSE; }, &error);
     return EndOfStep(end, error, item.GetNameText());
 }
 
@@ -252,6 +253,12 @@ int ZQRemoveBody::RemoveDirectory(const std::string& path, const std::string& na
 
 int ZQRemoveBody::Recycle(const ZQFileItem& item, const std::string& path)
 {
+    // A volume mounted inside would go into the trash with the folder.
+    if (item.IsDirectory() && !IsDirectoryLink(item.GetAttributes())) {
+        const std::string mountPoint = plat::FindMountPointInside(path);
+        if (!mountPoint.empty())
+            return Refused("マウントポイントのため削除しません:" + mountPoint);
+    }
     if (plat::MoveToTrash(path)) {
         ++m_processed;
         return kDone;

@@ -64,6 +64,7 @@ const ZQTransferWording kMove{true,
 
 const std::string kLinkRefused = "ジャンクションまたはシンボリックリンク:";
 const std::string kSamePlace = "移動元・先が同じ場所です";
+const std::string kSameCopyPlace = "コピー元・先が同じ場所です";
 
 bool IsTaken(plat::DWORD error)
 {
@@ -174,17 +175,21 @@ int ZQTransferBody::Item(const ZQFileItem& item, int index)
     // A failure here shows as the copy's own failure to write.
     if (member && !item.IsParentDir())
         CreateDirectoryTree(destination.GetParent());
-    // Moved onto itself (both panes on one folder) an item stays as it is,
-    // before any question: nothing was moved, so the command is not done.
-    if (m_wording.move && !item.IsParentDir() && IsSameEntry(source, destination))
-        return Refused(kSamePlace);
+    // Moved onto itself (both panes on one folder), or onto the file it
+    // links to, an item stays as it is, before any question: nothing was
+    // moved, so the command is not done. A link copied onto the file it
+    // leads to would take that file's place.
+    if (!item.IsParentDir() && (m_wording.move || IsLink(item.GetAttributes())) &&
+        IsSameFile(source, destination)) {
+        if (m_wording.move)
+            return Refused(kSamePlace);
+        if (!IsSameEntry(source, destination))
+            return Refused(kSameCopyPlace);
+    }
     if (!item.IsDirectory())
         return File(item, source, destination, index);
-    if (IsDirectoryLink(item.GetAttributes())) {
-        if (m_wording.move)
-            return DirectoryLink(source, destination, index);
-        return Refused(kLinkRefused + source.GetText() + "\r\n");
-    }
+    if (IsDirectoryLink(item.GetAttributes()))
+        return DirectoryLink(source, destination, index);
     if (item.IsParentDir())
         return kSkipped;
     return Directory(item, source, destination, index);
@@ -199,8 +204,9 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
         return clash;
     }
     plat::DWORD error = 0;
+    plat::DWORD lost = 0;
     plat::SpecialEntry special = plat::SpecialEntry::kNone;
-    const ZQStepEnd end = m_wording.move ? MoveOne(item, source, destination, &error, &special)
+    const ZQStepEnd end = m_wording.move ? MoveOne(item, source, destination, &error, &special, &lost)
                                          : CopyOne(item, source, destination, &error, &special);
     if (special != plat::SpecialEntry::kNone)
         return Refused(PassedOverText(special));
@@ -210,6 +216,8 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
         m_bytesDone += static_cast<double>(item.GetSize());
         if (m_wording.move)
             FollowCursor(index);
+        if (lost != 0)
+            Refused("\r\n" + NotKeptText(lost) + ":" + destination.GetText());
         return kDone;
     case ZQStepEnd::kIgnored:
         return Refused(ZQEngineSlot::FailureText(m_wording.verb, error));
@@ -223,51 +231,53 @@ int ZQTransferBody::File(const ZQFileItem& item, const ZQPath& source, ZQPath de
     return kFailed;
 }
 
-// A read-only destination is made writable for the copy, and read-only
-// again when the copy fails or is cancelled (the old file is kept then).
-// An entry no copy can take (a pipe, a link to nothing) ends the step
+// A read-only destination is replaced as it is, never made writable
+// first: another name of that file would stay writable. A link is copied
+// as a link. An entry no copy can take (a pipe, a device) ends the step
 // with `*special` set rather than with a question.
 ZQStepEnd ZQTransferBody::CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
                                   plat::DWORD* error, plat::SpecialEntry* special)
 {
     if (IsSameEntry(source, destination))
         return ZQStepEnd::kDone;
-    const plat::DWORD existing = AttributesOf(destination);
-    const bool readOnly = existing != plat::INVALID_FILE_ATTRIBUTES && (existing & plat::FILE_ATTRIBUTE_READONLY) &&
-                          !IsDirectoryEntry(existing);
-    if (readOnly)
-        ClearAttributes(destination);
-    const ZQStepEnd end = m_slot.RunStep(m_wording.fileErrorCaption, [&] {
-        return plat::CopyFileEx(source, destination, plat::FALSE, Progress(item)) ||
-               IsPassedOver(source, false, special);
+    const bool link = IsLink(item.GetAttributes());
+    return m_slot.RunStep(m_wording.fileErrorCaption, [&] {
+        if (link)
+            return plat::CopyLink(source, destination, plat::FALSE) != plat::FALSE;
+        return plat::CopyFileReplacing(source, destination, Progress(item)) || IsPassedOver(source, special);
     }, error);
-    if (readOnly && (end != ZQStepEnd::kDone || *special != plat::SpecialEntry::kNone))
-        plat::SetFileAttributes(destination, SettableAttributes(existing));
-    return end;
 }
 
 // As CopyOne, for a move: a taken destination is exchanged through "~".
+// What a move to another volume could not keep goes to `*lost`.
 ZQStepEnd ZQTransferBody::MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination,
-                                  plat::DWORD* error, plat::SpecialEntry* special)
+                                  plat::DWORD* error, plat::SpecialEntry* special, plat::DWORD* lost)
 {
     return m_slot.RunStep(m_wording.fileErrorCaption, [&] {
-        if (plat::MoveFileWithProgress(source, destination, Progress(item)))
+        if (plat::MoveFileWithProgress(source, destination, Progress(item), lost))
             return true;
         if (!IsTaken(plat::GetLastError()))
-            return IsPassedOver(source, true, special);
+            return IsPassedOver(source, special);
         if (IsDirectoryEntry(AttributesOf(destination)) || m_slot.IsCancelRequested())
             return false;
-        return ExchangeMove(source, destination, Progress(item));
+        return ExchangeMove(source, destination, Progress(item), lost);
     }, error);
 }
 
-// A link to a directory moves as the link itself, never as what it points at.
+// A link to a directory goes as the link itself, never as what it points
+// at: moved, or copied with its own target text. A folder where a volume
+// is mounted is neither.
 int ZQTransferBody::DirectoryLink(const ZQPath& source, const ZQPath& destination, int index)
 {
-    if (EntryExists(destination) || !plat::MoveFile(source, destination))
+    if (EntryExists(destination))
+        return Refused(kLinkRefused + source.GetText() + "\r\n");
+    const bool done = m_wording.move ? plat::MoveFile(source, destination) != plat::FALSE
+                                     : plat::CopyLink(source, destination, plat::TRUE) != plat::FALSE;
+    if (!done)
         return Refused(kLinkRefused + source.GetText() + "\r\n");
     m_slot.Report(m_wording.verb);
-    FollowCursor(index);
+    if (m_wording.move)
+        FollowCursor(index);
     return kDone;
 }
 

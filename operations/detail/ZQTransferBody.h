@@ -35,7 +35,7 @@ private:
     ZQStepEnd CopyOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error,
                       plat::SpecialEntry* special);
     ZQStepEnd MoveOne(const ZQFileItem& item, const ZQPath& source, const ZQPath& destination, plat::DWORD* error,
-                      plat::SpecialEntry* special);
+                      plat::SpecialEntry* special, plat::DWORD* lost);
     int DirectoryLink(const ZQPath& source, const ZQPath& destination, int index);
     int Directory(const ZQFileItem& item, const ZQPath& source, ZQPath destination, int index);
     int AnswerDirectoryClash(const ZQPath& source, ZQPath& destination, const std::string& name);

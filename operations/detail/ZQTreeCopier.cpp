@@ -70,13 +70,34 @@ bool IsTaken(plat::DWORD error)
     return error == plat::ERROR_FILE_EXISTS || error == plat::ERROR_ALREADY_EXISTS;
 }
 
+const std::string kLinkLeft = "ジャンクションまたはシンボリックリンク:";
+
 }  // namespace
+
+struct ZQTreeCopier::Arrived {
+    /// In its parent folder.
+    std::string name;
+    /// Nothing in it stayed (skipped, left or failed), so that the folder
+    /// itself may go once what arrived is removed.
+    bool whole = true;
+    /// The files and links that arrived, and the folders with what arrived
+    /// of them: only these are removed, never what turned up in the source
+    /// meanwhile.
+    std::vector<std::string> files;
+    std::vector<Arrived> folders;
+};
 
 ZQTreeCopier::ZQTreeCopier(ZQEngineSlot& slot, ZQSameFileQuestion* fileQuestion, ZQSameDirQuestion* dirQuestion,
                            bool move)
     : m_slot(slot), m_fileQuestion(fileQuestion), m_dirQuestion(dirQuestion),
       m_wording(move ? kMoveWording : kCopyWording)
 {
+}
+
+ZQTreeCopier::~ZQTreeCopier()
+{
+    if (m_links != plat::INVALID_HANDLE_VALUE)
+        plat::CloseHandle(m_links);
 }
 
 plat::CopyProgress ZQTreeCopier::Progress()
@@ -152,21 +173,35 @@ int ZQTreeCopier::WalkTop(const ZQPath& source, const ZQPath& destination, bool*
     plat::CopyTreeFolderAttributes(from.Get(), to.Get());
     if (!m_hasTopDestination)
         m_hasTopDestination = plat::GetTreeFolderIdentity(to.Get(), &m_topDestination) != plat::FALSE;
-    const int result = Walk(from.Get(), source, to.Get(), destination, stays);
-    FinishFolder(from.Get(), to.Get());
+    const int result = Walk(from.Get(), source, to.Get(), destination, stays, nullptr);
+    FinishFolder(from.Get(), to.Get(), false);
     return result;
 }
 
 // The copy of a folder gets the source's permission bits and times once
-// its contents are written, also when the walk stopped inside it. A volume
-// that keeps no permission bits (FAT) takes the folder without them.
-void ZQTreeCopier::FinishFolder(plat::HANDLE from, plat::HANDLE to)
+// its contents are written, also when the walk stopped inside it; moved to
+// another volume, also what `mv` keeps. A volume that keeps no permission
+// bits (FAT) takes the folder without them.
+void ZQTreeCopier::FinishFolder(plat::HANDLE from, plat::HANDLE to, bool asMoved)
 {
-    plat::FinishTreeFolder(from, to);
+    if (!asMoved) {
+        plat::FinishTreeFolder(from, to);
+        return;
+    }
+    plat::DWORD lost = 0;
+    plat::FinishMovedTreeFolder(from, to, &lost);
+    NoteLost(lost);
 }
 
+void ZQTreeCopier::NoteLost(plat::DWORD lost)
+{
+    m_lost |= lost;
+}
+
+// `arrived` is what a move to another volume copies; null for a copy and
+// for a move on one volume.
 int ZQTreeCopier::Walk(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
-                       bool* stays)
+                       bool* stays, Arrived* arrived)
 {
     std::vector<plat::TreeEntry> entries;
     if (!ListAll(from, entries)) {
@@ -177,7 +212,7 @@ int ZQTreeCopier::Walk(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE t
         if (m_slot.WaitWhilePausedThenCancelled())
             return m_slot.IsAborted() ? kFailed : kCancelled;
         m_slot.SetCurrentItem(entry.name + m_wording.arrow + toPath.GetText());
-        const int result = Entry(from, fromPath, to, toPath, entry);
+        const int result = Entry(from, fromPath, to, toPath, entry, arrived);
         if (result == kCancelled || result == kFailed)
             return result;
         if (result != kDone)
@@ -187,18 +222,37 @@ int ZQTreeCopier::Walk(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE t
 }
 
 int ZQTreeCopier::Entry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
-                        const plat::TreeEntry& entry)
+                        const plat::TreeEntry& entry, Arrived* arrived)
 {
-    if (IsDirectoryLink(entry.attributes)) {
-        // A move takes the link itself along when its name is free.
-        if (m_wording.move && !EntryExists(ZQPath(toPath, entry.name)) &&
-            plat::MoveTreeEntry(from, entry.name, to, entry.name, {}))
-            return kDone;
-        return Left("ジャンクションまたはシンボリックリンク:", ZQPath(fromPath, entry.name));
-    }
+    if (IsDirectoryLink(entry.attributes))
+        return FolderLinkEntry(from, fromPath, to, toPath, entry, arrived);
     if (IsDirectoryEntry(entry.attributes))
-        return FolderEntry(from, fromPath, to, toPath, entry);
-    return FileEntry(from, fromPath, to, toPath, entry);
+        return FolderEntry(from, fromPath, to, toPath, entry, arrived);
+    return FileEntry(from, fromPath, to, toPath, entry, arrived);
+}
+
+// A link to a folder goes as a link: a move on one volume renames it, a
+// copy (and a move to another volume) makes it again. It never replaces
+// what has its name at the destination.
+int ZQTreeCopier::FolderLinkEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
+                                  const plat::TreeEntry& entry, Arrived* arrived)
+{
+    if (!EntryExists(ZQPath(toPath, entry.name))) {
+        if (m_wording.move && !arrived) {
+            if (plat::MoveTreeEntry(from, entry.name, to, entry.name, {}))
+                return kDone;
+        } else {
+            plat::DWORD lost = 0;
+            const plat::DWORD flags = plat::TREE_COPY_FAIL_IF_EXISTS | (arrived ? plat::TREE_COPY_AS_MOVED : 0);
+            if (plat::CopyTreeEntry(from, entry, to, entry.name, flags, {}, m_links, &lost)) {
+                NoteLost(lost);
+                if (arrived)
+                    arrived->files.push_back(entry.name);
+                return kDone;
+            }
+        }
+    }
+    return Left(kLinkLeft, ZQPath(fromPath, entry.name));
 }
 
 // Opens a folder of the source; a mount point is not entered.
@@ -216,7 +270,7 @@ int ZQTreeCopier::OpenSource(plat::HANDLE from, const ZQPath& path, const std::s
 }
 
 int ZQTreeCopier::FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
-                              const plat::TreeEntry& entry)
+                              const plat::TreeEntry& entry, Arrived* arrived)
 {
     const ZQPath source(fromPath, entry.name);
     plat::HANDLE opened = plat::INVALID_HANDLE_VALUE;
@@ -233,18 +287,24 @@ int ZQTreeCopier::FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::H
         if (answer != kDone)
             return answer;
     }
-    if (m_wording.move && !EntryExists(target)) {
-        // One rename of the whole folder, unless it lies on another volume.
-        bool acrossVolumes = false;
+    // A move on one volume renames the whole folder when its name is free;
+    // a folder that must go to another volume goes there as one piece.
+    bool across = m_wording.move && !arrived && EntryExists(target) && AcrossVolumes(source, target);
+    if (m_wording.move && !arrived && !EntryExists(target)) {
         const int moved = Step(m_wording.dirErrorCaption, source, [&] {
             if (plat::MoveTreeEntry(from, entry.name, to, target.GetFileName(), {}))
                 return true;
-            acrossVolumes = plat::GetLastError() == plat::ERROR_NOT_SAME_DEVICE;
-            return acrossVolumes;
+            across = plat::GetLastError() == plat::ERROR_NOT_SAME_DEVICE;
+            return across;
         });
-        if (!acrossVolumes)
+        if (!across)
             return moved;
     }
+    // What a move must empty afterwards is looked at before anything is copied.
+    if (across && !CanRemoveFrom(from, fromPath))
+        return kSkipped;
+    if ((across || arrived) && !CanRemoveFrom(sub.Get(), source))
+        return kSkipped;
     plat::HANDLE made = plat::INVALID_HANDLE_VALUE;
     const int make = Step(m_wording.dirErrorCaption, target, [&] {
         made = plat::CreateTreeSubfolder(to, target.GetFileName(), sub.Get(), nullptr);
@@ -253,13 +313,27 @@ int ZQTreeCopier::FolderEntry(plat::HANDLE from, const ZQPath& fromPath, plat::H
     const FolderScope copy(made);
     if (make != kDone)
         return make;
+    if (across) {
+        const int moved = MoveAcross(sub.Get(), source, copy.Get(), target);
+        if (moved != kDone)
+            return moved;
+        return Step(m_wording.dirErrorCaption, source,
+                    [&] { return plat::RemoveTreeFolder(from, entry.name) != plat::FALSE; });
+    }
     plat::CopyTreeFolderAttributes(sub.Get(), copy.Get());
+    Arrived* inside = nullptr;
+    if (arrived) {
+        arrived->folders.push_back(Arrived{entry.name, true, {}, {}});
+        inside = &arrived->folders.back();
+    }
     bool stays = false;
-    const int result = Walk(sub.Get(), source, copy.Get(), target, &stays);
-    FinishFolder(sub.Get(), copy.Get());
+    const int result = Walk(sub.Get(), source, copy.Get(), target, &stays, inside);
+    FinishFolder(sub.Get(), copy.Get(), arrived != nullptr);
+    if (inside)
+        inside->whole = !stays;
     if (result != kDone)
         return result;
-    if (stays || !m_wording.move)
+    if (stays || !m_wording.move || arrived)
         return stays ? kSkipped : kDone;
     return Step(m_wording.dirErrorCaption, source,
                 [&] { return plat::RemoveTreeFolder(from, entry.name) != plat::FALSE; });
@@ -304,34 +378,32 @@ int ZQTreeCopier::RenameTarget(ZQPath& to, bool applyToAll, const char* caption)
     }
 }
 
+// A file, or a link to a file or to nothing, which goes as a link.
 int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HANDLE to, const ZQPath& toPath,
-                            const plat::TreeEntry& entry)
+                            const plat::TreeEntry& entry, Arrived* arrived)
 {
     const ZQPath source(fromPath, entry.name);
     ZQPath target(toPath, entry.name);
+    const bool rename = m_wording.move && !arrived;
+    const plat::DWORD asMoved = arrived ? plat::TREE_COPY_AS_MOVED : 0;
     // Most names are free: the first try makes the new file (neither call
     // ever replaces one), and only a taken name is looked at and asked about.
     m_fileBytes = 0;
-    const bool first = m_wording.move ? plat::MoveTreeEntry(from, entry.name, to, entry.name, Progress())
-                                      : plat::CopyTreeFile(from, entry, to, entry.name, plat::TRUE, Progress());
-    if (first) {
-        m_bytesDone += m_fileBytes;
-        return kDone;
-    }
-    if (m_slot.IsCancelRequested())
-        return kCancelled;
-    const bool taken = IsTaken(plat::GetLastError());
-    // A pipe, a socket, a device or a link to nothing is no file to copy.
-    if (PassesOver(entry.special, m_wording.move) && !taken)
-        return Left(PassedOverText(entry.special) + ":", source);
-    bool overwrite = false;
-    if (taken) {
-        const plat::DWORD existing = AttributesOf(target);
-        if (existing != plat::INVALID_FILE_ATTRIBUTES) {
-            // Already there under that name: a copy has nothing to do, but
-            // a move leaves the file (and so its folder) where it was.
-            if (IsSameEntry(source, target))
-                return m_wording.move ? Left("移動元・先が同じ場所です:", source) : kSkipped;
+    plat::DWORD lost = 0;
+    const bool first = rename ? plat::MoveTreeEntry(from, entry.name, to, entry.name, Progress(), &lost)
+                              : plat::CopyTreeEntry(from, entry, to, entry.name, plat::TREE_COPY_FAIL_IF_EXISTS | asMoved,
+                                                    Progress(), m_links, &lost);
+    if (!first) {
+        if (m_slot.IsCancelRequested())
+            return kCancelled;
+        const bool taken = IsTaken(plat::GetLastError());
+        // A pipe, a socket or a device is no file to copy.
+        if (PassesOver(entry.special, entry.attributes) && !taken)
+            return Left(PassedOverText(entry.special) + ":", source);
+        bool overwrite = false;
+        if (taken && EntryExists(target)) {
+            if (const int same = SameFile(source, target); same != kDone)
+                return same;
             if (m_fileQuestion) {
                 const int answer = AnswerFileClash(source, target);
                 if (answer != kDone)
@@ -342,17 +414,39 @@ int ZQTreeCopier::FileEntry(plat::HANDLE from, const ZQPath& fromPath, plat::HAN
             const plat::DWORD now = AttributesOf(target);
             overwrite = now != plat::INVALID_FILE_ATTRIBUTES && !IsDirectoryEntry(now);
         }
+        const int result = Step(m_wording.fileErrorCaption, source, [&] {
+            if (!rename)
+                return CopyOver(from, entry, to, target, overwrite, arrived != nullptr);
+            if (overwrite)
+                return ExchangeMove(source, target, Progress(), &lost);
+            return plat::MoveTreeEntry(from, entry.name, to, target.GetFileName(), Progress(), &lost) != plat::FALSE;
+        });
+        if (result != kDone)
+            return result;
     }
-    const int result = Step(m_wording.fileErrorCaption, source, [&] {
-        if (!m_wording.move)
-            return CopyOver(from, entry, to, target, overwrite);
-        if (overwrite)
-            return ExchangeMove(source, target, Progress());
-        return plat::MoveTreeEntry(from, entry.name, to, target.GetFileName(), Progress()) != plat::FALSE;
-    });
-    if (result == kDone)
-        m_bytesDone += m_fileBytes;
-    return result;
+    m_bytesDone += m_fileBytes;
+    if (arrived)
+        arrived->files.push_back(entry.name);
+    // A file moved on its own to another volume (into a folder mounted
+    // there) says at once what it lost; within a move as one piece, the
+    // piece says it.
+    if (rename && lost != 0)
+        Left(NotKeptText(lost) + ":", target);
+    else
+        NoteLost(lost);
+    return kDone;
+}
+
+// Already there under that name, or a link to the very file that has it: a
+// copy has nothing to do, and a copied link would take its target's place;
+// a move leaves the entry (and so its folder) where it was.
+int ZQTreeCopier::SameFile(const ZQPath& source, const ZQPath& target)
+{
+    if (!IsSameFile(source, target))
+        return kDone;
+    if (m_wording.move)
+        return Left("移動元・先が同じ場所です:", source);
+    return IsSameEntry(source, target) ? kSkipped : Left("コピー元・先が同じ場所です:", source);
 }
 
 int ZQTreeCopier::AnswerFileClash(const ZQPath& from, ZQPath& to)
@@ -373,29 +467,20 @@ int ZQTreeCopier::AnswerFileClash(const ZQPath& from, ZQPath& to)
     }
 }
 
-// Copies over what may be there. A read-only destination is refused, as on
-// Windows: it is made writable for the copy, and read-only again when the
-// copy fails or is cancelled.
+// Copies over what may be there. A read-only file chosen to be overwritten
+// is replaced as it is, never made writable first: another name of that
+// file would stay writable.
 bool ZQTreeCopier::CopyOver(plat::HANDLE from, const plat::TreeEntry& entry, plat::HANDLE to, const ZQPath& target,
-                            bool overwrite)
+                            bool overwrite, bool asMoved)
 {
-    const plat::BOOL failIfExists = overwrite ? plat::FALSE : plat::TRUE;
-    if (plat::CopyTreeFile(from, entry, to, target.GetFileName(), failIfExists, Progress()))
-        return true;
-    const plat::DWORD error = plat::GetLastError();
-    const plat::DWORD attributes = AttributesOf(target);
-    if (!overwrite || error != plat::ERROR_ACCESS_DENIED || attributes == plat::INVALID_FILE_ATTRIBUTES ||
-        (attributes & plat::FILE_ATTRIBUTE_READONLY) == 0 || IsDirectoryEntry(attributes)) {
-        plat::SetLastError(error);
+    plat::DWORD flags = overwrite ? plat::TREE_COPY_REPLACE_READ_ONLY : plat::TREE_COPY_FAIL_IF_EXISTS;
+    if (asMoved)
+        flags |= plat::TREE_COPY_AS_MOVED;
+    plat::DWORD lost = 0;
+    if (!plat::CopyTreeEntry(from, entry, to, target.GetFileName(), flags, Progress(), m_links, &lost))
         return false;
-    }
-    ClearAttributes(target);
-    if (plat::CopyTreeFile(from, entry, to, target.GetFileName(), plat::FALSE, Progress()))
-        return true;
-    const plat::DWORD again = plat::GetLastError();
-    plat::SetFileAttributes(target, SettableAttributes(attributes));
-    plat::SetLastError(again);
-    return false;
+    NoteLost(lost);
+    return true;
 }
 
 int ZQTreeCopier::Move(const ZQPath& source, const ZQPath& destination)
@@ -410,12 +495,120 @@ int ZQTreeCopier::Move(const ZQPath& source, const ZQPath& destination)
             m_topError = plat::GetLastError();
             return kFailed;
         }
+        return MoveTopAcross(source, destination);
     }
+    if (AcrossVolumes(source, destination))
+        return MoveTopAcross(source, destination);
     bool stays = false;
     const int result = WalkTop(source, destination, &stays);
     if (result == kDone && !stays && !LiesInside(destination, source))
         RemoveMovedSource(source);
     return result;
+}
+
+bool ZQTreeCopier::AcrossVolumes(const ZQPath& source, const ZQPath& destination) const
+{
+    plat::FileIdentity from;
+    plat::FileIdentity to;
+    return plat::GetFileIdentity(source, &from) && plat::GetFileIdentity(destination, &to) && from.device != to.device;
+}
+
+// Whether the entries of `folder` may be removed once they arrived; asked
+// before any of them is copied, so that a move whose source must stay
+// copies nothing (a read-only volume, a folder the user may not change).
+bool ZQTreeCopier::CanRemoveFrom(plat::HANDLE folder, const ZQPath& path)
+{
+    return Step(m_wording.dirErrorCaption, path,
+                [&] { return plat::CanRemoveFromTreeFolder(folder) != plat::FALSE; }) == kDone;
+}
+
+int ZQTreeCopier::MoveTopAcross(const ZQPath& source, const ZQPath& destination)
+{
+    const FolderScope parent(plat::OpenTreeFolder(source.GetParent()));
+    const FolderScope from(plat::OpenTreeFolder(source, plat::TREE_OPEN_AS_ENTERED));
+    if (parent.Get() == plat::INVALID_HANDLE_VALUE || from.Get() == plat::INVALID_HANDLE_VALUE) {
+        m_topError = plat::GetLastError();
+        return kFailed;
+    }
+    if (!CanRemoveFrom(parent.Get(), source.GetParent()) || !CanRemoveFrom(from.Get(), source))
+        return m_slot.IsAborted() ? kFailed : kDone;
+    const FolderScope to(plat::CreateTreeFolder(destination, from.Get(), nullptr));
+    if (to.Get() == plat::INVALID_HANDLE_VALUE) {
+        m_topError = plat::GetLastError();
+        return kFailed;
+    }
+    const int result = MoveAcross(from.Get(), source, to.Get(), destination);
+    if (result == kDone && !LiesInside(destination, source))
+        RemoveMovedSource(source);
+    return result == kSkipped ? kDone : result;
+}
+
+// Moves the contents of the folder `from` into its copy `to` on another
+// volume: everything is copied first, and only once all of it arrived is
+// it removed from the source. kDone when the source folder is empty now
+// (for the caller to remove), kSkipped when it stays, kCancelled, kFailed.
+int ZQTreeCopier::MoveAcross(plat::HANDLE from, const ZQPath& source, plat::HANDLE to, const ZQPath& target)
+{
+    if (m_links == plat::INVALID_HANDLE_VALUE)
+        m_links = plat::CreateTreeLinkTable();
+    m_lost = 0;
+    const int failuresBefore = m_slot.GetFailureCount();
+    plat::CopyTreeFolderAttributes(from, to);
+    Arrived arrived;
+    bool stays = false;
+    const int result = Walk(from, source, to, target, &stays, &arrived);
+    FinishFolder(from, to, true);
+    if (result != kDone || m_slot.GetFailureCount() > failuresBefore) {
+        // Half a folder in each place would work in neither (a repository,
+        // a project): the source stays whole.
+        m_slot.Report("\r\n全てを移動できなかったため移動元を残しました:" + source.GetText());
+        m_slot.Report("\r\n移動できた分は移動先にコピーされています:" + target.GetText());
+        return result == kDone ? kSkipped : result;
+    }
+    arrived.whole = !stays;
+    const bool removed = RemoveArrived(from, source, arrived);
+    if (m_lost != 0)
+        Left(NotKeptText(m_lost) + ":", target);
+    if (m_slot.IsAborted())
+        return kFailed;
+    return removed && arrived.whole ? kDone : kSkipped;
+}
+
+// Removes from the source folder `folder` what arrived of it. True when
+// all of that went.
+bool ZQTreeCopier::RemoveArrived(plat::HANDLE folder, const ZQPath& path, const Arrived& arrived)
+{
+    bool all = true;
+    for (const std::string& name : arrived.files) {
+        const ZQPath entry(path, name);
+        if (Step(m_wording.fileErrorCaption, entry,
+                 [&] { return plat::DeleteTreeEntry(folder, name) != plat::FALSE; }) != kDone)
+            all = false;
+        if (m_slot.IsAborted())
+            return false;
+    }
+    for (const Arrived& inside : arrived.folders) {
+        if (!RemoveFolder(folder, ZQPath(path, inside.name), inside.name, &inside))
+            all = false;
+        if (m_slot.IsAborted())
+            return false;
+    }
+    return all;
+}
+
+// Removes what arrived of the folder `name` of `parent`, and the folder
+// itself when all of it arrived.
+bool ZQTreeCopier::RemoveFolder(plat::HANDLE parent, const ZQPath& path, const std::string& name,
+                                const Arrived* arrived)
+{
+    plat::HANDLE opened = plat::INVALID_HANDLE_VALUE;
+    if (OpenSource(parent, path, name, &opened) != kDone)
+        return false;
+    const FolderScope folder(opened);
+    if (!RemoveArrived(folder.Get(), path, *arrived) || !arrived->whole)
+        return false;
+    return Step(m_wording.dirErrorCaption, path,
+                [&] { return plat::RemoveTreeFolder(parent, name) != plat::FALSE; }) == kDone;
 }
 
 // Removes the source once everything in it went.

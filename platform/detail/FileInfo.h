@@ -26,6 +26,10 @@ struct StoredAttributes {
 constexpr DWORD kStoredBits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                               FILE_ATTRIBUTE_ARCHIVE;
 
+/// The extended attributes that hold the store: "user.DOSATTRIB" and
+/// "user.zqy.crtime".
+bool IsStoreAttributeName(std::string_view name);
+
 /// Never follows a link. A missing or unreadable store gives no bits.
 StoredAttributes ReadStoredAttributes(const std::string& hostPath);
 StoredAttributes ReadStoredAttributes(int fd);
@@ -102,13 +106,35 @@ struct HostEntry {
 /// Returns 0 or errno.
 int RenameNoReplace(HostEntry from, HostEntry to);
 
-/// The contract of CopyFileEx on host entries. The source is followed when
-/// it is a link to a regular file, unless `listedAsFile`: the caller's
-/// listing showed a plain file there, so it is opened at once, never
-/// through a link, and still refused unless it is a regular file.
-BOOL CopyFileAt(HostEntry from, HostEntry to, bool failIfExists, const CopyProgress& progress, bool listedAsFile);
+/// How CopyFileAt copies.
+struct CopyRequest {
+    /// An entry there already refuses the copy (ERROR_FILE_EXISTS).
+    bool failIfExists = false;
+    /// The caller's listing showed a plain file at the source, so it is
+    /// opened at once, never through a link, and still refused unless it
+    /// is a regular file. Otherwise a link to a regular file is followed.
+    bool listedAsFile = false;
+    /// A read-only file there is replaced too (CopyFileReplacing).
+    bool replaceReadOnly = false;
+    /// The copy is a move's: it also takes the source's user extended
+    /// attributes, owner and group (MovedMetadata.h).
+    bool asMoved = false;
+};
+
+/// The contract of CopyFileEx on host entries; `*lost` (when given)
+/// receives what a copy for a move could not keep (COPY_LOST_*).
+BOOL CopyFileAt(HostEntry from, HostEntry to, const CopyRequest& request, const CopyProgress& progress,
+                DWORD* lost = nullptr);
+
+/// The contract of CopyLink on host entries; `asMoved` also gives the new
+/// link the owner and group of the old one, and `*lost` what it could not.
+BOOL CopyLinkAt(HostEntry from, HostEntry to, bool failIfExists, bool asMoved, DWORD* lost);
 
 /// The contract of MoveFileWithProgress on host entries.
-BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress);
+BOOL MoveFileAt(HostEntry from, HostEntry to, const CopyProgress& progress, DWORD* lost = nullptr);
+
+/// A host path as a name relative to AT_FDCWD that a link at its end is
+/// not followed through: without trailing slashes ("/a/b/" => "/a/b").
+std::string WithoutTrailingSlashes(std::string host);
 
 }  // namespace plat::detail

@@ -2,7 +2,8 @@
 // folder pasted into its own subfolder, copied or cut, is refused as C and
 // M refuse it, nothing is made or moved and the command's report ends as
 // failed; folders copied with C and moved with M to another volume keep
-// their permission bits and modification times.
+// their permission bits and modification times; a read-only file copies
+// as it is; a link moved onto the file it leads to leaves that file whole.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -10,6 +11,8 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,12 +28,16 @@ protected:
     /// Opens the report of the first command slot from the 表示 menu once
     /// its command has ended (a running command shows none, so the menu is
     /// asked again until it does) and answers its text, copied as a user
-    /// copies it; the report is closed.
-    static std::string EndedReport(ZQE2ESession& s, const std::string& title)
+    /// copies it; the report is closed. `meanwhile` (when given) runs at
+    /// every look and answers true when it acted (a question answered).
+    static std::string EndedReport(ZQE2ESession& s, const std::string& title,
+                                   const std::function<bool()>& meanwhile = {})
     {
         int polls = 0;
         const bool shown = s.WaitFor(
             [&] {
+                if (meanwhile && meanwhile())
+                    return false;
                 if (!s.TitleStartingWith(title).empty())
                     return true;
                 if (polls++ % 25 == 0) {
@@ -149,6 +156,73 @@ TEST_F(ZqyCopyKeepsTest, FoldersCopiedWithCAndMovedWithMToAnotherVolumeKeepTheir
     EXPECT_TRUE(fs::exists(moved / "shared" / "f.txt"));
     EXPECT_TRUE(s.Quit());
     fs::remove_all(shm);
+}
+
+// `echo x > ro.txt; chmod 444 ro.txt`, C to the other pane, as the user who
+// runs the suite: the copy arrives whole and read-only, the source stays.
+TEST_F(ZqyCopyKeepsTest, AReadOnlyFileIsCopiedAsItIs)
+{
+    ZQE2ESession s({"left/ro.txt", "right/"});
+    {
+        std::ofstream(s.Host("left/ro.txt")) << "x\n";
+    }
+    ASSERT_EQ(::chmod(s.Host("left/ro.txt").c_str(), 0444), 0);
+    ASSERT_TRUE(StartOnLeftAndRight(s));
+
+    // "..", then "ro.txt".
+    const ZQE2EImage before = s.Shot();
+    s.Key("Down");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the cursor on ro.txt"));
+    s.Key("c");
+    ASSERT_TRUE(s.WaitFor([&] { return ZQE2ESession::ReadFile(s.Host("right/ro.txt")) == "x\n"; }, "the copy"));
+    EXPECT_EQ(ModeOf(s.Host("right/ro.txt")), 0444u);
+    EXPECT_EQ(ZQE2ESession::ReadFile(s.Host("left/ro.txt")), "x\n");
+    EXPECT_TRUE(s.Quit());
+}
+
+// `echo PRECIOUS > right/f.txt; ln -s ../right/f.txt left/f.txt`, M on
+// f.txt (上書き移動 should the name clash be asked about): the move is
+// refused, f.txt keeps its contents, the link stays, and the report says
+// why and ends as failed.
+TEST_F(ZqyCopyKeepsTest, ALinkMovedOntoTheFileItLeadsToLeavesTheFileWhole)
+{
+    if (!HaveXclip())
+        GTEST_SKIP() << "no xclip to read the report with";
+    ZQE2ESession s({"left/", "right/f.txt"});
+    {
+        std::ofstream(s.Host("right/f.txt")) << "PRECIOUS\n";
+    }
+    fs::create_symlink("../right/f.txt", s.Host("left/f.txt"));
+    ASSERT_TRUE(StartOnLeftAndRight(s));
+
+    // "..", then "f.txt".
+    const ZQE2EImage before = s.Shot();
+    s.Key("Down");
+    ASSERT_TRUE(s.WaitFor([&] { return s.Shot() != before; }, "the cursor on f.txt"));
+    s.Key("m");
+    const std::string question = "同名のファイルが存在します";
+    bool answered = false;
+    const std::string report = EndedReport(s, "移動／実行結果", [&] {
+        if (answered || s.TitleStartingWith(question).empty())
+            return false;
+        // 上書き移動(&V), as the user who lost the file chose.
+        answered = true;
+        s.WaitUntilStill(question);
+        const ZQE2EImage asked = s.ShotOf(question);
+        s.Key("alt+v");
+        s.WaitFor([&] { return s.ShotOf(question) != asked; }, "overwrite chosen");
+        s.WaitUntilStill(question);
+        s.Key("Return");
+        return true;
+    });
+
+    EXPECT_EQ(ZQE2ESession::ReadFile(s.Host("right/f.txt")), "PRECIOUS\n");
+    EXPECT_FALSE(fs::is_symlink(s.Host("right/f.txt")));
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink(s.Host("left/f.txt"), error), "../right/f.txt");
+    EXPECT_NE(report.find("f.txt...移動元・先が同じ場所です"), std::string::npos) << report;
+    EXPECT_NE(report.find("異常終了しました"), std::string::npos) << report;
+    EXPECT_TRUE(s.Quit());
 }
 
 }  // namespace

@@ -415,6 +415,39 @@ TEST_F(ZQCommandThreadRunTest, PasteReadsTheClipboardAtTheStart)
     }
 }
 
+// `x-special/gnome-copied-files` holding "copy", a good file and entries
+// that are no local path: the good file is pasted, each other entry is
+// named on a line and counted, and the paste does not end as done. With
+// nothing good, nothing reaches the folder.
+TEST_F(ZQCommandThreadRunTest, APasteNamesEveryEntryThatIsNoLocalPath)
+{
+    ZQRecordingOperatorServices services;
+    const std::vector<std::string> others = {"relative/path", "file://otherhost/etc/passwd", "smb://server/share/x"};
+    for (const bool good : {true, false}) {
+        SCOPED_TRACE(good);
+        log->calls.clear();
+        services.clipboardPaths = others;
+        if (good)
+            services.clipboardPaths.insert(services.clipboardPaths.begin() + 1, "U:\\a.txt");
+        services.clipboardEffect = 1;
+        auto slot = NewSlot();
+        slot->SetSource(Folder("T:\\src", kLocal));
+        ASSERT_EQ(slot->StartPaste(), ZQFileOperator::kDone);
+        WaitDone(slot);
+
+        EXPECT_EQ(slot->GetState(), ZQCommandThread::kFailed);
+        EXPECT_EQ(OperationCalls(), good ? std::vector<std::string>{"PasteFiles U:\\a.txt into T:\\src effect 1"}
+                                         : std::vector<std::string>{});
+        const std::string report = slot->GetReport().GetText();
+        for (const std::string& entry : others)
+            EXPECT_NE(report.find(entry + "...ローカルのパスではないため処理しません\r\n"), std::string::npos)
+                << report;
+        if (!good) {
+            EXPECT_NE(report.find("3 個の項目を処理できませんでした"), std::string::npos) << report;
+        }
+    }
+}
+
 TEST_F(ZQCommandThreadRunTest, DragRunsAtOnceWithoutAThread)
 {
     auto slot = NewSlot();

@@ -623,10 +623,15 @@ TEST_F(ZQCopyEngineTest, ALinkToAFolderInsideACopiedTreeIsNotFollowed)
     m_tmp.Add("src/d/file.txt", "f");
     fs::create_directory_symlink(m_tmp.Host("outside"), m_tmp.Host("src/d/link"));
 
-    // The link is not copied, so the copy is not complete.
-    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 7);
-
-    EXPECT_EQ(Names(m_shm.Host("d")), std::vector<std::string>{"file.txt"});
+    // The link is made again as a link, with its own text; its name taken
+    // by a folder at the destination, it is left and said so.
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\"), 4) << Report();
+    EXPECT_EQ(Names(m_shm.Host("d")), (std::vector<std::string>{"file.txt", "link"}));
+    EXPECT_EQ(fs::read_symlink(m_shm.Host("d/link")), m_tmp.Host("outside"));
+    m_shm.Add("again/d/link/");
+    m_questions.QueueDir(ZQScriptedNameClash::Choice(0));
+    EXPECT_EQ(Copy("T:\\src", {"d"}, "U:\\again"), 7);
+    EXPECT_TRUE(Names(m_shm.Host("again/d/link")).empty());
     EXPECT_NE(Report().find("\r\nジャンクションまたはシンボリックリンク:T:\\src\\d\\link"), std::string::npos) << Report();
 
     // A move takes the link itself along.
@@ -649,7 +654,6 @@ TEST_F(ZQCopyEngineTest, SpecialFilesArePassedOverWithALineThatSaysWhatTheyAre)
     std::set<std::string> passedOver = {
         "名前付きパイプのためスキップ:T:\\src\\looper\\pipe",
         "ソケットのためスキップ:T:\\src\\looper\\socket",
-        "リンク先が存在しないためスキップ:T:\\src\\looper\\dangling",
     };
     if (device)
         passedOver.insert("デバイスファイルのためスキップ:T:\\src\\looper\\null");
@@ -657,7 +661,8 @@ TEST_F(ZQCopyEngineTest, SpecialFilesArePassedOverWithALineThatSaysWhatTheyAre)
 
     EXPECT_EQ(Copy("T:\\src", {"looper"}, "U:\\"), 7);
     EXPECT_TRUE(m_ui.Boxes().empty());
-    EXPECT_EQ(Names(m_shm.Host("looper")), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(Names(m_shm.Host("looper")), (std::vector<std::string>{"a.txt", "dangling"}));
+    EXPECT_TRUE(fs::is_symlink(m_shm.Host("looper/dangling")));
     // The folder's own line ends, and every entry passed over has a line of its own.
     std::string report = Report();
     const std::string folderLine = "\r\n\r\nlooper...同名ディレクトリなし\r\n";
@@ -667,25 +672,28 @@ TEST_F(ZQCopyEngineTest, SpecialFilesArePassedOverWithALineThatSaysWhatTheyAre)
     report.resize(report.size() - failures.size());
     EXPECT_EQ(Lines(report), passedOver) << report;
 
-    // Marked one by one, each line says the same of its item.
+    // Marked one by one, each line says the same of its item; the link to
+    // nothing goes as a link.
     EXPECT_EQ(Copy("T:\\src\\looper", {"dangling", "pipe"}, "U:\\"), 7);
     EXPECT_EQ(Report().substr(Report().find("\r\n\r\n")),
-              "\r\n\r\ndangling...リンク先が存在しないためスキップ\r\npipe...名前付きパイプのためスキップ"
-              "\r\n2 個の項目を処理できませんでした");
+              "\r\n\r\ndangling...コピー\r\npipe...名前付きパイプのためスキップ"
+              "\r\n1 個の項目を処理できませんでした");
 
-    // A move to another volume takes the link along as a link and leaves
-    // the others where they are.
+    // A move to another volume takes the link along as a link; since the
+    // others cannot go, the folder stays whole where it was.
     fs::remove_all(m_shm.Host("looper"));
     EXPECT_EQ(Move("T:\\src", {"looper"}, "U:\\"), 7);
     EXPECT_TRUE(m_ui.Boxes().empty());
     EXPECT_TRUE(fs::is_symlink(m_shm.Host("looper/dangling")));
     EXPECT_EQ(m_shm.Read("looper/a.txt"), "a");
-    passedOver.erase("リンク先が存在しないためスキップ:T:\\src\\looper\\dangling");
+    passedOver.insert("全てを移動できなかったため移動元を残しました:T:\\src\\looper");
+    passedOver.insert("移動できた分は移動先にコピーされています:U:\\looper");
     report = Report();
     report = report.substr(report.find(folderLine) + folderLine.size());
     EXPECT_EQ(Lines(report.substr(0, report.rfind("\r\n"))), passedOver) << report;
     EXPECT_TRUE(fs::is_fifo(m_tmp.Host("src/looper/pipe")));
-    EXPECT_FALSE(m_tmp.Exists("src/looper/a.txt"));
+    EXPECT_EQ(m_tmp.Read("src/looper/a.txt"), "a");
+    EXPECT_TRUE(fs::is_symlink(m_tmp.Host("src/looper/dangling")));
 }
 
 // A copied or moved folder has its source's permission bits, however
@@ -763,7 +771,8 @@ TEST_F(ZQCopyEngineTest, CopiedAndMovedFoldersKeepTheirModesAndTimes)
 
 // Folders made in a folder whose new entries take its group (set-group-ID)
 // take it too, as every folder made there does, and keep their source's
-// bits besides; so do the folders below them.
+// bits besides; so do the folders below them. A move keeps its folders'
+// own group and bits, on one volume (a rename) as across volumes.
 TEST_F(ZQCopyEngineTest, FoldersCopiedIntoAGroupSharedFolderStayShared)
 {
     struct Row {
@@ -793,8 +802,9 @@ TEST_F(ZQCopyEngineTest, FoldersCopiedIntoAGroupSharedFolderStayShared)
         for (const auto& [folder, mode] : {std::pair{"shared/top", 0750}, std::pair{"shared/top/inner", 0700}}) {
             struct stat st {};
             ASSERT_EQ(::stat(to.Host(folder).c_str(), &st), 0) << folder;
-            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(S_ISGID | mode)) << folder << " " << std::oct
-                                                                               << (st.st_mode & 07777);
+            const mode_t shared = row.move ? 0 : S_ISGID;
+            EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(shared | mode)) << folder << " " << std::oct
+                                                                              << (st.st_mode & 07777);
         }
         fs::remove_all(m_tmp.Host("src"));
         fs::remove_all(to.Host("shared"));
@@ -990,7 +1000,9 @@ TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
 }
 
 // A move to another volume from a folder whose entries cannot be removed
-// (a read-only mount) never leaves both copies and never ends as done.
+// (a read-only mount) never leaves both copies and never ends as done: a
+// folder is not copied at all, and its line names the folder it cannot
+// leave.
 TEST_F(ZQCopyEngineMountTest, AMoveThatCannotRemoveItsSourceLeavesOneCopyAndFails)
 {
     m_tmp.Add("data/f.txt", "f");
@@ -1009,10 +1021,11 @@ TEST_F(ZQCopyEngineMountTest, AMoveThatCannotRemoveItsSourceLeavesOneCopyAndFail
     EXPECT_EQ(m_tmp.Read("data/f.txt"), "f");
     EXPECT_EQ(m_tmp.Read("data/d/g.txt"), "g");
     EXPECT_FALSE(m_shm.Exists("dst/f.txt"));
-    EXPECT_FALSE(m_shm.Exists("dst/d/g.txt"));
+    EXPECT_FALSE(m_shm.Exists("dst/d"));
     const std::string failed = "移動失敗(" + plat::FormatMessage(plat::ERROR_WRITE_PROTECT) + ")";
     EXPECT_NE(Report().find("\r\nf.txt..." + failed), std::string::npos) << Report();
-    EXPECT_NE(Report().find(failed + ":T:\\ro\\d\\g.txt\r\n"), std::string::npos) << Report();
+    EXPECT_NE(Report().find("\r\nd...同名ディレクトリなし\r\n" + failed + ":T:\\ro\r\n"), std::string::npos)
+        << Report();
     EXPECT_NE(Report().find("\r\n2 個の項目を処理できませんでした"), std::string::npos) << Report();
 }
 

@@ -10,10 +10,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether a volume is mounted at the host folder `path`, as the mount
+// table says (what findmnt reads).
+bool IsMountedAt(const std::string& path)
+{
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, device, root, point;
+        if (fields >> id >> parent >> device >> root >> point && point == path)
+            return true;
+    }
+    return false;
+}
 
 class ZQDeleteEngineTest : public ZQEngineFixture {
 protected:
@@ -331,6 +347,43 @@ TEST_F(ZQRecycleTest, WithoutAUsableTrashNothingIsDeleted)
     EXPECT_EQ(m_ui.Boxes()[0].caption, "ファイルごみ箱削除に失敗");
     EXPECT_EQ(m_ui.Boxes()[0].text, "a.txt");
     EXPECT_EQ(m_ui.Boxes()[0].type, MB_ICONERROR);
+}
+
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQRecycleMountTest : public ZQRecycleTest {};
+
+// `F/m` a mount point (tmpfs or bind), Delete on `F`, はい: the folder stays
+// where it is with the volume mounted in it, the line says why, and the
+// command ends as failed; the other targets still go.
+TEST_F(ZQRecycleMountTest, AFolderHoldingAMountPointStaysOutOfTheTrash)
+{
+    for (const auto kind : {ZQScopedMount::Kind::kTmpfs, ZQScopedMount::Kind::kBind}) {
+        SCOPED_TRACE(kind == ZQScopedMount::Kind::kBind ? "bind" : "tmpfs");
+        m_tmp.Add("dst/F/m/");
+        m_tmp.Add("dst/F/f.txt", "f");
+        m_tmp.Add("dst/G/g.txt", "g");
+        m_tmp.Add("elsewhere/e.txt", "e");
+        const ZQScopedMount volume(kind, m_tmp.Host("dst/F/m"),
+                                   kind == ZQScopedMount::Kind::kBind ? m_tmp.Host("elsewhere") : std::string());
+        if (!volume.Mounted())
+            GTEST_SKIP() << volume.Error();
+        std::ofstream(m_tmp.Host("dst/F/m/on-the-volume.txt")) << "v";
+        m_ui.QueueAnswer(IDYES, MK_SHIFT);
+
+        const int result = Recycle("T:\\dst", {"F", "G"});
+        m_slot->SetState(result);
+
+        EXPECT_EQ(result, 7);
+        EXPECT_NE(Report().find("\r\nF...マウントポイントのため削除しません:T:\\dst\\F\\m"), std::string::npos)
+            << Report();
+        EXPECT_NE(Report().find("\r\nG...\r\n"), std::string::npos) << Report();
+        EXPECT_EQ(m_tmp.Read("dst/F/m/on-the-volume.txt"), "v");
+        EXPECT_EQ(m_tmp.Read("dst/F/f.txt"), "f");
+        EXPECT_EQ(Names(Trash() + "/files"), std::vector<std::string>{"G"});
+        EXPECT_TRUE(IsMountedAt(m_tmp.Host("dst/F/m")));
+        fs::remove_all(Trash());
+        fs::remove(m_tmp.Host("dst/F/m/on-the-volume.txt"));
+    }
 }
 
 }  // namespace

@@ -242,8 +242,8 @@ TEST_F(ZQPathListBodiesTest, AFolderIsNeverCopiedOrMovedIntoItselfOrBelowIt)
     FileOperatorBodiesHook().Install(previous);
 }
 
-// A pipe or a link to nothing pasted is passed over with a line that says
-// what it is, and the rest of the list is still pasted.
+// A pipe pasted is passed over with a line that says what it is, and the
+// rest of the list is still pasted; a link to nothing goes as a link.
 TEST_F(ZQPathListBodiesTest, APipeOrALinkToNothingIsPassedOverAndSaysWhatItIs)
 {
     m_tmp.Add("src/a.txt", "alpha");
@@ -252,15 +252,17 @@ TEST_F(ZQPathListBodiesTest, APipeOrALinkToNothingIsPassedOverAndSaysWhatItIs)
     fs::create_symlink(m_tmp.Host("src/gone"), m_tmp.Host("src/dangling"));
     EXPECT_EQ(Transfer(kCopy, {"T:\\src\\pipe", "T:\\src\\dangling", "T:\\src\\a.txt"}), 7);
     EXPECT_EQ(Report(), "T:\\src\\pipe...名前付きパイプのためスキップ\r\n"
-                        "T:\\src\\dangling...リンク先が存在しないためスキップ\r\n"
-                        "T:\\src\\a.txt...コピー\r\n\r\n2 個の項目を処理できませんでした");
-    EXPECT_EQ(m_tmp.Names("dst"), std::vector<std::string>{"a.txt"});
+                        "T:\\src\\dangling...コピー\r\n"
+                        "T:\\src\\a.txt...コピー\r\n\r\n1 個の項目を処理できませんでした");
+    EXPECT_EQ(m_tmp.Names("dst"), (std::vector<std::string>{"a.txt", "dangling"}));
+    EXPECT_EQ(fs::read_symlink(m_tmp.Host("dst/dangling")), m_tmp.Host("src/gone"));
     EXPECT_TRUE(m_ui.Boxes().empty());
 }
 
 // What the walk of a pasted folder passed over stands on lines of its own,
 // and so does the word that closes the folder's line after them; the
-// entries passed over are counted.
+// entries passed over are counted. A folder moved to another volume that
+// could not go whole stays whole where it was, and its lines say so.
 TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
 {
     struct Row {
@@ -268,10 +270,13 @@ TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
         plat::DWORD effect;
         const char* destination;
         const char* verb;
+        const char* kept;
     };
     const Row rows[] = {
-        {"copy", kCopy, "T:\\dst", "コピー"},
-        {"move to another volume", kMove, "U:\\dst", "移動"},
+        {"copy", kCopy, "T:\\dst", "コピー", ""},
+        {"move to another volume", kMove, "U:\\dst", "移動",
+         "全てを移動できなかったため移動元を残しました:T:\\src\\d\r\n"
+         "移動できた分は移動先にコピーされています:U:\\dst\\d\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -285,7 +290,7 @@ TEST_F(ZQPathListBodiesTest, WhatAPastedFolderPassedOverStandsOnLinesOfItsOwn)
         EXPECT_EQ(Transfer(row.effect, {"T:\\src\\d", "T:\\src\\b.txt"}, row.destination), 7);
 
         EXPECT_EQ(Report(), std::string("T:\\src\\d...") + row.verb +
-                                "\r\n名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n失敗\r\n"
+                                "\r\n名前付きパイプのためスキップ:T:\\src\\d\\pipe\r\n" + row.kept + "失敗\r\n"
                                 "T:\\src\\b.txt..." + row.verb + "\r\n"
                                 "\r\n1 個の項目を処理できませんでした");
         ZQTempTree& to = row.destination[0] == 'U' ? m_shm : m_tmp;

@@ -317,6 +317,29 @@ TEST_F(CrossVolumeTest, FileIsCopiedThenDeletedKeepingTimesAndAttributes)
     EXPECT_EQ(Mode(m_shm.Host("moved.txt")), 0750u);
 }
 
+// What `mv` keeps: a user extended attribute, the owner and group (the
+// user's own here), and a read-only file's mode.
+TEST_F(CrossVolumeTest, AFileMovedKeepsItsUserAttributesAndOwnership)
+{
+    m_tree.Add("ro.txt", "x");
+    ASSERT_EQ(::lsetxattr(m_tree.Host("ro.txt").c_str(), "user.comment", "kept", 4, 0), 0);
+    ASSERT_EQ(::chmod(m_tree.Host("ro.txt").c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::lstat(m_tree.Host("ro.txt").c_str(), &before), 0);
+
+    DWORD lost = ~DWORD{0};
+    ASSERT_TRUE(MoveFileWithProgress("T:\\ro.txt", "U:\\ro.txt", {}, &lost));
+    EXPECT_EQ(lost, 0u);
+    EXPECT_FALSE(m_tree.Exists("ro.txt"));
+    EXPECT_EQ(m_shm.Read("ro.txt"), "x");
+    EXPECT_EQ(Xattr(m_shm.Host("ro.txt"), "user.comment"), "kept");
+    EXPECT_EQ(Mode(m_shm.Host("ro.txt")), 0444u);
+    struct stat after {};
+    ASSERT_EQ(::lstat(m_shm.Host("ro.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
 TEST_F(CrossVolumeTest, NeverReplacesAndLeavesDirectoriesToTheCaller)
 {
     m_tree.Add("taken.txt", "mine");
@@ -446,6 +469,65 @@ TEST_F(FileApiTest, CopyReplacesALinkNotItsTarget)
     EXPECT_FALSE(fs::is_symlink(m_tree.Host("link")));
     EXPECT_EQ(m_tree.Read("link"), "new");
     EXPECT_EQ(m_tree.Read("target.txt"), "keep");
+}
+
+// `keep.txt` (read-only) and `two.txt` are one file. A copy replacing
+// `two.txt` and a removal of that name leave `keep.txt` as it was: a name
+// is replaced or removed without making the file writable.
+TEST_F(FileApiTest, ANameIsReplacedOrRemovedWithoutMakingItsFileWritable)
+{
+    m_tree.Add("new.txt", "new");
+    m_tree.Add("keep.txt", "old");
+    ASSERT_EQ(::chmod(m_tree.Host("keep.txt").c_str(), 0444), 0);
+    ASSERT_EQ(::link(m_tree.Host("keep.txt").c_str(), m_tree.Host("two.txt").c_str()), 0);
+
+    ASSERT_TRUE(CopyFileReplacing("T:\\new.txt", "T:\\two.txt", {}));
+    EXPECT_EQ(m_tree.Read("two.txt"), "new");
+    EXPECT_EQ(Mode(m_tree.Host("two.txt")), Mode(m_tree.Host("new.txt")));
+    EXPECT_EQ(m_tree.Read("keep.txt"), "old");
+    EXPECT_EQ(Mode(m_tree.Host("keep.txt")), 0444u);
+
+    ASSERT_EQ(::link(m_tree.Host("keep.txt").c_str(), m_tree.Host("third.txt").c_str()), 0);
+    ASSERT_TRUE(RemoveFileName("T:\\third.txt"));
+    EXPECT_FALSE(m_tree.Exists("third.txt"));
+    EXPECT_EQ(Mode(m_tree.Host("keep.txt")), 0444u);
+    EXPECT_FALSE(RemoveFileName("T:\\folder"));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+// A link is copied with its own text, whatever it leads to, and replaces a
+// file or a link but never a folder; anything else is no link to copy.
+TEST_F(FileApiTest, ALinkIsCopiedAsALink)
+{
+    m_tree.Add("target.txt", "KEY");
+    m_tree.Add("taken.txt", "taken");
+    fs::create_symlink("target.txt", m_tree.Host("link"));
+    fs::create_symlink("nowhere", m_tree.Host("dangling"));
+    const struct {
+        const char* from;
+        const char* to;
+        BOOL failIfExists;
+        DWORD error;
+    } rows[] = {
+        {"T:\\link", "T:\\folder\\link", TRUE, ERROR_SUCCESS},
+        {"T:\\dangling", "T:\\folder\\dangling", TRUE, ERROR_SUCCESS},
+        {"T:\\link", "T:\\taken.txt", TRUE, ERROR_FILE_EXISTS},
+        {"T:\\link", "T:\\taken.txt", FALSE, ERROR_SUCCESS},
+        {"T:\\link", "T:\\empty", FALSE, ERROR_ACCESS_DENIED},
+        {"T:\\target.txt", "T:\\copy", FALSE, ERROR_ACCESS_DENIED},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from << " -> " << row.to);
+        SetLastError(ERROR_SUCCESS);
+        EXPECT_EQ(CopyLink(row.from, row.to, row.failIfExists), row.error == ERROR_SUCCESS ? TRUE : FALSE);
+        EXPECT_EQ(GetLastError(), row.error);
+    }
+    EXPECT_EQ(fs::read_symlink(m_tree.Host("folder/link")), "target.txt");
+    EXPECT_EQ(fs::read_symlink(m_tree.Host("folder/dangling")), "nowhere");
+    EXPECT_EQ(fs::read_symlink(m_tree.Host("taken.txt")), "target.txt");
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(m_tree.Host("empty"))));
+    EXPECT_FALSE(m_tree.Exists("copy"));
+    EXPECT_EQ(m_tree.Read("target.txt"), "KEY");
 }
 
 // A copy that fails part-way leaves neither a partial destination nor a

@@ -25,13 +25,15 @@ struct stat Stat(const std::string& host)
     return st;
 }
 
-TEST(FileRewriteTest, TheNewFileTakesTheLinkTargetsPlaceAndIsWhatTheOldOneWas)
+// Rewrites through a link a file of the owner and group given, and checks
+// that the new file took the target's place and is what the old one was.
+void RewriteThroughALink(uid_t owner, gid_t group)
 {
     ZQTempTree tree({"real/", "left/"});
     tree.Add("real/a.arc", "old");
     const std::string real = tree.Host("real/a.arc");
     ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
-    ASSERT_EQ(::chown(real.c_str(), 1234, 2345), 0);
+    ASSERT_EQ(::chown(real.c_str(), owner, group), 0);
     ASSERT_TRUE(SetFileAttributes(FromHost(real), FILE_ATTRIBUTE_HIDDEN));
     fs::create_symlink("../real/a.arc", tree.Host("left/link.arc"));
 
@@ -53,11 +55,25 @@ TEST(FileRewriteTest, TheNewFileTakesTheLinkTargetsPlaceAndIsWhatTheOldOneWas)
     EXPECT_EQ(tree.Read("left/link.arc"), "new");
     const struct stat now = Stat(real);
     EXPECT_EQ(now.st_mode & 07777, 0640u);
-    EXPECT_EQ(now.st_uid, 1234u);
-    EXPECT_EQ(now.st_gid, 2345u);
+    EXPECT_EQ(now.st_uid, owner);
+    EXPECT_EQ(now.st_gid, group);
     EXPECT_NE(GetFileAttributes(FromHost(real)) & FILE_ATTRIBUTE_HIDDEN, 0u);
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(tree.Host("real")), fs::directory_iterator()), 1);
+}
+
+TEST(FileRewriteTest, TheNewFileTakesTheLinkTargetsPlaceAndIsWhatTheOldOneWas)
+{
+    RewriteThroughALink(::getuid(), ::getgid());
+}
+
+// Only root may give a file to another user: the owner and group kept are
+// then another's.
+TEST(FileRewriteRootTest, TheNewFileKeepsAnotherUsersOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another user";
+    RewriteThroughALink(1234, 2345);
 }
 
 TEST(FileRewriteTest, WhatAFileIsTellsWhetherItMayBeRewritten)

@@ -1,7 +1,9 @@
 #include "platform/TrashApi.h"
 
 #include "platform/LastError.h"
+#include "platform/VolumeMount.h"
 #include "tests/support/ZQScopedDrives.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +165,35 @@ TEST_F(TrashApiTest, EntriesOfAnotherVolumeGoToThatVolumesTrash)
     fs::remove(volumeTrash + "/info/" + trashedName + ".trashinfo");
     if (!hadTrash)
         fs::remove_all(volumeTrash);
+}
+
+// Mounts a volume: run by the part of the suite that runs as root.
+class TrashApiMountTest : public TrashApiTest {};
+
+// A folder holding a mount point (at any depth) stays where it is: the
+// volume would go into the trash with it, and emptying the trash would
+// delete its files. The folder is told by the mount table, as the caller
+// named it; the mount point itself, a link and a file hold none.
+TEST_F(TrashApiMountTest, AFolderHoldingAMountedVolumeStaysOutOfTheTrash)
+{
+    m_tree.Add("dir/deep/m/");
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tree.Host("dir/deep/m"));
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Error();
+    std::ofstream(m_tree.Host("dir/deep/m/on-the-volume.txt")) << "v";
+    fs::create_directory_symlink(m_tree.Host("dir"), m_tree.Host("link"));
+
+    EXPECT_EQ(FindMountPointInside("T:\\dir"), "T:\\dir\\deep\\m");
+    EXPECT_EQ(FindMountPointInside("T:\\dir\\deep\\"), "T:\\dir\\deep\\m");
+    for (const char* none : {"T:\\dir\\deep\\m", "T:\\link", "T:\\dir\\inner.txt", "T:\\outside"}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(FindMountPointInside(none), "");
+    }
+
+    EXPECT_FALSE(MoveToTrash("T:\\dir"));
+    EXPECT_EQ(GetLastError(), ERROR_REPARSE_POINT_ENCOUNTERED);
+    EXPECT_EQ(ReadText(m_tree.Host("dir/deep/m/on-the-volume.txt")), "v");
+    EXPECT_FALSE(fs::exists(HomeTrash() + "/files/dir"));
 }
 
 }  // namespace

@@ -423,4 +423,70 @@ TEST_F(TreeApiTest, AStoppedCopyOrMoveLeavesNothingBehind)
     EXPECT_EQ(fs::file_size(m_tree.Host("big.bin")), std::uintmax_t{9} << 20);
 }
 
+// Copied as what it is: a link (to a file, a folder, nothing) is made
+// again with its own text and never read through; a file as a plain file.
+// Copied for a move, the names one file has stay one file, and a folder
+// takes its source's group, bits and user attributes.
+TEST_F(TreeApiTest, EntriesAreCopiedAsWhatTheyAreAndAMovesCopyKeepsTheirNames)
+{
+    m_tree.Add("top/secret", "KEY");
+    fs::create_symlink(m_tree.Host("top/secret"), m_tree.Host("top/file-link"));
+    fs::create_directory_symlink("../elsewhere", m_tree.Host("top/folder-link"));
+    fs::create_symlink("gone", m_tree.Host("top/dangling"));
+    ASSERT_EQ(::link(m_tree.Host("top/file.txt").c_str(), m_tree.Host("top/sub/second.txt").c_str()), 0);
+    ASSERT_EQ(::lsetxattr(m_tree.Host("top/sub").c_str(), "user.comment", "folder", 6, 0), 0);
+    ASSERT_EQ(::chmod(m_tree.Host("top/sub").c_str(), 02750), 0);
+    const Handle top(OpenTreeFolder("T:\\top"));
+    const Handle sub(OpenTreeSubfolder(top.Get(), "sub"));
+    const Handle shm(OpenTreeFolder("U:\\"));
+    std::map<std::string, TreeEntry> entries;
+    TreeEntry entry;
+    while (NextTreeEntry(top.Get(), &entry))
+        entries[entry.name] = entry;
+    while (NextTreeEntry(sub.Get(), &entry))
+        entries[entry.name] = entry;
+
+    for (const char* name : {"file-link", "folder-link", "dangling"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(CopyTreeEntry(top.Get(), entries.at(name), shm.Get(), name, TREE_COPY_FAIL_IF_EXISTS, {}));
+        EXPECT_EQ(fs::read_symlink(m_shm.Host(name)), fs::read_symlink(m_tree.Host(std::string("top/") + name)));
+        EXPECT_FALSE(CopyTreeEntry(top.Get(), entries.at(name), shm.Get(), name, TREE_COPY_FAIL_IF_EXISTS, {}));
+        EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+    }
+    EXPECT_FALSE(CopyTreeEntry(top.Get(), entries.at("sub"), shm.Get(), "sub", 0, {}));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+    const Handle links(CreateTreeLinkTable());
+    BOOL created = FALSE;
+    const Handle copy(CreateTreeSubfolder(shm.Get(), "sub", sub.Get(), &created));
+    ASSERT_TRUE(copy.Valid() && created);
+    DWORD lost = ~DWORD{0};
+    ASSERT_TRUE(CopyTreeEntry(top.Get(), entries.at("file.txt"), shm.Get(), "file.txt",
+                              TREE_COPY_FAIL_IF_EXISTS | TREE_COPY_AS_MOVED, {}, links.Get(), &lost));
+    EXPECT_EQ(lost, 0u);
+    ASSERT_TRUE(CopyTreeEntry(sub.Get(), entries.at("second.txt"), copy.Get(), "second.txt",
+                              TREE_COPY_FAIL_IF_EXISTS | TREE_COPY_AS_MOVED, {}, links.Get(), &lost));
+    EXPECT_EQ(Stat(m_shm.Host("file.txt")).st_ino, Stat(m_shm.Host("sub/second.txt")).st_ino);
+    ASSERT_TRUE(FinishMovedTreeFolder(sub.Get(), copy.Get(), &lost));
+    EXPECT_EQ(lost, 0u);
+    EXPECT_EQ(Stat(m_shm.Host("sub")).st_mode & 07777, 02750u);
+    EXPECT_EQ(Stat(m_shm.Host("sub")).st_gid, Stat(m_tree.Host("top/sub")).st_gid);
+    char value[16] = {};
+    EXPECT_EQ(::lgetxattr(m_shm.Host("sub").c_str(), "user.comment", value, sizeof value), 6);
+    EXPECT_EQ(std::string(value), "folder");
+}
+
+// Whether a move may empty a folder once its contents arrived elsewhere.
+TEST_F(TreeApiTest, AFolderTellsWhetherItsEntriesMayBeRemoved)
+{
+    const Handle top(OpenTreeFolder("T:\\top"));
+    EXPECT_TRUE(CanRemoveFromTreeFolder(top.Get()));
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may change every folder";
+    ASSERT_EQ(::chmod(m_tree.Host("top").c_str(), 0555), 0);
+    EXPECT_FALSE(CanRemoveFromTreeFolder(top.Get()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(::chmod(m_tree.Host("top").c_str(), 0755), 0);
+}
+
 }  // namespace

@@ -38,7 +38,7 @@ bool ZQClipboard::ReadFiles(std::vector<std::string>& paths, plat::DWORD& effect
     const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
     if (!data || !ZQDragData::HasFiles(*data))
         return false;
-    paths = ZQDragData::PathsFrom(*data);
+    paths = ZQDragData::EntriesFrom(*data);
     effect = ZQDragData::PreferredEffect(*data);
     return !paths.empty();
 }

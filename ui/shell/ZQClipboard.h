@@ -21,9 +21,11 @@ public:
     /// Puts the targets of `files` on the clipboard, with the effect 2 for
     /// a cut and 1 for a copy; 4, or 7 when there is no clipboard.
     static int PutFiles(std::unique_ptr<ZQFileList> files, bool cut);
-    /// The files the clipboard offers (program grammar) and the effect it
-    /// prefers: a cut moves (2), anything else copies (1), also a list
-    /// that says nothing. False when it offers no file.
+    /// The files the clipboard offers and the effect it prefers: a cut
+    /// moves (2), anything else copies (1), also a list that says nothing.
+    /// Every entry of its list comes in its order (ZQDragData::EntriesFrom):
+    /// a local file in program grammar, anything else as the text of its
+    /// line, for the paste to name. False when it offers no entry.
     static bool ReadFiles(std::vector<std::string>& paths, plat::DWORD& effect);
     /// Whether the clipboard offers files now: what enables pasting.
     static bool OffersFiles();

@@ -50,6 +50,20 @@ QList<QByteArray> UriLines(const QByteArray& list, bool skipFirst)
     return uris;
 }
 
+/// The entries of the URI list, else of the GNOME list.
+QList<QByteArray> Uris(const QMimeData& data)
+{
+    return data.hasFormat(kUriList) ? UriLines(data.data(kUriList), false)
+                                    : UriLines(data.data(kGnomeCopiedFiles), true);
+}
+
+/// The local file `uri` names, in program grammar; empty for anything else.
+std::string ProgramPathOf(const QByteArray& uri)
+{
+    const std::string host = HostPathOf(uri);
+    return host.empty() ? std::string() : plat::FromHost(host);
+}
+
 }  // namespace
 
 bool ZQDragData::HasFiles(const QMimeData& data)
@@ -59,17 +73,23 @@ bool ZQDragData::HasFiles(const QMimeData& data)
 
 std::vector<std::string> ZQDragData::PathsFrom(const QMimeData& data)
 {
-    const bool uriList = data.hasFormat(kUriList);
-    const QList<QByteArray> uris =
-        uriList ? UriLines(data.data(kUriList), false) : UriLines(data.data(kGnomeCopiedFiles), true);
     std::vector<std::string> paths;
-    for (const QByteArray& uri : uris) {
-        const std::string host = HostPathOf(uri);
-        const std::string path = host.empty() ? std::string() : plat::FromHost(host);
+    for (const QByteArray& uri : Uris(data)) {
+        const std::string path = ProgramPathOf(uri);
         if (!path.empty())
             paths.push_back(path);
     }
     return paths;
+}
+
+std::vector<std::string> ZQDragData::EntriesFrom(const QMimeData& data)
+{
+    std::vector<std::string> entries;
+    for (const QByteArray& uri : Uris(data)) {
+        const std::string path = ProgramPathOf(uri);
+        entries.push_back(path.empty() ? uri.toStdString() : path);
+    }
+    return entries;
 }
 
 plat::DWORD ZQDragData::PreferredEffect(const QMimeData& data)

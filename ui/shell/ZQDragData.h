@@ -24,6 +24,11 @@ public:
     /// The local files the data offers, in program grammar; remote
     /// addresses and files no drive holds are left out.
     static std::vector<std::string> PathsFrom(const QMimeData& data);
+    /// Every entry the data offers, in its order: a local file in program
+    /// grammar, anything else (a remote or relative address, a file no
+    /// drive holds) as the text of its line, which is never an absolute
+    /// program path, so that whoever takes the list can name it.
+    static std::vector<std::string> EntriesFrom(const QMimeData& data);
     /// The effect the data asks for: 2 (move) when the GNOME list says
     /// "cut" or the KDE cut selection is "1", else 1 (copy).
     static plat::DWORD PreferredEffect(const QMimeData& data);

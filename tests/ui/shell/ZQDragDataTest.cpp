@@ -90,6 +90,20 @@ TEST_F(ZQDragDataTest, ReadsUriListsAndGnomeListsFromOtherPrograms)
     EXPECT_TRUE(ZQDragData::PathsFrom(text).empty());
 }
 
+// A paste names every entry it cannot use: the entries come in their
+// order, a local file in program grammar, anything else as its line.
+TEST_F(ZQDragDataTest, EveryEntryComesWithTheLocalFilesAsPaths)
+{
+    QMimeData data;
+    data.setData(COleDataSourceFile::kGnomeCopiedFiles, "copy\n" + Uri("y") +
+                                                            "\nrelative/path\nfile://otherhost/etc/passwd\n"
+                                                            "smb://server/share/x\n/tmp/a\n");
+    EXPECT_EQ(ZQDragData::EntriesFrom(data),
+              (std::vector<std::string>{"T:\\y", "relative/path", "file://otherhost/etc/passwd",
+                                        "smb://server/share/x", "/tmp/a"}));
+    EXPECT_EQ(ZQDragData::PathsFrom(data), std::vector<std::string>{"T:\\y"});
+}
+
 TEST(ZQDropEffectTest, EffectFromButtonsAndKeys)
 {
     struct Row {
