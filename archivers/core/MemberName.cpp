@@ -74,6 +74,11 @@ void SetMemberPath(Member& member, std::string_view utf8Path)
     }
     if (member.safe && !member.name.empty())
         return;
+    // Only "." levels ("./", "."): the folder the archive is extracted into.
+    if (member.safe) {
+        member.name = ".";
+        return;
+    }
     member.safe = false;
     member.name = utf8Path;
     for (char& c : member.name) {

@@ -5,10 +5,13 @@
 // removed level by level.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace zqarctest {
 
@@ -52,6 +55,53 @@ inline std::string ReadDeep(const std::string& root, const std::string& relative
         contents.append(buffer, static_cast<std::size_t>(got));
     ::close(file);
     return contents;
+}
+
+/// A tree deeper than a path the system takes in one piece: `levels`
+/// folders named `name`, each in the one before, below the host folder
+/// `root`, with a file at the 10th and 200th level and "end.txt" in the
+/// deepest, made level by level. Answers every entry made, outermost
+/// first, as an archive lists it: '/' between levels, a folder ending in
+/// '/', and a file holding its own path.
+inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels, const std::string& name)
+{
+    std::vector<std::string> entries;
+    std::string path;
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    const auto addFile = [&](const std::string& file) {
+        entries.push_back(path + file);
+        const int out = ::openat(fd, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            const ssize_t written = ::write(out, entries.back().data(), entries.back().size());
+            static_cast<void>(written);
+            ::close(out);
+        }
+    };
+    for (int level = 1; fd >= 0 && level <= levels; ++level) {
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = child;
+        path += name + "/";
+        entries.push_back(path);
+        if (level == 10 || level == 200)
+            addFile("level" + std::to_string(level) + ".txt");
+    }
+    if (fd >= 0) {
+        addFile("end.txt");
+        ::close(fd);
+    }
+    return entries;
+}
+
+/// The lines of `text`, each without its line end `end`: looking a line of
+/// 60,000 bytes up in a text of many such lines takes no time this way.
+inline std::set<std::string> LinesOf(const std::string& text, const std::string& end)
+{
+    std::set<std::string> lines;
+    for (std::size_t start = 0, at; (at = text.find(end, start)) != std::string::npos; start = at + end.size())
+        lines.insert(text.substr(start, at - start));
+    return lines;
 }
 
 /// Removes everything in the host folder `root`, however deep: a temporary

@@ -109,6 +109,38 @@ inline ReadBack ReadWithLibarchive(const std::string& host)
     return result;
 }
 
+/// The symbolic links of the archive `host` (any format libarchive reads),
+/// by name, with their target texts.
+inline std::map<std::string, std::string> LinksIn(const std::string& host)
+{
+    Utf8Thread utf8;
+    std::map<std::string, std::string> links;
+    struct archive* reader = archive_read_new();
+    archive_read_support_format_all(reader);
+    archive_read_support_filter_all(reader);
+    if (archive_read_open_filename(reader, host.c_str(), 10240) == ARCHIVE_OK) {
+        struct archive_entry* entry = nullptr;
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
+            if (archive_entry_filetype(entry) == AE_IFLNK)
+                links[archive_entry_pathname(entry)] = archive_entry_symlink(entry);
+        }
+    }
+    archive_read_free(reader);
+    return links;
+}
+
+/// The members of the archive `host` (any format libarchive reads) with
+/// their contents, by name without a folder's trailing '/'.
+inline std::map<std::string, std::string> MembersByName(const std::string& host)
+{
+    std::map<std::string, std::string> members;
+    for (const auto& [stored, contents] : ReadWithLibarchive(host).members) {
+        const bool folder = !stored.empty() && stored.back() == '/';
+        members[folder ? stored.substr(0, stored.size() - 1) : stored] = contents;
+    }
+    return members;
+}
+
 /// A pax TAR at `host` holding "big.bin" of `bigSize` bytes, sparse (only
 /// its last four bytes, "tail", are data, so the archive stays small),
 /// then "small.txt" holding "small".

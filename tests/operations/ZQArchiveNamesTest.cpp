@@ -3,10 +3,13 @@
 // hard links, symbolic links and devices, each judged by what the folder
 // shows, what lands on disk and the lines of the command's report.
 
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/virtual/ZQLZH_Files.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
+#include "platform/ProcessRun.h"
+#include "platform/UnicodeApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/archivers/DeepPaths.h"
 #include "tests/archivers/LibarchiveFixtures.h"
@@ -19,6 +22,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,5 +300,94 @@ TEST_F(ZQArchiveNamesTest, AFailedExtractionReportsTheLibrarysReasons)
         }
         EXPECT_EQ(m_tmp.Read(std::string("out-") + row.archive + "/ok.txt"), "fine");
         EXPECT_FALSE(m_tmp.Exists("escaped.txt"));
+    }
+}
+
+// A TAR of 3,000 files, then a link and a name leading out: Shift+U's
+// report holds the line of every file, then both refusals, whole; no line
+// is cut, nor any character.
+TEST_F(ZQArchiveNamesTest, AReportOfMoreThan64KBHoldsEveryLineAndTheLastRefusal)
+{
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.emplace_back("ファイル-" + std::to_string(i) + ".txt", "x");
+    entries.emplace_back("link", "", AE_IFLNK, "ファイル-0.txt");
+    entries.emplace_back("../zz_escape.txt", "out");
+    zqarctest::WriteWithLibarchive(m_tmp.Host("many.tar"),
+                                   [](struct archive* w) { archive_write_set_format_pax_restricted(w); }, entries);
+    EXPECT_EQ(ExtractAll("many.tar", "out"), ZQFileOperator::kFailed);
+    const std::string report = Report();
+    EXPECT_GT(report.size(), 0x10000u);
+    EXPECT_TRUE(plat::IsValidUtf8(report));
+    std::size_t lines = 0;
+    for (std::size_t at = report.find(" ... 展開\r\n"); at != std::string::npos; at = report.find(" ... 展開\r\n", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3000u);
+    ExpectReported("ファイル-2999.txt ... 展開\r\nlink ... シンボリックリンクのため展開しません\r\n"
+                   "../zz_escape.txt ... 安全でない名前のため展開しません\r\nmany.tar ... 解凍できませんでした\r\n");
+    EXPECT_FALSE(m_tmp.Exists("zz_escape.txt"));
+}
+
+// `tar cf x.tar .` holds "./" and "./a.txt": all of it comes out, and the
+// command is done.
+TEST_F(ZQArchiveNamesTest, AnArchiveOfTheCurrentFolderExtractsAsDone)
+{
+    m_tmp.Add("here/a.txt", "a");
+    m_tmp.Add("here/sub/b.txt", "b");
+    std::string output;
+    plat::DWORD exit = 1;
+    ASSERT_TRUE(plat::RunProcess({"tar", "-C", m_tmp.Host("here"), "-cf", m_tmp.Host("dot.tar"), "."}, 4096, &output,
+                                 &exit));
+    ASSERT_EQ(exit, 0u) << output;
+    EXPECT_EQ(ExtractAll("dot.tar", "out"), ZQFileOperator::kDone) << Report();
+    EXPECT_EQ(m_tmp.Read("out/a.txt"), "a");
+    EXPECT_EQ(m_tmp.Read("out/sub/b.txt"), "b");
+    EXPECT_EQ(Report().find("安全でない"), std::string::npos) << Report();
+}
+
+// A folder 270 levels deep with names of 250 bytes, copied or moved into an
+// LZH: every entry a header holds goes in, each other one is named on a line
+// with its reason, and the command fails; a move takes away what went in
+// and leaves the rest where it was.
+TEST_F(ZQArchiveNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
+{
+    const std::string name(250, 'd');
+    for (const std::string how : {"C", "paste and move"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(zqarctest::EmptyDeep(m_tmp.Root()));
+        m_tmp.Add("src/");
+        m_tmp.Add("dst/");
+        const std::vector<std::string> made = zqarctest::MakeDeepTree(m_tmp.Host("src"), 270, name);
+        m_tmp.Add("deep.lzh", zqarctest::HandMade({{zqarctest::Stored("first.txt"), "first"}}));
+        std::unique_ptr<ZQArchiveFiles> folder = OpenFolder("deep.lzh");
+        int result = -1;
+        if (how == "C") {
+            result = folder->CopyInto(Snapshot("T:\\src", {name}));
+        } else {
+            m_slot = std::make_shared<ZQCommandThread>();
+            std::unique_ptr<ZQFileList> held = folder->Clone();
+            m_slot->SetSource(std::unique_ptr<ZQFileOperator>(dynamic_cast<ZQFileOperator*>(held.release())));
+            ZQFileOperator& into = *m_slot->GetSource();
+            m_ui.QueueAnswer(IDYES);  // "ディレクトリ操作の確認"
+            result = into.PasteFiles({"T:\\src\\" + name}, into.GetRealPath(), ZQFileOperator::kDropEffectMove);
+            into.Close();
+        }
+        folder->Close();
+        EXPECT_EQ(result, ZQFileOperator::kFailed) << Report().substr(0, 500);
+        const std::map<std::string, std::string> held = zqarctest::MembersByName(m_tmp.Host("deep.lzh"));
+        const std::set<std::string> lines = zqarctest::LinesOf(Report(), "\r\n");
+        std::size_t named = 0;
+        for (const std::string& entry : made) {
+            const std::string listed = entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
+            const bool refused = lines.contains(listed + " ... 名前が長すぎるため格納しません");
+            EXPECT_NE(held.count(listed) == 1, refused) << entry.size();
+            named += refused ? 1 : 0;
+            // A move takes away the files that went in, and only those.
+            if (how == "paste and move" && entry.back() != '/') {
+                EXPECT_EQ(ReadDeep(m_tmp.Host("src"), entry) == entry, refused) << entry.size();
+            }
+        }
+        EXPECT_GT(named, 0u);
+        EXPECT_GT(held.size(), 250u);
     }
 }
