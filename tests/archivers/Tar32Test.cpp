@@ -274,27 +274,12 @@ TEST_F(Tar32Test, AMemberOf4GiBOrMoreIsListedAndItsWholeSizeGiven)
 TEST_F(Tar32Test, ASparseMemberComesOutWithItsLengthAndEveryByteInItsPlace)
 {
     constexpr std::size_t kMiB = 1 << 20;
-    std::string original(3 * kMiB, '\0');
-    original.replace(kMiB, 6, "MIDDLE");
-    original.replace(2 * kMiB, 3, "END");
-    m_tree.Add("make/");
-    {
-        std::ofstream file(m_tree.Host("make/sparse.bin"), std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(kMiB));
-        file << "MIDDLE";
-        file.seekp(static_cast<std::streamoff>(2 * kMiB));
-        file << "END";
-    }
-    fs::resize_file(m_tree.Host("make/sparse.bin"), 3 * kMiB);
     for (const char* format : {"gnu", "posix"}) {
         SCOPED_TRACE(format);
         const std::string archive = std::string(format) + ".tar";
-        std::string output;
-        plat::DWORD exit = 1;
-        ASSERT_TRUE(plat::RunProcess({"tar", "-S", std::string("--format=") + format, "-C", m_tree.Host("make"), "-cf",
-                                      m_tree.Host(archive), "sparse.bin"},
-                                     4096, &output, &exit));
-        ASSERT_EQ(exit, 0u) << output;
+        std::string original;
+        ASSERT_NO_FATAL_FAILURE(original = zqarctest::WriteSparseTarWithGnuTar(m_tree.Host("make"),
+                                                                               m_tree.Host(archive), format));
         ASSERT_LT(fs::file_size(m_tree.Host(archive)), kMiB) << "the member is stored sparse";
         const auto listed = m_tar.List(Path(archive));
         ASSERT_EQ(listed.size(), 1u);
@@ -343,13 +328,7 @@ TEST_F(Tar32Test, AHardLinkComesOutAsWhatItsNameHoldsOnceTheFilesAreOut)
 // into, which is there already, and everything comes out with no refusal.
 TEST_F(Tar32Test, AnArchiveOfTheCurrentFolderComesOutWithoutARefusal)
 {
-    m_tree.Add("here/a.txt", "a");
-    m_tree.Add("here/sub/b.txt", "b");
-    std::string output;
-    plat::DWORD exit = 1;
-    ASSERT_TRUE(plat::RunProcess({"tar", "-C", m_tree.Host("here"), "-cf", m_tree.Host("dot.tar"), "."}, 4096, &output,
-                                 &exit));
-    ASSERT_EQ(exit, 0u) << output;
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarOfTheCurrentFolder(m_tree.Host("here"), m_tree.Host("dot.tar")));
     const auto result = m_tar.Run("-xvf " + Path("dot.tar") + " -o " + Folder("out"));
     EXPECT_EQ(result.code, 0) << result.output;
     EXPECT_EQ(result.output.find("安全でない"), std::string::npos) << result.output;

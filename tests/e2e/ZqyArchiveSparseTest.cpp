@@ -5,12 +5,11 @@
 
 #include "tests/e2e/ZQE2ETest.h"
 
-#include "platform/ProcessRun.h"
+#include "tests/archivers/LibarchiveFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -23,24 +22,9 @@ class ZqyArchiveSparseTest : public ZQE2ETest {};
 
 TEST_F(ZqyArchiveSparseTest, ShiftUGivesASparseMemberItsLengthAndItsBytesWhereTheyBelong)
 {
-    ZQE2ESession s({"left/", "right/", "make/"});
-    std::string original(3 * kMiB, '\0');
-    original.replace(kMiB, 6, "MIDDLE");
-    original.replace(2 * kMiB, 3, "END");
-    {
-        std::ofstream file(s.Host("make/sparse.bin"), std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(kMiB));
-        file << "MIDDLE";
-        file.seekp(static_cast<std::streamoff>(2 * kMiB));
-        file << "END";
-    }
-    fs::resize_file(s.Host("make/sparse.bin"), 3 * kMiB);
-    std::string output;
-    plat::DWORD exit = 1;
-    ASSERT_TRUE(plat::RunProcess({"tar", "-S", "--format=gnu", "-C", s.Host("make"), "-cf", s.Host("left/sp.tar"),
-                                  "sparse.bin"},
-                                 4096, &output, &exit));
-    ASSERT_EQ(exit, 0u) << output;
+    ZQE2ESession s({"left/", "right/"});
+    std::string original;
+    ASSERT_NO_FATAL_FAILURE(original = zqarctest::WriteSparseTarWithGnuTar(s.Host("make"), s.Host("left/sp.tar"), "gnu"));
     ASSERT_TRUE(StartOnLeftAndRight(s));
 
     // "..", "sp.tar": Shift+U extracts it into the other pane's folder.

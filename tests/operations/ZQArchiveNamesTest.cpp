@@ -8,7 +8,6 @@
 #include "filelist/virtual/ZQLZH_Files.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
-#include "platform/ProcessRun.h"
 #include "platform/UnicodeApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/archivers/DeepPaths.h"
@@ -332,13 +331,7 @@ TEST_F(ZQArchiveNamesTest, AReportOfMoreThan64KBHoldsEveryLineAndTheLastRefusal)
 // command is done.
 TEST_F(ZQArchiveNamesTest, AnArchiveOfTheCurrentFolderExtractsAsDone)
 {
-    m_tmp.Add("here/a.txt", "a");
-    m_tmp.Add("here/sub/b.txt", "b");
-    std::string output;
-    plat::DWORD exit = 1;
-    ASSERT_TRUE(plat::RunProcess({"tar", "-C", m_tmp.Host("here"), "-cf", m_tmp.Host("dot.tar"), "."}, 4096, &output,
-                                 &exit));
-    ASSERT_EQ(exit, 0u) << output;
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarOfTheCurrentFolder(m_tmp.Host("here"), m_tmp.Host("dot.tar")));
     EXPECT_EQ(ExtractAll("dot.tar", "out"), ZQFileOperator::kDone) << Report();
     EXPECT_EQ(m_tmp.Read("out/a.txt"), "a");
     EXPECT_EQ(m_tmp.Read("out/sub/b.txt"), "b");
