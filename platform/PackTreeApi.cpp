@@ -43,13 +43,10 @@ public:
     /// store on kernels without the folder-relative calls).
     const std::string& HostFolder() const { return m_hostFolder; }
 
-    /// The next host name of the listing; null at the end (errno 0) or on failure.
+    /// The next host name of the listing; null at the end (errno 0) or on
+    /// failure. After the end the listing starts again.
     const char* NextHostName()
     {
-        if (m_listed) {
-            errno = 0;
-            return nullptr;
-        }
         if (m_listing == nullptr) {
             const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
             m_listing = fd < 0 ? nullptr : ::fdopendir(fd);
@@ -58,6 +55,8 @@ public:
                     ::close(fd);
                 return nullptr;
             }
+            // The copy shares its position with the listings before it.
+            ::rewinddir(m_listing);
         }
         for (;;) {
             errno = 0;
@@ -68,7 +67,6 @@ public:
                 const int error = errno;
                 ::closedir(m_listing);
                 m_listing = nullptr;
-                m_listed = true;
                 errno = error;
                 return nullptr;
             }
@@ -82,7 +80,6 @@ private:
     int m_fd;
     std::string m_hostFolder;
     DIR* m_listing = nullptr;
-    bool m_listed = false;
 };
 
 class PackFile final : public detail::HandleObject {

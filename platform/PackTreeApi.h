@@ -62,8 +62,9 @@ HANDLE OpenPackFolder(const std::string& path);
 /// ERROR_REPARSE_POINT_ENCOUNTERED.
 HANDLE OpenPackSubfolder(HANDLE folder, const std::string& name);
 /// The next entry of the folder's listing ("." and ".." are not listed);
-/// FALSE with ERROR_NO_MORE_FILES at the end, and after it. An entry that
-/// went between being listed and being looked at is passed over.
+/// FALSE with ERROR_NO_MORE_FILES at the end, after which the listing
+/// starts again. An entry that went between being listed and being looked
+/// at is passed over.
 BOOL NextPackEntry(HANDLE folder, PackEntry* entry);
 /// The entry `name` of `folder` (ERROR_FILE_NOT_FOUND when missing).
 BOOL GetPackEntry(HANDLE folder, const std::string& name, PackEntry* entry);

@@ -46,9 +46,9 @@ public:
     ArchiverRenameCallback Rename() const { return m_callbacks.rename; }
 
 private:
-    ArchiverWindow m_window;
     void Append(const std::string& text, bool done);
 
+    ArchiverWindow m_window;
     char* m_output;
     std::uint32_t m_outputSize;
     std::string m_whole;

@@ -164,9 +164,9 @@ int CreateTar(const std::string& archive, TarStyle style, const std::vector<Sour
     SourceOpener opener(baseFolder);
     TarWriter tar(writer.get(), style, opener, session);
     int result = kArchiverOk;
-    const std::vector<plat::FileIdentity> written = IdentitiesOf({archive, out.TempPath()});
+    const std::vector<plat::FileIdentity> ownFiles = IdentitiesOf({archive, out.TempPath()});
     for (const SourceEntry& source : sources) {
-        if (IsOneOf(source, written))
+        if (IsOneOf(source, ownFiles))
             continue;
         const int added = tar.Add(source);
         if (added == kArchiverErrorCancelled || added == kArchiverErrorWrite)

@@ -584,9 +584,9 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
     // the file replacing it are never among them.
     std::map<std::string, const SourceEntry*> pending;
     std::vector<const SourceEntry*> order;
-    const std::vector<plat::FileIdentity> written = IdentitiesOf({line.archive, out.TempPath()});
+    const std::vector<plat::FileIdentity> ownFiles = IdentitiesOf({line.archive, out.TempPath()});
     for (const SourceEntry& source : sources.Entries()) {
-        if (IsOneOf(source, written))
+        if (IsOneOf(source, ownFiles))
             continue;
         if (const std::string why = WhyNotStored(source, method); !why.empty()) {
             session.Line(source.listName + " ... " + why);
