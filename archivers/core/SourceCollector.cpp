@@ -15,16 +15,14 @@ constexpr plat::DWORD kHiddenBits = plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATT
 std::vector<std::string> LevelsOf(const std::string& relative)
 {
     std::vector<std::string> levels;
-    std::string level;
-    for (char c : relative + '\\') {
-        if (c != '\\' && c != '/') {
-            level += c;
-        } else if (!level.empty() && level != ".") {
-            levels.push_back(level);
-            level.clear();
-        } else {
-            level.clear();
-        }
+    for (std::size_t start = 0; start <= relative.size();) {
+        std::size_t end = relative.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = relative.size();
+        std::string level = relative.substr(start, end - start);
+        if (!level.empty() && level != ".")
+            levels.push_back(std::move(level));
+        start = end + 1;
     }
     return levels;
 }

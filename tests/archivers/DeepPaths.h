@@ -33,9 +33,10 @@ inline const std::string kPath562 = DeepPath(2, 80, "長").substr(0, 482) + std:
 /// 5,000 bytes: twenty levels of 240 bytes and a name of 180.
 inline const std::string kPath5000 = DeepPath(20, 240, "d").substr(0, 4820) + std::string(176, 'f') + ".txt";
 
-/// The contents of the file `relative` ('/' between levels) below the host
-/// folder `root`, reached level by level; "<missing>" when it cannot be read.
-inline std::string ReadDeep(const std::string& root, const std::string& relative)
+/// The folder holding `relative` ('/' between levels) below the host
+/// folder `root`, opened level by level (-1 when it cannot be), and in
+/// `leaf` the last level.
+inline int OpenDeepFolder(const std::string& root, const std::string& relative, std::string* leaf)
 {
     int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
     std::size_t start = 0;
@@ -44,7 +45,29 @@ inline std::string ReadDeep(const std::string& root, const std::string& relative
         ::close(fd);
         fd = child;
     }
-    const int file = fd < 0 ? -1 : ::openat(fd, relative.substr(start).c_str(), O_RDONLY | O_NOFOLLOW);
+    *leaf = relative.substr(start);
+    return fd;
+}
+
+/// Whether anything is at `relative` below the host folder `root`.
+inline bool ExistsDeep(const std::string& root, const std::string& relative)
+{
+    std::string leaf;
+    const int fd = OpenDeepFolder(root, relative, &leaf);
+    struct stat st {};
+    const bool exists = fd >= 0 && ::fstatat(fd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return exists;
+}
+
+/// The contents of the file `relative` ('/' between levels) below the host
+/// folder `root`, reached level by level; "<missing>" when it cannot be read.
+inline std::string ReadDeep(const std::string& root, const std::string& relative)
+{
+    std::string leaf;
+    const int fd = OpenDeepFolder(root, relative, &leaf);
+    const int file = fd < 0 ? -1 : ::openat(fd, leaf.c_str(), O_RDONLY | O_NOFOLLOW);
     if (fd >= 0)
         ::close(fd);
     if (file < 0)
@@ -60,10 +83,12 @@ inline std::string ReadDeep(const std::string& root, const std::string& relative
 /// A tree deeper than a path the system takes in one piece: `levels`
 /// folders named `name`, each in the one before, below the host folder
 /// `root`, with a file at the 10th and 200th level and "end.txt" in the
-/// deepest, made level by level. Answers every entry made, outermost
-/// first, as an archive lists it: '/' between levels, a folder ending in
-/// '/', and a file holding its own path.
-inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels, const std::string& name)
+/// deepest, made level by level; with `pipe`, also a named pipe "pipe" in
+/// the deepest, which is no entry an archive takes. Answers every entry
+/// made but the pipe, outermost first, as an archive lists it: '/' between
+/// levels, a folder ending in '/', and a file holding its own path.
+inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels, const std::string& name,
+                                             bool pipe = false)
 {
     std::vector<std::string> entries;
     std::string path;
@@ -89,6 +114,8 @@ inline std::vector<std::string> MakeDeepTree(const std::string& root, int levels
     }
     if (fd >= 0) {
         addFile("end.txt");
+        if (pipe)
+            ::mkfifoat(fd, "pipe", 0644);
         ::close(fd);
     }
     return entries;

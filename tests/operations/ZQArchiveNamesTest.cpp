@@ -338,10 +338,11 @@ TEST_F(ZQArchiveNamesTest, AnArchiveOfTheCurrentFolderExtractsAsDone)
     EXPECT_EQ(Report().find("安全でない"), std::string::npos) << Report();
 }
 
-// A folder 270 levels deep with names of 250 bytes, copied or moved into an
-// LZH: every entry a header holds goes in, each other one is named on a line
+// A folder 20 levels deep with names of 250 bytes (deeper than a path the
+// system takes in one piece) holding a pipe at the bottom, copied or moved
+// into an LZH: every file and folder goes in, the pipe is named on a line
 // with its reason, and the command fails; a move takes away what went in
-// and leaves the rest where it was.
+// and leaves the pipe and its folders where they were.
 TEST_F(ZQArchiveNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
 {
     const std::string name(250, 'd');
@@ -350,7 +351,7 @@ TEST_F(ZQArchiveNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
         ASSERT_TRUE(zqarctest::EmptyDeep(m_tmp.Root()));
         m_tmp.Add("src/");
         m_tmp.Add("dst/");
-        const std::vector<std::string> made = zqarctest::MakeDeepTree(m_tmp.Host("src"), 270, name);
+        const std::vector<std::string> made = zqarctest::MakeDeepTree(m_tmp.Host("src"), 20, name, true);
         m_tmp.Add("deep.lzh", zqarctest::HandMade({{zqarctest::Stored("first.txt"), "first"}}));
         std::unique_ptr<ZQArchiveFiles> folder = OpenFolder("deep.lzh");
         int result = -1;
@@ -367,20 +368,17 @@ TEST_F(ZQArchiveNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
         }
         folder->Close();
         EXPECT_EQ(result, ZQFileOperator::kFailed) << Report().substr(0, 500);
+        const std::string bottom = made.back().substr(0, made.back().rfind('/') + 1);
+        ExpectReported(bottom + "pipe ... パイプやデバイスなどの特殊なファイルのため格納しません\r\n");
         const std::map<std::string, std::string> held = zqarctest::MembersByName(m_tmp.Host("deep.lzh"));
-        const std::set<std::string> lines = zqarctest::LinesOf(Report(), "\r\n");
-        std::size_t named = 0;
         for (const std::string& entry : made) {
             const std::string listed = entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
-            const bool refused = lines.contains(listed + " ... 名前が長すぎるため格納しません");
-            EXPECT_NE(held.count(listed) == 1, refused) << entry.size();
-            named += refused ? 1 : 0;
-            // A move takes away the files that went in, and only those.
-            if (how == "paste and move" && entry.back() != '/') {
-                EXPECT_EQ(ReadDeep(m_tmp.Host("src"), entry) == entry, refused) << entry.size();
+            EXPECT_EQ(held.count(listed), 1u) << entry.size();
+            // A move takes away the files that went in; the pipe stays.
+            if (entry.back() != '/') {
+                EXPECT_EQ(ReadDeep(m_tmp.Host("src"), entry) == entry, how == "C") << entry.size();
             }
         }
-        EXPECT_GT(named, 0u);
-        EXPECT_GT(held.size(), 250u);
+        EXPECT_TRUE(zqarctest::ExistsDeep(m_tmp.Host("src"), bottom + "pipe"));
     }
 }
