@@ -8,7 +8,6 @@
 #include "operations/detail/ZQEntryChecks.h"
 #include "operations/detail/ZQLibraryCaller.h"
 #include "platform/FileApi.h"
-#include "platform/FindApi.h"
 #include "platform/LastError.h"
 #include "workers/ZQCommandSlot.h"
 
