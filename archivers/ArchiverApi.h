@@ -152,7 +152,10 @@ using ArchiverRenameCallback = std::int32_t (*)(ArchiverWindow window, const cha
 struct ArchiverEntries {
     /// The command entry (named by the prefix alone): runs a command line;
     /// the output is written into `output` (at most `outputSize` bytes,
-    /// NUL-terminated, lines ending in "\n").
+    /// NUL-terminated, lines ending in "\n"). An output too long for it is
+    /// shortened by whole lines, the refusals and failures kept before the
+    /// members done, with a last line saying how many lines were left out;
+    /// GetOutputEx gives it whole.
     std::int32_t (*command)(ArchiverWindow window, const char* commandLine, char* output, std::uint32_t outputSize);
     /// ISH32's command entries, "" and "Ex": the command line comes in and
     /// the output goes out in the same buffer.
@@ -211,6 +214,11 @@ struct ArchiverEntries {
     /// path's length in bytes without the NUL (the whole path was given
     /// when that is below `size`), or -1 without a current member.
     std::int32_t (*getFileNameEx)(ArchiveHandle archive, char* name, std::uint32_t size);
+    /// "GetOutputEx": the whole output of the last command, however much
+    /// the command's buffer could not hold: at most `size` bytes, NUL
+    /// included, go to `output` (cut on a character boundary). Answers the
+    /// output's length in bytes without the NUL.
+    std::int32_t (*getOutputEx)(char* output, std::uint32_t size);
 };
 
 /// The one function every library exports: its table, which lives as long

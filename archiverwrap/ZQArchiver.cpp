@@ -44,6 +44,7 @@ void ZQArchiver::BindCommandEntries()
     Bind(&ArchiverEntries::getRunning);
     Bind(&ArchiverEntries::checkArchive);
     Bind(&ArchiverEntries::configDialog);
+    Bind(&ArchiverEntries::getOutputEx, false);
 }
 
 void ZQArchiver::BindBackGroundEntries()
@@ -122,7 +123,26 @@ int ZQArchiver::Command(ArchiverWindow window, const std::string& commandLine)
     char* buffer = Buffer();
     if (m_entries.command == nullptr)
         return kArchiverErrorNotSupported;
-    return m_entries.command(window, commandLine.c_str(), buffer, m_bufferSize);
+    const int result = m_entries.command(window, commandLine.c_str(), buffer, m_bufferSize);
+    TakeWholeOutput();
+    return result;
+}
+
+void ZQArchiver::TakeWholeOutput()
+{
+    if (m_entries.getOutputEx == nullptr || !m_buffer)
+        return;
+    const std::int32_t length = m_entries.getOutputEx(nullptr, 0);
+    if (length < 0 || static_cast<std::uint32_t>(length) < m_bufferSize)
+        return;
+    const std::uint32_t size = static_cast<std::uint32_t>(length) + 1;
+    std::unique_ptr<char[]> whole(new (std::nothrow) char[size]);
+    // Without the memory the library's shortened output stays.
+    if (!whole)
+        return;
+    m_entries.getOutputEx(whole.get(), size);
+    m_buffer = std::move(whole);
+    m_bufferSize = size;
 }
 
 int ZQArchiver::GetRunning()
@@ -224,22 +244,25 @@ bool ZQArchiver::FixLineEnds()
 {
     if (!m_buffer || m_bufferSize == 0)
         return false;
-    std::unique_ptr<char[]> fixed(new (std::nothrow) char[m_bufferSize]);
+    const std::size_t length = strnlen(m_buffer.get(), m_bufferSize);
+    const std::size_t lineEnds = static_cast<std::size_t>(std::count(m_buffer.get(), m_buffer.get() + length, '\n'));
+    // Every line end gets its two characters: the buffer grows rather than
+    // lose the end of the output.
+    const std::size_t size = std::max<std::size_t>(m_bufferSize, length + lineEnds + 1);
+    if (size > UINT32_MAX)
+        return false;
+    std::unique_ptr<char[]> fixed(new (std::nothrow) char[size]);
     if (!fixed)
         return false;
-    std::uint32_t out = 0;
-    for (std::uint32_t in = 0; in < m_bufferSize && m_buffer[in] != '\0'; ++in) {
-        const bool lineEnd = m_buffer[in] == '\n';
-        // Both characters of a line end, or the one character, must fit
-        // before the final NUL.
-        if (out + (lineEnd ? 2 : 1) > m_bufferSize - 1)
-            break;
-        if (lineEnd)
+    std::size_t out = 0;
+    for (std::size_t in = 0; in < length; ++in) {
+        if (m_buffer[in] == '\n')
             fixed[out++] = '\r';
         fixed[out++] = m_buffer[in];
     }
     fixed[out] = '\0';
     m_buffer = std::move(fixed);
+    m_bufferSize = static_cast<std::uint32_t>(size);
     return true;
 }
 

@@ -49,7 +49,8 @@ public:
     virtual int GetVersion();
     /// Runs a command line. 0 without a library; 0 on success,
     /// kArchiverErrorCancelled when the progress callback cancelled, else an
-    /// error. The library's output is in GetOutput afterwards.
+    /// error. The library's output is in GetOutput afterwards, whole where
+    /// the library gives it whole (GetOutputEx): the buffer then grows.
     virtual int Command(ArchiverWindow window, const std::string& commandLine);
     virtual int GetRunning();
     virtual int CheckArchive(const std::string& file, int mode);
@@ -87,8 +88,8 @@ public:
     int GetBackGroundMode();
     int SetBackGroundMode(int mode);
 
-    /// Turns every "\n" of the output into "\r\n", cutting what would no
-    /// longer fit before the final NUL. False without an output buffer.
+    /// Turns every "\n" of the output into "\r\n"; the buffer grows to
+    /// hold them. False without an output buffer, or without the memory.
     bool FixLineEnds();
     /// The output of the last command ("" without a buffer).
     const char* GetOutput() const;
@@ -131,6 +132,9 @@ private:
     const ArchiverEntries* m_offered = nullptr;
     /// Binds the entries of what ZQDLL just loaded.
     bool BindLoaded(bool loaded);
+    /// After a command: the output the buffer could not hold, from the
+    /// library whole.
+    void TakeWholeOutput();
 
     std::unique_ptr<char[]> m_buffer;
     std::uint32_t m_bufferSize = 0;

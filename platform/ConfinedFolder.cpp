@@ -11,6 +11,7 @@
 #include "platform/detail/FileInfo.h"
 #include "platform/detail/HostIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -114,6 +116,42 @@ void StoreExtras(int fd, const ConfinedFileInfo& info)
         detail::WriteCreationTime(fd, info.creation);
 }
 
+// Copies [from, to) of `fd` into `file`.
+BOOL CopyRange(int fd, off_t from, off_t to, ConfinedFile& file)
+{
+    std::vector<char> buffer(1 << 16);
+    while (from < to) {
+        const auto want = static_cast<std::size_t>(std::min<off_t>(to - from, static_cast<off_t>(buffer.size())));
+        const ssize_t got = detail::RetryEintr([&] { return ::pread(fd, buffer.data(), want, from); });
+        if (got < 0)
+            return detail::FailErrno(errno);
+        // The file was cut short meanwhile: what is left of it reads as zeros.
+        if (got == 0)
+            return file.WriteHole(static_cast<std::uint64_t>(to - from));
+        if (!file.Write(buffer.data(), static_cast<std::size_t>(got)))
+            return FALSE;
+        from += got;
+    }
+    return TRUE;
+}
+
+// Copies the data of `fd` (`size` bytes) into `file`, skipping its holes.
+BOOL CopyData(int fd, off_t size, ConfinedFile& file)
+{
+    for (off_t at = 0; at < size;) {
+        off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0)
+            data = errno == ENXIO ? size : at;  // ENXIO: only a hole is left; else no holes known
+        off_t hole = data < size ? ::lseek(fd, data, SEEK_HOLE) : size;
+        if (hole < 0 || hole > size)
+            hole = size;
+        if ((data > at && !file.WriteHole(static_cast<std::uint64_t>(data - at))) || !CopyRange(fd, data, hole, file))
+            return FALSE;
+        at = hole;
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 ConfinedFile::ConfinedFile(int folderFd, int fd, std::string tempName, std::string name)
@@ -140,6 +178,17 @@ BOOL ConfinedFile::Write(const void* data, std::size_t size)
         bytes += written;
         size -= static_cast<std::size_t>(written);
     }
+    return TRUE;
+}
+
+BOOL ConfinedFile::WriteHole(std::uint64_t size)
+{
+    const off_t at = ::lseek(m_fd, 0, SEEK_CUR);
+    if (at < 0)
+        return detail::FailErrno(errno);
+    const off_t end = at + static_cast<off_t>(size);
+    if (::ftruncate(m_fd, end) != 0 || ::lseek(m_fd, end, SEEK_SET) < 0)
+        return detail::FailErrno(errno);
     return TRUE;
 }
 
@@ -278,6 +327,30 @@ std::unique_ptr<ConfinedFile> ConfinedFolder::CreateFile(const NameComponents& c
     }
     ::close(parent);
     return nullptr;
+}
+
+BOOL ConfinedFolder::CopyInto(const NameComponents& components, ConfinedFile& file) const
+{
+    const int parent = OpenParent(components, false);
+    if (parent < 0)
+        return FALSE;
+    const int fd = detail::RetryEintr([&] {
+        return ::openat(parent, components.back().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    });
+    const int error = errno;
+    ::close(parent);
+    if (fd < 0)
+        return detail::Fail(error == ELOOP ? ERROR_CANT_RESOLVE_FILENAME : detail::ErrorFromErrno(error));
+    struct stat st {};
+    BOOL copied = FALSE;
+    if (::fstat(fd, &st) != 0)
+        copied = detail::FailErrno(errno);
+    else if (!S_ISREG(st.st_mode))
+        copied = detail::Fail(ERROR_ACCESS_DENIED);
+    else
+        copied = CopyData(fd, st.st_size, file);
+    ::close(fd);
+    return copied;
 }
 
 BOOL ConfinedFolder::SetFolderTimes(const NameComponents& components, const FILETIME* access, const FILETIME* write)

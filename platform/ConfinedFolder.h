@@ -18,6 +18,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     ConfinedFile& operator=(const ConfinedFile&) = delete;
 
     BOOL Write(const void* data, std::size_t size);
+    /// Goes on `size` bytes further without writing them: a hole, which
+    /// reads as zeros and takes no room where the file system keeps holes.
+    BOOL WriteHole(std::uint64_t size);
     /// Applies `info` and gives the file its name. An existing file or link
     /// of that name is replaced when `replace` is set (the link itself, never
     /// its target), else the call fails with ERROR_FILE_EXISTS; an existing
@@ -83,6 +87,9 @@ public:
     /// Starts the file at `components`, creating its missing folders.
     /// nullptr on failure.
     std::unique_ptr<ConfinedFile> CreateFile(const NameComponents& components);
+    /// Copies the data of the regular file at `components` (never through a
+    /// link) into `file`, its holes kept as holes.
+    BOOL CopyInto(const NameComponents& components, ConfinedFile& file) const;
     /// Sets the times of an existing folder; null pointers leave a time.
     BOOL SetFolderTimes(const NameComponents& components, const FILETIME* access, const FILETIME* write);
 

@@ -12,6 +12,7 @@
 #include "platform/ShellFolders.h"
 #include "platform/VolumeApi.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -95,6 +96,16 @@ public:
     {
         m_crc = UpdateArjCrc(m_crc, data, size);
         return m_next.Write(data, size);
+    }
+    bool Skip(std::uint64_t size) override
+    {
+        static const char kZeros[4096] = {};
+        for (std::uint64_t left = size; left > 0;) {
+            const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof kZeros));
+            m_crc = UpdateArjCrc(m_crc, kZeros, step);
+            left -= step;
+        }
+        return m_next.Skip(size);
     }
     std::uint32_t Crc() const { return m_crc; }
 

@@ -111,6 +111,11 @@ std::int32_t GetFileNameEx(ArchiveHandle archive, char* name, std::uint32_t size
     return ThisLibrary().GetFileNameEx(archive, name, size);
 }
 
+std::int32_t GetOutputEx(char* output, std::uint32_t size)
+{
+    return ThisLibrary().GetOutputEx(output, size);
+}
+
 std::int32_t SetEnumMembersProc(ArchiverEnumMembersCallback callback)
 {
     return ThisLibrary().SetEnumMembersProc(callback);
@@ -161,6 +166,7 @@ constexpr ArchiverEntries kEntries = {
     .setRenameProc = SetRenameProc,
     .getOriginalSizeEx = GetOriginalSizeEx,
     .getFileNameEx = GetFileNameEx,
+    .getOutputEx = GetOutputEx,
 };
 
 }  // namespace

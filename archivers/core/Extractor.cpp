@@ -92,17 +92,33 @@ public:
 
     bool Write(const void* data, std::size_t size) override
     {
-        bool written = false;
+        return Each([&](plat::ConfinedFile& file) { return file.Write(data, size) != plat::FALSE; }) && Advance(size);
+    }
+
+    bool Skip(std::uint64_t size) override
+    {
+        return Each([&](plat::ConfinedFile& file) { return file.WriteHole(size) != plat::FALSE; }) && Advance(size);
+    }
+
+private:
+    // Does `step` on every file still being written; true when one took it.
+    template <typename Step>
+    bool Each(Step step)
+    {
+        bool taken = false;
         for (Extractor::Target& target : m_targets) {
             if (target.writeError != 0)
                 continue;
-            if (target.file->Write(data, size))
-                written = true;
+            if (step(*target.file))
+                taken = true;
             else
                 target.writeError = plat::GetLastError();
         }
-        if (!written)
-            return false;
+        return taken;
+    }
+
+    bool Advance(std::uint64_t size)
+    {
         const Member& first = *m_targets.front().member;
         m_done += size;
         if (m_done - m_reported >= kProgressStep || m_done == first.size) {
@@ -182,7 +198,11 @@ bool Extractor::Prepare(const Member& member, plat::NameComponents* components, 
         *answer = kArchiverErrorCancelled;
         return false;
     }
-    if (!member.IsSafe()) {
+    // "." is the destination folder itself: there as a folder, nothing to
+    // write; as a file, it would take the folder's place.
+    if (member.IsDestination() && member.IsDirectory())
+        return false;
+    if (!member.IsSafe() || member.IsDestination()) {
         *answer = Fail(member, "安全でない名前のため展開しません", kArchiverErrorUnsafeName);
         return false;
     }
@@ -334,9 +354,36 @@ int Extractor::Complete(Target& target, int produced)
     info.permissions = member.permissions;
     if (!target.file->Commit(info, true))
         return Fail(member, "書き込めません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
+    m_landed[member.name] = target.components;
     m_session.Progress(kArchiverProgressEnd, member.name, member.size, member.size);
-    m_session.Line(member.name + " ... 展開");
+    m_session.Done(member.name + " ... 展開");
     return kArchiverOk;
+}
+
+const plat::NameComponents* Extractor::Landed(const std::string& name) const
+{
+    const auto found = m_landed.find(name);
+    return found == m_landed.end() ? nullptr : &found->second;
+}
+
+int Extractor::ExtractCopy(const Member& member, const plat::NameComponents& from)
+{
+    Target target;
+    target.member = &member;
+    Member file = member;
+    file.kind = MemberKind::kFile;
+    int answer = kArchiverOk;
+    if (!Prepare(file, &target.components, &answer))
+        return answer;
+    target.file = m_folder.CreateFile(target.components);
+    if (!target.file)
+        return Fail(member, "ファイルを作成できません: " + plat::FormatMessage(plat::GetLastError()), kArchiverErrorWrite);
+    if (!m_session.Progress(kArchiverProgressBegin, member.name, member.size, 0))
+        return kArchiverErrorCancelled;
+    if (!m_folder.CopyInto(from, *target.file))
+        return Fail(member, "リンク先のファイルを読めません: " + plat::FormatMessage(plat::GetLastError()),
+                    kArchiverErrorRead);
+    return Complete(target, kArchiverOk);
 }
 
 void Extractor::Finish()

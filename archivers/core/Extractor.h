@@ -10,7 +10,9 @@
 #include "platform/ConfinedFolder.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@ public:
     /// False when writing failed or the program asked to abort: the
     /// producer then stops.
     virtual bool Write(const void* data, std::size_t size) = 0;
+    /// `size` bytes of zeros that the archive keeps as a hole (a sparse
+    /// member). Answers as Write.
+    virtual bool Skip(std::uint64_t size) = 0;
 
 protected:
     ~DataSink() = default;
@@ -54,6 +59,12 @@ public:
     /// links), each as a file of its own: `produce` delivers the data once,
     /// into every one of them. Answers as Extract, the first error.
     int ExtractNamesOfOneFile(const std::vector<Member>& members, const std::function<int(DataSink&)>& produce);
+    /// Where this extraction put the file of the member `name` that it
+    /// wrote last; null when it wrote none.
+    const plat::NameComponents* Landed(const std::string& name) const;
+    /// Writes `member` (a hard link) as a file of its own holding what the
+    /// file this extraction put at `from` holds. Answers as Extract.
+    int ExtractCopy(const Member& member, const plat::NameComponents& from);
 
     /// Gives the folders extracted their times; call once at the end.
     void Finish();
@@ -84,6 +95,8 @@ private:
     Overwrite m_overwrite;
     bool m_keepPaths;
     std::vector<std::pair<plat::NameComponents, plat::FILETIME>> m_folderTimes;
+    /// Member name => where its file was written.
+    std::map<std::string, plat::NameComponents> m_landed;
 };
 
 }  // namespace zqarc

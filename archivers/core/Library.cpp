@@ -83,17 +83,39 @@ std::int32_t Library::Command(ArchiverWindow window, const char* commandLine, ch
 {
     std::lock_guard lock(m_lock);
     RunningFlag running(m_running);
+    m_output.clear();
     try {
         Session session(window, output, outputSize, m_callbacks, m_format.AbortsOnZero());
-        if (commandLine == nullptr) {
+        int result = kArchiverErrorCommand;
+        if (commandLine == nullptr)
             session.Line("コマンドラインがありません");
-            return kArchiverErrorCommand;
-        }
-        const int result = m_format.Run(SplitCommandLine(commandLine), session);
+        else
+            result = Run(commandLine, session);
+        session.Finish();
+        m_output = session.Whole();
         return session.Cancelled() ? kArchiverErrorCancelled : result;
     } catch (...) {
         return kArchiverErrorWrite;
     }
+}
+
+int Library::Run(const char* commandLine, Session& session)
+{
+    // What the command said before it failed is still the program's to see.
+    try {
+        return m_format.Run(SplitCommandLine(commandLine), session);
+    } catch (...) {
+        session.Line("処理を続けられませんでした");
+        return kArchiverErrorWrite;
+    }
+}
+
+std::int32_t Library::GetOutputEx(char* output, std::uint32_t size)
+{
+    std::lock_guard lock(m_lock);
+    if (output != nullptr && size > 0)
+        CopyToField(m_output, output, size);
+    return static_cast<std::int32_t>(std::min<std::size_t>(m_output.size(), INT32_MAX));
 }
 
 std::uint16_t Library::GetVersion() const

@@ -22,6 +22,8 @@ public:
     Library& operator=(const Library&) = delete;
 
     std::int32_t Command(ArchiverWindow window, const char* commandLine, char* output, std::uint32_t outputSize);
+    /// The whole output of the last command, see ArchiverEntries::getOutputEx.
+    std::int32_t GetOutputEx(char* output, std::uint32_t size);
     std::uint16_t GetVersion() const;
     std::int32_t GetRunning() const;
     std::int32_t CheckArchive(const char* file, std::int32_t mode);
@@ -53,6 +55,7 @@ public:
 private:
     struct Listing;
 
+    int Run(const char* commandLine, Session& session);
     Listing* Find(ArchiveHandle archive);
     /// The current member of a listing, or nullptr.
     const Member* Current(ArchiveHandle archive);
@@ -64,6 +67,8 @@ private:
     std::int32_t m_backGroundMode = 0;
     HostCallbacks m_callbacks;
     std::map<ArchiveHandle, std::unique_ptr<Listing>> m_listings;
+    /// Every line the last command wrote.
+    std::string m_output;
 };
 
 }  // namespace zqarc

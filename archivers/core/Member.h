@@ -46,6 +46,8 @@ struct Member {
     std::uint64_t index = 0;
 
     bool IsDirectory() const { return kind == MemberKind::kDirectory; }
+    /// The name "." (stored as "./" or "."): the folder extracted into itself.
+    bool IsDestination() const { return name == "."; }
     bool IsSafe() const { return safe; }
 };
 

@@ -20,17 +20,13 @@ bool IsDrive(std::string_view component)
 std::vector<std::string> Split(const std::string& path)
 {
     std::vector<std::string> parts;
-    std::string current;
-    for (char c : path) {
-        if (IsSeparator(c)) {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
+    for (std::size_t start = 0;;) {
+        const std::size_t end = path.find_first_of("/\\", start);
+        parts.push_back(path.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
     }
-    parts.push_back(current);
-    return parts;
 }
 
 // The levels of a relative path, or false when it is not one.
@@ -74,6 +70,11 @@ void SetMemberPath(Member& member, std::string_view utf8Path)
     }
     if (member.safe && !member.name.empty())
         return;
+    // Only "." levels ("./", "."): the folder the archive is extracted into.
+    if (member.safe) {
+        member.name = ".";
+        return;
+    }
     member.safe = false;
     member.name = utf8Path;
     for (char& c : member.name) {

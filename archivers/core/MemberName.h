@@ -18,6 +18,7 @@ namespace zqarc {
 ///   "a\b/c.txt" => name "a/b/c.txt", host path {"a","b","c.txt"}
 ///   "dir/x:y"   => name "dir/x<U+F03A>y", host path {"dir","x:y"}
 ///   "../x"      => name "../x", not safe
+///   "./"        => name ".", safe: the folder extracted into (Member::IsDestination)
 void SetMemberPath(Member& member, std::string_view utf8Path);
 
 /// Whether a member stored under `utf8Path` lists as `listName`, a name

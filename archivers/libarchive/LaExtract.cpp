@@ -15,13 +15,36 @@ namespace {
 // open at once.
 constexpr std::size_t kNamesPerPass = 64;
 
-// Hard links to write, by the index of the member holding their data.
+// A hard link to extract, with the index of the member holding its data.
+struct Link {
+    Member member;
+    std::size_t data = 0;
+};
+
+// Hard links to write from the archive, by the index of the member holding their data.
 using PendingLinks = std::map<std::size_t, std::vector<Member>>;
 
-// The data of a hard link were read before the link was met: they are read
-// again, once for a batch of names of each file.
-void ExtractHardLinks(const std::string& archive, LaKind kind, PendingLinks& pending, Extractor& extractor,
-                      Session& session, Outcome& outcome)
+// Writes `names` as copies of the first of them that this extraction put
+// on disk; false (nothing written) when none of them is there.
+bool CopyFromLanded(const std::vector<Member>& names, const std::vector<Member>& batch, Extractor& extractor,
+                    Outcome& outcome)
+{
+    for (const Member& written : batch) {
+        if (const plat::NameComponents* from = extractor.Landed(written.name)) {
+            for (const Member& name : names)
+                outcome.Note(extractor.ExtractCopy(name, *from));
+            return true;
+        }
+    }
+    return false;
+}
+
+// Links whose data the archive holds before them and that this extraction
+// did not write: the archive is read again for them, once for all of
+// them. A batch of a file's names is written from its data, the rest as
+// copies of one of those; only a batch refused whole needs another pass.
+void ExtractFromArchive(const std::string& archive, LaKind kind, PendingLinks& pending, Extractor& extractor,
+                        Session& session, Outcome& outcome)
 {
     while (!pending.empty() && !session.Cancelled()) {
         LaReader reader(archive, kind);
@@ -36,7 +59,7 @@ void ExtractHardLinks(const std::string& archive, LaKind kind, PendingLinks& pen
             const std::vector<Member> batch(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
             names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
             outcome.Note(extractor.ExtractNamesOfOneFile(batch, [&](DataSink& sink) { return reader.ReadData(sink); }));
-            if (names.empty())
+            if (names.empty() || CopyFromLanded(names, batch, extractor, outcome))
                 pending.erase(found);
         }
         if (session.Cancelled() || pending.empty() || pending.begin()->first < index)
@@ -49,6 +72,25 @@ void ExtractHardLinks(const std::string& archive, LaKind kind, PendingLinks& pen
         outcome.Note(kArchiverErrorRead);
         pending.clear();
     }
+}
+
+// Each hard link comes out as what its target's name holds once the files
+// are out: a copy of the file this extraction wrote under that name (the
+// first of two members of one name when the second was refused), else the
+// data the archive holds for it.
+void ExtractHardLinks(const std::string& archive, LaKind kind, const std::vector<Link>& links, Extractor& extractor,
+                      Session& session, Outcome& outcome)
+{
+    PendingLinks pending;
+    for (const Link& link : links) {
+        if (session.Cancelled())
+            return;
+        if (const plat::NameComponents* from = extractor.Landed(link.member.linkTarget))
+            outcome.Note(extractor.ExtractCopy(link.member, *from));
+        else
+            pending[link.data].push_back(link.member);
+    }
+    ExtractFromArchive(archive, kind, pending, extractor, session, outcome);
 }
 
 }  // namespace
@@ -66,8 +108,8 @@ int ExtractWithLibarchive(const std::string& archive, LaKind kind, const std::st
     if (!extractor.IsOpen())
         return kArchiverErrorWrite;
     Outcome outcome;
-    HardLinkTargets links;
-    PendingLinks pending;
+    HardLinkTargets dataOf;
+    std::vector<Link> links;
     for (std::size_t index = 0;; ++index) {
         Member member;
         const int read = reader.Next(&member);
@@ -80,18 +122,18 @@ int ExtractWithLibarchive(const std::string& archive, LaKind kind, const std::st
             outcome.Note(index > 0 ? kArchiverErrorRead : kArchiverErrorNotArchive);
             break;
         }
-        const std::optional<std::size_t> data = links.Note(index, member);
+        const std::optional<std::size_t> data = dataOf.Note(index, member);
         if (!targets.Matches(member.name))
             continue;
         if (data) {
-            pending[*data].push_back(std::move(member));
+            links.push_back(Link{std::move(member), *data});
             continue;
         }
         outcome.Note(extractor.Extract(member, [&](DataSink& sink) { return reader.ReadData(sink); }));
         if (session.Cancelled())
             break;
     }
-    ExtractHardLinks(archive, kind, pending, extractor, session, outcome);
+    ExtractHardLinks(archive, kind, links, extractor, session, outcome);
     extractor.Finish();
     return outcome.Result();
 }

@@ -148,18 +148,27 @@ int LaReader::ReadData(DataSink& sink)
 {
     if (m_encrypted)
         return kArchiverErrorNotSupported;
+    // A sparse member comes in blocks at their offsets: what lies between
+    // them, and after the last one up to the offset given with the end, is
+    // a hole.
+    la_int64_t position = 0;
     for (;;) {
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
         const int read = archive_read_data_block(m_archive, &block, &size, &offset);
+        // A warning while reading data is a check value that did not match.
+        if (read != ARCHIVE_OK && read != ARCHIVE_EOF)
+            return kArchiverErrorBadData;
+        if (read == ARCHIVE_OK && offset < position)
+            return kArchiverErrorBadData;
+        if (offset > position && !sink.Skip(static_cast<std::uint64_t>(offset - position)))
+            return kArchiverErrorWrite;
         if (read == ARCHIVE_EOF)
             return kArchiverOk;
-        // A warning while reading data is a check value that did not match.
-        if (read != ARCHIVE_OK)
-            return kArchiverErrorBadData;
         if (size > 0 && !sink.Write(block, size))
             return kArchiverErrorWrite;
+        position = offset + static_cast<la_int64_t>(size);
     }
 }
 

@@ -38,14 +38,27 @@ bool Configure(struct archive* writer, TarStyle style)
     return archive_write_add_filter_none(writer) == ARCHIVE_OK;
 }
 
+unsigned FileTypeOf(const SourceEntry& source)
+{
+    switch (source.kind) {
+    case SourceKind::kFolder:
+        return AE_IFDIR;
+    case SourceKind::kLink:
+        return AE_IFLNK;
+    default:
+        return AE_IFREG;
+    }
+}
+
 std::unique_ptr<struct archive_entry, EntryDeleter> EntryFor(const SourceEntry& source, std::uint64_t size)
 {
     std::unique_ptr<struct archive_entry, EntryDeleter> entry(archive_entry_new());
-    archive_entry_set_pathname(entry.get(), (source.archiveName + (source.directory ? "/" : "")).c_str());
-    archive_entry_set_filetype(entry.get(), source.directory ? AE_IFDIR : AE_IFREG);
-    const bool readOnly = (source.attributes & plat::FILE_ATTRIBUTE_READONLY) != 0;
-    archive_entry_set_perm(entry.get(), source.directory ? 0755 : readOnly ? 0444 : 0644);
-    archive_entry_set_size(entry.get(), source.directory ? 0 : static_cast<la_int64_t>(size));
+    archive_entry_set_pathname(entry.get(), (source.archiveName + (source.IsFolder() ? "/" : "")).c_str());
+    archive_entry_set_filetype(entry.get(), FileTypeOf(source));
+    archive_entry_set_perm(entry.get(), source.mode & 07777);
+    if (source.IsLink())
+        archive_entry_set_symlink(entry.get(), source.linkTarget.c_str());
+    archive_entry_set_size(entry.get(), source.kind == SourceKind::kFile ? static_cast<la_int64_t>(size) : 0);
     std::int64_t seconds = 0;
     std::uint32_t nanoseconds = 0;
     plat::UnixFromFileTime(source.write, &seconds, &nanoseconds);
@@ -57,8 +70,8 @@ std::unique_ptr<struct archive_entry, EntryDeleter> EntryFor(const SourceEntry& 
 
 class TarWriter {
 public:
-    TarWriter(struct archive* writer, TarStyle style, Session& session)
-        : m_writer(writer), m_namesAsText(style != TarStyle::kGnu), m_session(session)
+    TarWriter(struct archive* writer, TarStyle style, SourceOpener& sources, Session& session)
+        : m_writer(writer), m_namesAsText(style != TarStyle::kGnu), m_sources(sources), m_session(session)
     {
     }
 
@@ -72,11 +85,15 @@ public:
             m_session.Line(source.listName + " ... この名前では書庫から同じ名前で取り出せないため格納しません");
             return kArchiverErrorUnsafeName;
         }
-        if (source.directory)
+        if (m_namesAsText && !plat::IsValidUtf8(source.linkTarget)) {
+            m_session.Line(source.listName + " ... リンク先の名前を書庫に記録できないため格納しません");
+            return kArchiverErrorUnsafeName;
+        }
+        if (source.kind != SourceKind::kFile)
             return WriteHeader(*EntryFor(source, 0), source);
         plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
         std::uint64_t size = 0;
-        if (const int opened = OpenSource(source, m_session, &file, &size))
+        if (const int opened = m_sources.Open(source, m_session, &file, &size))
             return opened;
         int result = WriteHeader(*EntryFor(source, size), source);
         if (result == kArchiverOk)
@@ -104,7 +121,7 @@ private:
         while (done < size) {
             plat::DWORD got = 0;
             const auto want = static_cast<plat::DWORD>(std::min<std::uint64_t>(buffer.size(), size - done));
-            if (!plat::ReadFile(file, buffer.data(), want, &got)) {
+            if (!plat::ReadPackFile(file, buffer.data(), want, &got)) {
                 m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(plat::GetLastError()));
                 return kArchiverErrorSource;
             }
@@ -126,12 +143,14 @@ private:
 
     struct archive* m_writer;
     bool m_namesAsText;
+    SourceOpener& m_sources;
     Session& m_session;
 };
 
 }  // namespace
 
-int CreateTar(const std::string& archive, TarStyle style, const std::vector<SourceEntry>& sources, Session& session)
+int CreateTar(const std::string& archive, TarStyle style, const std::vector<SourceEntry>& sources,
+              const std::string& baseFolder, Session& session)
 {
     Utf8Locale locale;
     OutputFile out(archive, false);
@@ -142,10 +161,12 @@ int CreateTar(const std::string& archive, TarStyle style, const std::vector<Sour
         session.Line(archive + " ... 書庫を作成できません");
         return kArchiverErrorWrite;
     }
-    TarWriter tar(writer.get(), style, session);
+    SourceOpener opener(baseFolder);
+    TarWriter tar(writer.get(), style, opener, session);
     int result = kArchiverOk;
+    const std::vector<plat::FileIdentity> ownFiles = IdentitiesOf({archive, out.TempPath()});
     for (const SourceEntry& source : sources) {
-        if (plat::IsSameEntry(source.path, archive) || plat::IsSameEntry(source.path, out.TempPath()))
+        if (IsOneOf(source, ownFiles))
             continue;
         const int added = tar.Add(source);
         if (added == kArchiverErrorCancelled || added == kArchiverErrorWrite)
@@ -153,7 +174,7 @@ int CreateTar(const std::string& archive, TarStyle style, const std::vector<Sour
         if (added != kArchiverOk)
             result = result == kArchiverOk ? added : result;
         else
-            session.Line(source.listName + " ... 格納");
+            session.Done(source.listName + " ... 格納");
     }
     if (archive_write_close(writer.get()) != ARCHIVE_OK || !out.Commit()) {
         session.Line(archive + " ... 書庫を書き込めません");

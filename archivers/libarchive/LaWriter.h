@@ -15,8 +15,11 @@ enum class TarStyle {
     kPosixGzip,  ///< kPosix compressed by gzip at level 6
 };
 
-/// Writes `sources` into a new `archive` (program path), replacing a file
-/// there only once the new one is complete.
-int CreateTar(const std::string& archive, TarStyle style, const std::vector<SourceEntry>& sources, Session& session);
+/// Writes `sources`, collected below `baseFolder`, into a new `archive`
+/// (program path), replacing a file there only once the new one is
+/// complete. Each file keeps its permission bits, and a link is stored as
+/// a link with its own target text.
+int CreateTar(const std::string& archive, TarStyle style, const std::vector<SourceEntry>& sources,
+              const std::string& baseFolder, Session& session);
 
 }  // namespace zqarc

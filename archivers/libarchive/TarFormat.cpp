@@ -1,6 +1,7 @@
 #include "archivers/libarchive/TarFormat.h"
 
 #include "archivers/core/CommandLine.h"
+#include "archivers/core/Outcome.h"
 #include "archivers/core/SourceCollector.h"
 #include "archivers/libarchive/LaExtract.h"
 #include "archivers/libarchive/LaWriter.h"
@@ -86,14 +87,15 @@ int Create(const TarLine& line, Session& session)
         return kArchiverErrorCommand;
     }
     SourceCollector sources(line.folder, session, true, true, true);
-    int result = kArchiverOk;
+    Outcome outcome;
     for (const std::string& name : line.names) {
         if (!sources.Add(name))
-            result = kArchiverErrorSource;
+            outcome.Note(kArchiverErrorSource);
     }
+    outcome.Note(sources.Result());
     const TarStyle style = line.gnu ? TarStyle::kGnu : line.gzip ? TarStyle::kPosixGzip : TarStyle::kPosix;
-    const int created = CreateTar(line.archive, style, sources.Entries(), session);
-    return created != kArchiverOk ? created : result;
+    const int created = CreateTar(line.archive, style, sources.Entries(), line.folder, session);
+    return created != kArchiverOk ? created : outcome.Result();
 }
 
 }  // namespace

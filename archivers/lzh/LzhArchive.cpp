@@ -195,14 +195,17 @@ Member MemberOf(const LzhEntry& entry)
     const LzhHeader& header = entry.header;
     Member member;
     SetMemberPath(member, header.unicodePath.empty() ? DecodeArchiveText(header.path) : header.unicodePath);
-    const bool link = header.IsDirectory() && (header.unixMode & 0170000) == 0120000;
-    member.kind = link ? MemberKind::kLink : header.IsDirectory() ? MemberKind::kDirectory : MemberKind::kFile;
+    member.kind = header.IsLink()        ? MemberKind::kLink
+                  : header.IsDirectory() ? MemberKind::kDirectory
+                                         : MemberKind::kFile;
     member.size = header.originalSize;
     member.packedSize = header.packedSize;
     member.attributes = header.attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN |
                                              plat::FILE_ATTRIBUTE_SYSTEM | plat::FILE_ATTRIBUTE_ARCHIVE);
     if (member.IsDirectory())
         member.attributes |= plat::FILE_ATTRIBUTE_DIRECTORY;
+    if (member.kind == MemberKind::kLink)
+        member.attributes |= plat::FILE_ATTRIBUTE_REPARSE_POINT;
     member.write = header.write;
     if (header.hasWindowsTimes) {
         member.creation = header.creation;

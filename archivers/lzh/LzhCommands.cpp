@@ -307,12 +307,27 @@ const char* MethodFor(int choice)
     return choice >= 0 && choice <= 4 ? kMethods[choice] : nullptr;
 }
 
+// The type bits of a Unix mode as LZH headers keep it.
+unsigned UnixTypeOf(const SourceEntry& source)
+{
+    switch (source.kind) {
+    case SourceKind::kFolder:
+        return 0040000;
+    case SourceKind::kLink:
+        return 0120000;
+    default:
+        return 0100000;
+    }
+}
+
 LzhHeader HeaderFor(const SourceEntry& source, const std::string& method)
 {
     LzhHeader header;
     header.level = 2;
-    header.method = source.directory ? "-lhd-" : method;
+    header.method = source.IsFolder() || source.IsLink() ? "-lhd-" : method;
     header.path = source.archiveName;
+    header.unixMode = UnixTypeOf(source) | (source.mode & 07777);
+    header.linkTarget = source.linkTarget;
     header.attributes = static_cast<std::uint8_t>(
         source.attributes & (plat::FILE_ATTRIBUTE_READONLY | plat::FILE_ATTRIBUTE_HIDDEN | plat::FILE_ATTRIBUTE_SYSTEM |
                              plat::FILE_ATTRIBUTE_ARCHIVE | plat::FILE_ATTRIBUTE_DIRECTORY));
@@ -323,19 +338,22 @@ LzhHeader HeaderFor(const SourceEntry& source, const std::string& method)
     return header;
 }
 
-// Writes one file or folder into the archive being made.
+// Writes one file, folder or link into the archive being made.
 class MemberWriter {
 public:
-    MemberWriter(OutputFile& out, Session& session) : m_out(out), m_session(session) {}
+    MemberWriter(OutputFile& out, SourceOpener& sources, Session& session)
+        : m_out(out), m_sources(sources), m_session(session)
+    {
+    }
 
     int Write(const SourceEntry& source, const std::string& method)
     {
         LzhHeader header = HeaderFor(source, method);
-        if (source.directory)
+        if (source.IsFolder() || source.IsLink())
             return WriteHeader(header) ? kArchiverOk : WriteFailed();
         plat::HANDLE file = plat::INVALID_HANDLE_VALUE;
         std::uint64_t size = 0;
-        if (const int opened = OpenSource(source, m_session, &file, &size))
+        if (const int opened = m_sources.Open(source, m_session, &file, &size))
             return opened;
         const int result = WriteData(header, file, size, source);
         plat::CloseHandle(file);
@@ -356,10 +374,11 @@ private:
     }
 
     // Reads the source once more from its start, for storing it as it is.
-    static plat::HANDLE Reopen(const SourceEntry& source, plat::HANDLE file)
+    plat::HANDLE Reopen(const SourceEntry& source, plat::HANDLE file)
     {
         plat::CloseHandle(file);
-        return plat::CreateFile(source.path, plat::GENERIC_READ, plat::OPEN_EXISTING);
+        std::uint64_t size = 0;
+        return m_sources.Open(source, m_session, &file, &size) == kArchiverOk ? file : plat::INVALID_HANDLE_VALUE;
     }
 
     int WriteData(LzhHeader& header, plat::HANDLE& file, std::uint64_t size, const SourceEntry& source)
@@ -432,7 +451,7 @@ private:
             return kArchiverErrorCancelled;
         for (;;) {
             plat::DWORD got = 0;
-            if (!plat::ReadFile(file, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got)) {
+            if (!plat::ReadPackFile(file, buffer.data(), static_cast<plat::DWORD>(buffer.size()), &got)) {
                 m_session.Line(source.listName + " ... 読めません: " + plat::FormatMessage(plat::GetLastError()));
                 return kArchiverErrorSource;
             }
@@ -468,6 +487,7 @@ private:
     }
 
     OutputFile& m_out;
+    SourceOpener& m_sources;
     Session& m_session;
 };
 
@@ -544,6 +564,7 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
         if (!sources.Add(name))
             outcome.Note(kArchiverErrorSource);
     }
+    outcome.Note(sources.Result());
     // Looked at before it is read: what is read is what gets replaced.
     OutputFile out(line.archive);
     if (!out.IsOpen())
@@ -563,8 +584,9 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
     // the file replacing it are never among them.
     std::map<std::string, const SourceEntry*> pending;
     std::vector<const SourceEntry*> order;
+    const std::vector<plat::FileIdentity> ownFiles = IdentitiesOf({line.archive, out.TempPath()});
     for (const SourceEntry& source : sources.Entries()) {
-        if (plat::IsSameEntry(source.path, line.archive) || plat::IsSameEntry(source.path, out.TempPath()))
+        if (IsOneOf(source, ownFiles))
             continue;
         if (const std::string why = WhyNotStored(source, method); !why.empty()) {
             session.Line(source.listName + " ... " + why);
@@ -575,7 +597,8 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
             order.push_back(&source);
     }
     LeaveOutSharedNames(entries, pending, session, outcome);
-    MemberWriter writer(out, session);
+    SourceOpener opener(line.folder);
+    MemberWriter writer(out, opener, session);
     const bool updateOnly = line.command == 'u';
     for (const LzhEntry& entry : entries) {
         const auto found = pending.find(MemberOf(entry).name);
@@ -597,7 +620,7 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
         if (written == kArchiverErrorCancelled)
             return written;
         if (written == kArchiverOk)
-            session.Line(source.listName + " ... 更新");
+            session.Done(source.listName + " ... 更新");
         else if (!CopyEntry(archive, entry, nullptr, out))
             return WriteError(line.archive, session);
     }
@@ -609,7 +632,7 @@ int AddToLzh(const LzhCommandLine& line, Session& session)
         if (written == kArchiverErrorCancelled)
             return written;
         if (written == kArchiverOk)
-            session.Line(source->listName + " ... 格納");
+            session.Done(source->listName + " ... 格納");
     }
     outcome.Note(CommitOrFail(out, line.archive, session));
     return outcome.Result();
@@ -649,7 +672,7 @@ int DeleteFromLzh(const LzhCommandLine& line, Session& session)
     const int result = CommitOrFail(out, line.archive, session);
     if (result == kArchiverOk) {
         for (const std::string& name : removed)
-            session.Line(name + " ... 削除");
+            session.Done(name + " ... 削除");
     }
     return result;
 }
@@ -680,7 +703,7 @@ int RenameInLzh(const LzhCommandLine& line, Session& session)
     const int result = CommitOrFail(out, line.archive, session);
     if (result == kArchiverOk) {
         for (const std::string& text : renamer.Report())
-            session.Line(text);
+            session.Done(text);
     }
     return result == kArchiverOk ? renamer.Result() : result;
 }

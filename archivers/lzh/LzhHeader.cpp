@@ -204,8 +204,26 @@ std::string TrimSlashes(std::string path)
     return path;
 }
 
-void FinishPath(const Parts& parts, LzhHeader* header)
+// "name|target" => "name", with "target" in `target`; a name without a
+// '|' stays as it is.
+std::string LinkName(const std::string& stored, std::string* target)
 {
+    const std::size_t bar = stored.find('|');
+    if (bar == std::string::npos)
+        return stored;
+    *target = stored.substr(bar + 1);
+    return stored.substr(0, bar);
+}
+
+void FinishPath(Parts parts, LzhHeader* header)
+{
+    if (header->IsLink()) {
+        std::string target;
+        parts.name = LinkName(parts.name, &target);
+        header->linkTarget = DecodeArchiveText(target);
+        if (parts.hasUnicodeName)
+            parts.unicodeName = LinkName(parts.unicodeName, &header->linkTarget);
+    }
     std::string folder = parts.folder;
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
@@ -331,6 +349,11 @@ bool BuildExtensions(const LzhHeader& header, const std::string& folder, const s
     std::string attributes;
     PutLe(attributes, header.attributes, 2);
     AddExtension(*out, kExtAttributes, attributes);
+    if (header.unixMode != 0) {
+        std::string mode;
+        PutLe(mode, header.unixMode, 2);
+        AddExtension(*out, kExtUnixMode, mode);
+    }
     if (header.write.dwLowDateTime != 0 || header.write.dwHighDateTime != 0) {
         std::string times;
         PutLe(times, plat::FileTimeToU64(header.creation), 8);
@@ -351,10 +374,11 @@ bool BuildExtensions(const LzhHeader& header, const std::string& folder, const s
     return out->size() < 0x10000;
 }
 
+// The folder and name fields of a header; a link's name carries its target.
 void SplitPath(const LzhHeader& header, std::string* folder, std::string* name)
 {
     const std::string path = TrimSlashes(header.path);
-    if (header.IsDirectory()) {
+    if (header.IsDirectory() && !header.IsLink()) {
         *folder = path;
         name->clear();
         return;
@@ -362,6 +386,8 @@ void SplitPath(const LzhHeader& header, std::string* folder, std::string* name)
     const std::size_t slash = path.rfind('/');
     *folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
     *name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (header.IsLink())
+        *name += "|" + header.linkTarget;
 }
 
 void PutFixed(const LzhHeader& header, std::uint64_t packedField, std::uint32_t timeField, std::uint8_t byte19,
@@ -377,10 +403,13 @@ void PutFixed(const LzhHeader& header, std::uint64_t packedField, std::uint32_t 
 
 bool BuildLevel0(const LzhHeader& header, std::string* bytes)
 {
-    std::string path = Encoded(TrimSlashes(header.path));
+    std::string path = TrimSlashes(header.path);
     std::replace(path.begin(), path.end(), '/', '\\');
-    if (header.IsDirectory())
+    if (header.IsLink())
+        path += "|" + header.linkTarget;
+    else if (header.IsDirectory())
         path += '\\';
+    path = Encoded(path);
     if (path.size() > 255 - kLevel0Min || header.packedSize > 0xFFFFFFFFu || header.originalSize > 0xFFFFFFFFu)
         return false;
     std::string out(2, '\0');

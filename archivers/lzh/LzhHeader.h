@@ -6,7 +6,8 @@
 // and written: header CRC (0x00), name (0x01), folder (0x02), MS-DOS
 // attributes (0x40), Windows times (0x41), 64-bit sizes (0x42), UTF-16
 // name and folder (0x44, 0x45, 0xFFFF between levels), Unix permissions
-// (0x50) and time (0x54); others are skipped.
+// (0x50) and time (0x54); others are skipped. A symbolic link is a "-lhd-"
+// entry whose Unix mode says link and whose name is "name|target".
 
 #include "platform/WinTypes.h"
 
@@ -33,12 +34,17 @@ struct LzhHeader {
     plat::FILETIME creation;
     plat::FILETIME access;
     bool hasWindowsTimes = false;
-    unsigned unixMode = 0;  ///< 0: none stored
+    unsigned unixMode = 0;  ///< type and permission bits; 0: none stored
+    /// A symbolic link's target text; the member is then a "-lhd-" entry
+    /// whose Unix mode says link, its name field holding "name|target".
+    std::string linkTarget;
 
     /// Bytes the header takes in the archive, extended headers included.
     std::size_t headerSize = 0;
 
+    /// A folder, or a link (IsLink): neither has data.
     bool IsDirectory() const { return method == "-lhd-"; }
+    bool IsLink() const { return IsDirectory() && (unixMode & 0170000) == 0120000; }
 };
 
 /// How many bytes to read first: enough to tell the level and the size of

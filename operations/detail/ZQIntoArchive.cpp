@@ -8,7 +8,6 @@
 #include "operations/detail/ZQEntryChecks.h"
 #include "operations/detail/ZQLibraryCaller.h"
 #include "platform/FileApi.h"
-#include "platform/FindApi.h"
 #include "platform/LastError.h"
 #include "workers/ZQCommandSlot.h"
 
@@ -20,6 +19,18 @@ namespace {
 
 using enum ZQFileOperator::Result;
 
+// A relative name's levels: "d1\a.txt" => {"d1", "a.txt"}.
+std::vector<std::string> LevelsOf(const std::string& name)
+{
+    std::vector<std::string> levels;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = name.find('\\', start);
+        levels.push_back(name.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return levels;
+        start = end + 1;
+    }
+}
 
 ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
                       ArchiveHandle archive)
@@ -53,6 +64,8 @@ bool ZQArchiveMemberNames::Read(ZQArchiver& archiver, std::uint32_t listMode)
         facts.access = MemberTime(&ZQArchiver::GetAccessTime, archiver, archive);
         facts.write = MemberTime(&ZQArchiver::GetWriteTime, archiver, archive);
         facts.size = archiver.GetOriginalSize(archive, info);
+        if ((info.attributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0)
+            m_fileLengths.insert(name.size());
         TakeFolders(name);
     }
     const bool closed = archiver.CloseArchive(archive) == 0;
@@ -65,33 +78,43 @@ bool ZQArchiveMemberNames::HasFile(const std::string& name) const
     return found != m_members.end() && (found->second.attributes & plat::FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool ZQArchiveMemberNames::HoldsAsItIs(const std::string& name, const ZQPath& file) const
+bool ZQArchiveMemberNames::HoldsAsItIs(const std::string& name, const plat::PackEntry& onDisk) const
 {
-    // As the add takes a file: its time as its folder lists it, its data
-    // through a link.
-    plat::WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!HasFile(name) || !plat::GetFileAttributesEx(file, &data))
+    // As the add takes an entry: a file with its data, a link as the link.
+    const bool link = onDisk.kind == plat::PackKind::kLink;
+    if (!HasFile(name) || (!link && onDisk.kind != plat::PackKind::kFile))
         return false;
-    const plat::HANDLE opened = plat::CreateFile(file, plat::GENERIC_READ, plat::OPEN_EXISTING);
-    if (opened == plat::INVALID_HANDLE_VALUE)
-        return false;
-    plat::LONGLONG size = 0;
-    const bool sized = plat::GetFileSizeEx(opened, &size);
-    plat::CloseHandle(opened);
     const Facts& member = m_members.at(name);
-    return sized && member.size == static_cast<std::uint64_t>(size) && member.write == ZQFileTime(data.ftLastWriteTime);
+    const bool memberLink = (member.attributes & plat::FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return memberLink == link && (link || member.size == onDisk.size) && member.write == ZQFileTime(onDisk.write);
+}
+
+bool ZQArchiveMemberNames::HasFileAbove(const std::string& name) const
+{
+    // Only the lengths of file names can end a folder that is one.
+    for (const std::size_t length : m_fileLengths) {
+        if (length >= name.size())
+            break;
+        if (name[length] == '\\' && HasFile(name.substr(0, length)))
+            return true;
+    }
+    return false;
 }
 
 void ZQArchiveMemberNames::Take(const std::string& name)
 {
-    m_members.try_emplace(name, Facts{plat::FILE_ATTRIBUTE_ARCHIVE, {}, {}, {}, 0});
+    if (m_members.try_emplace(name, Facts{plat::FILE_ATTRIBUTE_ARCHIVE, {}, {}, {}, 0}).second)
+        m_fileLengths.insert(name.size());
     TakeFolders(name);
 }
 
 void ZQArchiveMemberNames::TakeFolders(const std::string& name)
 {
-    for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1))
-        m_folders.insert(name.substr(0, at));
+    // Deepest first: a folder noted before has its own folders noted too.
+    for (std::size_t at = name.rfind('\\'); at != std::string::npos && at > 0; at = name.rfind('\\', at - 1)) {
+        if (!m_folders.insert(name.substr(0, at)).second)
+            break;
+    }
 }
 
 ZQPath ZQArchiveMemberNames::PathOf(const std::string& name) const
@@ -154,14 +177,15 @@ void ZQIntoArchive::Take(const ZQPath& folder, const std::string& name, plat::DW
     if (added) {
         m_groups.emplace_back();
         m_groups.back().folder = folder;
+        m_groups.back().disk = std::make_unique<plat::PackFolderChain>(folder.GetText());
     }
     const std::size_t group = found->second;
-    const bool directory = IsDirectoryEntry(attributes);
+    const bool directory = IsDirectoryEntry(attributes) && !IsDirectoryLink(attributes);
     m_groups[group].targets.emplace_back(name, directory);
-    if (IsDirectoryLink(attributes))
-        m_groups[group].links.push_back(name);
-    else
-        Collect(group, name, directory);
+    Collect(group, name, directory);
+    // A deep tree held open here would leave the library's own walk of it
+    // too few handles.
+    m_groups[group].disk->Close();
 }
 
 int ZQIntoArchive::Resolve(ZQArchiver& archiver, std::uint32_t listMode)
@@ -210,21 +234,25 @@ void ZQIntoArchive::Collect(std::size_t group, const std::string& name, bool dir
         m_files.emplace_back(group, name);
         return;
     }
-    m_groups[group].folders.push_back(name);
+    Group& taken = m_groups[group];
+    taken.folders.push_back(name);
+    // Level by level, so that no folder is too deep to look into; what
+    // cannot be read, or taken (a mount point, a pipe), the add names.
+    const std::vector<std::string> levels = LevelsOf(name);
+    const plat::HANDLE folder = taken.disk->Folder(levels, levels.size());
+    std::vector<plat::PackEntry> listed;
+    plat::PackEntry entry;
+    while (folder != plat::INVALID_HANDLE_VALUE && plat::NextPackEntry(folder, &entry))
+        listed.push_back(entry);
+    if (folder == plat::INVALID_HANDLE_VALUE)
+        return;
     std::vector<std::pair<std::string, bool>> children;
-    plat::WIN32_FIND_DATA data;
-    const plat::HANDLE find =
-        plat::FindFirstFile(ZQPath::Join(ZQPath::Join(m_groups[group].folder, name), "*"), &data);
-    if (find != plat::INVALID_HANDLE_VALUE) {
-        do {
-            const bool folder = (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0;
-            if (data.cFileName == "." || data.cFileName == ".." || IsDirectoryLink(data.dwFileAttributes))
-                continue;
-            const std::string child = ZQPath::Join(name, data.cFileName);
-            children.emplace_back(child, folder);
-            Collect(group, child, folder);
-        } while (plat::FindNextFile(find, &data));
-        plat::FindClose(find);
+    for (const plat::PackEntry& found : listed) {
+        const std::string child = ZQPath::Join(name, found.name);
+        const bool subfolder = found.kind == plat::PackKind::kFolder;
+        children.emplace_back(child, subfolder);
+        if (subfolder || found.kind == plat::PackKind::kFile || found.kind == plat::PackKind::kLink)
+            Collect(group, child, subfolder);
     }
     m_groups[group].children[name] = std::move(children);
 }
@@ -234,12 +262,10 @@ bool ZQIntoArchive::RefuseOtherKind(std::size_t group, const std::string& name, 
     // A file and a folder of one name could not both be taken out, and
     // deleting the one would take the other along.
     Group& taken = m_groups[group];
-    for (std::size_t at = name.find('\\'); at != std::string::npos; at = name.find('\\', at + 1)) {
-        // Below a folder left out for a file member's name: left out with it.
-        if (m_names.HasFile(name.substr(0, at))) {
-            taken.left.insert(name);
-            return false;
-        }
+    // Below a folder left out for a file member's name: left out with it.
+    if (m_names.HasFileAbove(name)) {
+        taken.left.insert(name);
+        return false;
     }
     const plat::DWORD member = m_names.AttributesOf(m_names.PathOf(name));
     if (member == plat::INVALID_FILE_ATTRIBUTES || IsDirectoryEntry(member) == directory)
@@ -268,7 +294,7 @@ int ZQIntoArchive::Ask(std::size_t group, const std::string& name)
     if (answer == kDone) {
         const std::string newName = m_names.NameOf(destination);
         m_names.Take(newName);
-        m_renamed.push_back(Renamed{source, newName});
+        m_renamed.push_back(Renamed{group, name, newName});
     }
     return answer;
 }
@@ -296,8 +322,7 @@ int ZQIntoArchive::AddRenamed(ZQArchiver& archiver, const std::string& head, int
     std::vector<std::string> names;
     for (const Renamed& file : m_renamed) {
         const ZQPath copy(staging.GetPath(), file.member);
-        if (staging.GetPath().IsEmpty() || !CreateDirectoryTree(copy.GetParent()) ||
-            !plat::CopyFile(file.file, copy, plat::TRUE)) {
+        if (staging.GetPath().IsEmpty() || !CreateDirectoryTree(copy.GetParent()) || !Stage(file, copy)) {
             m_caller.Slot().ReportFailure(file.member + "..." +
                                           ZQEngineSlot::FailureText("コピー", plat::GetLastError()) + "\r\n");
             resolved = kFailed;
@@ -311,6 +336,18 @@ int ZQIntoArchive::AddRenamed(ZQArchiver& archiver, const std::string& head, int
     for (Renamed& file : m_renamed)
         file.added = std::find(names.begin(), names.end(), file.member) != names.end();
     return resolved;
+}
+
+bool ZQIntoArchive::Stage(const Renamed& file, const ZQPath& copy)
+{
+    const Placed source{m_groups[file.group].folder, file.name, file.member};
+    const plat::HANDLE folder = FolderOf(source);
+    plat::PackEntry entry;
+    if (folder == plat::INVALID_HANDLE_VALUE || !plat::GetPackEntry(folder, source.Leaf(), &entry))
+        return false;
+    if (entry.kind == plat::PackKind::kLink)
+        return plat::CreatePackLink(copy, entry.linkTarget) != plat::FALSE;
+    return plat::CopyFile(source.Path(), copy, plat::TRUE) != plat::FALSE;
 }
 
 int ZQIntoArchive::AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names,
@@ -337,24 +374,11 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Sent() const
     std::vector<Placed> sent;
     for (const auto& [group, name] : m_files) {
         if (!m_groups[group].left.contains(name))
-            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, name), name, m_added.contains(group)}, false));
-    }
-    for (std::size_t group = 0; group < m_groups.size(); ++group) {
-        for (const std::string& link : m_groups[group].links)
-            sent.push_back(Before(Placed{ZQPath(m_groups[group].folder, link), link, m_added.contains(group)}, false));
+            sent.push_back(Placed{m_groups[group].folder, name, name, m_added.contains(group)});
     }
     for (const Renamed& file : m_renamed)
-        sent.push_back(Before(Placed{file.file, file.member, file.added}, false));
+        sent.push_back(Placed{m_groups[file.group].folder, file.name, file.member, file.added});
     return sent;
-}
-
-ZQIntoArchive::Placed ZQIntoArchive::Before(Placed placed, bool directory) const
-{
-    if (m_before && !placed.added) {
-        placed.heldBefore = directory ? IsDirectoryEntry(m_before->AttributesOf(m_before->PathOf(placed.member)))
-                                      : m_before->HoldsAsItIs(placed.member, placed.path);
-    }
-    return placed;
 }
 
 std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
@@ -363,9 +387,29 @@ std::vector<ZQIntoArchive::Placed> ZQIntoArchive::Folders() const
     for (std::size_t group = 0; group < m_groups.size(); ++group) {
         const Group& taken = m_groups[group];
         for (auto name = taken.folders.rbegin(); name != taken.folders.rend(); ++name)
-            folders.push_back(Before(Placed{ZQPath(taken.folder, *name), *name, m_added.contains(group)}, true));
+            folders.push_back(Placed{taken.folder, *name, *name, m_added.contains(group), true});
     }
     return folders;
+}
+
+bool ZQIntoArchive::MayHaveHeldBefore(const Placed& placed, const plat::PackEntry* onDisk) const
+{
+    if (!m_before)
+        return true;
+    if (placed.directory)
+        return IsDirectoryEntry(m_before->AttributesOf(m_before->PathOf(placed.member)));
+    return onDisk != nullptr && m_before->HoldsAsItIs(placed.member, *onDisk);
+}
+
+plat::HANDLE ZQIntoArchive::FolderOf(const Placed& placed)
+{
+    const auto group = m_groupIndex.find(placed.folder.GetText());
+    if (group == m_groupIndex.end()) {
+        plat::SetLastError(plat::ERROR_PATH_NOT_FOUND);
+        return plat::INVALID_HANDLE_VALUE;
+    }
+    const std::vector<std::string> levels = LevelsOf(placed.name);
+    return m_groups[group->second].disk->Folder(levels, levels.size() - 1);
 }
 
 void ZQIntoArchive::Emit(const Group& group, const std::string& name, bool directory,

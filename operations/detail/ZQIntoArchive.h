@@ -14,11 +14,13 @@
 #include "common/ZQFileTime.h"
 #include "common/ZQPath.h"
 #include "operations/ZQNameClash.h"
+#include "platform/PackTreeApi.h"
 #include "platform/WinTypes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -52,8 +54,12 @@ public:
     bool Read(ZQArchiver& archiver, std::uint32_t listMode);
     /// Whether a member that is a file has exactly the name `name` ("d1\a.txt").
     bool HasFile(const std::string& name) const;
-    /// Whether the file member `name` has the write time and size of `file` on disk.
-    bool HoldsAsItIs(const std::string& name, const ZQPath& file) const;
+    /// Whether a member that is a file has the name of a folder that
+    /// `name` lies in ("d1\a.txt" when a file is named "d1").
+    bool HasFileAbove(const std::string& name) const;
+    /// Whether the member `name` is what `onDisk` is now: a file of its
+    /// write time and size, or a link of its write time.
+    bool HoldsAsItIs(const std::string& name, const plat::PackEntry& onDisk) const;
     /// `name` is taken from now on (a file about to be added).
     void Take(const std::string& name);
     ZQPath PathOf(const std::string& name) const;
@@ -81,19 +87,25 @@ private:
     std::map<std::string, Facts> m_members;
     /// Every folder that holds a member.
     std::set<std::string> m_folders;
+    /// The lengths of the names of the members that are files.
+    std::set<std::size_t> m_fileLengths;
 };
 
 class ZQIntoArchive {
 public:
-    /// A file or folder on disk that goes in as the member `member`.
+    /// A file, link or folder on disk that goes in as the member `member`.
     struct Placed {
-        ZQPath path;
+        /// The folder it was taken from, and its name there ("d1\a.txt").
+        ZQPath folder;
+        std::string name;
         std::string member;
         /// The add that was to take it went through.
         bool added = false;
-        /// Unless added: the archive may have held it as it is before the
-        /// add, so reading it back cannot show whether the failed add put it in.
-        bool heldBefore = true;
+        bool directory = false;
+
+        ZQPath Path() const { return ZQPath(folder, name); }
+        /// Its last level: its name in the folder holding it.
+        std::string Leaf() const { return name.substr(name.find_last_of('\\') + 1); }
     };
 
     /// Files to be added to `archive` by the command of `caller`'s folder;
@@ -101,8 +113,8 @@ public:
     ZQIntoArchive(ZQLibraryCaller& caller, const ZQPath& archive, bool move = false);
 
     /// `name` in `folder` is to go in under that name: a file, or by its
-    /// `attributes` a folder with everything below it. A link to a folder
-    /// is neither entered nor stored.
+    /// `attributes` a folder with everything below it. A link, whatever it
+    /// leads to, goes in as the link itself and is never entered.
     void Take(const ZQPath& folder, const std::string& name, plat::DWORD attributes);
     /// Lists the archive with `archiver` and asks about every file whose
     /// name is taken. kDone, kCancelled (nothing is to be added then) or
@@ -120,20 +132,28 @@ public:
     /// every add went through, else the failed add's answer.
     int Add(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock);
 
-    /// The files (and links to folders) the answers send into the archive,
-    /// under the names chosen; after Add, with whether their add went through.
+    /// The files and links the answers send into the archive, under the
+    /// names chosen; after Add, with whether their add went through.
     std::vector<Placed> Sent() const;
     /// The folders taken, with the folders inside them, each after those
     /// it holds.
     std::vector<Placed> Folders() const;
+    /// Unless `placed` was added: whether the archive may have held it as
+    /// it is on disk (`onDisk`; null for a folder) before the add, so that
+    /// reading it back cannot show whether the failed add put it in.
+    bool MayHaveHeldBefore(const Placed& placed, const plat::PackEntry* onDisk) const;
+    /// The folder holding `placed` on disk, opened through its levels
+    /// however deep it lies and kept by this object; INVALID_HANDLE_VALUE
+    /// (last error set) when it cannot be opened.
+    plat::HANDLE FolderOf(const Placed& placed);
 
 private:
     /// What is taken from one folder on disk; names are relative to it.
     struct Group {
         ZQPath folder;
         std::vector<std::pair<std::string, bool>> targets;  // (name, is a folder)
-        /// Links to folders among the targets.
-        std::vector<std::string> links;
+        /// Its folders on disk, reached level by level.
+        std::unique_ptr<plat::PackFolderChain> disk;
         /// The entries of each folder collected, as (name, is a folder).
         std::map<std::string, std::vector<std::pair<std::string, bool>>> children;
         /// The folders collected, each before what it holds.
@@ -143,7 +163,8 @@ private:
         std::set<std::string> left;
     };
     struct Renamed {
-        ZQPath file;
+        std::size_t group = 0;
+        std::string name;
         std::string member;
         bool added = false;
     };
@@ -154,8 +175,6 @@ private:
     /// or folder) has its name, or it lies in a folder so left out; true
     /// when that is reported.
     bool RefuseOtherKind(std::size_t group, const std::string& name, bool directory);
-    /// `placed` with whether the archive may have held it before the add.
-    Placed Before(Placed placed, bool directory) const;
     /// kDone, kSkipped, kCancelled or kFailed for the file `name` of
     /// `group`, whose name a member has.
     int Ask(std::size_t group, const std::string& name);
@@ -163,8 +182,11 @@ private:
     /// out, else each of its entries.
     void Emit(const Group& group, const std::string& name, bool directory, std::vector<std::string>& names) const;
     /// The files renamed, copied into a staging folder under their new
-    /// names and added from there.
+    /// names (a link as a link) and added from there.
     int AddRenamed(ZQArchiver& archiver, const std::string& head, int resolved, std::mutex* lock);
+    /// Puts the renamed `file` at `copy`: a copy of the file, or a link
+    /// with the link's own target text.
+    bool Stage(const Renamed& file, const ZQPath& copy);
     /// `head` with a list file of `names`; 4 at once without a name.
     int AddNames(ZQArchiver& archiver, const std::string& head, const std::vector<std::string>& names,
                  std::mutex* lock);
@@ -178,7 +200,7 @@ private:
     std::string m_verb;
     std::vector<Group> m_groups;
     std::map<std::string, std::size_t> m_groupIndex;
-    /// Every file collected, as (group, name).
+    /// Every file and link collected, as (group, name).
     std::vector<std::pair<std::size_t, std::string>> m_files;
     std::vector<Renamed> m_renamed;
     /// The groups whose add went through.

@@ -69,7 +69,7 @@ int ZQPathListIntoArchive::Take(const ZQPath& source)
         slot.ReportFailure(source.GetText() + "...システム属性のため移動しません:" + source.GetText() + kEnd);
         return kSkipped;
     }
-    if (IsDirectoryEntry(attributes)) {
+    if (IsDirectoryEntry(attributes) && !IsDirectoryLink(attributes)) {
         const int asked = m_directories.Ask(source, m_request.archive);
         if (asked == kSkipped)
             slot.Report(source.GetText() + "...スキップ" + kEnd);
@@ -83,37 +83,44 @@ int ZQPathListIntoArchive::Take(const ZQPath& source)
 void ZQPathListIntoArchive::Settle(ZQArchiver& archiver)
 {
     // What the archive holds is read back: the library may have left out a
-    // file and still answered success (the archive itself, a link to a
-    // folder), or failed on one file and put in the others.
+    // file and still answered success (the archive itself), or failed on
+    // one file and put in the others. Sources are looked at level by
+    // level, so that none is too deep to be judged or to go.
     ZQArchiveMemberNames held(m_request.archive);
     const bool listed = held.Read(archiver, kLzhListMode);
     for (const ZQIntoArchive::Placed& file : m_into.Sent()) {
-        const bool holds = listed && (file.added || !file.heldBefore) && held.HoldsAsItIs(file.member, file.path);
+        const plat::HANDLE folder = m_into.FolderOf(file);
+        plat::PackEntry onDisk;
+        const bool there = folder != plat::INVALID_HANDLE_VALUE && plat::GetPackEntry(folder, file.Leaf(), &onDisk);
+        const bool holds = there && listed && (file.added || !m_into.MayHaveHeldBefore(file, &onDisk)) &&
+                           held.HoldsAsItIs(file.member, onDisk);
         if (holds && m_move)
-            DeleteSource(file.path);
+            DeleteSource(folder, file);
         else if (!holds)
-            m_caller.Slot().ReportFailure(file.path.GetText() + (m_move ? "...書庫に格納できなかったため移動元に残しました"
-                                                                         : "...書庫に格納できませんでした") +
+            m_caller.Slot().ReportFailure(file.Path().GetText() +
+                                          (m_move ? "...書庫に格納できなかったため移動元に残しました"
+                                                  : "...書庫に格納できませんでした") +
                                           kEnd);
     }
     if (!m_move)
         return;
     // A folder goes once it is empty; one that holds what stayed stays.
-    for (const ZQIntoArchive::Placed& folder : m_into.Folders()) {
-        if (listed && (folder.added || !folder.heldBefore) &&
-            IsDirectoryEntry(held.AttributesOf(held.PathOf(folder.member))))
-            plat::RemoveDirectory(folder.path);
+    for (const ZQIntoArchive::Placed& moved : m_into.Folders()) {
+        if (!listed || (!moved.added && m_into.MayHaveHeldBefore(moved, nullptr)) ||
+            !IsDirectoryEntry(held.AttributesOf(held.PathOf(moved.member))))
+            continue;
+        const plat::HANDLE folder = m_into.FolderOf(moved);
+        if (folder != plat::INVALID_HANDLE_VALUE)
+            plat::RemovePackFolder(folder, moved.Leaf());
     }
 }
 
-void ZQPathListIntoArchive::DeleteSource(const ZQPath& path)
+void ZQPathListIntoArchive::DeleteSource(plat::HANDLE folder, const ZQIntoArchive::Placed& file)
 {
-    const plat::DWORD attributes = AttributesOf(path);
-    if (attributes != plat::INVALID_FILE_ATTRIBUTES && (attributes & plat::FILE_ATTRIBUTE_READONLY) != 0)
-        ClearAttributes(path);
-    if (!plat::DeleteFile(path))
-        m_caller.Slot().ReportFailure(path.GetText() + "..." + ZQEngineSlot::FailureText("削除", plat::GetLastError()) +
-                                      kEnd);
+    // A link goes itself, never what it leads to.
+    if (!plat::DeletePackEntry(folder, file.Leaf()))
+        m_caller.Slot().ReportFailure(file.Path().GetText() + "..." +
+                                      ZQEngineSlot::FailureText("削除", plat::GetLastError()) + kEnd);
 }
 
 }  // namespace zqoperations::detail

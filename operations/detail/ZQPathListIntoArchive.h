@@ -43,8 +43,9 @@ private:
     /// reported; with a move, a source it holds is deleted, then each
     /// folder moved that is left empty.
     void Settle(ZQArchiver& archiver);
-    /// Deletes the moved file `path`; a line says so when it cannot go.
-    void DeleteSource(const ZQPath& path);
+    /// Deletes the moved file or link `file` of the open `folder`; a line
+    /// says so when it cannot go.
+    void DeleteSource(plat::HANDLE folder, const ZQIntoArchive::Placed& file);
 
     ZQLibraryCaller m_caller;
     const ZQArchiveRequest& m_request;

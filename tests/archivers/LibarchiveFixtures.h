@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -86,27 +88,59 @@ struct ReadBack {
     int filter = 0;
 };
 
-inline ReadBack ReadWithLibarchive(const std::string& host)
+/// Calls `visit` with each entry of the archive `host` (any format
+/// libarchive reads), its data ready to be read.
+inline void ForEachEntry(const std::string& host, const std::function<void(struct archive*, struct archive_entry*)>& visit)
 {
     Utf8Thread utf8;
-    ReadBack result;
     struct archive* reader = archive_read_new();
     archive_read_support_format_all(reader);
     archive_read_support_filter_all(reader);
     if (archive_read_open_filename(reader, host.c_str(), 10240) == ARCHIVE_OK) {
         struct archive_entry* entry = nullptr;
-        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK) {
-            std::string contents;
-            char buffer[4096];
-            for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
-                contents.append(buffer, static_cast<std::size_t>(got));
-            result.members[archive_entry_pathname(entry)] = contents;
-            result.format = archive_format(reader);
-            result.filter = archive_filter_code(reader, 0);
-        }
+        while (archive_read_next_header(reader, &entry) == ARCHIVE_OK)
+            visit(reader, entry);
     }
     archive_read_free(reader);
+}
+
+inline ReadBack ReadWithLibarchive(const std::string& host)
+{
+    ReadBack result;
+    ForEachEntry(host, [&](struct archive* reader, struct archive_entry* entry) {
+        std::string contents;
+        char buffer[4096];
+        for (la_ssize_t got; (got = archive_read_data(reader, buffer, sizeof buffer)) > 0;)
+            contents.append(buffer, static_cast<std::size_t>(got));
+        result.members[archive_entry_pathname(entry)] = contents;
+        result.format = archive_format(reader);
+        result.filter = archive_filter_code(reader, 0);
+    });
     return result;
+}
+
+/// The symbolic links of the archive `host` (any format libarchive reads),
+/// by name, with their target texts.
+inline std::map<std::string, std::string> LinksIn(const std::string& host)
+{
+    std::map<std::string, std::string> links;
+    ForEachEntry(host, [&](struct archive*, struct archive_entry* entry) {
+        if (archive_entry_filetype(entry) == AE_IFLNK)
+            links[archive_entry_pathname(entry)] = archive_entry_symlink(entry);
+    });
+    return links;
+}
+
+/// The members of the archive `host` (any format libarchive reads) with
+/// their contents, by name without a folder's trailing '/'.
+inline std::map<std::string, std::string> MembersByName(const std::string& host)
+{
+    std::map<std::string, std::string> members;
+    for (const auto& [stored, contents] : ReadWithLibarchive(host).members) {
+        const bool folder = !stored.empty() && stored.back() == '/';
+        members[folder ? stored.substr(0, stored.size() - 1) : stored] = contents;
+    }
+    return members;
 }
 
 /// A pax TAR at `host` holding "big.bin" of `bigSize` bytes, sparse (only
@@ -136,6 +170,53 @@ inline void WriteTarWithABigMember(const std::string& host, la_int64_t bigSize)
     archive_write_free(w);
 }
 
+/// Runs GNU tar with `arguments`, which must succeed.
+inline void RunGnuTar(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {"tar"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::string output;
+    plat::DWORD exit = 1;
+    ASSERT_TRUE(plat::RunProcess(argv, 4096, &output, &exit));
+    ASSERT_EQ(exit, 0u) << output;
+}
+
+/// A TAR at `archive` as `tar cf x.tar .` makes it of the folder `folder`
+/// (host paths) holding a.txt ("a") and sub/b.txt ("b"): its members are
+/// "./", "./a.txt", "./sub/" and "./sub/b.txt".
+inline void WriteTarOfTheCurrentFolder(const std::string& folder, const std::string& archive)
+{
+    std::filesystem::create_directories(folder + "/sub");
+    std::ofstream(folder + "/a.txt", std::ios::binary) << "a";
+    std::ofstream(folder + "/sub/b.txt", std::ios::binary) << "b";
+    RunGnuTar({"-C", folder, "-cf", archive, "."});
+}
+
+/// A TAR at `archive` made by GNU tar in its `format` ("gnu", "posix")
+/// from the host folder `folder`, holding "sparse.bin" stored sparse: 3 MiB
+/// with "MIDDLE" at 1 MiB and "END" at 2 MiB, holes all around (the end
+/// too). Answers what the file holds.
+inline std::string WriteSparseTarWithGnuTar(const std::string& folder, const std::string& archive,
+                                            const std::string& format)
+{
+    constexpr std::size_t kMiB = 1 << 20;
+    std::string contents(3 * kMiB, '\0');
+    contents.replace(kMiB, 6, "MIDDLE");
+    contents.replace(2 * kMiB, 3, "END");
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/sparse.bin";
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.seekp(static_cast<std::streamoff>(kMiB));
+        out << "MIDDLE";
+        out.seekp(static_cast<std::streamoff>(2 * kMiB));
+        out << "END";
+    }
+    std::filesystem::resize_file(file, contents.size());
+    RunGnuTar({"-S", "--format=" + format, "-C", folder, "-cf", archive, "sparse.bin"});
+    return contents;
+}
+
 /// A TAR at `archive` made by GNU tar of "a.txt" (holding "pair") and
 /// "b.txt", a hard link to it, from the folder `folder` (host paths): as
 /// GNU tar keeps them, b.txt is a link to a.txt without data of its own.
@@ -148,10 +229,7 @@ inline void WriteHardLinkPairWithGnuTar(const std::string& folder, const std::st
     std::fputs("pair", file);
     std::fclose(file);
     ASSERT_EQ(::link(a.c_str(), b.c_str()), 0) << b;
-    std::string output;
-    plat::DWORD exit = 1;
-    ASSERT_TRUE(plat::RunProcess({"tar", "-C", folder, "-cf", archive, "a.txt", "b.txt"}, 4096, &output, &exit));
-    ASSERT_EQ(exit, 0u) << output;
+    RunGnuTar({"-C", folder, "-cf", archive, "a.txt", "b.txt"});
 }
 
 }  // namespace zqarctest

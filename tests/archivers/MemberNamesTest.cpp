@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -237,4 +239,54 @@ TEST_F(MemberNamesTest, AMemberTooLongForTheMemberCallbackIsExtractedWhereNothin
     EXPECT_EQ(m_tree.Read("taken/short.txt"), "short");
     EXPECT_EQ(m_tree.Read("taken/" + kPath562), "kept");
     EXPECT_EQ(asked, (std::vector<std::string>{"short.txt", "short.txt"}));
+}
+
+// A folder 270 levels deep with names of 250 bytes (its deepest path some
+// 68,000 bytes): TAR32 takes every entry; UNLHA32 takes every entry whose
+// path a header holds and names each other one on a line, and the command
+// fails.
+TEST_F(MemberNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
+{
+    m_tree.Add("deep/");
+    const std::vector<std::string> made = zqarctest::MakeDeepTree(m_tree.Host("deep"), 270, std::string(250, 'd'));
+    ASSERT_EQ(made.size(), 273u);
+    ASSERT_GT(made.back().size(), 67000u);
+    const struct {
+        const ArchiverModule& library;
+        std::string line;
+        const char* archive;
+    } rows[] = {
+        {m_tar, "cvf ", "deep.tar"},
+        {m_lha, "a -a1d1x1 -n -gm1 -jm2 ", "deep.lzh"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.archive);
+        const auto result = row.library.Run(row.line + Quoted(Path(row.archive)) + " " + Folder("deep") + " " +
+                                            std::string(250, 'd'));
+        std::string whole(static_cast<std::size_t>(row.library.Entries().getOutputEx(nullptr, 0)) + 1, '\0');
+        row.library.Entries().getOutputEx(whole.data(), static_cast<std::uint32_t>(whole.size()));
+        whole.pop_back();
+        const std::map<std::string, std::string> held = zqarctest::MembersByName(m_tree.Host(row.archive));
+        const std::set<std::string> lines = zqarctest::LinesOf(whole, "\n");
+        std::size_t named = 0;
+        for (const std::string& entry : made) {
+            const std::string name = entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
+            const bool in = held.count(name) == 1;
+            const bool refused = lines.contains(name + " ... 名前が長すぎるため格納しません");
+            EXPECT_NE(in, refused) << entry.size();
+            named += refused ? 1 : 0;
+            if (in && entry.back() != '/') {
+                EXPECT_EQ(held.at(name), entry);
+            }
+        }
+        EXPECT_EQ(held.size() + named, made.size());
+        if (std::string(row.archive) == "deep.tar") {
+            EXPECT_EQ(result.code, 0) << result.output.substr(0, 500);
+            EXPECT_EQ(named, 0u);
+        } else {
+            EXPECT_EQ(result.code, kArchiverErrorUnsafeName);
+            EXPECT_GT(held.size(), 250u);
+            EXPECT_GT(named, 0u);
+        }
+    }
 }

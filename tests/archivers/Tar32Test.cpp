@@ -2,13 +2,16 @@
 // dialog offers, and reading the TAR family, RPM, DEB and single
 // compressed files.
 
+#include "platform/ProcessRun.h"
 #include "platform/TimeApi.h"
+#include "platform/UnicodeApi.h"
 #include "tests/archivers/ArchiverModule.h"
 #include "tests/archivers/ArchiverTestData.h"
 #include "tests/archivers/LibarchiveFixtures.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -263,4 +266,112 @@ TEST_F(Tar32Test, AMemberOf4GiBOrMoreIsListedAndItsWholeSizeGiven)
     EXPECT_EQ(size, 5u);
     EXPECT_EQ(m_tar.Entries().findNext(archive, &info), kArchiverEndOfList);
     EXPECT_EQ(m_tar.Entries().closeArchive(archive), 0);
+}
+
+// A file of 3 MiB holding "MIDDLE" at 1 MiB and "END" at 2 MiB, the rest
+// holes (the end too), stored sparse by GNU tar in its own format and in
+// pax: the member comes out with its length and every byte in its place.
+TEST_F(Tar32Test, ASparseMemberComesOutWithItsLengthAndEveryByteInItsPlace)
+{
+    constexpr std::size_t kMiB = 1 << 20;
+    for (const char* format : {"gnu", "posix"}) {
+        SCOPED_TRACE(format);
+        const std::string archive = std::string(format) + ".tar";
+        std::string original;
+        ASSERT_NO_FATAL_FAILURE(original = zqarctest::WriteSparseTarWithGnuTar(m_tree.Host("make"),
+                                                                               m_tree.Host(archive), format));
+        ASSERT_LT(fs::file_size(m_tree.Host(archive)), kMiB) << "the member is stored sparse";
+        const auto listed = m_tar.List(Path(archive));
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].size, 3 * kMiB);
+
+        const std::string out = std::string("out-") + format;
+        const auto result = m_tar.Run("-xvf " + Path(archive) + " -o " + Folder(out));
+        ASSERT_EQ(result.code, 0) << result.output;
+        EXPECT_EQ(fs::file_size(m_tree.Host(out + "/sparse.bin")), 3 * kMiB);
+        EXPECT_TRUE(m_tree.Read(out + "/sparse.bin") == original) << "a byte out of place";
+    }
+}
+
+// Two members of one name, then a hard link to that name: the link comes
+// out as what the name holds once the files are out, whichever of the two
+// that is; and so does a link stored between the two.
+TEST_F(Tar32Test, AHardLinkComesOutAsWhatItsNameHoldsOnceTheFilesAreOut)
+{
+    const auto pax = [](struct archive* w) { archive_write_set_format_pax_restricted(w); };
+    Write(m_tree.Host("twice.tar"), pax, {{"a.txt", "first"}, {"a.txt", "second"}, {"b.txt", "", 0, "a.txt"}});
+    Write(m_tree.Host("between.tar"), pax, {{"a.txt", "first"}, {"b.txt", "", 0, "a.txt"}, {"a.txt", "second"}});
+    struct Row {
+        const char* archive;
+        bool newerOnly;  // the second a.txt, of the same time, is refused
+        const char* holds;
+    };
+    const Row rows[] = {
+        {"twice.tar", true, "first"},
+        {"twice.tar", false, "second"},
+        {"between.tar", true, "first"},
+        {"between.tar", false, "second"},
+    };
+    int run = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.archive) + (row.newerOnly ? ", newer only" : ", overwriting"));
+        const std::string out = "out" + std::to_string(++run);
+        const auto result = m_tar.Run("-xvf " + Path(row.archive) + (row.newerOnly ? " --keep-newer-files" : "") +
+                                      " -o " + Folder(out));
+        EXPECT_EQ(result.code, 0) << result.output;
+        EXPECT_EQ(m_tree.Read(out + "/a.txt"), row.holds);
+        EXPECT_EQ(m_tree.Read(out + "/b.txt"), row.holds);
+    }
+}
+
+// `tar cf x.tar .` stores "./" and "./a.txt": "./" is the folder extracted
+// into, which is there already, and everything comes out with no refusal.
+TEST_F(Tar32Test, AnArchiveOfTheCurrentFolderComesOutWithoutARefusal)
+{
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarOfTheCurrentFolder(m_tree.Host("here"), m_tree.Host("dot.tar")));
+    const auto result = m_tar.Run("-xvf " + Path("dot.tar") + " -o " + Folder("out"));
+    EXPECT_EQ(result.code, 0) << result.output;
+    EXPECT_EQ(result.output.find("安全でない"), std::string::npos) << result.output;
+    EXPECT_EQ(m_tree.Read("out/a.txt"), "a");
+    EXPECT_EQ(m_tree.Read("out/sub/b.txt"), "b");
+    // A file stored as "." would take the destination's place: refused.
+    Write(m_tree.Host("dotfile.tar"), [](struct archive* w) { archive_write_set_format_pax_restricted(w); },
+          {{"./", "", AE_IFDIR, "", 1500000000, 0755}, {".", "not a folder"}, {"./c.txt", "c"}});
+    const auto refused = m_tar.Run("-xvf " + Path("dotfile.tar") + " -o " + Folder("out2"));
+    EXPECT_EQ(refused.code, kArchiverErrorUnsafeName) << refused.output;
+    EXPECT_EQ(refused.output, ". ... 安全でない名前のため展開しません\nc.txt ... 展開\n");
+    EXPECT_EQ(m_tree.Read("out2/c.txt"), "c");
+}
+
+// 3,000 members, then a link and a name that leads out: the command's
+// 64 KB buffer keeps both refusals, whole lines only and no character cut,
+// and says how many lines it left out; the library gives the whole output.
+TEST_F(Tar32Test, AnOutputLongerThanTheBufferKeepsEveryRefusalAndGivesItAllWhole)
+{
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.emplace_back("ファイル-" + std::to_string(i) + ".txt", "x");
+    entries.emplace_back("link", "", AE_IFLNK, "/etc/passwd");
+    entries.emplace_back("../zz_escape.txt", "out");
+    Write(m_tree.Host("many.tar"), [](struct archive* w) { archive_write_set_format_pax_restricted(w); }, entries);
+    const auto result = m_tar.Run("-xvf " + Path("many.tar") + " -o " + Folder("out"));
+    EXPECT_EQ(result.code, kArchiverErrorUnsafeName);
+    const std::string& shortened = result.output;
+    EXPECT_TRUE(plat::IsValidUtf8(shortened));
+    EXPECT_LT(shortened.size(), 0x10000u);
+    EXPECT_TRUE(shortened.starts_with("link ... シンボリックリンクのため展開しません\n"
+                                      "../zz_escape.txt ... 安全でない名前のため展開しません\n"))
+        << shortened.substr(0, 300);
+    EXPECT_TRUE(shortened.ends_with(" 行は省略しました\n")) << shortened.substr(shortened.size() - 200);
+    EXPECT_NE(shortened.find("ファイル-0.txt ... 展開\n"), std::string::npos);
+
+    std::string whole(static_cast<std::size_t>(m_tar.Entries().getOutputEx(nullptr, 0)) + 1, '\0');
+    ASSERT_EQ(m_tar.Entries().getOutputEx(whole.data(), static_cast<std::uint32_t>(whole.size())),
+              static_cast<std::int32_t>(whole.size() - 1));
+    whole.pop_back();
+    for (int i = 0; i < 3000; i += 999)
+        EXPECT_NE(whole.find("ファイル-" + std::to_string(i) + ".txt ... 展開\n"), std::string::npos) << i;
+    EXPECT_TRUE(whole.ends_with("link ... シンボリックリンクのため展開しません\n"
+                                "../zz_escape.txt ... 安全でない名前のため展開しません\n"));
+    EXPECT_FALSE(m_tree.Exists("zz_escape.txt"));
 }

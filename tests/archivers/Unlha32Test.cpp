@@ -450,22 +450,23 @@ TEST_F(Unlha32Test, SelfExtractingFilesAreReadAndStrippedButNotMade)
 
 TEST_F(Unlha32Test, HostileMemberNamesAreListedButNeverWrittenOutsideTheDestination)
 {
-    zqarc::LzhHeader link = Stored("link|" + m_tree.Host("victim"), 2, "-lhd-");
+    zqarc::LzhHeader link = Stored("link", 2, "-lhd-");
     link.unixMode = 0120777;
+    link.linkTarget = m_tree.Host("victim");
     struct Case {
         const char* what;
         std::vector<std::pair<zqarc::LzhHeader, std::string>> members;
         const char* escaped;
         bool refused;  ///< the command reports an error
     };
-    // The link is not made, so the file after it lands in a real folder
-    // inside the destination.
+    // The link is not made (which the command reports), so the file after
+    // it lands in a real folder inside the destination.
     const std::vector<Case> cases = {
         {"parent folder", {{Stored("../escaped.txt"), "x"}}, "escaped.txt", true},
         {"parent inside a path", {{Stored("a/../../escaped.txt", 0), "x"}}, "escaped.txt", true},
         {"absolute", {{Stored(m_tree.Host("escaped.txt")), "x"}}, "escaped.txt", true},
         {"drive letter", {{Stored("C:" + m_tree.Host("escaped.txt")), "x"}}, "escaped.txt", true},
-        {"link, then a file through it", {{link, ""}, {Stored("link/escaped.txt"), "x"}}, "victim/escaped.txt", false},
+        {"link, then a file through it", {{link, ""}, {Stored("link/escaped.txt"), "x"}}, "victim/escaped.txt", true},
     };
     m_tree.Add("victim/");
     for (const Case& test : cases) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -165,7 +166,7 @@ TEST_F(ZQArchiverTest, ClonesLoadSeparateInstancesWithoutCopyingTheLibrary)
     EXPECT_STREQ(second->GetOutput(), "2");
 }
 
-TEST_F(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsFinalNul)
+TEST_F(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferGrowsRatherThanLoseItsEnd)
 {
     auto zip = CreateUnzip32(Fakes("full"));
     EXPECT_FALSE(zip->FixLineEnds());
@@ -177,13 +178,15 @@ TEST_F(ZQArchiverTest, OutputComesBackWithWindowsLineEndsAndAFullBufferKeepsItsF
     EXPECT_EQ(zip->GetOutput(), expected);
 
     ASSERT_EQ(zip->Command(nullptr, "fill"), 0);
+    const std::string filled = zip->GetOutput();
+    EXPECT_GE(filled.size(), ZQArchiver::kBufferSize - 3);
     ASSERT_TRUE(zip->FixLineEnds());
     const std::string full = zip->GetOutput();
-    EXPECT_LE(full.size(), ZQArchiver::kBufferSize - 1);
-    EXPECT_GE(full.size(), ZQArchiver::kBufferSize - 3);
+    // Nothing is cut: every line end kept both characters, the last one too.
+    EXPECT_EQ(full.size(), filled.size() + static_cast<std::size_t>(std::count(filled.begin(), filled.end(), '\n')));
     EXPECT_EQ(full.find("\n\n"), std::string::npos);
-    EXPECT_EQ(full.find("b\n"), std::string::npos);  // every line end kept both characters
-    EXPECT_EQ(zip->GetBufferSize(), ZQArchiver::kBufferSize);
+    EXPECT_EQ(full.find("b\n"), std::string::npos);
+    EXPECT_GT(zip->GetBufferSize(), full.size());
 
     EXPECT_EQ(zip->Command(nullptr, "fail"), 0x8005);
 }

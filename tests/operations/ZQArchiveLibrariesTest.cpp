@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,70 @@ TEST_F(ZQArchiveLibrariesTest, ASelfExtractingFileTurnsBackIntoAnLzhButNoneCanBe
     EXPECT_EQ(m_bodies.SelfExtracting(Snapshot("T:\\out", {"x.lzh"}), "T:\\back"), 7);
     ASSERT_FALSE(m_ui.Boxes().empty());
     EXPECT_EQ(m_ui.Boxes().back().text, "UNLHA32.DLLからエラーリターン");
+}
+
+// A folder holding links to a file outside it (a key, say), to a folder,
+// to nothing and to themselves, compressed in every form: each link goes
+// in as the link itself with its own target text, and what it leads to
+// never does.
+TEST_F(ZQArchiveLibrariesTest, CompressingAFolderStoresEveryLinkAsALinkNeverWhatItLeadsTo)
+{
+    m_tmp.Add("secret.txt", "SECRET KEY");
+    m_tmp.Add("outside/inner.txt", "INNER");
+    m_tmp.Add("src/lk/plain.txt", "plain");
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {"tofile", "../../secret.txt"}, {"tofolder", "../../outside"}, {"dangling", "nowhere"}, {"loop", "loop"}};
+    for (const auto& [name, target] : links)
+        fs::create_symlink(target, m_tmp.Host("src/lk/" + name));
+    for (const auto& [archive, format] : std::vector<std::pair<std::string, int>>{
+             {"lk.lzh", 5}, {"lk.tar", 8}, {"lk-gnu.tar", 9}, {"lk.tgz", 10}}) {
+        SCOPED_TRACE(archive);
+        ASSERT_EQ(Compress("T:\\out\\" + archive, format, {"lk"}), 4) << Report();
+        std::string listing;
+        plat::DWORD exit = 1;
+        ASSERT_TRUE(plat::RunProcess({"bsdtar", "-tvf", m_tmp.Host("out/" + archive)}, 1 << 16, &listing, &exit));
+        ASSERT_EQ(exit, 0u) << listing;
+        for (const auto& [name, target] : links) {
+            const std::string shown = "lk/" + name + " -> " + target + "\n";
+            const std::size_t at = listing.find(shown);
+            ASSERT_NE(at, std::string::npos) << shown << listing;
+            EXPECT_EQ(listing[listing.rfind('\n', at) + 1], 'l') << listing;
+        }
+        const std::map<std::string, std::string> members = zqarctest::MembersByName(m_tmp.Host("out/" + archive));
+        EXPECT_EQ(members.at("lk/plain.txt"), "plain");
+        for (const auto& [name, contents] : members) {
+            EXPECT_EQ(contents.find("SECRET"), std::string::npos) << name;
+            EXPECT_EQ(contents.find("INNER"), std::string::npos) << name;
+        }
+        EXPECT_EQ(members.count("lk/tofolder/inner.txt"), 0u);
+    }
+}
+
+// Files of 0600, 0640, 0755 and set-user-ID 4755, compressed into an LZH
+// and extracted elsewhere: each comes back with its permission bits less
+// the umask, never with a set-id bit.
+TEST_F(ZQArchiveLibrariesTest, AnLzhGivesEachFileBackItsPermissionBitsLessTheUmask)
+{
+    const std::vector<std::pair<std::string, fs::perms>> files = {
+        {"util.c", static_cast<fs::perms>(0600)},
+        {"shared.c", static_cast<fs::perms>(0640)},
+        {"run.sh", static_cast<fs::perms>(0755)},
+        {"setuid", static_cast<fs::perms>(04755)},
+    };
+    for (const auto& [name, mode] : files) {
+        m_tmp.Add("src/perm/" + name, name);
+        fs::permissions(m_tmp.Host("src/perm/" + name), mode);
+    }
+    ASSERT_EQ(Compress("T:\\out\\perm.lzh", 5, {"perm"}), 4) << Report();
+    ASSERT_EQ(Extract("T:\\out", {"perm.lzh"}), 4) << Report();
+    const mode_t umask = ::umask(0);
+    ::umask(umask);
+    for (const auto& [name, mode] : files) {
+        SCOPED_TRACE(name);
+        struct stat st {};
+        ASSERT_EQ(::stat(m_tmp.Host("dst/perm/" + name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(mode) & 0777 & ~umask);
+    }
 }
 
 }  // namespace

@@ -26,7 +26,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -679,9 +681,10 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
     // in/link.txt (a link to src/top.txt), in/keep.txt (the member's size
     // and time, other data), the folder in/sub with k.txt (a member's name)
     // and new.txt, the folder in/more with another other.txt, and the
-    // folder in/odd with ok.txt and a link to nothing, which cannot be read,
+    // folder in/odd with ok.txt and a link to nothing,
     // and in/x with a file named sub and a folder named note.txt (the
-    // members' folder and file).
+    // members' folder and file); in/pipes with ok.txt and a pipe, which no
+    // archive takes; in/dirlink, a link to in/sub.
     // The paths are pasted or dropped, copied or moved, into c.lzh, whose
     // note.txt may have been viewed (taken out) before.
     struct Row {
@@ -696,6 +699,7 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
         Files after;
         Names moved;  // what a move takes away from "in"
         const char* reported;
+        std::map<std::string, std::string> links = {};  // the archive's links and their targets
     };
     const Files fromDisk = Changed(kCaseMembers, "note.txt", "from disk");
     const Files renamed = Changed(kCaseMembers, "note2.txt", "from disk");
@@ -723,15 +727,22 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
         {"two files of one name from two folders", {"in\\other.txt", "in\\more\\other.txt"}, false,
          {ZQScriptedNameClash::Choice(3)}, {}, false, ZQFileOperator::kDone, {"T:\\c.lzh\\other.txt"},
          Changed(kCaseMembers, "other.txt", "other"), {"other.txt"}, "other.txt...スキップ"},
+        // A link goes in as the link itself, never what it leads to.
         {"a link to a file", {"in\\link.txt"}, false, {}, {}, false, ZQFileOperator::kDone, {},
-         Changed(kCaseMembers, "link.txt", "top"), {"link.txt"}, "link.txt ... 格納"},
+         Changed(kCaseMembers, "link.txt", ""), {"link.txt"}, "link.txt ... 格納", {{"link.txt", "../src/top.txt"}}},
+        {"a link to a folder", {"in\\dirlink"}, false, {}, {}, false, ZQFileOperator::kDone, {},
+         Changed(kCaseMembers, "dirlink", ""), {}, "dirlink ... 格納", {{"dirlink", "sub"}}},
         {"overwrite, the archive not written", {"in\\note.txt"}, false, {ZQScriptedNameClash::Choice(1)}, {}, true,
          ZQFileOperator::kFailed, note, kCaseMembers, {}, "T:\\in\\note.txt...書庫に格納でき"},
         {"the archive itself, which it cannot hold", {"c.lzh"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
          kCaseMembers, {}, "T:\\c.lzh...書庫に格納でき"},
-        // What the add could read goes in; only what it could not stays.
-        {"a folder holding a file that cannot be read", {"in\\odd"}, false, {}, {}, false, ZQFileOperator::kFailed,
-         {}, Changed(kCaseMembers, "odd/ok.txt", "ok"), {"odd/ok.txt"}, "T:\\in\\odd\\nowhere...書庫に格納でき"},
+        {"a folder holding a link to nothing", {"in\\odd"}, false, {}, {}, false, ZQFileOperator::kDone, {},
+         Changed(Changed(kCaseMembers, "odd/ok.txt", "ok"), "odd/nowhere", ""), {"odd/ok.txt"}, "odd/nowhere ... 格納",
+         {{"odd/nowhere", "missing"}}},
+        // What the add could take goes in; only what it could not stays, named.
+        {"a folder holding a pipe", {"in\\pipes"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
+         Changed(kCaseMembers, "pipes/ok.txt", "ok"), {"pipes/ok.txt"},
+         "pipes/fifo ... パイプやデバイスなどの特殊なファイルのため格納しません"},
         // Never a file and a folder of one name: the archive could not be
         // taken out whole, and deleting the one would take the other along.
         {"a file named as a folder of members", {"in\\x\\sub"}, false, {}, {}, false, ZQFileOperator::kFailed, {},
@@ -743,8 +754,8 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
          {ZQScriptedNameClash::Choice(1)}, {}, true, ZQFileOperator::kFailed, {"T:\\c.lzh\\keep.txt"}, kCaseMembers,
          {}, "T:\\in\\keep.txt...書庫に格納でき"},
     };
-    const Names onDisk = {"keep.txt",  "link.txt",    "more/other.txt", "note.txt",           "odd/ok.txt",
-                          "other.txt", "sub/k.txt",   "sub/new.txt",    "x/note.txt/inner.txt", "x/sub"};
+    const Names onDisk = {"keep.txt",  "link.txt",  "more/other.txt", "note.txt",    "odd/ok.txt",           "other.txt",
+                          "pipes/ok.txt", "sub/k.txt", "sub/new.txt", "x/note.txt/inner.txt", "x/sub"};
     for (const Row& row : rows) {
         for (const bool drop : {false, true}) {
             for (const bool move : {false, true}) {
@@ -759,6 +770,9 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
                 m_tmp.Add("in/more/other.txt", "more other");
                 m_tmp.Add("in/odd/ok.txt", "ok");
                 fs::create_symlink("missing", m_tmp.Host("in/odd/nowhere"));
+                m_tmp.Add("in/pipes/ok.txt", "ok");
+                ASSERT_EQ(::mkfifo(m_tmp.Host("in/pipes/fifo").c_str(), 0644), 0);
+                fs::create_symlink("sub", m_tmp.Host("in/dirlink"));
                 m_tmp.Add("in/keep.txt", "KEEP");
                 m_tmp.Add("in/x/sub", "a file");
                 m_tmp.Add("in/x/note.txt/inner.txt", "inner");
@@ -801,6 +815,8 @@ TEST_F(ZQArchiveMembersTest, AFilePastedOrDroppedIntoAnLzhIsAskedAboutAgainstIts
                 }
                 EXPECT_EQ(asked, row.asked);
                 EXPECT_EQ(FilesOf("c.lzh"), row.after) << Report();
+                EXPECT_EQ(zqarctest::LinksIn(m_tmp.Host("c.lzh")), row.links);
+                EXPECT_EQ(Contents(m_tmp.Host("src/top.txt")), "top");
                 EXPECT_EQ(FilesUnder(m_tmp.Host("in")), move ? Without(onDisk, row.moved) : onDisk) << Report();
                 // A folder moved whole goes with its files.
                 EXPECT_EQ(fs::exists(m_tmp.Host("in/more")), !move || !row.moved.contains("more/other.txt"));

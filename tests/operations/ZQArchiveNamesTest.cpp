@@ -3,10 +3,12 @@
 // hard links, symbolic links and devices, each judged by what the folder
 // shows, what lands on disk and the lines of the command's report.
 
+#include "common/ZQWinConstants.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/virtual/ZQLZH_Files.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
+#include "platform/UnicodeApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/archivers/DeepPaths.h"
 #include "tests/archivers/LibarchiveFixtures.h"
@@ -19,6 +21,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,5 +299,86 @@ TEST_F(ZQArchiveNamesTest, AFailedExtractionReportsTheLibrarysReasons)
         }
         EXPECT_EQ(m_tmp.Read(std::string("out-") + row.archive + "/ok.txt"), "fine");
         EXPECT_FALSE(m_tmp.Exists("escaped.txt"));
+    }
+}
+
+// A TAR of 3,000 files, then a link and a name leading out: Shift+U's
+// report holds the line of every file, then both refusals, whole; no line
+// is cut, nor any character.
+TEST_F(ZQArchiveNamesTest, AReportOfMoreThan64KBHoldsEveryLineAndTheLastRefusal)
+{
+    std::vector<TestEntry> entries;
+    for (int i = 0; i < 3000; ++i)
+        entries.emplace_back("ファイル-" + std::to_string(i) + ".txt", "x");
+    entries.emplace_back("link", "", AE_IFLNK, "ファイル-0.txt");
+    entries.emplace_back("../zz_escape.txt", "out");
+    zqarctest::WriteWithLibarchive(m_tmp.Host("many.tar"),
+                                   [](struct archive* w) { archive_write_set_format_pax_restricted(w); }, entries);
+    EXPECT_EQ(ExtractAll("many.tar", "out"), ZQFileOperator::kFailed);
+    const std::string report = Report();
+    EXPECT_GT(report.size(), 0x10000u);
+    EXPECT_TRUE(plat::IsValidUtf8(report));
+    std::size_t lines = 0;
+    for (std::size_t at = report.find(" ... 展開\r\n"); at != std::string::npos; at = report.find(" ... 展開\r\n", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3000u);
+    ExpectReported("ファイル-2999.txt ... 展開\r\nlink ... シンボリックリンクのため展開しません\r\n"
+                   "../zz_escape.txt ... 安全でない名前のため展開しません\r\nmany.tar ... 解凍できませんでした\r\n");
+    EXPECT_FALSE(m_tmp.Exists("zz_escape.txt"));
+}
+
+// `tar cf x.tar .` holds "./" and "./a.txt": all of it comes out, and the
+// command is done.
+TEST_F(ZQArchiveNamesTest, AnArchiveOfTheCurrentFolderExtractsAsDone)
+{
+    ASSERT_NO_FATAL_FAILURE(zqarctest::WriteTarOfTheCurrentFolder(m_tmp.Host("here"), m_tmp.Host("dot.tar")));
+    EXPECT_EQ(ExtractAll("dot.tar", "out"), ZQFileOperator::kDone) << Report();
+    EXPECT_EQ(m_tmp.Read("out/a.txt"), "a");
+    EXPECT_EQ(m_tmp.Read("out/sub/b.txt"), "b");
+    EXPECT_EQ(Report().find("安全でない"), std::string::npos) << Report();
+}
+
+// A folder 20 levels deep with names of 250 bytes (deeper than a path the
+// system takes in one piece) holding a pipe at the bottom, copied or moved
+// into an LZH: every file and folder goes in, the pipe is named on a line
+// with its reason, and the command fails; a move takes away what went in
+// and leaves the pipe and its folders where they were.
+TEST_F(ZQArchiveNamesTest, EveryEntryOfATreeDeeperThanAPathGoesInOrIsNamed)
+{
+    const std::string name(250, 'd');
+    for (const std::string how : {"C", "paste and move"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(zqarctest::EmptyDeep(m_tmp.Root()));
+        m_tmp.Add("src/");
+        m_tmp.Add("dst/");
+        const std::vector<std::string> made = zqarctest::MakeDeepTree(m_tmp.Host("src"), 20, name, true);
+        m_tmp.Add("deep.lzh", zqarctest::HandMade({{zqarctest::Stored("first.txt"), "first"}}));
+        std::unique_ptr<ZQArchiveFiles> folder = OpenFolder("deep.lzh");
+        int result = -1;
+        if (how == "C") {
+            result = folder->CopyInto(Snapshot("T:\\src", {name}));
+        } else {
+            m_slot = std::make_shared<ZQCommandThread>();
+            std::unique_ptr<ZQFileList> held = folder->Clone();
+            m_slot->SetSource(std::unique_ptr<ZQFileOperator>(dynamic_cast<ZQFileOperator*>(held.release())));
+            ZQFileOperator& into = *m_slot->GetSource();
+            m_ui.QueueAnswer(IDYES);  // "ディレクトリ操作の確認"
+            result = into.PasteFiles({"T:\\src\\" + name}, into.GetRealPath(), ZQFileOperator::kDropEffectMove);
+            into.Close();
+        }
+        folder->Close();
+        EXPECT_EQ(result, ZQFileOperator::kFailed) << Report().substr(0, 500);
+        const std::string bottom = made.back().substr(0, made.back().rfind('/') + 1);
+        ExpectReported(bottom + "pipe ... パイプやデバイスなどの特殊なファイルのため格納しません\r\n");
+        const std::map<std::string, std::string> held = zqarctest::MembersByName(m_tmp.Host("deep.lzh"));
+        for (const std::string& entry : made) {
+            const std::string listed = entry.back() == '/' ? entry.substr(0, entry.size() - 1) : entry;
+            EXPECT_EQ(held.count(listed), 1u) << entry.size();
+            // A move takes away the files that went in; the pipe stays.
+            if (entry.back() != '/') {
+                EXPECT_EQ(ReadDeep(m_tmp.Host("src"), entry) == entry, how == "C") << entry.size();
+            }
+        }
+        EXPECT_TRUE(zqarctest::ExistsDeep(m_tmp.Host("src"), bottom + "pipe"));
     }
 }
