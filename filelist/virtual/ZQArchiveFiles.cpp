@@ -7,19 +7,26 @@
 #include "filelist/render/ZQRenderArchive.h"
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQResponseFile.h"
+#include "filelist/virtual/ZQCopyUsers.h"
+#include "filelist/virtual/ZQKeptChanges.h"
 #include "options/ZQOptions.h"
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
+#include "workers/ZQLaunchProcess.h"
 #include "platform/FileApi.h"
 #include "platform/FileReplace.h"
 #include "platform/FileRewrite.h"
+#include "platform/FileStamp.h"
+#include "platform/LastError.h"
 #include "platform/OwnRenames.h"
 #include "platform/ShellFolders.h"
 #include "platform/TimeApi.h"
+#include "platform/VolumeApi.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -98,32 +105,6 @@ std::string Trimmed(std::string text)
     return text;
 }
 
-// A folder below the user's documents (the home when there are none) for
-// the changes of `archive` that could not go back into it, named after the
-// archive and the time: "…\書庫に戻せなかった変更\a.zip 20240305-090703".
-// The runtime folder, where the extraction folders live, is emptied at
-// logout. Empty when none could be made.
-ZQPath NewKeepingFolder(const ZQPath& archive)
-{
-    std::string base = ZQPath::SetPersonalDir().GetText();
-    if (base.empty())
-        base = plat::GetSpecialFolderPath(plat::CSIDL_PROFILE);
-    if (base.empty())
-        return ZQPath();
-    plat::SYSTEMTIME now{};
-    plat::GetLocalTime(&now);
-    char stamp[80];
-    std::snprintf(stamp, sizeof stamp, " %04u%02u%02u-%02u%02u%02u", unsigned{now.wYear}, unsigned{now.wMonth},
-                  unsigned{now.wDay}, unsigned{now.wHour}, unsigned{now.wMinute}, unsigned{now.wSecond});
-    ZQPath folder(ZQPath::Join(ZQPath::Join(base, "書庫に戻せなかった変更"), archive.GetFileName() + stamp));
-    ZQPath unique;
-    if (folder.Exists() && !MakeUniqueFileName(folder, unique))
-        return ZQPath();
-    if (folder.Exists())
-        folder = unique;
-    return CreateDirectoryTree(folder) ? folder : ZQPath();
-}
-
 std::uint64_t TimeValue(const plat::FILETIME& raw)
 {
     return (std::uint64_t{raw.dwHighDateTime} << 32) | raw.dwLowDateTime;
@@ -132,30 +113,24 @@ std::uint64_t TimeValue(const plat::FILETIME& raw)
 // The file at `path` as it is now; none when there is no file there.
 std::optional<ZQFileState> FileState(const ZQPath& path)
 {
-    plat::WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!plat::GetFileAttributesEx(path, &data) || (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return std::nullopt;
-    return ZQFileState{TimeValue(data.ftLastWriteTime), (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+    return FileStateOf(path.GetText());
 }
 
-// The file the archive's path leads to (through a link, its target): the
-// one a change would be written into. None when there is none.
-std::optional<plat::FileIdentity> ArchiveFileAt(const std::string& path)
+// The archive file at `path` (through a link, its target: the file a
+// change would be written into) as it is now; none when there is none.
+std::optional<ZQArchiveStamp> StampOf(const std::string& path)
 {
-    plat::RewriteTarget target;
-    if (!plat::InspectRewrite(path, &target) || !target.exists)
+    plat::FileStamp stamp;
+    if (!plat::GetFileStamp(path, &stamp))
         return std::nullopt;
-    return target.identity;
+    return stamp;
 }
 
-// The archive file at `path` as it is now; none when there is no file there.
-std::optional<ZQArchiveStamp> StampOf(const ZQPath& path)
+// Whether `now` is the file `then` was, moved by a rename: only the change
+// time moves with it.
+bool IsRenamed(const ZQArchiveStamp& now, const ZQArchiveStamp& then)
 {
-    const std::optional<ZQFileState> file = FileState(path);
-    const std::optional<plat::FileIdentity> identity = file ? ArchiveFileAt(path) : std::nullopt;
-    if (!identity)
-        return std::nullopt;
-    return ZQArchiveStamp{*file, *identity};
+    return now.identity == then.identity && now.size == then.size && now.writeTime == then.writeTime;
 }
 
 // Why a copy that changed was not put back, by what became of its member.
@@ -191,6 +166,46 @@ void AddListed(ZQListedMembers& members, std::string name, const ArchiveMemberIn
     members.emplace_back(std::move(name),
                          ZQListedMember{ZQFileState{TimeValue(written.GetFileTime()), size}, directory});
 }
+
+// The copies programs were given, held for them by a closed folder object
+// of the archive, which puts the changes back when closed.
+class CopiesInUse final : public ZQCopyUsers::Holder {
+public:
+    /// `programs`: the process keys the extraction folder's record names
+    /// as its users, until they have ended.
+    CopiesInUse(std::unique_ptr<ZQArchiveFiles> keeper, std::vector<std::string> lines,
+                std::vector<std::string> programs)
+        : m_keeper(std::move(keeper)), m_lines(std::move(lines)), m_programs(std::move(programs))
+    {
+        m_keeper->GetExtractionFolder()->AddUsers(m_programs);
+    }
+
+    void ProgramsEnded() override
+    {
+        m_keeper->Close();
+        m_keeper->GetExtractionFolder()->RemoveUsers(m_programs);
+    }
+    void OutlivedBy(const std::vector<std::string>& programs) override
+    {
+        // What was saved so far goes back now; what is saved later is
+        // found by the next start, once they have ended.
+        m_keeper->Close();
+        std::vector<std::string> ended;
+        for (const std::string& program : m_programs) {
+            if (std::find(programs.begin(), programs.end(), program) == programs.end())
+                ended.push_back(program);
+        }
+        m_keeper->GetExtractionFolder()->RemoveUsers(ended);
+        m_keeper->GetExtractionFolder()->Keep();
+    }
+    std::vector<std::string> Describe() const override { return m_lines; }
+    std::string KeptIn() const override { return m_keeper->GetRealPath().GetText(); }
+
+private:
+    std::unique_ptr<ZQArchiveFiles> m_keeper;
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_programs;
+};
 
 }  // namespace
 
@@ -278,59 +293,80 @@ void ZQArchiveFiles::WriteBack()
 void ZQArchiveFiles::KeepUnwrittenChanges()
 {
     std::string place;
+    bool outOfRoom = false;
     {
         std::lock_guard<std::mutex> hold(m_folder->RepackLock());
-        place = KeepCopies(ChangedMembers());
+        const std::vector<std::string> changed = ChangedMembers();
+        outOfRoom = IsOutOfRoom(changed);
+        place = KeepCopies(changed);
     }
     if (place.empty())
         return;
     const bool updatable = (GetCapabilities() & kRepackable) != 0;
-    TellNotPutBack(updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。", place);
+    std::string why = updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。";
+    // The library says only that it could not write the archive.
+    if (updatable && outOfRoom)
+        why += (why.empty() ? "" : "\n") + plat::FormatMessage(plat::ERROR_DISK_FULL);
+    ZQKeptChanges::TellNotPutBack(ShownPath(), why, place);
+}
+
+bool ZQArchiveFiles::IsOutOfRoom(const std::vector<std::string>& changed) const
+{
+    // A rewrite needs room for the whole new archive beside the old one.
+    std::uint64_t needed = GetFileSize64(GetArchivePath());
+    for (const std::string& name : changed)
+        needed += FileState(ZQPath::Join(GetRealPath(), name)).value_or(ZQFileState{}).size;
+    plat::ULONGLONG free = 0;
+    return plat::GetDiskFreeSpaceEx(GetArchivePath().GetParent(), &free, nullptr, nullptr) && free < needed;
 }
 
 std::string ZQArchiveFiles::KeepCopies(const std::vector<std::string>& names)
 {
     // Another folder object of the archive may have kept these very copies.
     std::vector<std::pair<std::string, std::uint64_t>> copies;
+    std::vector<std::string> keeping;
     for (const std::string& name : names) {
         const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-        if (copy && !m_folder->IsSavedAlready(name, copy->writeTime))
+        if (copy && !m_folder->IsSavedAlready(name, copy->writeTime)) {
             copies.emplace_back(name, copy->writeTime);
+            keeping.push_back(name);
+        }
     }
     if (copies.empty())
         return {};
-    const std::string place = CopyToKeepingFolder(copies);
-    if (!place.empty())
-        return place;
-    m_folder->Keep();
-    return GetRealPath().GetText();
-}
-
-void ZQArchiveFiles::TellNotPutBack(const std::string& why, const std::string& place) const
-{
-    ThreadMessageBox("書庫 " + GetArchivePath().GetText() + " に変更を書き戻せませんでした。" +
-                         (why.empty() ? std::string() : "\n" + why) +
-                         "\n変更したファイルは次のフォルダに残してあります:\n" + place,
-                     "書庫の更新", MB_OK | MB_ICONERROR);
-}
-
-std::string ZQArchiveFiles::CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies)
-{
-    const ZQPath folder = NewKeepingFolder(GetArchivePath());
-    if (folder.IsEmpty())
-        return {};
-    for (const auto& [name, written] : copies) {
-        const ZQPath kept(ZQPath::Join(folder, name));
-        if (!CreateDirectoryTree(kept.GetParent()) ||
-            !plat::CopyFile(ZQPath::Join(GetRealPath(), name), kept, plat::TRUE)) {
-            // Half a set of changes would only mislead: they all stay where they are.
-            RemoveTreeQuietly(folder);
-            return {};
-        }
+    const ZQPath place = ZQKeptChanges::Copy(GetArchivePath().GetFileName(), GetRealPath(), keeping);
+    if (place.IsEmpty()) {
+        m_folder->Keep();
+        return GetRealPath().GetText();
     }
     for (const auto& [name, written] : copies)
         m_folder->NoteSaved(name, written);
-    return folder.GetText();
+    SaveCopyRecord();
+    return place.GetText();
+}
+
+std::string ZQArchiveFiles::ShownPath() const
+{
+    // An archive inside another one lies in that one's extraction folder,
+    // which means nothing to the user.
+    return GetParent() && !GetPath().IsEmpty() ? GetPath().GetText() : GetArchivePath().GetText();
+}
+
+ZQArchiveFiles::WritingArchive::WritingArchive(ZQArchiveFiles& archive) : m_folder(archive.m_folder)
+{
+    m_folder->Describe(archive.ShownPath(), archive.GetArchivePath().GetText());
+    m_folder->SetWriting(true);
+}
+
+ZQArchiveFiles::WritingArchive::~WritingArchive()
+{
+    m_folder->SetWriting(false);
+}
+
+void ZQArchiveFiles::SaveCopyRecord()
+{
+    m_folder->Describe(ShownPath(), GetArchivePath().GetText());
+    m_folder->SaveRecord();
 }
 
 void ZQArchiveFiles::CopyFrom(const ZQFileList& other)
@@ -797,29 +833,72 @@ bool ZQArchiveFiles::ShowProperties(bool folderItself)
 
 bool ZQArchiveFiles::ViewTargets()
 {
-    return ExtractToOpen() && ZQVirtualFiles::ViewTargets();
+    return ExtractToOpen() && HoldingPrograms([this] { return ZQVirtualFiles::ViewTargets() ? 1 : 0; }) != 0;
 }
 
 bool ZQArchiveFiles::EditTargets()
 {
-    return ExtractToOpen() && ZQVirtualFiles::EditTargets();
+    return ExtractToOpen() && HoldingPrograms([this] { return ZQVirtualFiles::EditTargets() ? 1 : 0; }) != 0;
 }
 
 int ZQArchiveFiles::ViewWithTextViewer()
 {
-    return ExtractToOpen() ? ZQVirtualFiles::ViewWithTextViewer() : 0;
+    return ExtractToOpen() ? HoldingPrograms([this] { return ZQVirtualFiles::ViewWithTextViewer(); }) : 0;
 }
 
 bool ZQArchiveFiles::EditWithTextEditor(const std::string& program)
 {
-    return ExtractToOpen() && ZQVirtualFiles::EditWithTextEditor(program);
+    return ExtractToOpen() &&
+           HoldingPrograms([&] { return ZQVirtualFiles::EditWithTextEditor(program) ? 1 : 0; }) != 0;
 }
 
 bool ZQArchiveFiles::RunCommand(const std::string& program, const std::string& arguments,
                                 const std::string& directory)
 {
     ExtractTargetsHere();
-    return ZQVirtualFiles::RunCommand(program, arguments, directory);
+    return HoldingPrograms([&] { return ZQVirtualFiles::RunCommand(program, arguments, directory) ? 1 : 0; }) != 0;
+}
+
+int ZQArchiveFiles::HoldingPrograms(const std::function<int()>& launch)
+{
+    ZQLaunchWatch watch;
+    const int answer = launch();
+    HandToPrograms(watch.Take(), TargetMembers());
+    return answer;
+}
+
+void ZQArchiveFiles::HandToPrograms(std::vector<plat::PROCESS_INFORMATION> programs,
+                                    const std::vector<std::string>& members)
+{
+    if (programs.empty())
+        return;
+    // A crash from here on still finds what the copies were.
+    SaveCopyRecord();
+    std::vector<std::string> lines;
+    for (const std::string& member : members)
+        lines.push_back(ZQPath::Join(ShownPath(), member));
+    std::vector<std::string> keys;
+    for (const plat::PROCESS_INFORMATION& program : programs) {
+        if (std::string key = plat::GetProcessKey(program.dwProcessId); !key.empty())
+            keys.push_back(std::move(key));
+    }
+    ZQCopyUsers::Hold(std::move(programs),
+                      std::make_unique<CopiesInUse>(NewKeeper(), std::move(lines), std::move(keys)));
+}
+
+std::unique_ptr<ZQArchiveFiles> ZQArchiveFiles::NewKeeper() const
+{
+    std::unique_ptr<ZQFileOperator> made = NewEmpty();
+    std::unique_ptr<ZQArchiveFiles> keeper(dynamic_cast<ZQArchiveFiles*>(made.release()));
+    keeper->SetPath(GetPath());
+    keeper->SetArchivePath(GetArchivePath());
+    keeper->ShareExtractedCopies(*this);
+    keeper->SetModified(true);
+    // A keeper of its own for each archive around this one: the live ones
+    // may be closing on another thread at the same time.
+    if (const auto* parent = dynamic_cast<const ZQArchiveFiles*>(GetParent().Get()))
+        keeper->SetParent(ZQSharedCountedPtr<ZQFileList>(parent->NewKeeper().release()));
+    return keeper;
 }
 
 bool ZQArchiveFiles::PrepareTargets()
@@ -940,6 +1019,7 @@ void ZQArchiveFiles::CarryRenamedCopies()
         m_folder->RenameExtracted(member, renamed);
     }
     m_renames.clear();
+    SaveCopyRecord();
 }
 
 std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
@@ -949,7 +1029,7 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     if (!stamp || !EnsureArchiver())
         return nullptr;
     if (std::shared_ptr<const Listing> kept = m_folder->GetListing(*stamp)) {
-        m_listedFile = stamp->identity;
+        m_listedFile = stamp;
         return kept;
     }
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
@@ -966,13 +1046,13 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     if (found != kArchiverEndOfList)
         return nullptr;
     m_folder->KeepListing(*stamp, std::move(members));
-    m_listedFile = stamp->identity;
+    m_listedFile = stamp;
     return m_folder->GetListing(*stamp);
 }
 
 void ZQArchiveFiles::NoteTakenOut(const std::vector<std::string>& names, const Listing* members)
 {
-    const std::optional<plat::FileIdentity> archive = members != nullptr ? m_listedFile : std::nullopt;
+    const std::optional<ZQArchiveStamp> archive = members != nullptr ? m_listedFile : std::nullopt;
     const auto note = [&](const std::string& name, const std::optional<ZQFileState>& member) {
         if (const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name)))
             m_folder->NoteCopy(name, {member, *copy, archive});
@@ -990,6 +1070,7 @@ void ZQArchiveFiles::NoteTakenOut(const std::vector<std::string>& names, const L
             note(name, std::nullopt);
         }
     }
+    SaveCopyRecord();
 }
 
 void ZQArchiveFiles::NotePutBack(const std::vector<std::string>& names)
@@ -1051,7 +1132,8 @@ void ZQArchiveFiles::SettleCopies(const Listing& members, const std::vector<std:
         }
     }
     if (!place.empty())
-        TellNotPutBack(WhyNotPutBack(why), place);
+        ZQKeptChanges::TellNotPutBack(ShownPath(), WhyNotPutBack(why), place);
+    SaveCopyRecord();
 }
 
 void ZQArchiveFiles::SettleAllCopies()
@@ -1078,6 +1160,7 @@ void ZQArchiveFiles::DropCopiesOfDeleted(const std::vector<std::string>& names)
                 DropCopy(copy.first);
         });
     }
+    SaveCopyRecord();
 }
 
 bool ZQArchiveFiles::IsFolderEntry(const std::string& name) const
@@ -1136,29 +1219,39 @@ std::vector<std::string> ZQArchiveFiles::ChangedMembers()
 
 void ZQArchiveFiles::FollowOwnRename()
 {
-    // The files the copies were taken out of: one, unless the archive was
-    // replaced meanwhile.
-    std::vector<plat::FileIdentity> from;
+    // The archive files the copies were taken out of, as they were: one,
+    // unless the archive was replaced meanwhile.
+    std::vector<ZQArchiveStamp> from;
     for (const auto& [name, copy] : m_folder->GetCopies()) {
         if (copy.archive && std::find(from.begin(), from.end(), *copy.archive) == from.end())
             from.push_back(*copy.archive);
     }
-    const auto isFrom = [&from](const std::optional<plat::FileIdentity>& file) {
-        return file && std::find(from.begin(), from.end(), *file) != from.end();
+    const std::optional<ZQArchiveStamp> here = StampOf(GetArchivePath());
+    const auto isFile = [&from](const std::optional<ZQArchiveStamp>& file) {
+        return file && std::any_of(from.begin(), from.end(),
+                                   [&](const ZQArchiveStamp& then) { return then.identity == file->identity; });
     };
-    if (from.empty() || isFrom(ArchiveFileAt(GetArchivePath())))
+    // Still at its path, as it was or written since (which is no rename).
+    if (from.empty() || isFile(here))
         return;
     // Only a rename this program made is followed: a file another program
     // moved away may be anything by now, and a name it took may be a backup.
     const std::string moved = plat::FollowOwnRenames(GetArchivePath(), m_folder->GetRenameMark());
-    if (!moved.empty() && isFrom(ArchiveFileAt(moved)))
-        SetArchivePath(moved);
+    const std::optional<ZQArchiveStamp> there = moved.empty() ? std::nullopt : StampOf(moved);
+    for (const ZQArchiveStamp& then : from) {
+        if (there && IsRenamed(*there, then)) {
+            SetArchivePath(moved);
+            m_folder->FollowRename(then, *there);
+            return;
+        }
+    }
 }
 
 void ZQArchiveFiles::NoteOwnWrite()
 {
     if (const std::shared_ptr<const Listing> members = ListMembers(); members && m_listedFile)
         m_folder->CarryCopies(*members, *m_listedFile);
+    SaveCopyRecord();
 }
 
 void ZQArchiveFiles::Report(const std::string& text) const

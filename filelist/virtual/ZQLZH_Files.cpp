@@ -229,7 +229,11 @@ int ZQLZH_Files::DeleteTargets()
         for (const auto& [name, holders] : SharedNames(*listed, members))
             Report(name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あり、すべて削除します\r\n");
     }
-    const bool deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
+    bool deleted = false;
+    {
+        const WritingArchive writing(*this);
+        deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
+    }
     DropCopiesOfDeleted(members);
     NoteOwnWrite();
     return deleted ? kDone : kFailed;
@@ -254,8 +258,11 @@ int ZQLZH_Files::RenameTargets()
             ++m_failures;
         }
     }
-    const bool renamed =
-        !targets.empty() && EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
+    bool renamed = false;
+    if (!targets.empty()) {
+        const WritingArchive writing(*this);
+        renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
+    }
     m_asking = Asking::kNothing;
     NoteOwnWrite();
     // Escape in the name box ends the command as cancelled, not failed.
@@ -284,7 +291,11 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
     // asked about as the user left it.
     const bool putBack = UpdateArchive();
     SetModified(true);
-    const int added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    int added = kFailed;
+    {
+        const WritingArchive writing(*this);
+        added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    }
     NoteOwnWrite();
     return putBack || added == kCancelled ? added : kFailed;
 }
@@ -293,7 +304,11 @@ int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
 {
     // As for a paste: a member copied onto is asked about as the user left it.
     const bool putBack = UpdateArchive();
-    const int added = source.CompressMarked(AddRequest());
+    int added = kFailed;
+    {
+        const WritingArchive writing(*this);
+        added = source.CompressMarked(AddRequest());
+    }
     NoteOwnWrite();
     return putBack || added == kCancelled ? added : kFailed;
 }
@@ -315,7 +330,11 @@ bool ZQLZH_Files::UpdateArchive()
 
 bool ZQLZH_Files::AddFromExtractionFolder(const std::vector<std::string>& names)
 {
-    const bool added = EnsureArchiver() && RunCommandLine(kPutBackLine, GetRealPath(), names);
+    bool added = false;
+    {
+        const WritingArchive writing(*this);
+        added = EnsureArchiver() && RunCommandLine(kPutBackLine, GetRealPath(), names);
+    }
     // The copies are the members now: changed from here on, they are the user's changes again.
     if (added)
         NotePutBack(names);
