@@ -128,7 +128,10 @@ TEST_F(ZQProcessProxyTest, AWaitingStartEndsWithAProgramThatEnded)
     EXPECT_TRUE(ZQTreeProxy().Start(true));
 }
 
-TEST_F(ZQProcessProxyTest, AnotherUsersProgramIsNeitherSeenNorReached)
+// Becomes another user: run by the part of the suite that runs as root.
+class ZQProcessProxyRootTest : public ZQProcessProxyTest {};
+
+TEST_F(ZQProcessProxyRootTest, AnotherUsersProgramIsNeitherSeenNorReached)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "becoming another user takes root";

@@ -179,10 +179,13 @@ TEST_F(ZQAttributeEngineTest, AFailureEndsTheCommandAtATargetButOnlyItsLevelInsi
     }
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQAttributeEngineMountTest : public ZQAttributeEngineTest {};
+
 // Another volume mounted inside the tree is passed over like a directory
 // link: neither its top directory nor anything in it changes (skipped
 // where mounting is not allowed).
-TEST_F(ZQAttributeEngineTest, AMountPointInsideATreeIsPassedOverLikeALink)
+TEST_F(ZQAttributeEngineMountTest, AMountPointInsideATreeIsPassedOverLikeALink)
 {
     m_tmp.Add("src/top/mnt/");
     m_tmp.Add("src/top/sub/b.txt");

@@ -265,11 +265,14 @@ TEST_F(ZQCopyEngineTest, ReplacingAFolderThatIsALinkRemovesOnlyTheLink)
     }
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQCopyEngineMountTest : public ZQCopyEngineTest {};
+
 // "Delete the destination folder first" where another volume (a tmpfs of
 // its own, or a bind mount of a folder elsewhere) is mounted on that
 // folder: the volume keeps every file and gets nothing written into it,
 // the source stays, and the line says why, as a deletion says it.
-TEST_F(ZQCopyEngineTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlone)
+TEST_F(ZQCopyEngineMountTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlone)
 {
     for (const auto kind : {ZQScopedMount::Kind::kTmpfs, ZQScopedMount::Kind::kBind}) {
         const bool bind = kind == ZQScopedMount::Kind::kBind;
@@ -306,7 +309,7 @@ TEST_F(ZQCopyEngineTest, ReplacingAFolderWhereAVolumeIsMountedLeavesTheVolumeAlo
 // a mount point is left alone. Nothing is written through either into the
 // source's tree. (A paste refuses a link to or into the source before it
 // asks, as it refuses a folder pasted into itself.)
-TEST_F(ZQCopyEngineTest, ReplacingALinkOrMountThatLeadsIntoTheSourceWritesNothingThere)
+TEST_F(ZQCopyEngineMountTest, ReplacingALinkOrMountThatLeadsIntoTheSourceWritesNothingThere)
 {
     struct Row {
         const char* what;
@@ -841,7 +844,7 @@ TEST_F(ZQCopyEngineTest, AFileMeetingAFolderOfItsNameIsAskedAboutAsAFolder)
 
 // Disk full in the middle of a file: once injected, once for real on a
 // small file system of its own (skipped where mounting is not allowed).
-TEST_F(ZQCopyEngineTest, ADiskFullLeavesNoPartialFileAndIsReported)
+TEST_F(ZQCopyEngineMountTest, ADiskFullLeavesNoPartialFileAndIsReported)
 {
     m_tmp.Add("src/big.bin", std::string(3 << 20, 'x'));
     m_tmp.Add("full/");
@@ -988,7 +991,7 @@ TEST_F(ZQCopyEngineTest, EveryFailureInACopiedFolderIsReportedAndTheWalkGoesOn)
 
 // A move to another volume from a folder whose entries cannot be removed
 // (a read-only mount) never leaves both copies and never ends as done.
-TEST_F(ZQCopyEngineTest, AMoveThatCannotRemoveItsSourceLeavesOneCopyAndFails)
+TEST_F(ZQCopyEngineMountTest, AMoveThatCannotRemoveItsSourceLeavesOneCopyAndFails)
 {
     m_tmp.Add("data/f.txt", "f");
     m_tmp.Add("data/d/g.txt", "g");
@@ -1117,7 +1120,7 @@ TEST_F(ZQCopyEngineTest, APauseHoldsTheCopyWithinALargeFile)
 
 // An overwrite that fails (here: the volume is full) keeps the old file
 // read-only, whether the file is a target or inside a copied folder.
-TEST_F(ZQCopyEngineTest, AFailedOverwriteKeepsTheDestinationReadOnly)
+TEST_F(ZQCopyEngineMountTest, AFailedOverwriteKeepsTheDestinationReadOnly)
 {
     m_tmp.Add("src/a.txt", std::string(3 << 20, 'n'));
     m_tmp.Add("src/d/a.txt", std::string(3 << 20, 'n'));
@@ -1146,7 +1149,7 @@ TEST_F(ZQCopyEngineTest, AFailedOverwriteKeepsTheDestinationReadOnly)
 }
 
 // A volume mounted inside a copied folder is not copied, and says so.
-TEST_F(ZQCopyEngineTest, ACopiedFolderDoesNotEnterAMountedVolume)
+TEST_F(ZQCopyEngineMountTest, ACopiedFolderDoesNotEnterAMountedVolume)
 {
     m_tmp.Add("src/d/file.txt", "f");
     m_tmp.Add("src/d/mnt/");

@@ -193,10 +193,13 @@ TEST_F(ZQDeleteEngineTest, AfterADeletionTheCursorStaysOnItsEntry)
     EXPECT_EQ(Names(m_tmp.Host("src")), std::vector<std::string>{"c.txt"});
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQDeleteEngineMountTest : public ZQDeleteEngineTest {};
+
 // Deleting a folder with a volume mounted somewhere inside it (a volume
 // of its own, or a bind mount of another folder) leaves that volume's
 // files alone, says so, and ends as failed.
-TEST_F(ZQDeleteEngineTest, ADeletionNeverReachesIntoAMountedVolume)
+TEST_F(ZQDeleteEngineMountTest, ADeletionNeverReachesIntoAMountedVolume)
 {
     m_tmp.Add("outside/keep.txt", "k");
     for (const auto kind : {ZQScopedMount::Kind::kTmpfs, ZQScopedMount::Kind::kBind}) {

@@ -85,10 +85,13 @@ TEST_F(ZQPathListBodiesTest, MovedFilesLeaveButNotThoseOfTheSystem)
     EXPECT_NE(Report().find("システム属性のため移動しません:T:\\src\\sys.txt\r\n"), std::string::npos);
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQPathListBodiesMountTest : public ZQPathListBodiesTest {};
+
 // A moved file chosen to overwrite another takes its place; when it cannot
 // arrive (here the destination volume is full), the old file stays as it
 // was and so does the moved one.
-TEST_F(ZQPathListBodiesTest, AMoveThatOverwritesKeepsTheOldFileUntilTheNewOneArrived)
+TEST_F(ZQPathListBodiesMountTest, AMoveThatOverwritesKeepsTheOldFileUntilTheNewOneArrived)
 {
     struct Row {
         const char* what;
@@ -383,7 +386,7 @@ TEST_F(ZQPathListBodiesTest, APasteCancelledAfterAFailureStillCountsIt)
 // An overwrite of a read-only file that fails (refused, as in a folder of
 // mode 0555, or on a volume too full for the new file) keeps the old file
 // with its old contents and its read-only mode, and the line says why.
-TEST_F(ZQPathListBodiesTest, AFailedOverwriteOfAReadOnlyFileKeepsItReadOnlyAndSaysWhy)
+TEST_F(ZQPathListBodiesMountTest, AFailedOverwriteOfAReadOnlyFileKeepsItReadOnlyAndSaysWhy)
 {
     m_tmp.Add("dst/");
     m_tmp.Add("small/");

@@ -32,6 +32,20 @@ protected:
         std::ofstream(m_home.Home() + "/.config/user-dirs.dirs") << text;
     }
 
+    std::string RuntimeFolder() const { return m_home.Home() + "/run/zqy"; }
+    static std::string Fallback() { return "/tmp/zqy-" + std::to_string(::geteuid()); }
+
+    // The temporary folder is `used`: a folder of the user's own, 0700.
+    static void ExpectTempPathIsPrivate(const std::string& used)
+    {
+        EXPECT_EQ(plat::GetTempPath(), OnC(used) + "\\");
+        struct stat st {};
+        ASSERT_EQ(::lstat(used.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+    }
+
     ZQPrivateHome m_home;
     ZQScopedDrives m_onlyC{{}};
 };
@@ -82,8 +96,6 @@ TEST_F(ShellFoldersTest, DefaultsWhenNothingSaysOtherwise)
 
 TEST_F(ShellFoldersTest, TempFolderIsPrivateToTheUser)
 {
-    const std::string runtime = m_home.Home() + "/run";
-    const std::string fallback = "/tmp/zqy-" + std::to_string(::geteuid());
     const std::string elsewhere = m_home.Home() + "/elsewhere";
     fs::create_directory(elsewhere);
     struct Row {
@@ -96,21 +108,25 @@ TEST_F(ShellFoldersTest, TempFolderIsPrivateToTheUser)
         {"too open", [](const std::string& f, const std::string&) { ::mkdir(f.c_str(), 0777); ::chmod(f.c_str(), 0777); }, true},
         {"a link", [](const std::string& f, const std::string& e) { fs::create_directory_symlink(e, f); }, false},
         {"a file", [](const std::string& f, const std::string&) { std::ofstream(f) << "x"; }, false},
-        {"someone else's", [](const std::string& f, const std::string&) { ::mkdir(f.c_str(), 0700); ::chown(f.c_str(), 12345, 12345); }, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const std::string folder = runtime + "/zqy";
-        fs::remove_all(folder);
-        row.prepare(folder, elsewhere);
-        const std::string used = row.usesRuntime ? folder : fallback;
-        EXPECT_EQ(plat::GetTempPath(), OnC(used) + "\\");
-        struct stat st {};
-        ASSERT_EQ(::lstat(used.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
-        EXPECT_EQ(st.st_mode & 07777, 0700u);
-        EXPECT_EQ(st.st_uid, ::geteuid());
+        fs::remove_all(RuntimeFolder());
+        row.prepare(RuntimeFolder(), elsewhere);
+        ExpectTempPathIsPrivate(row.usesRuntime ? RuntimeFolder() : Fallback());
     }
+}
+
+// Gives a folder to another user: run by the part of the suite that runs as root.
+class ShellFoldersRootTest : public ShellFoldersTest {};
+
+TEST_F(ShellFoldersRootTest, ARuntimeFolderOfSomeoneElsesIsNotUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user takes root";
+    ASSERT_EQ(::mkdir(RuntimeFolder().c_str(), 0700), 0);
+    ASSERT_EQ(::chown(RuntimeFolder().c_str(), 12345, 12345), 0);
+    ExpectTempPathIsPrivate(Fallback());
 }
 
 // Without a runtime folder, a shared temporary folder someone else made

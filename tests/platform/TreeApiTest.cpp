@@ -226,11 +226,14 @@ TEST_F(TreeApiTest, AFolderMadeForACopyIsNoWiderThanItsSourceAndFinishedLikeIt)
     EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class TreeApiMountTest : public TreeApiTest {};
+
 // A walk never leaves its tree: neither through a link nor into another
 // volume or a bind mount mounted inside it; nor does a walk that starts at
 // one when asked to take its top as it takes every folder below. Such a
 // top goes only as a link.
-TEST_F(TreeApiTest, ASubfolderThatIsALinkOrAMountPointIsNotOpened)
+TEST_F(TreeApiMountTest, ASubfolderThatIsALinkOrAMountPointIsNotOpened)
 {
     fs::create_directory_symlink(m_tree.Host("elsewhere"), m_tree.Host("top/link"));
     m_tree.Add("top/volume/");
@@ -380,7 +383,7 @@ TEST_F(TreeApiTest, FaultsAreInjectedUnderThePathCallsNames)
 
 // The folders the kernel passes through: another letter, a link or a bind
 // mount reaching one folder give one identity.
-TEST_F(TreeApiTest, IdentityChainsFollowLinksLettersAndBindMounts)
+TEST_F(TreeApiMountTest, IdentityChainsFollowLinksLettersAndBindMounts)
 {
     fs::create_directory_symlink(m_tree.Host("top"), m_tree.Host("alias"));
     m_tree.Add("bound/");

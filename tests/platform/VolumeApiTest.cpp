@@ -366,9 +366,12 @@ TEST_F(VolumeTest, FreeSpaceAgreesWithTheHost)
     }
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class VolumeMountTest : public VolumeTest {};
+
 // The program runs for days while volumes come and go: what the volume
 // calls answer follows the host's mount table without being told.
-TEST_F(VolumeTest, AVolumeMountedOrUnmountedWhileRunningIsSeen)
+TEST_F(VolumeMountTest, AVolumeMountedOrUnmountedWhileRunningIsSeen)
 {
     m_disk.Add("stick/");
     ASSERT_EQ(plat::GetVolumePathName("T:\\stick"), "T:\\");

@@ -1,9 +1,11 @@
 #pragma once
 // Mounts something for one test and unmounts it after: a small tmpfs (a
 // volume of its own) or a bind mount of another folder, read-only when
-// asked. Tests run as root; where mounting is refused, Mounted() is false
-// and the test skips with a message. Declare it after the temporary tree
-// it mounts into, so that it is gone before the tree is deleted.
+// asked. Only root may mount: a test that mounts belongs to a fixture named
+// "...MountTest", which the suite runs in its part run as root; where
+// mounting is refused, Mounted() is false and the test skips with a
+// message. Declare it after the temporary tree it mounts into, so that it
+// is gone before the tree is deleted.
 
 #include <string>
 

@@ -275,7 +275,10 @@ TEST_F(CVexfindDlgTest, ATrayThatCannotBeMadeStopsTheSearchWithAMessage)
     EXPECT_EQ(m_manager.calls, (std::vector<std::string>{"GetUserHome"}));
 }
 
-TEST_F(CVexfindDlgTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefreshesBothPanes)
+// Mounts a volume: run by the part of the suite that runs as root.
+class CVexfindDlgMountTest : public CVexfindDlgTest {};
+
+TEST_F(CVexfindDlgMountTest, AnAbortedSearchReportsWhatTheLockedTrayDidNotTakeAndRefreshesBothPanes)
 {
     ZQFakeClock clock;
     std::optional<ZQScopedMount> lock;

@@ -76,10 +76,13 @@ TEST_F(ZQDirectoryLocksTest, RequestAgainstAnotherThreadsLocks)
     }
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQDirectoryLocksMountTest : public ZQDirectoryLocksTest {};
+
 // A folder is the same folder however it is reached: by another drive
 // letter, through a link or through a bind mount. Two folders whose names
 // differ only in case are two folders.
-TEST_F(ZQDirectoryLocksTest, OneFolderReachedByAnotherNameIsTheSameFolder)
+TEST_F(ZQDirectoryLocksMountTest, OneFolderReachedByAnotherNameIsTheSameFolder)
 {
     m_c.Add("x/sub/");
     m_c.Add("y/");

@@ -176,9 +176,12 @@ TEST_F(CInfoViewTest, TheDriveBlockShowsTheFreeSpaceAsTheOptionSays)
     EXPECT_EQ(ZQInfoTexts::kDefaultOptions, 0x0A);
 }
 
+// Mounts a volume: run by the part of the suite that runs as root.
+class CInfoViewMountTest : public CInfoViewTest {};
+
 // A volume mounted on the pane's folder while the program runs: after F5
 // the view shows that volume's free space, not the one it was mounted on.
-TEST_F(CInfoViewTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
+TEST_F(CInfoViewMountTest, AVolumeMountedWhileRunningShowsItsFreeSpaceAfterARefresh)
 {
     m_tree.Add("stick/");
     ShowFiles({});

@@ -124,7 +124,7 @@ TEST_F(ZQFileSearchTest, APausedWalkFindsNothingMoreUntilItGoesOnOrIsAborted)
 
 // The tray's folder turns read-only after the tray was made: the last
 // write is tried again every kRetryMs until it works, or until an abort.
-class ZQLockedTrayTest : public ZQFileSearchTest {
+class ZQLockedTrayMountTest : public ZQFileSearchTest {
 protected:
     std::optional<ZQScopedMount> m_lock;
 
@@ -137,7 +137,7 @@ protected:
     }
 };
 
-TEST_F(ZQLockedTrayTest, TheLastWriteIsRetriedUntilTheTrayCanBeWritten)
+TEST_F(ZQLockedTrayMountTest, TheLastWriteIsRetriedUntilTheTrayCanBeWritten)
 {
     ZQFileSearch search;
     search.Start(Request());
@@ -154,7 +154,7 @@ TEST_F(ZQLockedTrayTest, TheLastWriteIsRetriedUntilTheTrayCanBeWritten)
     EXPECT_EQ(TrayPaths(), kMatches);
 }
 
-TEST_F(ZQLockedTrayTest, AnAbortWhileRetryingReportsWhatWasNotWritten)
+TEST_F(ZQLockedTrayMountTest, AnAbortWhileRetryingReportsWhatWasNotWritten)
 {
     ZQFileSearch search;
     search.Start(Request());

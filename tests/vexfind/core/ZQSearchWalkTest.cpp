@@ -38,7 +38,10 @@ protected:
     }
 };
 
-TEST_F(ZQSearchWalkTest, FindsTheMatchesOfEachFolderAndEntersNoLinkNorMount)
+// Mounts a volume: run by the part of the suite that runs as root.
+class ZQSearchWalkMountTest : public ZQSearchWalkTest {};
+
+TEST_F(ZQSearchWalkMountTest, FindsTheMatchesOfEachFolderAndEntersNoLinkNorMount)
 {
     std::filesystem::create_directory_symlink(m_tree.Host("start"), m_tree.Host("start/sub/loop"));
     std::filesystem::create_directory_symlink(m_tree.Host("outside"), m_tree.Host("start/elsewhere"));
