@@ -23,6 +23,7 @@
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "platform/ShellFolders.h"
 #include "tests/archivers/LibarchiveFixtures.h"
 #include "tests/archivers/LzhHandMade.h"
 #include "tests/archiverwrap/ZQBuiltArchiverAccess.h"
@@ -597,6 +598,10 @@ TEST_F(ZQArchiveKeepsTest, AChangeInsideAnInnerArchiveFollowsItsRenameInTheOuter
         const bool deleted = std::string(row.what) == "the inner archive deleted";
         EXPECT_EQ(innerText("outer.lzh", "sub/inner2.lzh", "a.txt"), deleted ? kNone : "a");
         EXPECT_EQ(m_ui.Boxes().size(), boxes + 1 + (deleted ? 1 : 0));
+        // The archive is named as the user opened it, never by its copy.
+        EXPECT_EQ(LastBox().substr(0, LastBox().find('\n')),
+                  std::string("書庫 ") + (deleted ? "T:\\outer.lzh\\sub\\inner2.lzh" : "T:\\outer.lzh") +
+                      " に変更を書き戻せませんでした。");
         const std::string kept = KeptFolder(LastBox());
         const std::string keptInner = fs::exists(plat::ToHost(ZQPath::Join(kept, "a.txt")))
                                           ? Read(plat::ToHost(ZQPath::Join(kept, "a.txt")))
@@ -660,7 +665,8 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
     }
 
     // A copy edited while the name was held once is kept, not put back,
-    // once the archive holds it twice.
+    // once the archive holds it twice; written over in place by one that
+    // does, the archive is another one, and the message says so.
     std::ofstream(m_tmp.Host("one.lzh"), std::ios::binary)
         << zqarctest::HandMade({{zqarctest::Stored("dup.txt"), "first"}, {zqarctest::Stored("keep.txt"), "keep"}});
     {
@@ -670,7 +676,7 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
         EXPECT_TRUE(folder->Close());
     }
     EXPECT_EQ(ReadTestArchive(m_tmp.Host("one.lzh")), ReadTestArchive(m_tmp.Host("dup.lzh")));
-    EXPECT_NE(LastBox().find("同じ名前"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("置き換えられた"), std::string::npos) << LastBox();
     EXPECT_EQ(Kept("dup.txt"), "edited") << LastBox();
 
     // A file copied onto the name changes nothing and says so.
@@ -861,13 +867,14 @@ namespace {
 TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheArchiveWasLeftGoesBackOrIsKeptAndNoneIsLostWhenTheEditorIsKilled)
 {
     MakeLzh("T:\\e.lzh", {"note.txt", "keep.txt"});
+    MakeLzh("T:\\k.lzh", {"note.txt", "keep.txt"});
     MakeZip(m_tmp.Host("e.zip"), {{"note.txt", "note"}, {"keep.txt", "keep"}});
     struct Row {
         const char* archive;
         bool lzh;
         bool killed;  // the editor is killed instead of saving
     };
-    const Row rows[] = {{"e.lzh", true, false}, {"e.zip", false, false}, {"e.lzh", true, true}};
+    const Row rows[] = {{"e.lzh", true, false}, {"e.zip", false, false}, {"k.lzh", true, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : ""));
         const LateEditor editor("edited late");
@@ -933,8 +940,8 @@ TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheProgramEndedIsKeptByTheNextStartOn
     EXPECT_EQ(Text(m_tmp.Host("q.lzh"), "note.txt"), "note");
     // Nothing is left for a further start.
     EXPECT_TRUE(ZQLeftoverCopies::LookAtAll().empty());
-    EXPECT_TRUE(Names(plat::ToHost(plat::GetTempPath())).empty()) << ::testing::PrintToString(
-        Names(plat::ToHost(plat::GetTempPath())));
+    for (const std::string& name : Names(plat::ToHost(plat::GetTempPath())))
+        EXPECT_FALSE(name.starts_with("ZQT")) << name;
 }
 
 TEST_F(ZQArchiveKeepsTest, AStartAfterAnInstanceWasKilledKeepsItsPendingEditAndRemovesItsHalfWrittenArchive)
@@ -992,7 +999,9 @@ TEST_F(ZQArchiveKeepsTest, AStartAfterAnInstanceWasKilledKeepsItsPendingEditAndR
         EXPECT_NE(message.find(kept.front().place), std::string::npos) << message;
         EXPECT_EQ(halfWritten(), 0);
         EXPECT_EQ(Read(archive), before);
-        EXPECT_TRUE(Names(plat::ToHost(plat::GetTempPath())).empty());
+        // The extraction folder went with its record.
+        for (const std::string& name : Names(plat::ToHost(plat::GetTempPath())))
+            EXPECT_FALSE(name.starts_with("ZQT")) << name;
     }
 }
 

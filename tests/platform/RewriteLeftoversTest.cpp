@@ -43,8 +43,10 @@ TEST(RewriteLeftoversTest, OnlyWhatARewriteOfTheFileByTheGivenProcessLeftGoes)
     }
     // Files of another process, of another file and another suffix stay.
     const std::string other = std::to_string(::getpid() + 1);
-    for (const std::string& name : {".a.lzh.zqy-" + other + "-0-1f", ".b.lzh.zqy-" + std::to_string(::getpid()) + "-0-1f",
-                                    ".a.lzh.zqy-part", ".a.lzh.zqy-" + std::to_string(::getpid()) + "-x-1f"})
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> others = {".a.lzh.zqy-" + other + "-0-1f", ".b.lzh.zqy-" + self + "-0-1f",
+                                             ".a.lzh.zqy-part", ".a.lzh.zqy-" + self + "-x-1f"};
+    for (const std::string& name : others)
         tree.Add("real/" + name, "other");
     const std::vector<std::string> before = Names(tree.Host("real"));
 
