@@ -19,6 +19,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -216,7 +217,11 @@ TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByT
             s.Key("Return");
             ASSERT_EQ(s.WaitForExit(), 0);
             std::ofstream(go) << "";
-            ASSERT_TRUE(s.WaitFor([&] { return fs::exists(s.Home() + "/edited.log"); }, "the editor's late save"));
+            // The session's waits end with the program: this one outlives it.
+            const auto deadline = std::chrono::steady_clock::now() + ZQE2ESession::kDeadline;
+            while (!fs::exists(s.Home() + "/edited.log") && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_TRUE(fs::exists(s.Home() + "/edited.log")) << "the editor's late save";
         }
         EXPECT_EQ(Member(archive, "a.txt"), "a");
 
