@@ -5,6 +5,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQFileOperatorBodies.h"
+#include "filelist/virtual/detail/ZQMemberNames.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+using zqarchive::detail::IsInside;
 
 namespace {
 
@@ -40,12 +43,6 @@ bool PutField(char* field, std::size_t size, const std::string& text)
         return false;
     std::memcpy(field, text.c_str(), text.size() + 1);
     return true;
-}
-
-// ("docs\a.txt", "docs") ⇒ true; ("docs", "docs"), ("docs2\a.txt", "docs") ⇒ false.
-bool IsInside(const std::string& name, const std::string& folder)
-{
-    return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
 }
 
 // Makes the folders from `top` down to `folder` (inside it, or itself) as
