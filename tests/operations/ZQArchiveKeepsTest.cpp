@@ -31,6 +31,7 @@
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQEngineFixture.h"
 #include "tests/support/ZQFakeProgram.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTestArchives.h"
 
 #include <gtest/gtest.h>
@@ -1050,6 +1051,46 @@ TEST_F(ZQArchiveKeepsTest, TwoChangesKeptInOneSecondGoToTwoFoldersNamedAfterTheA
         return;
     }
     ADD_FAILURE() << "no two changes were kept in one second: " << LastBox();
+}
+
+}  // namespace
+
+namespace {
+
+class ZQArchiveKeepsMountTest : public ZQArchiveKeepsTest {};
+
+TEST_F(ZQArchiveKeepsMountTest, AWriteBackThatFindsTheDiskFullSaysSoAndKeepsTheChange)
+{
+    // b.lzh on a volume of its own with little room left: the new archive
+    // beside it cannot be written whole.
+    m_tmp.Add("full/");
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("full"), "size=1m");
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Error();
+    std::mt19937 random(11);
+    const auto noise = [&random](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        return bytes;
+    };
+    WriteOld("src/big.bin", noise(300 << 10));
+    MakeLzh("T:\\full\\b.lzh", {"big.bin", "note.txt"});
+    std::ofstream(m_tmp.Host("full/filler"), std::ios::binary) << noise(500 << 10);
+    const std::string before = Read(m_tmp.Host("full/b.lzh"));
+    const std::string edit = noise(200 << 10);
+    const std::size_t boxes = m_ui.Boxes().size();
+    {
+        const std::unique_ptr<ZQArchiveFiles> folder = Open("T:\\full\\b.lzh");
+        Edit(*folder, "note.txt", edit);
+        EXPECT_TRUE(folder->Close());
+    }
+    EXPECT_TRUE(Read(m_tmp.Host("full/b.lzh")) == before);
+    ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(LastBox().find(plat::FormatMessage(plat::ERROR_DISK_FULL)), std::string::npos) << LastBox();
+    EXPECT_TRUE(Kept("note.txt") == edit) << LastBox();
+    // Nothing half written is left beside the archive.
+    EXPECT_EQ(Names(m_tmp.Host("full")), (NameList{"b.lzh", "filler"}));
 }
 
 }  // namespace
