@@ -21,7 +21,8 @@
 // extraction.
 //
 // It also carries the archive's re-pack lock: two folder objects of one
-// archive re-pack one after the other, never at once.
+// archive write it one after the other, never at once (a command of one
+// pane and the put-back when an editor ended, say).
 //
 // What it knows of its copies is also written to a record file beside it
 // (ZQCopyRecord) whenever the archive folder saves it, so that changes the
@@ -129,7 +130,8 @@ public:
     /// writes count): a later start finds the half-written file of a writer
     /// that died. Saved at once.
     void SetWriting(bool writing);
-    /// Held for the whole of one re-pack of the archive.
+    /// Held for the whole of one write of the archive (a re-pack, an add,
+    /// a delete, a rename).
     std::mutex& RepackLock() { return m_repack; }
 
     /// The file members (names as listed: "docs\a.txt") whose copies lie

@@ -228,6 +228,8 @@ int ZQLZH_Files::DeleteTargets()
     }
     bool deleted = false;
     {
+        // Never while another object of the archive puts changes back.
+        const std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
         const WritingArchive writing(*this);
         deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
     }
@@ -257,6 +259,7 @@ int ZQLZH_Files::RenameTargets()
     }
     bool renamed = false;
     if (!targets.empty()) {
+        const std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
         const WritingArchive writing(*this);
         renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
     }
