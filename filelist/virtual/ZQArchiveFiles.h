@@ -20,8 +20,18 @@
 // back only into the archive file it was taken out of: when this program
 // renamed that file (or a folder on its way), the change follows it; when
 // the file has gone or another one stands in its place, the change is kept
-// aside. A name several members hold is never taken out into the
-// extraction folder, since which member its copy would be cannot be told.
+// aside; an archive file written over in place since (another archive
+// copied onto it) counts as another one. A name several members hold is
+// never taken out into the extraction folder, since which member its copy
+// would be cannot be told.
+//
+// A program started on copies (an editor) holds them until it ends
+// (ZQCopyUsers): leaving the archive leaves them to it, and its changes go
+// back once it has ended, or are kept and told. What is known of the
+// copies is recorded beside the extraction folder, so that a start after
+// this instance died, or ended while such a program still ran, keeps the
+// changes the archive never got (ZQLeftoverCopies). That life of the
+// copies is written in ZQArchiveFilesCopies.cpp.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -339,9 +349,9 @@ private:
     /// Runs `launch`; the programs it started hold the targets' copies.
     /// Its answer.
     int HoldingPrograms(const std::function<int()>& launch);
-    /// A closed folder object of this archive holding its extraction folder
-    /// (and the archives around it), which puts back the changes when
-    /// closed: what the programs given copies leave them to.
+    /// A folder object of this archive, opened, holding its extraction
+    /// folder (and a keeper of each archive around it), which puts back the
+    /// changes when closed: what the programs given copies leave them to.
     std::unique_ptr<ZQArchiveFiles> NewKeeper() const;
     /// The programs started on the copies of `members` hold them: they go
     /// back when the last of these has ended (ZQCopyUsers).

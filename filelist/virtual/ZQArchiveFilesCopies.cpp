@@ -224,6 +224,9 @@ std::unique_ptr<ZQArchiveFiles> ZQArchiveFiles::NewKeeper() const
     keeper->SetArchivePath(GetArchivePath());
     keeper->ShareExtractedCopies(*this);
     keeper->SetModified(true);
+    // Its library is taken now: the program may outlive the services that
+    // hand libraries out.
+    keeper->Open();
     // A keeper of its own for each archive around this one: the live ones
     // may be closing on another thread at the same time.
     if (const auto* parent = dynamic_cast<const ZQArchiveFiles*>(GetParent().Get()))

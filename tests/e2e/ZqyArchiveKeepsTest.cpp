@@ -195,10 +195,15 @@ TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByT
         WriteOldFile(s.Host("src/a.txt"), "a");
         const std::string archive = s.Host("left/t.lzh");
         ASSERT_TRUE(MakeLzh(archive, s.Host("src"), "\"a.txt\""));
-        // Quitting, the editor saves only once the program has ended.
-        const std::string go = s.Home() + "/save-now";
+        // Quitting, the editor saves once after the archive was left and
+        // again only once the program has ended, each when the test says.
+        const std::string save = s.Home() + "/save-";
+        const auto saveWhenTold = [&](const std::string& turn, const std::string& text) {
+            return "until [ -e '" + save + turn + "' ]; do sleep 0.05; done\nprintf '" + text + "\\n' > \"$1\"\n"
+                   "touch '" + save + turn + "-done'\n";
+        };
         s.UseEditor(killed ? "printf 'edited late\\n' > \"$1\"\n"
-                           : "until [ -e '" + go + "' ]; do sleep 0.05; done\nprintf 'edited late\\n' > \"$1\"\n");
+                           : saveWhenTold("first", "saved first") + saveWhenTold("late", "edited late"));
         ASSERT_TRUE(OpenArchive(s, "t.lzh"));
 
         // "..", "a.txt".
@@ -209,21 +214,28 @@ TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByT
             ASSERT_EQ(::kill(s.ProgramId(), SIGKILL), 0);
             ASSERT_TRUE(s.WaitForExit().has_value());
         } else {
-            // Quitting says that the file is still open, and where its copy stays.
+            // Left, then saved, then quit: quitting says that the file is
+            // still open and where its copy stays, and what was saved so far
+            // goes back.
+            s.Key("BackSpace");
+            ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+            std::ofstream(save + "first") << "";
+            ASSERT_TRUE(s.WaitFor([&] { return fs::exists(save + "first-done"); }, "the editor's first save"));
             s.Key("ctrl+q");
             ASSERT_TRUE(s.WaitForWindow("終了の確認"));
             s.Key("alt+y");
             ASSERT_TRUE(s.WaitForWindow("開いているファイル"));
             s.Key("Return");
             ASSERT_EQ(s.WaitForExit(), 0);
-            std::ofstream(go) << "";
+            EXPECT_EQ(Member(archive, "a.txt"), "saved first\n");
+            std::ofstream(save + "late") << "";
             // The session's waits end with the program: this one outlives it.
             const auto deadline = std::chrono::steady_clock::now() + ZQE2ESession::kDeadline;
             while (!fs::exists(s.Home() + "/edited.log") && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             ASSERT_TRUE(fs::exists(s.Home() + "/edited.log")) << "the editor's late save";
         }
-        EXPECT_EQ(Member(archive, "a.txt"), "a");
+        EXPECT_EQ(Member(archive, "a.txt"), killed ? "a" : "saved first\n");
 
         // The next start keeps the change where the message says.
         ASSERT_TRUE(s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}));
@@ -231,7 +243,7 @@ TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByT
         EXPECT_EQ(Kept(s, "t.lzh", "a.txt"), "edited late\n");
         s.Key("Return");
         ASSERT_TRUE(s.WaitForNoWindow("書庫の更新"));
-        EXPECT_EQ(Member(archive, "a.txt"), "a");
+        EXPECT_EQ(Member(archive, "a.txt"), killed ? "a" : "saved first\n");
         ASSERT_TRUE(s.Quit());
     }
 }
