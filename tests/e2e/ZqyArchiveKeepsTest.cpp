@@ -199,8 +199,9 @@ TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByT
         // again only once the program has ended, each when the test says.
         const std::string save = s.Home() + "/save-";
         const auto saveWhenTold = [&](const std::string& turn, const std::string& text) {
-            return "until [ -e '" + save + turn + "' ]; do sleep 0.05; done\nprintf '" + text + "\\n' > \"$1\"\n"
-                   "touch '" + save + turn + "-done'\n";
+            // A test that failed halfway leaves no editor behind for long.
+            return "n=0; until [ -e '" + save + turn + "' ] || [ $n -ge 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                   "printf '" + text + "\\n' > \"$1\"\ntouch '" + save + turn + "-done'\n";
         };
         s.UseEditor(killed ? "printf 'edited late\\n' > \"$1\"\n"
                            : saveWhenTold("first", "saved first") + saveWhenTold("late", "edited late"));

@@ -194,7 +194,7 @@ protected:
     struct LateEditor {
         explicit LateEditor(const std::string& text)
             : program("zqy-late-editor", true,
-                      "until [ -e \"$dir/save\" ]; do sleep 0.02; done\n"
+                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n"
                       "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n")
         {
         }

@@ -134,7 +134,8 @@ namespace {
 
 TEST_F(ZQLaunchProcessTest, AWatchLearnsOfEveryProgramStartedOnItsThreadWhileItLives)
 {
-    ZQFakeProgram fake("zqy-recorder", true, "until [ -e \"$dir/end\" ]; do sleep 0.02; done");
+    ZQFakeProgram fake("zqy-recorder", true,
+                       "n=0; until [ -e \"$dir/end\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done");
     const auto wait = [](const plat::PROCESS_INFORMATION& program) {
         return plat::WaitForSingleObject(program.hProcess, 0);
     };
