@@ -52,8 +52,8 @@ const char* WhyNotPutBack(ZQArchiveFiles::Stale stale)
     }
 }
 
-// The copies programs were given, held for them by a closed folder object
-// of the archive, which puts the changes back when closed.
+// The copies programs were given, held for them by a folder object of the
+// archive of their own (NewKeeper), which puts the changes back when closed.
 class CopiesInUse final : public ZQCopyUsers::Holder {
 public:
     /// `programs`: the process keys the extraction folder's record names
