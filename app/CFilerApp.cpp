@@ -2,6 +2,7 @@
 
 #include "app/core/ZQAppServices.h"
 #include "app/core/ZQExecFileTray.h"
+#include "app/core/ZQLeftoverCheck.h"
 #include "app/ZQIdleDriver.h"
 #include "app/core/ZQStartupFolders.h"
 #include "app/core/ZQStartupPanes.h"
@@ -14,6 +15,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQCurrentDir.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/virtual/ZQCopyUsers.h"
 #include "korvel/Component.h"
 #include "operations/ZQCommandThread.h"
 #include "platform/ConsoleApi.h"
@@ -38,6 +40,7 @@
 namespace {
 
 constexpr char kInitFailed[] = "初期化時に例外が発生しました";
+constexpr char kStillOpenCaption[] = "開いているファイル";
 constexpr char kNotInstalled[] = "zq/yが正しくインストールされていない可能性があります。\n再インストールしてください。";
 
 // Start-up's hold on the folder factory's panes.
@@ -79,6 +82,26 @@ std::string CheckSettingsStore()
         text = "設定を読めませんでした。\n元の内容は " + state.keptAside + " として残し、読めなかった設定は初期値に戻します。";
     if (state.error != plat::ERROR_SUCCESS)
         text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + plat::FormatMessage(state.error);
+    return text;
+}
+
+// What quitting leaves to programs still running on an archive's copies:
+// their changes saved from now on cannot go back, and are kept at the next
+// start. "" when nothing is left to them.
+std::string StillOpenNotice()
+{
+    const std::vector<ZQCopyUsers::Open> open = ZQCopyUsers::StillOpen();
+    if (open.empty())
+        return {};
+    std::string text = "書庫の中のファイルを開いたプログラムがまだ動いています。"
+                       "これから保存される変更は書庫に戻せません。";
+    for (const ZQCopyUsers::Open& one : open) {
+        text += "\n";
+        for (const std::string& line : one.lines)
+            text += "\n" + line;
+        text += "\nその写しは次のフォルダに残し、次に起動したとき、変更されていれば"
+                "ドキュメントの「書庫に戻せなかった変更」に移します:\n" + one.keptIn;
+    }
     return text;
 }
 
@@ -143,6 +166,8 @@ bool CFilerApp::RunStartup()
     const bool shiftHeld = (ZQQtUiService::LiveModifierKeys() & MK_SHIFT) != 0;
     if (!m_commandLine.HasSwitch("/NOADDIN") && !m_commandLine.HasSwitch("/NOAUTOEXEC") && !shiftHeld)
         RunAutoexecTray();
+    // What an instance that is gone left of archives' copies is kept now.
+    StartLeftoverCheck();
     m_idleDriver = std::make_unique<ZQIdleDriver>(m_idleSteps);
     return true;
 }
@@ -235,6 +260,10 @@ void CFilerApp::DestroyMainWindow()
 {
     if (!m_frame)
         return;
+    // Said while the user is still there to read it: nobody is when the
+    // program was ended from outside.
+    if (const std::string notice = StillOpenNotice(); !notice.empty() && !m_endRequested)
+        ZQUi().MessageBox(notice, kStillOpenCaption, MB_OK | MB_ICONWARNING);
     // Running commands are cancelled and waited for. The window still
     // answers their questions, unless the program was ended from outside:
     // nobody is there to answer then, and every question gets Cancel.

@@ -23,6 +23,7 @@
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactoryServices.h"
 #include "filelist/ZQMimeTypeSource.h"
+#include "filelist/virtual/ZQCopyUsers.h"
 #include "filelist/virtual/ZQExtractionFolder.h"
 #include "korvel/Component.h"
 #include "operations/ZQCommandStarterServices.h"
@@ -96,6 +97,9 @@ void ZQCompositionRoot::Connect()
     // are deleted; the program's end waits for that instead.
     ZQExtractionFolder::DeleteInBackground(true);
     m_undo.push_back([] { ZQExtractionFolder::DeleteInBackground(false); });
+    // Programs still running on archives' copies keep them past the end,
+    // for the next start; those that ended meanwhile have them put back.
+    m_undo.push_back([] { ZQCopyUsers::Finish(); });
 
     // File commands: their bodies on the command threads, the name-clash
     // and option questions they ask, the dialogs that start them with the

@@ -6,6 +6,7 @@
 #include "platform/detail/Waitable.h"
 
 #include <algorithm>
+#include <limits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -138,6 +139,58 @@ private:
     bool m_reaped = false;
     DWORD m_exitCode = STILL_ACTIVE;
 };
+
+// A process that need not be this one's child, watched through its pidfd,
+// which stays readable once the process has ended.
+class WatchedProcess final : public detail::Waitable {
+public:
+    explicit WatchedProcess(int pidfd) : m_pidfd(pidfd) {}
+    ~WatchedProcess() override { ::close(m_pidfd); }
+    WatchedProcess(const WatchedProcess&) = delete;
+    WatchedProcess& operator=(const WatchedProcess&) = delete;
+
+    int Fd() const override { return m_pidfd; }
+    bool TryAcquire() override { return detail::IsReadable(m_pidfd); }
+
+private:
+    int m_pidfd;
+};
+
+// The fields of /proc/<pid>/stat after the command name, which may hold
+// blanks and parentheses itself: the state first, the start time 20th.
+std::vector<std::string> StatFields(DWORD processId)
+{
+    std::string stat;
+    if (detail::ReadWholeFile("/proc/" + std::to_string(processId) + "/stat", &stat) != 0)
+        return {};
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return {};
+    std::vector<std::string> fields;
+    for (std::size_t at = name + 1; at < stat.size();) {
+        const std::size_t start = stat.find_first_not_of(" \n", at);
+        if (start == std::string::npos)
+            break;
+        const std::size_t end = std::min(stat.find_first_of(" \n", start), stat.size());
+        fields.push_back(stat.substr(start, end - start));
+        at = end;
+    }
+    return fields;
+}
+
+// This boot's identity: a start time counts from the boot, so a key made
+// before a restart never names a process after it.
+const std::string& BootId()
+{
+    static const std::string id = [] {
+        std::string text;
+        detail::ReadWholeFile("/proc/sys/kernel/random/boot_id", &text);
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+            text.pop_back();
+        return text;
+    }();
+    return id;
+}
 
 bool IsRunnableFile(const std::string& hostPath)
 {
@@ -342,6 +395,53 @@ BOOL TerminateProcess(HANDLE process, UINT)
     if (object == nullptr)
         return detail::Fail(ERROR_INVALID_HANDLE);
     return object->Signal(SIGKILL) ? TRUE : detail::FailErrno(errno);
+}
+
+HANDLE OpenProcess(DWORD processId)
+{
+    if (processId == 0 || processId > static_cast<DWORD>(std::numeric_limits<pid_t>::max())) {
+        detail::Fail(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(processId), 0));
+    if (pidfd < 0) {
+        detail::Fail(errno == ESRCH ? ERROR_INVALID_PARAMETER : detail::ErrorFromErrno(errno));
+        return nullptr;
+    }
+    return detail::ToHandle(new WatchedProcess(pidfd));
+}
+
+std::string GetProcessKey(DWORD processId)
+{
+    const DWORD id = processId == 0 ? static_cast<DWORD>(::getpid()) : processId;
+    const std::vector<std::string> fields = StatFields(id);
+    constexpr std::size_t kStartTime = 19;
+    if (fields.size() <= kStartTime || fields[0] == "Z" || fields[0] == "X") {
+        detail::Fail(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+    return BootId() + ":" + std::to_string(id) + ":" + fields[kStartTime];
+}
+
+DWORD ProcessIdOfKey(const std::string& key)
+{
+    const std::size_t last = key.rfind(':');
+    const std::size_t first = last == std::string::npos || last == 0 ? std::string::npos : key.rfind(':', last - 1);
+    if (first == std::string::npos || last == first + 1)
+        return 0;
+    DWORD id = 0;
+    for (std::size_t at = first + 1; at < last; ++at) {
+        if (key[at] < '0' || key[at] > '9' || id > 100'000'000)
+            return 0;
+        id = id * 10 + static_cast<DWORD>(key[at] - '0');
+    }
+    return id;
+}
+
+bool IsProcessRunning(const std::string& key)
+{
+    const DWORD id = ProcessIdOfKey(key);
+    return id != 0 && GetProcessKey(id) == key;
 }
 
 }  // namespace plat

@@ -81,4 +81,23 @@ BOOL CloseProcessPolitely(HANDLE process);
 /// is signalled, never a process that took its number after it ended.
 BOOL TerminateProcess(HANDLE process, UINT exitCode);
 
+/// A handle on the running process `processId`, which need not be a child
+/// of this one: a wait sees it signalled once the process has ended (its
+/// exit code is not known here: GetExitCodeProcess refuses the handle).
+/// Null with ERROR_INVALID_PARAMETER when no such process runs. Closed with
+/// CloseHandle, which does nothing to the process.
+HANDLE OpenProcess(DWORD processId);
+
+/// A text that names the process `processId` (0: this process) as long as
+/// it runs, and no other process then or later on this machine, whatever
+/// number it is given: its number, the time it started and the boot it
+/// runs in ("…:1234:56789"). "" with ERROR_INVALID_PARAMETER when no such
+/// process runs (one that ended and was not yet reaped counts as ended).
+std::string GetProcessKey(DWORD processId);
+/// Whether the process that GetProcessKey named `key` still runs; false for
+/// an empty or malformed key.
+bool IsProcessRunning(const std::string& key);
+/// The process number a GetProcessKey text holds; 0 for a malformed one.
+DWORD ProcessIdOfKey(const std::string& key);
+
 }  // namespace plat

@@ -4,8 +4,14 @@
 #include "common/ZQPath.h"
 #include "common/text/ZQCaseFold.h"
 #include "options/ZQOptions.h"
+#include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "workers/EnvVars.h"
+
+#include <utility>
+
+// Hands a program just started to the thread's launch watch, if any.
+void NoteLaunched(plat::DWORD processId);
 
 namespace {
 
@@ -18,6 +24,8 @@ bool IsStandardTextProgram(const std::string& program)
 {
     return ZQCaseFold::Equal(program, "notepad.exe") || ZQCaseFold::Equal(program, "notepad");
 }
+
+thread_local ZQLaunchWatch* t_watch = nullptr;
 
 bool Start(std::vector<std::string> argv, const std::string& directory, EnvVars& environment,
            plat::PROCESS_INFORMATION* info)
@@ -35,7 +43,17 @@ bool Start(std::vector<std::string> argv, const std::string& directory, EnvVars&
             file.insert(0, "./");
         argv = {kDesktopOpener, file};
     }
-    return plat::CreateProcess(argv, environment.GetBlock(), directory, info) != plat::FALSE;
+    plat::PROCESS_INFORMATION started;
+    if (!plat::CreateProcess(argv, environment.GetBlock(), directory, &started))
+        return false;
+    // Noted while this handle holds the child unreaped, so that its number
+    // cannot have passed to another process yet.
+    NoteLaunched(started.dwProcessId);
+    if (info)
+        *info = started;
+    else if (started.hProcess)
+        plat::CloseHandle(started.hProcess);
+    return true;
 }
 
 std::string Trim(const std::string& text)
@@ -67,6 +85,31 @@ bool LaunchArgv(const std::vector<std::string>& argv, const std::string& directo
     EnvVars environment;
     PrepareEnvironment(environment);
     return Start(argv, directory, environment, info);
+}
+
+void NoteLaunched(plat::DWORD processId)
+{
+    if (t_watch == nullptr)
+        return;
+    if (const plat::HANDLE process = plat::OpenProcess(processId))
+        t_watch->m_started.push_back({process, processId});
+}
+
+ZQLaunchWatch::ZQLaunchWatch() : m_outer(t_watch)
+{
+    t_watch = this;
+}
+
+ZQLaunchWatch::~ZQLaunchWatch()
+{
+    t_watch = m_outer;
+    for (const plat::PROCESS_INFORMATION& started : m_started)
+        plat::CloseHandle(started.hProcess);
+}
+
+std::vector<plat::PROCESS_INFORMATION> ZQLaunchWatch::Take()
+{
+    return std::exchange(m_started, {});
 }
 
 std::string TerminalProgram(const EnvVars& environment)

@@ -35,3 +35,27 @@ bool LaunchArgv(const std::vector<std::string>& argv, const std::string& directo
 /// The user's terminal emulator: $TERMINAL of the prepared environment,
 /// else "x-terminal-emulator".
 std::string TerminalProgram(const EnvVars& environment);
+
+/// While one lives, every program that LaunchProcess or LaunchArgv starts
+/// on the thread that made it is noted in it: whoever hands programs files
+/// that must outlive the hand-over (an archive's extracted copies) learns
+/// which programs got them. The innermost of nested watches notes.
+class ZQLaunchWatch {
+public:
+    ZQLaunchWatch();
+    /// Closes the handles nobody took.
+    ~ZQLaunchWatch();
+    ZQLaunchWatch(const ZQLaunchWatch&) = delete;
+    ZQLaunchWatch& operator=(const ZQLaunchWatch&) = delete;
+
+    /// The programs started so far, each with a handle of its own
+    /// (plat::OpenProcess: a wait sees it signalled once the program has
+    /// ended), now the caller's to close.
+    std::vector<plat::PROCESS_INFORMATION> Take();
+
+private:
+    friend void NoteLaunched(plat::DWORD processId);
+
+    ZQLaunchWatch* m_outer;
+    std::vector<plat::PROCESS_INFORMATION> m_started;
+};

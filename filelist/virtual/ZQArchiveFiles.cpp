@@ -7,21 +7,22 @@
 #include "filelist/render/ZQRenderArchive.h"
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQResponseFile.h"
+#include "filelist/virtual/detail/ZQMemberNames.h"
 #include "options/ZQOptions.h"
 #include "workers/ZQCommandReport.h"
 #include "workers/ZQCommandSlot.h"
 #include "platform/FileApi.h"
 #include "platform/FileReplace.h"
-#include "platform/FileRewrite.h"
-#include "platform/OwnRenames.h"
-#include "platform/ShellFolders.h"
-#include "platform/TimeApi.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <set>
+
+using zqarchive::detail::ForEachAtOrInside;
+using zqarchive::detail::IsInside;
+using zqarchive::detail::StampOf;
+using zqarchive::detail::Trimmed;
 
 namespace {
 
@@ -61,114 +62,9 @@ bool StaysInside(std::string_view name)
     }
 }
 
-// ("docs\a.txt", "docs") ⇒ true; ("docs", "docs"), ("docs2\a.txt", "docs") ⇒ false.
-bool IsInside(const std::string& name, const std::string& folder)
-{
-    return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
-}
-
-// Calls `visit` with the entry of `members` named `name` and with those
-// inside the folder `name`.
-// ({"d1 x", "d1\a", "d1\b\c"}, "d1") ⇒ "d1\a", "d1\b\c".
-template <class Value, class Visit>
-void ForEachAtOrInside(const std::map<std::string, Value>& members, const std::string& name, Visit visit)
-{
-    if (const auto at = members.find(name); at != members.end())
-        visit(*at);
-    const std::string folder = name + "\\";
-    for (auto it = members.lower_bound(folder); it != members.end() && it->first.starts_with(folder); ++it)
-        visit(*it);
-}
-
-// Whether `members` hold `name` or anything inside it.
-// ({"d1 x", "d1\a"}, "d1") ⇒ true; ({"d1 x"}, "d1") ⇒ false.
-template <class Value>
-bool HoldsOrInside(const std::map<std::string, Value>& members, const std::string& name)
-{
-    bool held = false;
-    ForEachAtOrInside(members, name, [&held](const auto&) { held = true; });
-    return held;
-}
-
-// The library's output without its trailing line ends.
-std::string Trimmed(std::string text)
-{
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
-// A folder below the user's documents (the home when there are none) for
-// the changes of `archive` that could not go back into it, named after the
-// archive and the time: "…\書庫に戻せなかった変更\a.zip 20240305-090703".
-// The runtime folder, where the extraction folders live, is emptied at
-// logout. Empty when none could be made.
-ZQPath NewKeepingFolder(const ZQPath& archive)
-{
-    std::string base = ZQPath::SetPersonalDir().GetText();
-    if (base.empty())
-        base = plat::GetSpecialFolderPath(plat::CSIDL_PROFILE);
-    if (base.empty())
-        return ZQPath();
-    plat::SYSTEMTIME now{};
-    plat::GetLocalTime(&now);
-    char stamp[80];
-    std::snprintf(stamp, sizeof stamp, " %04u%02u%02u-%02u%02u%02u", unsigned{now.wYear}, unsigned{now.wMonth},
-                  unsigned{now.wDay}, unsigned{now.wHour}, unsigned{now.wMinute}, unsigned{now.wSecond});
-    ZQPath folder(ZQPath::Join(ZQPath::Join(base, "書庫に戻せなかった変更"), archive.GetFileName() + stamp));
-    ZQPath unique;
-    if (folder.Exists() && !MakeUniqueFileName(folder, unique))
-        return ZQPath();
-    if (folder.Exists())
-        folder = unique;
-    return CreateDirectoryTree(folder) ? folder : ZQPath();
-}
-
 std::uint64_t TimeValue(const plat::FILETIME& raw)
 {
     return (std::uint64_t{raw.dwHighDateTime} << 32) | raw.dwLowDateTime;
-}
-
-// The file at `path` as it is now; none when there is no file there.
-std::optional<ZQFileState> FileState(const ZQPath& path)
-{
-    plat::WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!plat::GetFileAttributesEx(path, &data) || (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return std::nullopt;
-    return ZQFileState{TimeValue(data.ftLastWriteTime), (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
-}
-
-// The file the archive's path leads to (through a link, its target): the
-// one a change would be written into. None when there is none.
-std::optional<plat::FileIdentity> ArchiveFileAt(const std::string& path)
-{
-    plat::RewriteTarget target;
-    if (!plat::InspectRewrite(path, &target) || !target.exists)
-        return std::nullopt;
-    return target.identity;
-}
-
-// The archive file at `path` as it is now; none when there is no file there.
-std::optional<ZQArchiveStamp> StampOf(const ZQPath& path)
-{
-    const std::optional<ZQFileState> file = FileState(path);
-    const std::optional<plat::FileIdentity> identity = file ? ArchiveFileAt(path) : std::nullopt;
-    if (!identity)
-        return std::nullopt;
-    return ZQArchiveStamp{*file, *identity};
-}
-
-// Why a copy that changed was not put back, by what became of its member.
-const char* WhyNotPutBack(ZQArchiveFiles::Stale stale)
-{
-    switch (stale) {
-    case ZQArchiveFiles::Stale::kArchive:
-        return "取り出した後で書庫ファイルが移動、削除または別のファイルに置き換えられたため、書庫には戻していません。";
-    case ZQArchiveFiles::Stale::kShared:
-        return "書庫の中に同じ名前のファイルが複数あり、どれに戻すか決められないため、書庫には戻していません。";
-    default:
-        return "取り出した後で書庫の中のファイルが置き換えられたか削除されたため、書庫には戻していません。";
-    }
 }
 
 ZQFileTime MemberTime(bool (ZQArchiver::*get)(ArchiveHandle, ZQFileTime*), ZQArchiver& archiver,
@@ -191,6 +87,7 @@ void AddListed(ZQListedMembers& members, std::string name, const ArchiveMemberIn
     members.emplace_back(std::move(name),
                          ZQListedMember{ZQFileState{TimeValue(written.GetFileTime()), size}, directory});
 }
+
 
 }  // namespace
 
@@ -257,80 +154,6 @@ bool ZQArchiveFiles::Close()
         m_archiver->Release();
     m_archiver.reset();
     return true;
-}
-
-void ZQArchiveFiles::WriteBack()
-{
-    // An archive opened from inside another one lies in that one's
-    // extraction folder: a change goes back level by level, out to the
-    // archive on disk, or stops, kept and told, where a level cannot take it.
-    for (ZQArchiveFiles* level = this; level != nullptr;
-         level = dynamic_cast<ZQArchiveFiles*>(level->GetParent().Get())) {
-        level->FollowOwnRename();
-        level->SettleAllCopies();
-        if (!level->UpdateArchive()) {
-            level->KeepUnwrittenChanges();
-            return;
-        }
-    }
-}
-
-void ZQArchiveFiles::KeepUnwrittenChanges()
-{
-    std::string place;
-    {
-        std::lock_guard<std::mutex> hold(m_folder->RepackLock());
-        place = KeepCopies(ChangedMembers());
-    }
-    if (place.empty())
-        return;
-    const bool updatable = (GetCapabilities() & kRepackable) != 0;
-    TellNotPutBack(updatable ? Trimmed(m_lastOutput) : "この形式の書庫はここでは書き換えられません。", place);
-}
-
-std::string ZQArchiveFiles::KeepCopies(const std::vector<std::string>& names)
-{
-    // Another folder object of the archive may have kept these very copies.
-    std::vector<std::pair<std::string, std::uint64_t>> copies;
-    for (const std::string& name : names) {
-        const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-        if (copy && !m_folder->IsSavedAlready(name, copy->writeTime))
-            copies.emplace_back(name, copy->writeTime);
-    }
-    if (copies.empty())
-        return {};
-    const std::string place = CopyToKeepingFolder(copies);
-    if (!place.empty())
-        return place;
-    m_folder->Keep();
-    return GetRealPath().GetText();
-}
-
-void ZQArchiveFiles::TellNotPutBack(const std::string& why, const std::string& place) const
-{
-    ThreadMessageBox("書庫 " + GetArchivePath().GetText() + " に変更を書き戻せませんでした。" +
-                         (why.empty() ? std::string() : "\n" + why) +
-                         "\n変更したファイルは次のフォルダに残してあります:\n" + place,
-                     "書庫の更新", MB_OK | MB_ICONERROR);
-}
-
-std::string ZQArchiveFiles::CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies)
-{
-    const ZQPath folder = NewKeepingFolder(GetArchivePath());
-    if (folder.IsEmpty())
-        return {};
-    for (const auto& [name, written] : copies) {
-        const ZQPath kept(ZQPath::Join(folder, name));
-        if (!CreateDirectoryTree(kept.GetParent()) ||
-            !plat::CopyFile(ZQPath::Join(GetRealPath(), name), kept, plat::TRUE)) {
-            // Half a set of changes would only mislead: they all stay where they are.
-            RemoveTreeQuietly(folder);
-            return {};
-        }
-    }
-    for (const auto& [name, written] : copies)
-        m_folder->NoteSaved(name, written);
-    return folder.GetText();
 }
 
 void ZQArchiveFiles::CopyFrom(const ZQFileList& other)
@@ -743,7 +566,7 @@ std::vector<std::pair<std::string, std::string>> ZQArchiveFiles::SetAsideInside(
         ForEachAtOrInside(copies, folder, [&](const auto& member) {
             const ZQPath copy(ZQPath::Join(GetRealPath(), member.first));
             ZQPath kept;
-            if (FileState(copy) && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
+            if (FileStateOf(copy.GetText()) && MakeUniqueFileName(ZQPath(copy.GetText() + ".kept"), kept) &&
                 plat::MoveFile(copy, kept))
                 aside.emplace_back(member.first, kept.GetText());
         });
@@ -797,29 +620,30 @@ bool ZQArchiveFiles::ShowProperties(bool folderItself)
 
 bool ZQArchiveFiles::ViewTargets()
 {
-    return ExtractToOpen() && ZQVirtualFiles::ViewTargets();
+    return ExtractToOpen() && HoldingPrograms([this] { return ZQVirtualFiles::ViewTargets() ? 1 : 0; }) != 0;
 }
 
 bool ZQArchiveFiles::EditTargets()
 {
-    return ExtractToOpen() && ZQVirtualFiles::EditTargets();
+    return ExtractToOpen() && HoldingPrograms([this] { return ZQVirtualFiles::EditTargets() ? 1 : 0; }) != 0;
 }
 
 int ZQArchiveFiles::ViewWithTextViewer()
 {
-    return ExtractToOpen() ? ZQVirtualFiles::ViewWithTextViewer() : 0;
+    return ExtractToOpen() ? HoldingPrograms([this] { return ZQVirtualFiles::ViewWithTextViewer(); }) : 0;
 }
 
 bool ZQArchiveFiles::EditWithTextEditor(const std::string& program)
 {
-    return ExtractToOpen() && ZQVirtualFiles::EditWithTextEditor(program);
+    return ExtractToOpen() &&
+           HoldingPrograms([&] { return ZQVirtualFiles::EditWithTextEditor(program) ? 1 : 0; }) != 0;
 }
 
 bool ZQArchiveFiles::RunCommand(const std::string& program, const std::string& arguments,
                                 const std::string& directory)
 {
     ExtractTargetsHere();
-    return ZQVirtualFiles::RunCommand(program, arguments, directory);
+    return HoldingPrograms([&] { return ZQVirtualFiles::RunCommand(program, arguments, directory) ? 1 : 0; }) != 0;
 }
 
 bool ZQArchiveFiles::PrepareTargets()
@@ -915,33 +739,6 @@ void ZQArchiveFiles::NoteRename(const std::string& member, const std::string& re
     m_renames.emplace_back(ProgramName(member), name);
 }
 
-void ZQArchiveFiles::CarryRenamedCopies()
-{
-    // Only what the archive shows renamed: the library may have refused a
-    // name it was given, or failed as a whole.
-    static const Listing kUnlisted;
-    const std::shared_ptr<const Listing> listed = ListMembers();
-    const Listing& members = listed ? *listed : kUnlisted;
-    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
-    for (const auto& [member, renamed] : m_renames) {
-        if (!HoldsOrInside(copies, member) || HoldsOrInside(members, member) || !HoldsOrInside(members, renamed))
-            continue;
-        const ZQPath copy(ZQPath::Join(GetRealPath(), member));
-        const ZQPath carried(ZQPath::Join(GetRealPath(), renamed));
-        const bool copied = plat::GetFileAttributes(copy) != plat::INVALID_FILE_ATTRIBUTES;
-        if (copied && !(CreateDirectoryTree(carried.GetParent()) &&
-                        plat::MoveFileEx(copy, carried, plat::MOVEFILE_REPLACE_EXISTING))) {
-            m_folder->Keep();
-            ThreadMessageBox("名前を変えた " + renamed + " の取り出してあった写しを新しい名前に移せませんでした。\n" +
-                                 copy.GetText() + " に残っています。",
-                             GetArchivePath().GetFileName(), MB_OK | MB_ICONERROR);
-            continue;
-        }
-        m_folder->RenameExtracted(member, renamed);
-    }
-    m_renames.clear();
-}
-
 std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
 {
     m_listedFile.reset();
@@ -949,7 +746,7 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     if (!stamp || !EnsureArchiver())
         return nullptr;
     if (std::shared_ptr<const Listing> kept = m_folder->GetListing(*stamp)) {
-        m_listedFile = stamp->identity;
+        m_listedFile = stamp;
         return kept;
     }
     const ArchiveHandle archive = m_archiver->OpenArchive(nullptr, GetArchivePath(), GetListMode());
@@ -966,118 +763,8 @@ std::shared_ptr<const ZQArchiveFiles::Listing> ZQArchiveFiles::ListMembers()
     if (found != kArchiverEndOfList)
         return nullptr;
     m_folder->KeepListing(*stamp, std::move(members));
-    m_listedFile = stamp->identity;
+    m_listedFile = stamp;
     return m_folder->GetListing(*stamp);
-}
-
-void ZQArchiveFiles::NoteTakenOut(const std::vector<std::string>& names, const Listing* members)
-{
-    const std::optional<plat::FileIdentity> archive = members != nullptr ? m_listedFile : std::nullopt;
-    const auto note = [&](const std::string& name, const std::optional<ZQFileState>& member) {
-        if (const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name)))
-            m_folder->NoteCopy(name, {member, *copy, archive});
-    };
-    for (std::string name : names) {
-        if (name.ends_with('\\'))
-            name.pop_back();
-        if (members != nullptr) {
-            ForEachAtOrInside(*members, name, [&note](const auto& member) {
-                if (!member.second.directory)
-                    note(member.first, member.second.state);
-            });
-        } else if (!IsFolderEntry(name)) {
-            // What is in a folder cannot be told without the listing.
-            note(name, std::nullopt);
-        }
-    }
-}
-
-void ZQArchiveFiles::NotePutBack(const std::vector<std::string>& names)
-{
-    NoteTakenOut(names, ListMembers().get());
-}
-
-ZQArchiveFiles::Stale ZQArchiveFiles::Staleness(const ZQTakenOutCopy& copy, const Listing& members,
-                                                const std::string& name) const
-{
-    if (copy.archive && m_listedFile && *copy.archive != *m_listedFile)
-        return Stale::kArchive;
-    const auto member = members.find(name);
-    if (member != members.end() && !member->second.directory && member->second.holders > 1)
-        return Stale::kShared;
-    if (copy.member && (member == members.end() || member->second.directory || member->second.state != *copy.member))
-        return Stale::kMember;
-    return Stale::kNo;
-}
-
-void ZQArchiveFiles::SettleCopies(const Listing& members, const std::vector<std::string>& within)
-{
-    std::string place;
-    Stale why = Stale::kNo;
-    {
-        std::lock_guard<std::mutex> hold(m_folder->RepackLock());
-        // Only a copy whose member changed has anything to settle.
-        std::vector<std::pair<std::string, ZQFileState>> taken;
-        const auto note = [&](const auto& copy) {
-            const Stale stale = Staleness(copy.second, members, copy.first);
-            if (stale == Stale::kNo)
-                return;
-            taken.emplace_back(copy.first, copy.second.copy);
-            if (FileState(ZQPath::Join(GetRealPath(), copy.first)) != copy.second.copy)
-                why = std::max(why, stale);
-        };
-        const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
-        if (within.empty())
-            std::for_each(copies.begin(), copies.end(), note);
-        for (const std::string& name : within)
-            ForEachAtOrInside(copies, name, note);
-        std::vector<std::string> both;
-        for (const auto& [name, then] : taken) {
-            const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-            if (!copy)
-                m_folder->ForgetCopy(name);
-            else if (*copy == then)
-                DropCopy(name);
-            else
-                both.push_back(name);
-        }
-        // Neither change may be lost: the archive keeps what was put into
-        // it, the edit is kept aside and then no longer counts as a copy.
-        place = KeepCopies(both);
-        for (const std::string& name : both) {
-            const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-            if (copy && m_folder->IsSavedAlready(name, copy->writeTime))
-                DropCopy(name);
-        }
-    }
-    if (!place.empty())
-        TellNotPutBack(WhyNotPutBack(why), place);
-}
-
-void ZQArchiveFiles::SettleAllCopies()
-{
-    if (const std::shared_ptr<const Listing> members = ListMembers())
-        SettleCopies(*members, {});
-}
-
-void ZQArchiveFiles::DropCopy(const std::string& member)
-{
-    plat::DeleteFile(ZQPath::Join(GetRealPath(), member));
-    m_folder->ForgetCopy(member);
-}
-
-void ZQArchiveFiles::DropCopiesOfDeleted(const std::vector<std::string>& names)
-{
-    const std::shared_ptr<const Listing> members = ListMembers();
-    if (!members)
-        return;
-    const std::map<std::string, ZQTakenOutCopy> copies = m_folder->GetCopies();
-    for (const std::string& name : names) {
-        ForEachAtOrInside(copies, name, [&](const auto& copy) {
-            if (members->count(copy.first) == 0)
-                DropCopy(copy.first);
-        });
-    }
 }
 
 bool ZQArchiveFiles::IsFolderEntry(const std::string& name) const
@@ -1115,50 +802,6 @@ std::vector<std::string> ZQArchiveFiles::CommandNames(const std::vector<std::str
         names.push_back(IsFolderEntry(member) ? ZQPath::Join(member, "*.*") : member);
     }
     return names;
-}
-
-std::vector<std::string> ZQArchiveFiles::ChangedMembers()
-{
-    // A copy changed since it was taken out holds the user's change,
-    // whatever the member's attributes and whether this object lists it or
-    // not (a hidden member, one renamed by another object); unless its
-    // member or the archive changed meanwhile: such a copy is settled apart,
-    // never put back over the member.
-    const std::shared_ptr<const Listing> members = ListMembers();
-    std::vector<std::string> changed;
-    for (const auto& [name, taken] : m_folder->GetCopies()) {
-        const std::optional<ZQFileState> copy = FileState(ZQPath::Join(GetRealPath(), name));
-        if (copy && *copy != taken.copy && !(members && Staleness(taken, *members, name) != Stale::kNo))
-            changed.push_back(name);
-    }
-    return changed;
-}
-
-void ZQArchiveFiles::FollowOwnRename()
-{
-    // The files the copies were taken out of: one, unless the archive was
-    // replaced meanwhile.
-    std::vector<plat::FileIdentity> from;
-    for (const auto& [name, copy] : m_folder->GetCopies()) {
-        if (copy.archive && std::find(from.begin(), from.end(), *copy.archive) == from.end())
-            from.push_back(*copy.archive);
-    }
-    const auto isFrom = [&from](const std::optional<plat::FileIdentity>& file) {
-        return file && std::find(from.begin(), from.end(), *file) != from.end();
-    };
-    if (from.empty() || isFrom(ArchiveFileAt(GetArchivePath())))
-        return;
-    // Only a rename this program made is followed: a file another program
-    // moved away may be anything by now, and a name it took may be a backup.
-    const std::string moved = plat::FollowOwnRenames(GetArchivePath(), m_folder->GetRenameMark());
-    if (!moved.empty() && isFrom(ArchiveFileAt(moved)))
-        SetArchivePath(moved);
-}
-
-void ZQArchiveFiles::NoteOwnWrite()
-{
-    if (const std::shared_ptr<const Listing> members = ListMembers(); members && m_listedFile)
-        m_folder->CarryCopies(*members, *m_listedFile);
 }
 
 void ZQArchiveFiles::Report(const std::string& text) const

@@ -20,8 +20,18 @@
 // back only into the archive file it was taken out of: when this program
 // renamed that file (or a folder on its way), the change follows it; when
 // the file has gone or another one stands in its place, the change is kept
-// aside. A name several members hold is never taken out into the
-// extraction folder, since which member its copy would be cannot be told.
+// aside; an archive file written over in place since (another archive
+// copied onto it) counts as another one. A name several members hold is
+// never taken out into the extraction folder, since which member its copy
+// would be cannot be told.
+//
+// A program started on copies (an editor) holds them until it ends
+// (ZQCopyUsers): leaving the archive leaves them to it, and its changes go
+// back once it has ended, or are kept and told. What is known of the
+// copies is recorded beside the extraction folder, so that a start after
+// this instance died, or ended while such a program still ran, keeps the
+// changes the archive never got (ZQLeftoverCopies). That life of the
+// copies is written in ZQArchiveFilesCopies.cpp.
 //
 // The libraries are reached through a private clone of the kind's wrapper,
 // taken by Open and let go of by Close, so that no two folder objects
@@ -35,7 +45,9 @@
 #include "archiverwrap/ZQArchiverAccess.h"
 #include "filelist/virtual/ZQExtractionFolder.h"
 #include "filelist/virtual/ZQVirtualFiles.h"
+#include "platform/ProcessApi.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -160,12 +172,15 @@ public:
     int CopyToClipboard(bool cut) override;
     /// The archive file's properties, or the extracted cursor item's.
     bool ShowProperties(bool folderItself) override;
-    /// The targets extracted first; false when that failed.
+    /// The targets extracted first; false when that failed. A program
+    /// started on the copies holds them (ZQCopyUsers): leaving the archive
+    /// leaves them to it, and its changes go back once it has ended.
     bool ViewTargets() override;
     bool EditTargets() override;
     int ViewWithTextViewer() override;
     bool EditWithTextEditor(const std::string& program) override;
-    /// The targets extracted (whatever came of it), then the command.
+    /// The targets extracted (whatever came of it), then the command, whose
+    /// programs hold the copies as above.
     bool RunCommand(const std::string& program, const std::string& arguments, const std::string& directory) override;
     /// Extracts the targets; true when that worked.
     bool PrepareTargets() override;
@@ -263,6 +278,19 @@ protected:
     static std::string Quoted(const std::string& path);
     /// `folder` ending in a separator, as command lines name folders.
     static std::string FolderArgument(const ZQPath& folder);
+    /// While one lives, this process writes the archive file, and the
+    /// extraction folder's record says so: a start after a crash then
+    /// removes the half-written file from beside the archive.
+    class WritingArchive {
+    public:
+        explicit WritingArchive(ZQArchiveFiles& archive);
+        ~WritingArchive();
+        WritingArchive(const WritingArchive&) = delete;
+        WritingArchive& operator=(const WritingArchive&) = delete;
+
+    private:
+        ZQExtractionFolderPtr m_folder;
+    };
     /// A new, closed object of the kind copying this one (Clone's body).
     template <class Kind>
     std::unique_ptr<ZQFileList> CloneAs() const
@@ -303,17 +331,31 @@ private:
     /// below the documents and tells the user that the changes could not
     /// be put back and where they are.
     void KeepUnwrittenChanges();
+    /// Whether the archive's volume lacks the room a rewrite taking the
+    /// copies `changed` needs.
+    bool IsOutOfRoom(const std::vector<std::string>& changed) const;
     /// Under the re-pack lock: copies the copies of `names` that were not
     /// kept yet to a new folder below the documents. Where they are: that
     /// folder, the extraction folder (kept from now on) when it could not
     /// be made, or empty when there was nothing new to keep.
     std::string KeepCopies(const std::vector<std::string>& names);
-    /// Tells the user that changes could not go back into the archive,
-    /// `why` and that they are kept in `place`.
-    void TellNotPutBack(const std::string& why, const std::string& place) const;
-    /// Copies the (name, write time) copies into a new keeping folder; its
-    /// path, or empty when that failed.
-    std::string CopyToKeepingFolder(const std::vector<std::pair<std::string, std::uint64_t>>& copies);
+    /// The archive as the user opened it, for what the user is told: an
+    /// archive inside another one by its path through the outer one
+    /// ("W:\left\outer.lzh\inner.lzh"), never its copy's.
+    std::string ShownPath() const;
+    /// Writes what is known of the copies to the extraction folder's
+    /// record, for a start after this instance ended without letting go.
+    void SaveCopyRecord();
+    /// Runs `launch`; the programs it started hold the targets' copies.
+    /// Its answer.
+    int HoldingPrograms(const std::function<int()>& launch);
+    /// A folder object of this archive, opened, holding its extraction
+    /// folder (and a keeper of each archive around it), which puts back the
+    /// changes when closed: what the programs given copies leave them to.
+    std::unique_ptr<ZQArchiveFiles> NewKeeper() const;
+    /// The programs started on the copies of `members` hold them: they go
+    /// back when the last of these has ended (ZQCopyUsers).
+    void HandToPrograms(std::vector<plat::PROCESS_INFORMATION> programs, const std::vector<std::string>& members);
     /// Moves the copies of the members renamed by the last command (NoteRename).
     void CarryRenamedCopies();
     /// Notes the copies now in the extraction folder of `names` (a folder:
@@ -357,5 +399,5 @@ private:
     /// What the library said in the last call.
     std::string m_lastOutput;
     /// The archive file the last listing (ListMembers) was of.
-    std::optional<plat::FileIdentity> m_listedFile;
+    std::optional<ZQArchiveStamp> m_listedFile;
 };

@@ -1,9 +1,12 @@
 #include "filelist/virtual/ZQExtractionFolder.h"
 
+#include "filelist/virtual/ZQCopyRecord.h"
 #include "platform/FileApi.h"
 #include "platform/OwnRenames.h"
+#include "platform/ProcessApi.h"
 #include "workers/ZQWorkThread.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 
@@ -14,6 +17,14 @@ struct ZQExtractionRecords {
     ZQArchiveStamp listed;
     ZQListedMembers unordered;
     std::shared_ptr<const ZQMemberListing> listing;
+    // What the record file says besides the copies.
+    std::string shown;
+    std::string file;
+    int writing = 0;
+    std::vector<std::string> users;
+    // The record file differs from what is known, and whether there is one.
+    bool unsaved = false;
+    bool recorded = false;
 };
 
 namespace {
@@ -27,12 +38,13 @@ class FolderRemover final : public ZQWorkThread {
 public:
     FolderRemover() : ZQWorkThread("ZQExtractionFolder remover") {}
 
-    /// `folder` may be null: only the records go.
-    void Add(std::unique_ptr<ZQTempDir> folder, std::unique_ptr<ZQExtractionRecords> records)
+    /// `folder` may be null: only the records go. `record`, when not
+    /// empty, is the record file, removed once the folder is gone.
+    void Add(std::unique_ptr<ZQTempDir> folder, std::unique_ptr<ZQExtractionRecords> records, std::string record)
     {
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_folders.emplace_back(std::move(folder), std::move(records));
+            m_folders.push_back({std::move(folder), std::move(records), std::move(record)});
         }
         m_added.notify_one();
     }
@@ -61,13 +73,22 @@ protected:
                 next = std::move(m_folders.front());
                 m_folders.pop_front();
             }
-            // The folder's destructor deletes it with everything in it.
-            next = Leftover();
+            // The folder's destructor deletes it with everything in it;
+            // the record goes after it, so that a crash halfway still
+            // finds a folder with its record.
+            next.folder.reset();
+            next.records.reset();
+            if (!next.record.empty())
+                plat::DeleteFile(next.record);
         }
     }
 
 private:
-    using Leftover = std::pair<std::unique_ptr<ZQTempDir>, std::unique_ptr<ZQExtractionRecords>>;
+    struct Leftover {
+        std::unique_ptr<ZQTempDir> folder;
+        std::unique_ptr<ZQExtractionRecords> records;
+        std::string record;
+    };
 
     std::mutex m_lock;
     std::condition_variable m_added;
@@ -86,6 +107,16 @@ bool IsOrInside(const std::string& name, const std::string& folder)
 
 }  // namespace
 
+std::optional<ZQFileState> FileStateOf(const std::string& path)
+{
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!plat::GetFileAttributesEx(path, &data) || (data.dwFileAttributes & plat::FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    const std::uint64_t written = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  data.ftLastWriteTime.dwLowDateTime;
+    return ZQFileState{written, (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow};
+}
+
 ZQExtractionFolder::ZQExtractionFolder()
     : m_folder(std::make_unique<ZQTempDir>()), m_records(std::make_unique<ZQExtractionRecords>())
 {
@@ -93,14 +124,28 @@ ZQExtractionFolder::ZQExtractionFolder()
 
 ZQExtractionFolder::~ZQExtractionFolder()
 {
-    std::lock_guard<std::mutex> hold(g_removerLock);
-    if (!g_remover)
-        return;
-    // Most folder objects never extract anything (snapshots and clones make
-    // a folder before they take over another's): an empty one goes here.
-    const bool gone = m_kept || GetPath().IsEmpty() || plat::RemoveDirectory(GetPath());
-    // The records of thousands of copies take a while to let go of, too.
-    static_cast<FolderRemover*>(g_remover.Get())->Add(gone ? nullptr : std::move(m_folder), std::move(m_records));
+    if (m_kept)
+        SaveRecord();
+    const std::string record =
+        m_kept || !m_records->recorded ? std::string() : ZQCopyRecord::PathFor(GetPath().GetText());
+    {
+        std::lock_guard<std::mutex> hold(g_removerLock);
+        if (g_remover) {
+            // Most folder objects never extract anything (snapshots and
+            // clones make a folder before they take over another's): an
+            // empty one goes here.
+            const bool gone = m_kept || GetPath().IsEmpty() || plat::RemoveDirectory(GetPath());
+            if (gone && !record.empty())
+                plat::DeleteFile(record);
+            // The records of thousands of copies take a while to let go of, too.
+            static_cast<FolderRemover*>(g_remover.Get())
+                ->Add(gone ? nullptr : std::move(m_folder), std::move(m_records), gone ? std::string() : record);
+            return;
+        }
+    }
+    m_folder.reset();
+    if (!record.empty())
+        plat::DeleteFile(record);
 }
 
 void ZQExtractionFolder::DeleteInBackground(bool background)
@@ -131,6 +176,81 @@ void ZQExtractionFolder::Keep()
     m_folder->Keep();
 }
 
+void ZQExtractionFolder::AddUsers(const std::vector<std::string>& programs)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_records->users.insert(m_records->users.end(), programs.begin(), programs.end());
+        m_records->unsaved = true;
+    }
+    SaveRecord();
+}
+
+void ZQExtractionFolder::RemoveUsers(const std::vector<std::string>& programs)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::vector<std::string>& users = m_records->users;
+        for (const std::string& program : programs) {
+            if (const auto found = std::find(users.begin(), users.end(), program); found != users.end())
+                users.erase(found);
+        }
+        m_records->unsaved = true;
+    }
+    SaveRecord();
+}
+
+void ZQExtractionFolder::Describe(const std::string& shown, const std::string& file)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_records->shown == shown && m_records->file == file)
+        return;
+    m_records->shown = shown;
+    m_records->file = file;
+    m_records->unsaved = true;
+}
+
+bool ZQExtractionFolder::SaveRecord()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    ZQExtractionRecords& records = *m_records;
+    if (!records.unsaved || GetPath().IsEmpty())
+        return true;
+    const std::string path = ZQCopyRecord::PathFor(GetPath().GetText());
+    if (records.copies.empty() && records.writing == 0 && records.users.empty()) {
+        if (records.recorded && !plat::DeleteFile(path))
+            return false;
+        records.recorded = false;
+        records.unsaved = false;
+        return true;
+    }
+    ZQCopyRecord record;
+    record.owner = plat::GetProcessKey(0);
+    record.archive = records.shown;
+    record.file = records.file;
+    record.writer = records.writing > 0 ? record.owner : std::string();
+    record.users = records.users;
+    for (const auto& [name, copy] : records.copies) {
+        const auto saved = records.saved.find(name);
+        record.copies.push_back({name, copy.copy, saved == records.saved.end() ? 0 : saved->second});
+    }
+    if (!plat::ReplaceFileContents(path, record.Format()))
+        return false;
+    records.recorded = true;
+    records.unsaved = false;
+    return true;
+}
+
+void ZQExtractionFolder::SetWriting(bool writing)
+{
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_records->writing += writing ? 1 : -1;
+        m_records->unsaved = true;
+    }
+    SaveRecord();
+}
+
 std::map<std::string, ZQTakenOutCopy> ZQExtractionFolder::GetCopies() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
@@ -143,15 +263,25 @@ void ZQExtractionFolder::NoteCopy(const std::string& member, const ZQTakenOutCop
     if (m_records->copies.empty())
         m_records->renameMark = plat::GetOwnRenameMark();
     m_records->copies[member] = copy;
+    m_records->unsaved = true;
 }
 
-void ZQExtractionFolder::CarryCopies(const ZQMemberListing& members, const plat::FileIdentity& to)
+void ZQExtractionFolder::CarryCopies(const ZQMemberListing& members, const ZQArchiveStamp& to)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     for (auto& [name, copy] : m_records->copies) {
         const auto listed = members.find(name);
         if (copy.member && listed != members.end() && !listed->second.directory && listed->second.holders == 1 &&
             listed->second.state == *copy.member)
+            copy.archive = to;
+    }
+}
+
+void ZQExtractionFolder::FollowRename(const ZQArchiveStamp& from, const ZQArchiveStamp& to)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (auto& [name, copy] : m_records->copies) {
+        if (copy.archive == from)
             copy.archive = to;
     }
 }
@@ -166,6 +296,7 @@ void ZQExtractionFolder::ForgetCopy(const std::string& member)
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_records->copies.erase(member);
+    m_records->unsaved = true;
 }
 
 void ZQExtractionFolder::RenameExtracted(const std::string& member, const std::string& renamed)
@@ -183,6 +314,7 @@ void ZQExtractionFolder::RenameExtracted(const std::string& member, const std::s
     }
     carried.merge(copies);
     copies.swap(carried);
+    m_records->unsaved = true;
 }
 
 bool ZQExtractionFolder::IsSavedAlready(const std::string& member, std::uint64_t writeTime) const
@@ -196,6 +328,7 @@ void ZQExtractionFolder::NoteSaved(const std::string& member, std::uint64_t writ
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_records->saved[member] = writeTime;
+    m_records->unsaved = true;
 }
 
 std::shared_ptr<const ZQMemberListing> ZQExtractionFolder::GetListing(const ZQArchiveStamp& stamp)

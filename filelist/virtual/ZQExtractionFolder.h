@@ -21,13 +21,21 @@
 // extraction.
 //
 // It also carries the archive's re-pack lock: two folder objects of one
-// archive re-pack one after the other, never at once.
+// archive write it one after the other, never at once (a command of one
+// pane and the put-back when an editor ended, say).
+//
+// What it knows of its copies is also written to a record file beside it
+// (ZQCopyRecord) whenever the archive folder saves it, so that changes the
+// archive never got are found by a later start when this instance ends
+// without letting go of the folder (a crash, or copies still held by
+// programs it started); the record goes with the folder.
 //
 // Any thread; the path never changes after construction.
 
 #include "common/ZQPath.h"
 #include "common/ZQTempDir.h"
 #include "platform/FileApi.h"
+#include "platform/FileStamp.h"
 
 #include <atomic>
 #include <cstdint>
@@ -46,6 +54,9 @@ struct ZQFileState {
     bool operator==(const ZQFileState&) const = default;
 };
 
+/// The file at `path` as it is now; none when there is no file there.
+std::optional<ZQFileState> FileStateOf(const std::string& path);
+
 /// A member as its archive lists it.
 struct ZQListedMember {
     ZQFileState state;
@@ -62,12 +73,9 @@ using ZQMemberListing = std::map<std::string, ZQListedMember>;
 using ZQListedMembers = std::vector<std::pair<std::string, ZQListedMember>>;
 
 /// An archive file as it is on disk: while it stays the same, so does what
-/// it holds.
-struct ZQArchiveStamp {
-    ZQFileState file;
-    plat::FileIdentity identity;
-    bool operator==(const ZQArchiveStamp&) const = default;
-};
+/// it holds. Its change time moves with every write, so a file written over
+/// in place, even to its old length and date, is another archive.
+using ZQArchiveStamp = plat::FileStamp;
 
 /// A copy taken out of the archive.
 struct ZQTakenOutCopy {
@@ -77,8 +85,8 @@ struct ZQTakenOutCopy {
     ZQFileState copy;
     /// The archive file it was taken out of (or put back into), as the
     /// archive's path led to it then; none when that was not known. A
-    /// change goes back into that file only.
-    std::optional<plat::FileIdentity> archive;
+    /// change goes back into that file only, as it was then.
+    std::optional<ZQArchiveStamp> archive;
 };
 
 /// What a folder knows of its copies and of the archive (defined with it).
@@ -103,9 +111,27 @@ public:
 
     /// The folder; empty when it could not be made.
     const ZQPath& GetPath() const { return m_folder->GetPath(); }
-    /// Leaves the folder and what it holds on disk when the last holder goes.
+    /// Leaves the folder and what it holds on disk when the last holder
+    /// goes, with its record (saved once more then) for a later start.
     void Keep();
-    /// Held for the whole of one re-pack of the archive.
+    /// The programs (process keys) that hold copies from now on, or no
+    /// longer, as the record names them: a later start leaves the folder
+    /// alone until they have ended. Saved at once.
+    void AddUsers(const std::vector<std::string>& programs);
+    void RemoveUsers(const std::vector<std::string>& programs);
+    /// The archive the copies come from, as the user opened it and as the
+    /// file a change is written into, for the record.
+    void Describe(const std::string& shown, const std::string& file);
+    /// Writes the record when anything in it changed since it was last
+    /// written (the record file is removed when nothing is left to say);
+    /// false when it could not be written.
+    bool SaveRecord();
+    /// Around each write of the archive file by this process (nested
+    /// writes count): a later start finds the half-written file of a writer
+    /// that died. Saved at once.
+    void SetWriting(bool writing);
+    /// Held for the whole of one write of the archive (a re-pack, an add,
+    /// a delete, a rename).
     std::mutex& RepackLock() { return m_repack; }
 
     /// The file members (names as listed: "docs\a.txt") whose copies lie
@@ -116,7 +142,11 @@ public:
     /// The program wrote the archive itself, which makes it a new file
     /// `to`, listed as `members`: the copies whose members it still holds
     /// as they were count as taken out of `to` from now on.
-    void CarryCopies(const ZQMemberListing& members, const plat::FileIdentity& to);
+    void CarryCopies(const ZQMemberListing& members, const ZQArchiveStamp& to);
+    /// This program renamed the archive file `from` (or a folder on its
+    /// way), which only moved its change time, to `to`: the copies taken
+    /// out of `from` count as taken out of `to`.
+    void FollowRename(const ZQArchiveStamp& from, const ZQArchiveStamp& to);
     /// Where the record of the program's own renames stood when the first
     /// of the copies there now was taken out (plat::GetOwnRenameMark):
     /// renames made since may have moved the archive.

@@ -5,6 +5,7 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQArchiverCall.h"
 #include "filelist/ZQFileOperatorBodies.h"
+#include "filelist/virtual/detail/ZQMemberNames.h"
 #include "platform/ConfinedFolder.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+
+using zqarchive::detail::IsInside;
 
 namespace {
 
@@ -40,12 +43,6 @@ bool PutField(char* field, std::size_t size, const std::string& text)
         return false;
     std::memcpy(field, text.c_str(), text.size() + 1);
     return true;
-}
-
-// ("docs\a.txt", "docs") ⇒ true; ("docs", "docs"), ("docs2\a.txt", "docs") ⇒ false.
-bool IsInside(const std::string& name, const std::string& folder)
-{
-    return name.size() > folder.size() && name[folder.size()] == '\\' && name.starts_with(folder);
 }
 
 // Makes the folders from `top` down to `folder` (inside it, or itself) as
@@ -229,7 +226,13 @@ int ZQLZH_Files::DeleteTargets()
         for (const auto& [name, holders] : SharedNames(*listed, members))
             Report(name + " ... 書庫に同じ名前のファイルが " + std::to_string(holders) + " 個あり、すべて削除します\r\n");
     }
-    const bool deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
+    bool deleted = false;
+    {
+        // Never while another object of the archive puts changes back.
+        const std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
+        const WritingArchive writing(*this);
+        deleted = EnsureArchiver() && RunCommandLine("d -jf0 ", ZQPath(), CommandNames(members));
+    }
     DropCopiesOfDeleted(members);
     NoteOwnWrite();
     return deleted ? kDone : kFailed;
@@ -254,8 +257,12 @@ int ZQLZH_Files::RenameTargets()
             ++m_failures;
         }
     }
-    const bool renamed =
-        !targets.empty() && EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
+    bool renamed = false;
+    if (!targets.empty()) {
+        const std::lock_guard<std::mutex> hold(GetExtractionFolder()->RepackLock());
+        const WritingArchive writing(*this);
+        renamed = EnsureArchiver() && RunCommandLine("n -jf0 ", ZQPath(), CommandNames(targets));
+    }
     m_asking = Asking::kNothing;
     NoteOwnWrite();
     // Escape in the name box ends the command as cancelled, not failed.
@@ -284,7 +291,11 @@ int ZQLZH_Files::TakeIn(const std::vector<std::string>& paths, plat::DWORD effec
     // asked about as the user left it.
     const bool putBack = UpdateArchive();
     SetModified(true);
-    const int added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    int added = kFailed;
+    {
+        const WritingArchive writing(*this);
+        added = FileOperatorBodies().AddPathListToArchive(AddRequest(), effect, paths, *this);
+    }
     NoteOwnWrite();
     return putBack || added == kCancelled ? added : kFailed;
 }
@@ -293,7 +304,11 @@ int ZQLZH_Files::AddFilesFrom(ZQFileOperator& source)
 {
     // As for a paste: a member copied onto is asked about as the user left it.
     const bool putBack = UpdateArchive();
-    const int added = source.CompressMarked(AddRequest());
+    int added = kFailed;
+    {
+        const WritingArchive writing(*this);
+        added = source.CompressMarked(AddRequest());
+    }
     NoteOwnWrite();
     return putBack || added == kCancelled ? added : kFailed;
 }
@@ -315,7 +330,11 @@ bool ZQLZH_Files::UpdateArchive()
 
 bool ZQLZH_Files::AddFromExtractionFolder(const std::vector<std::string>& names)
 {
-    const bool added = EnsureArchiver() && RunCommandLine(kPutBackLine, GetRealPath(), names);
+    bool added = false;
+    {
+        const WritingArchive writing(*this);
+        added = EnsureArchiver() && RunCommandLine(kPutBackLine, GetRealPath(), names);
+    }
     // The copies are the members now: changed from here on, they are the user's changes again.
     if (added)
         NotePutBack(names);

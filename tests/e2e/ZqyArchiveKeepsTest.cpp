@@ -2,8 +2,10 @@
 // finds it in a real window: a read-only member edited with an editor that
 // saves by renaming a new file over the old one goes back into an LZH and is
 // kept, and named, for a ZIP; an LZH entered through a link is written
-// through it, the link staying a link and the archive private as it was.
-// Each judged on disk.
+// through it, the link staying a link and the archive private as it was; an
+// edit an editor saves two seconds late goes back though the archive was left
+// at once, and is kept by the next start when the program was quit meanwhile
+// or killed with an edit pending. Each judged on disk.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -12,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -39,6 +43,14 @@ protected:
     static void UseRenamingEditor(ZQE2ESession& s)
     {
         s.UseEditor("printf 'edited\\n' > \"$1.zqnew\" && mv -f \"$1.zqnew\" \"$1\"\n");
+    }
+
+    /// "zqedit" as the standard text editor, saving "edited late" into the
+    /// file it is given two seconds after it started, as an editor does
+    /// while the user types.
+    static void UseLateEditor(ZQE2ESession& s)
+    {
+        s.UseEditor("sleep 2\nprintf 'edited late\\n' > \"$1\"\n");
     }
 
     /// E on the cursor item; waits until the editor has saved.
@@ -152,6 +164,89 @@ TEST_F(ZqyArchiveKeepsTest, AnLzhEnteredThroughALinkIsWrittenThroughItAndStaysPr
     EXPECT_EQ(st.st_nlink, 1u);
     // Nothing was left beside the archive.
     EXPECT_EQ(std::distance(fs::directory_iterator(s.Host("real")), fs::directory_iterator()), 1);
+}
+
+TEST_F(ZqyArchiveKeepsTest, AnEditSavedTwoSecondsLateGoesBackThoughTheArchiveWasLeftAtOnce)
+{
+    ZQE2ESession s({"left/", "right/", "src/"});
+    WriteOldFile(s.Host("src/a.txt"), "a");
+    WriteOldFile(s.Host("src/b.txt"), "b");
+    const std::string archive = s.Host("left/t.lzh");
+    ASSERT_TRUE(MakeLzh(archive, s.Host("src"), "\"a.txt\" \"b.txt\""));
+    UseLateEditor(s);
+    ASSERT_TRUE(OpenArchive(s, "t.lzh"));
+
+    // "..", "a.txt", "b.txt": E on a.txt, and the archive left at once.
+    s.Key("Home");
+    s.Key("Down");
+    s.Key("e");
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+    ASSERT_TRUE(s.WaitFor([&] { return Member(archive, "a.txt") == "edited late\n"; }, "the late edit put back"));
+    EXPECT_EQ(Member(archive, "b.txt"), "b");
+    ASSERT_TRUE(s.Quit());
+}
+
+TEST_F(ZqyArchiveKeepsTest, AnEditSavedAfterQuittingOrPendingWhenKilledIsKeptByTheNextStart)
+{
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed with the edit pending" : "quit before the editor saved");
+        ZQE2ESession s({"left/", "right/", "src/"});
+        WriteOldFile(s.Host("src/a.txt"), "a");
+        const std::string archive = s.Host("left/t.lzh");
+        ASSERT_TRUE(MakeLzh(archive, s.Host("src"), "\"a.txt\""));
+        // Quitting, the editor saves once after the archive was left and
+        // again only once the program has ended, each when the test says.
+        const std::string save = s.Home() + "/save-";
+        const auto saveWhenTold = [&](const std::string& turn, const std::string& text) {
+            // A test that failed halfway leaves no editor behind for long.
+            return "n=0; until [ -e '" + save + turn + "' ] || [ $n -ge 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                   "printf '" + text + "\\n' > \"$1\"\ntouch '" + save + turn + "-done'\n";
+        };
+        s.UseEditor(killed ? "printf 'edited late\\n' > \"$1\"\n"
+                           : saveWhenTold("first", "saved first") + saveWhenTold("late", "edited late"));
+        ASSERT_TRUE(OpenArchive(s, "t.lzh"));
+
+        // "..", "a.txt".
+        s.Key("End");
+        s.Key("e");
+        if (killed) {
+            ASSERT_TRUE(s.WaitFor([&] { return fs::exists(s.Home() + "/edited.log"); }, "the editor's save"));
+            ASSERT_EQ(::kill(s.ProgramId(), SIGKILL), 0);
+            ASSERT_TRUE(s.WaitForExit().has_value());
+        } else {
+            // Left, then saved, then quit: quitting says that the file is
+            // still open and where its copy stays, and what was saved so far
+            // goes back.
+            s.Key("BackSpace");
+            ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+            std::ofstream(save + "first") << "";
+            ASSERT_TRUE(s.WaitFor([&] { return fs::exists(save + "first-done"); }, "the editor's first save"));
+            s.Key("ctrl+q");
+            ASSERT_TRUE(s.WaitForWindow("終了の確認"));
+            s.Key("alt+y");
+            ASSERT_TRUE(s.WaitForWindow("開いているファイル"));
+            s.Key("Return");
+            ASSERT_EQ(s.WaitForExit(), 0);
+            EXPECT_EQ(Member(archive, "a.txt"), "saved first\n");
+            std::ofstream(save + "late") << "";
+            // The session's waits end with the program: this one outlives it.
+            const auto deadline = std::chrono::steady_clock::now() + ZQE2ESession::kDeadline;
+            while (!fs::exists(s.Home() + "/edited.log") && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_TRUE(fs::exists(s.Home() + "/edited.log")) << "the editor's late save";
+        }
+        EXPECT_EQ(Member(archive, "a.txt"), killed ? "a" : "saved first\n");
+
+        // The next start keeps the change where the message says.
+        ASSERT_TRUE(s.Start({"/D1=" + s.Host("left"), "/D2=" + s.Host("right")}));
+        ASSERT_TRUE(s.WaitForWindow("書庫の更新"));
+        EXPECT_EQ(Kept(s, "t.lzh", "a.txt"), "edited late\n");
+        s.Key("Return");
+        ASSERT_TRUE(s.WaitForNoWindow("書庫の更新"));
+        EXPECT_EQ(Member(archive, "a.txt"), killed ? "a" : "saved first\n");
+        ASSERT_TRUE(s.Quit());
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "filelist/virtual/ZQExtractionFolder.h"
 
+#include "filelist/virtual/ZQCopyRecord.h"
+#include "platform/ProcessApi.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +102,52 @@ TEST(ZQExtractionFolderTest, ARenamedMemberOrFolderCarriesItsRecordedCopies)
     EXPECT_TRUE(folder.IsSavedAlready("d2\\a.txt", 100));
     EXPECT_FALSE(folder.IsSavedAlready("d2\\a.txt", 200));
     EXPECT_FALSE(folder.IsSavedAlready("sub\\renamed.txt", 100));
+}
+}  // namespace
+
+namespace {
+
+TEST(ZQExtractionFolderTest, ItsRecordSaysWhatItsCopiesWereAndGoesWithItUnlessKept)
+{
+    ZQPrivateHome home;
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "kept" : "deleted");
+        auto folder = std::make_shared<ZQExtractionFolder>();
+        const std::string record = plat::ToHost(ZQCopyRecord::PathFor(folder->GetPath()));
+        // Nothing to say yet: no record.
+        folder->Describe("W:\\left\\t.lzh", "W:\\left\\t.lzh");
+        EXPECT_TRUE(folder->SaveRecord());
+        EXPECT_FALSE(fs::exists(record));
+
+        folder->NoteCopy("docs\\a b.txt", {std::nullopt, ZQFileState{11, 5}, std::nullopt});
+        folder->NoteCopy("c.txt", {std::nullopt, ZQFileState{12, 6}, std::nullopt});
+        folder->NoteSaved("c.txt", 99);
+        folder->AddUsers({"editor"});
+        folder->SetWriting(true);
+        std::ifstream in(record);
+        const std::optional<ZQCopyRecord> read = ZQCopyRecord::Parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->owner, plat::GetProcessKey(0));
+        EXPECT_EQ(read->writer, plat::GetProcessKey(0));
+        EXPECT_EQ(read->archive, "W:\\left\\t.lzh");
+        EXPECT_EQ(read->users, std::vector<std::string>{"editor"});
+        EXPECT_EQ(read->copies, (std::vector<ZQCopyRecord::Copy>{{"c.txt", {12, 6}, 99}, {"docs\\a b.txt", {11, 5}, 0}}));
+        folder->SetWriting(false);
+        folder->RemoveUsers({"editor"});
+
+        fs::create_directories(HostOf(*folder) / "docs");
+        std::ofstream(HostOf(*folder) / "docs" / "a b.txt") << "x";
+        const fs::path path = HostOf(*folder);
+        if (kept)
+            folder->Keep();
+        folder.reset();
+        EXPECT_EQ(fs::exists(path), kept);
+        EXPECT_EQ(fs::exists(record), kept);
+        if (kept) {
+            fs::remove_all(path);
+            fs::remove(record);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQFileList.h"
 #include "filelist/ZQFileOperatorServices.h"
+#include "workers/ZQLaunchHelpers.h"
+#include "workers/ZQLaunchProcess.h"
 
 #include <map>
 #include <string>
@@ -35,6 +37,9 @@ public:
     plat::DWORD clipboardEffect = 0;
     /// The target count of the last list handed over (clipboard, drag).
     int handedTargets = -1;
+    /// RunWithPrompt starts the program on the file, as the program's
+    /// launcher does without the prompt.
+    bool startPrograms = false;
 
     std::vector<std::string> calls;
 
@@ -88,7 +93,8 @@ public:
     bool RunWithPrompt(const std::string& directory, bool prompt, const std::string& program,
                        const std::string& file) override
     {
-        return Launch("RunWithPrompt", {directory, prompt ? "1" : "0", program, file});
+        const bool answer = Launch("RunWithPrompt", {directory, prompt ? "1" : "0", program, file});
+        return startPrograms ? LaunchProcess(program + " " + QuoteCommandWord(file), directory, nullptr) : answer;
     }
     bool ShellExecuteOpen(const std::string& program, const std::string& arguments,
                           const std::string& directory) override

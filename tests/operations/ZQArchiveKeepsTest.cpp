@@ -4,36 +4,50 @@
 // link, with a mode or owner of its own, read-only or with two names stays
 // what it was or is refused and the change kept; a change goes back only
 // into the archive it was taken out of, following a rename this program
-// made, and never makes an archive anew; two members of one name are never
-// taken for each other; a copy out takes the user's changes and whatever
-// came out. Judged on disk: by stat, by the archives read back, and by the
-// folder the message names.
+// made, and never makes an archive anew, nor into one written over in place
+// since; two members of one name are never taken for each other; a copy out
+// takes the user's changes and whatever came out. An edit outlives its
+// editor's late save, the program's end and a crash: a copy a program still
+// has is kept for it, and a later start keeps what an ended instance left.
+// Judged on disk: by stat, by the archives read back, and by the folder the
+// message names.
 
 #include "common/ZQFileUtil.h"
 #include "filelist/ZQFileOperatorBodies.h"
 #include "filelist/ZQFolderFactory.h"
+#include "filelist/virtual/ZQCopyUsers.h"
 #include "filelist/virtual/ZQLZH_Files.h"
+#include "filelist/virtual/ZQLeftoverCopies.h"
 #include "filelist/virtual/ZQTarFiles.h"
 #include "filelist/virtual/ZQZIP_Files.h"
+#include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "platform/ShellFolders.h"
 #include "tests/archivers/LibarchiveFixtures.h"
 #include "tests/archivers/LzhHandMade.h"
 #include "tests/archiverwrap/ZQBuiltArchiverAccess.h"
 #include "tests/filelist/ZQFakeCommandSlot.h"
 #include "tests/filelist/ZQRecordingOperatorServices.h"
 #include "tests/operations/ZQEngineFixture.h"
+#include "tests/support/ZQFakeProgram.h"
+#include "tests/support/ZQScopedMount.h"
 #include "tests/support/ZQTestArchives.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -56,6 +70,9 @@ protected:
     }
     void TearDown() override
     {
+        // Programs left running by a failed test are told this life ended.
+        ZQCopyUsers::Finish();
+        ZQOptions::Editor.Set(m_editor);
         FileOperatorBodiesHook().Install(m_previousBodies);
         ZQFolderFactory::Shutdown();
         ZQFolderFactory::AllowNewInstance();
@@ -170,8 +187,85 @@ protected:
         return st;
     }
 
+    /// Makes "zqy-late-editor" the standard editor of ".txt" files, really
+    /// started on the copy E takes out: it saves `text` into the file only
+    /// once the test says so (LateEditor::Save), as an editor does while
+    /// the user types, then ends.
+    struct LateEditor {
+        explicit LateEditor(const std::string& text)
+            : program("zqy-late-editor", true,
+                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n"
+                      "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n")
+        {
+        }
+        /// Waits until the editor has started on its file.
+        bool Started() const { return program.WaitForArguments(std::chrono::seconds(20)).has_value(); }
+        void Save() const { std::ofstream(fs::path(program.Folder()) / "save"); }
+        /// Waits until the editor has ended; true when it did.
+        bool Ended() const
+        {
+            return WaitUntil([this] { return ::kill(program.ProcessId(), 0) != 0; });
+        }
+        void Kill() const { ::kill(program.ProcessId(), SIGKILL); }
+
+        ZQFakeProgram program;
+    };
+
+    void UseEditor(const LateEditor&)
+    {
+        ZQOptions::Editor.Set("zqy-late-editor");
+        ZQExtensionPrograms standardEditor;
+        standardEditor.selectEditor = 0;
+        m_services.records["txt"] = standardEditor;
+        m_services.startPrograms = true;
+    }
+
+    /// E on `member` of `folder`, as the user presses it in the pane.
+    static void EditWithProgram(ZQArchiveFiles& folder, const std::string& member)
+    {
+        PutCursorOn(folder, member);
+        EXPECT_TRUE(folder.EditTargets());
+    }
+
+    /// Waits up to 20 s until `done` holds.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    /// Runs `life` as one life of another instance of the program, in a
+    /// process of its own that ends when `life` returns (or dies in it);
+    /// returns once that process is gone.
+    static void InAnotherInstance(const std::function<void()>& life)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            life();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+
+    /// What the message of a start names and where the first change it
+    /// kept is, read as `name`.
+    std::string KeptAtStart(const std::vector<ZQLeftoverCopies::Kept>& kept, const std::string& name) const
+    {
+        if (kept.empty())
+            return kNone;
+        return Read(plat::ToHost(ZQPath::Join(kept.front().place, name)));
+    }
+
     ZQPrivateHome m_home;
     ZQBuiltArchiverAccess m_archivers;
+    std::string m_editor = ZQOptions::Editor.Get();
     ZQFileOperatorBodies* m_previousBodies = nullptr;
     ZQRecordingOperatorServices m_services;
 };
@@ -505,6 +599,10 @@ TEST_F(ZQArchiveKeepsTest, AChangeInsideAnInnerArchiveFollowsItsRenameInTheOuter
         const bool deleted = std::string(row.what) == "the inner archive deleted";
         EXPECT_EQ(innerText("outer.lzh", "sub/inner2.lzh", "a.txt"), deleted ? kNone : "a");
         EXPECT_EQ(m_ui.Boxes().size(), boxes + 1 + (deleted ? 1 : 0));
+        // The archive is named as the user opened it, never by its copy.
+        EXPECT_EQ(LastBox().substr(0, LastBox().find('\n')),
+                  std::string("書庫 ") + (deleted ? "T:\\outer.lzh\\sub\\inner2.lzh" : "T:\\outer.lzh") +
+                      " に変更を書き戻せませんでした。");
         const std::string kept = KeptFolder(LastBox());
         const std::string keptInner = fs::exists(plat::ToHost(ZQPath::Join(kept, "a.txt")))
                                           ? Read(plat::ToHost(ZQPath::Join(kept, "a.txt")))
@@ -568,7 +666,8 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
     }
 
     // A copy edited while the name was held once is kept, not put back,
-    // once the archive holds it twice.
+    // once the archive holds it twice; written over in place by one that
+    // does, the archive is another one, and the message says so.
     std::ofstream(m_tmp.Host("one.lzh"), std::ios::binary)
         << zqarctest::HandMade({{zqarctest::Stored("dup.txt"), "first"}, {zqarctest::Stored("keep.txt"), "keep"}});
     {
@@ -578,7 +677,7 @@ TEST_F(ZQArchiveKeepsTest, TwoMembersOfOneNameAreNeverTakenForEachOther)
         EXPECT_TRUE(folder->Close());
     }
     EXPECT_EQ(ReadTestArchive(m_tmp.Host("one.lzh")), ReadTestArchive(m_tmp.Host("dup.lzh")));
-    EXPECT_NE(LastBox().find("同じ名前"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("置き換えられた"), std::string::npos) << LastBox();
     EXPECT_EQ(Kept("dup.txt"), "edited") << LastBox();
 
     // A file copied onto the name changes nothing and says so.
@@ -760,6 +859,238 @@ TEST_F(ZQArchiveKeepsTest, AFullDocumentsFolderLeavesNoEmptyFolderAndEmptyFolder
     }
     for (const ZQTestMember& member : ReadTestArchive(m_tmp.Host("h.lzh")))
         EXPECT_EQ(member.name.find("hollow"), std::string::npos) << member.name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheArchiveWasLeftGoesBackOrIsKeptAndNoneIsLostWhenTheEditorIsKilled)
+{
+    MakeLzh("T:\\e.lzh", {"note.txt", "keep.txt"});
+    MakeLzh("T:\\k.lzh", {"note.txt", "keep.txt"});
+    MakeZip(m_tmp.Host("e.zip"), {{"note.txt", "note"}, {"keep.txt", "keep"}});
+    struct Row {
+        const char* archive;
+        bool lzh;
+        bool killed;  // the editor is killed instead of saving
+    };
+    const Row rows[] = {{"e.lzh", true, false}, {"e.zip", false, false}, {"k.lzh", true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : ""));
+        const LateEditor editor("edited late");
+        UseEditor(editor);
+        const std::size_t boxes = m_ui.Boxes().size();
+        const std::string path = std::string("T:\\") + row.archive;
+        std::string extraction;
+        {
+            const std::unique_ptr<ZQArchiveFiles> live = row.lzh ? Open<ZQLZH_Files>(path) : Open<ZQZIP_Files>(path);
+            EditWithProgram(*live, "note.txt");
+            ASSERT_TRUE(editor.Started());
+            extraction = plat::ToHost(live->GetRealPath());
+            // Leaving the archive at once, as BackSpace does.
+            EXPECT_TRUE(live->Close());
+        }
+        // The copy stays for the editor.
+        EXPECT_EQ(Read(extraction + "/note.txt"), "note");
+        if (row.killed)
+            editor.Kill();
+        else
+            editor.Save();
+        ASSERT_TRUE(editor.Ended());
+        // Once the editor has ended its change goes back, or is kept and
+        // told, and the copies go.
+        ASSERT_TRUE(WaitUntil([&] { return !fs::exists(extraction); }));
+        const std::string archive = m_tmp.Host(row.archive);
+        if (row.killed || row.lzh) {
+            EXPECT_EQ(Text(archive, "note.txt"), row.killed ? "note" : "edited late");
+            EXPECT_EQ(m_ui.Boxes().size(), boxes) << LastBox();
+            continue;
+        }
+        EXPECT_EQ(Text(archive, "note.txt"), "note");
+        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(Kept("note.txt"), "edited late") << LastBox();
+    }
+}
+
+TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheProgramEndedIsKeptByTheNextStartOnceTheEditorHasEnded)
+{
+    MakeLzh("T:\\q.lzh", {"note.txt", "keep.txt"});
+    const LateEditor editor("edited after quitting");
+    UseEditor(editor);
+    // The instance in which E was pressed quits (Ctrl+Q) while the editor
+    // still runs.
+    InAnotherInstance([&] {
+        {
+            const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\q.lzh");
+            EditWithProgram(*live, "note.txt");
+            editor.Started();
+            live->Close();
+        }
+        ZQCopyUsers::Finish();
+    });
+    // A start while the editor runs leaves its copy to it, and says nothing yet.
+    const std::size_t boxes = m_ui.Boxes().size();
+    EXPECT_TRUE(ZQLeftoverCopies::LookAtAll().empty());
+    editor.Save();
+    ASSERT_TRUE(editor.Ended());
+    ASSERT_TRUE(WaitUntil([&] { return m_ui.Boxes().size() > boxes; }));
+    EXPECT_NE(LastBox().find("T:\\q.lzh"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("note.txt"), std::string::npos) << LastBox();
+    EXPECT_EQ(Kept("note.txt"), "edited after quitting") << LastBox();
+    EXPECT_EQ(Text(m_tmp.Host("q.lzh"), "note.txt"), "note");
+    // Nothing is left for a further start.
+    EXPECT_TRUE(ZQLeftoverCopies::LookAtAll().empty());
+    for (const std::string& name : Names(plat::ToHost(plat::GetTempPath())))
+        EXPECT_FALSE(name.starts_with("ZQT")) << name;
+}
+
+TEST_F(ZQArchiveKeepsTest, AStartAfterAnInstanceWasKilledKeepsItsPendingEditAndRemovesItsHalfWrittenArchive)
+{
+    // An edit pending when the instance is killed, and one being written
+    // back into a large archive when it is killed.
+    std::string large(4 << 20, '\0');
+    std::mt19937 random(7);
+    for (char& byte : large)
+        byte = static_cast<char>(random());
+    struct Row {
+        const char* archive;
+        bool whileWriting;
+    };
+    for (const Row& row : {Row{"k.lzh", false}, Row{"w.lzh", true}}) {
+        SCOPED_TRACE(row.archive);
+        const std::string path = std::string("T:\\") + row.archive;
+        MakeLzh(path, {"note.txt", "keep.txt"});
+        const std::string archive = m_tmp.Host(row.archive);
+        const std::string before = Read(archive);
+        const std::string edit = row.whileWriting ? large : std::string("edited");
+        InAnotherInstance([&] {
+            const std::unique_ptr<ZQArchiveFiles> live = Open(path);
+            Edit(*live, "note.txt", edit);
+            if (!row.whileWriting)
+                ::raise(SIGKILL);
+            // Killed once the new archive is being written beside the old one.
+            std::thread([&] {
+                const std::string start = "." + std::string(row.archive) + ".zqy-";
+                while (true) {
+                    for (const std::string& name : Names(m_tmp.Root())) {
+                        if (name.starts_with(start))
+                            ::raise(SIGKILL);
+                    }
+                }
+            }).detach();
+            live->Close();
+        });
+        const auto halfWritten = [&] {
+            int found = 0;
+            for (const std::string& name : Names(m_tmp.Root()))
+                found += name.starts_with("." + std::string(row.archive) + ".zqy-") ? 1 : 0;
+            return found;
+        };
+        EXPECT_EQ(halfWritten(), row.whileWriting ? 1 : 0);
+        EXPECT_EQ(Read(archive), before);
+
+        const std::vector<ZQLeftoverCopies::Kept> kept = ZQLeftoverCopies::LookAtAll();
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept.front().archive, path);
+        EXPECT_EQ(kept.front().names, NameList{"note.txt"});
+        EXPECT_TRUE(KeptAtStart(kept, "note.txt") == edit);
+        const std::string message = ZQLeftoverCopies::Message(kept);
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(kept.front().place), std::string::npos) << message;
+        EXPECT_EQ(halfWritten(), 0);
+        EXPECT_EQ(Read(archive), before);
+        // The extraction folder went with its record.
+        for (const std::string& name : Names(plat::ToHost(plat::GetTempPath())))
+            EXPECT_FALSE(name.starts_with("ZQT")) << name;
+    }
+}
+
+TEST_F(ZQArchiveKeepsTest, AnArchiveWrittenOverInPlaceWithAMemberOfTheSameSizeAndDateTakesNoEdit)
+{
+    // other.lzh holds a note.txt of the same size and date as c.lzh's: cp
+    // writes it over c.lzh, which stays the same file.
+    WriteOld("other/note.txt", "NOTE");
+    fs::last_write_time(m_tmp.Host("other/note.txt"), fs::last_write_time(m_tmp.Host("src/note.txt")));
+    MakeLzh("T:\\c.lzh", {"note.txt", "keep.txt"});
+    MakeLzh("T:\\other.lzh", {"note.txt"}, "T:\\other");
+    const std::size_t boxes = m_ui.Boxes().size();
+    {
+        const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\c.lzh");
+        Edit(*live, "note.txt", "edited");
+        const ino_t inode = Stat(m_tmp.Host("c.lzh")).st_ino;
+        std::ofstream(m_tmp.Host("c.lzh"), std::ios::binary | std::ios::trunc) << Read(m_tmp.Host("other.lzh"));
+        ASSERT_EQ(Stat(m_tmp.Host("c.lzh")).st_ino, inode);
+        EXPECT_TRUE(live->Close());
+    }
+    EXPECT_EQ(Read(m_tmp.Host("c.lzh")), Read(m_tmp.Host("other.lzh")));
+    ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(m_ui.Boxes().back().caption, "書庫の更新");
+    EXPECT_NE(LastBox().find("置き換えられた"), std::string::npos) << LastBox();
+    EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
+}
+
+TEST_F(ZQArchiveKeepsTest, TwoChangesKeptInOneSecondGoToTwoFoldersNamedAfterTheArchive)
+{
+    MakeZip(m_tmp.Host("a.zip"), {{"note.txt", "note"}});
+    // Kept one right after the other; tried again when a second ended between them.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::vector<std::string> folders;
+        for (const char* text : {"first", "second"}) {
+            const std::unique_ptr<ZQArchiveFiles> folder = Open<ZQZIP_Files>("T:\\a.zip");
+            Edit(*folder, "note.txt", text);
+            EXPECT_TRUE(folder->Close());
+            folders.push_back(KeptFolder(LastBox()));
+        }
+        const std::string first = ZQPath(folders[0]).GetFileName();
+        if (!first.starts_with("a.zip ") || ZQPath(folders[1]).GetFileName().size() != first.size() + 3)
+            continue;
+        EXPECT_EQ(ZQPath(folders[1]).GetFileName(), first + "(2)");
+        EXPECT_EQ(Read(plat::ToHost(ZQPath::Join(folders[0], "note.txt"))), "first");
+        EXPECT_EQ(Read(plat::ToHost(ZQPath::Join(folders[1], "note.txt"))), "second");
+        return;
+    }
+    ADD_FAILURE() << "no two changes were kept in one second: " << LastBox();
+}
+
+}  // namespace
+
+namespace {
+
+class ZQArchiveKeepsMountTest : public ZQArchiveKeepsTest {};
+
+TEST_F(ZQArchiveKeepsMountTest, AWriteBackThatFindsTheDiskFullSaysSoAndKeepsTheChange)
+{
+    // b.lzh on a volume of its own with little room left: the new archive
+    // beside it cannot be written whole.
+    m_tmp.Add("full/");
+    const ZQScopedMount volume(ZQScopedMount::Kind::kTmpfs, m_tmp.Host("full"), "size=1m");
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Error();
+    std::mt19937 random(11);
+    const auto noise = [&random](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        return bytes;
+    };
+    WriteOld("src/big.bin", noise(300 << 10));
+    MakeLzh("T:\\full\\b.lzh", {"big.bin", "note.txt"});
+    std::ofstream(m_tmp.Host("full/filler"), std::ios::binary) << noise(500 << 10);
+    const std::string before = Read(m_tmp.Host("full/b.lzh"));
+    const std::string edit = noise(200 << 10);
+    const std::size_t boxes = m_ui.Boxes().size();
+    {
+        const std::unique_ptr<ZQArchiveFiles> folder = Open("T:\\full\\b.lzh");
+        Edit(*folder, "note.txt", edit);
+        EXPECT_TRUE(folder->Close());
+    }
+    EXPECT_TRUE(Read(m_tmp.Host("full/b.lzh")) == before);
+    ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(LastBox().find(plat::FormatMessage(plat::ERROR_DISK_FULL)), std::string::npos) << LastBox();
+    EXPECT_TRUE(Kept("note.txt") == edit) << LastBox();
+    // Nothing half written is left beside the archive.
+    EXPECT_EQ(Names(m_tmp.Host("full")), (NameList{"b.lzh", "filler"}));
 }
 
 }  // namespace

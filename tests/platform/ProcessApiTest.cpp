@@ -310,3 +310,45 @@ TEST(ProcessApiTest, TheEnvironmentStringsAreThisProcesssOwn)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProcessApiTest, AProcessKeyNamesOneProcessWhileItRunsAndAHandleOnAnyProcessSeesItEnd)
+{
+    const std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    ProcessHandle process;
+    ASSERT_TRUE(plat::CreateProcess({"sleep", "60"}, environment, "", &process.info));
+    const std::string key = plat::GetProcessKey(process.info.dwProcessId);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(plat::ProcessIdOfKey(key), process.info.dwProcessId);
+    EXPECT_TRUE(plat::IsProcessRunning(key));
+    EXPECT_NE(plat::GetProcessKey(0), key);
+    EXPECT_TRUE(plat::IsProcessRunning(plat::GetProcessKey(0)));
+    // The same number started at another time is another process.
+    std::string other = key;
+    other.back() = other.back() == '1' ? '2' : '1';
+    EXPECT_FALSE(plat::IsProcessRunning(other));
+    for (const char* malformed : {"", "x", "a:b:c", "boot::1", "boot:12x:5"}) {
+        SCOPED_TRACE(malformed);
+        EXPECT_FALSE(plat::IsProcessRunning(malformed));
+    }
+
+    const plat::HANDLE watched = plat::OpenProcess(process.info.dwProcessId);
+    ASSERT_NE(watched, nullptr);
+    EXPECT_EQ(plat::WaitForSingleObject(watched, 0), plat::WAIT_TIMEOUT);
+    plat::DWORD code = 0;
+    EXPECT_FALSE(plat::GetExitCodeProcess(watched, &code));
+    ASSERT_TRUE(plat::TerminateProcess(process.info.hProcess, 0));
+    EXPECT_EQ(plat::WaitForSingleObject(watched, 10000), plat::WAIT_OBJECT_0);
+    EXPECT_EQ(plat::WaitForSingleObject(watched, 0), plat::WAIT_OBJECT_0);
+    plat::CloseHandle(watched);
+    // Ended and reaped, or ended and not yet: gone either way.
+    EXPECT_FALSE(plat::IsProcessRunning(key));
+    EXPECT_EQ(plat::GetProcessKey(process.info.dwProcessId), "");
+    plat::GetExitCodeProcess(process.info.hProcess, &code);
+    EXPECT_FALSE(plat::IsProcessRunning(key));
+    EXPECT_EQ(plat::OpenProcess(process.info.dwProcessId), nullptr);
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace

@@ -29,7 +29,7 @@ std::vector<std::string> Split(const std::string& text, char separator)
 
 }  // namespace
 
-ZQFakeProgram::ZQFakeProgram(const std::string& name, bool onPath) : m_onPath(onPath)
+ZQFakeProgram::ZQFakeProgram(const std::string& name, bool onPath, const std::string& body) : m_onPath(onPath)
 {
     std::random_device random;
     m_folder = (fs::temp_directory_path() / ("zqy-fake-" + std::to_string(random()))).string();
@@ -47,7 +47,8 @@ ZQFakeProgram::ZQFakeProgram(const std::string& name, bool onPath) : m_onPath(on
             << "mv \"$dir/files.tmp\" \"$dir/files\"\n"
             << "cat /proc/$$/environ > \"$dir/env\"\n"
             << "printf '%s\\000' \"$@\" > \"$dir/args.tmp\"\n"
-            << "mv \"$dir/args.tmp\" \"$dir/args\"\n";
+            << "mv \"$dir/args.tmp\" \"$dir/args\"\n"
+            << body << "\n";
     }
     fs::permissions(script, fs::perms::owner_all);
     if (!m_onPath)

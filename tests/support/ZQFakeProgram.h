@@ -13,7 +13,11 @@
 class ZQFakeProgram {
 public:
     /// `onPath` false leaves PATH alone: the program is only in Folder().
-    explicit ZQFakeProgram(const std::string& name, bool onPath = true);
+    /// `body`, shell code, runs once a run has recorded what it got, with
+    /// its arguments as "$@" and the program's folder as "$dir": an editor
+    /// that saves ("printf x > \"$1\"") or waits for the test first
+    /// ("until [ -e \"$dir/go\" ]; do sleep 0.05; done").
+    explicit ZQFakeProgram(const std::string& name, bool onPath = true, const std::string& body = {});
     ~ZQFakeProgram();
     ZQFakeProgram(const ZQFakeProgram&) = delete;
     ZQFakeProgram& operator=(const ZQFakeProgram&) = delete;

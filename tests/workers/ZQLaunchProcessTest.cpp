@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -124,6 +126,52 @@ TEST_F(ZQLaunchProcessTest, TheTerminalIsTheOneTheEnvironmentNames)
     EXPECT_EQ(TerminalProgram(environment), "x-terminal-emulator");
     environment.Set("TERMINAL", "zqy-term");
     EXPECT_EQ(TerminalProgram(environment), "zqy-term");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZQLaunchProcessTest, AWatchLearnsOfEveryProgramStartedOnItsThreadWhileItLives)
+{
+    ZQFakeProgram fake("zqy-recorder", true,
+                       "n=0; until [ -e \"$dir/end\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done");
+    const auto wait = [](const plat::PROCESS_INFORMATION& program) {
+        return plat::WaitForSingleObject(program.hProcess, 0);
+    };
+    plat::PROCESS_INFORMATION outside;
+    plat::PROCESS_INFORMATION elsewhere;
+    ASSERT_TRUE(LaunchProcess("zqy-recorder before", "", &outside));
+    std::vector<plat::PROCESS_INFORMATION> outer;
+    std::vector<plat::PROCESS_INFORMATION> inner;
+    {
+        ZQLaunchWatch watch;
+        ASSERT_TRUE(LaunchProcess("zqy-recorder one", "", nullptr));
+        {
+            // The innermost watch notes; another thread's starts are not this one's.
+            ZQLaunchWatch nested;
+            ASSERT_TRUE(LaunchArgv({"zqy-recorder", "two"}, "", nullptr));
+            std::thread([&] { LaunchProcess("zqy-recorder elsewhere", "", &elsewhere); }).join();
+            inner = nested.Take();
+            EXPECT_TRUE(nested.Take().empty());
+        }
+        EXPECT_FALSE(LaunchProcess("zqy-no-such-program", "", nullptr));
+        outer = watch.Take();
+    }
+    ASSERT_EQ(outer.size(), 1u);
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_NE(outer[0].dwProcessId, inner[0].dwProcessId);
+    EXPECT_NE(outer[0].dwProcessId, outside.dwProcessId);
+    // Each handle sees its program end, which need not be this one's child.
+    EXPECT_EQ(wait(outer[0]), plat::WAIT_TIMEOUT);
+    EXPECT_EQ(wait(inner[0]), plat::WAIT_TIMEOUT);
+    std::ofstream(fs::path(fake.Folder()) / "end");
+    EXPECT_EQ(plat::WaitForSingleObject(outer[0].hProcess, 10000), plat::WAIT_OBJECT_0);
+    EXPECT_EQ(plat::WaitForSingleObject(inner[0].hProcess, 10000), plat::WAIT_OBJECT_0);
+    for (const plat::PROCESS_INFORMATION& program : {outside, elsewhere, outer[0], inner[0]}) {
+        EXPECT_EQ(plat::WaitForSingleObject(program.hProcess, 10000), plat::WAIT_OBJECT_0);
+        plat::CloseHandle(program.hProcess);
+    }
 }
 
 }  // namespace
