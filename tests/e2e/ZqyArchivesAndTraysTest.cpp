@@ -4,7 +4,8 @@
 // as the archive itself says once the folder is left. A file tray is made
 // from the File menu, filled by copying files onto it from the other pane,
 // and after a restart it still lists them, so that they can be copied from
-// it; the start-up tray's program runs at every start.
+// it; the start-up tray's program runs at every start. A tray line that
+// ends in "\." is the folder it names, for deleting and for moving alike.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -184,6 +185,64 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     EXPECT_FALSE(s.Exists("out/two.txt"));
     EXPECT_EQ(s.ReadFile(s.Host("trays/" + tray)), entries);
     ASSERT_TRUE(s.Quit());
+}
+
+// A tray line ending in "\." names the folder before it, and the tray
+// lists that folder by its name: Shift+Delete deletes that folder and
+// nothing beside it, and M moves it into the other pane's folder, whose
+// own files stay. The line is never an entry named ".", whose destination
+// would be the destination folder itself.
+TEST_F(ZqyArchivesAndTraysTest, ATrayLineEndingInADotIsTheFolderItNames)
+{
+    for (const char* key : {"shift+Delete", "m"}) {
+        SCOPED_TRACE(key);
+        const bool move = std::string(key) == "m";
+        ZQE2ESession s({"t/dtest/in.txt", "t/keep.txt", "trays/", "dst2/own.txt"});
+        const std::string tray = "W:\\t\\dtest\\.\r\nW:\\t\\keep.txt\r\n";
+        WriteFile(s.Host("trays/dot.ftr"), tray);
+        ASSERT_TRUE(s.Start({"/D1=" + s.Host("trays"), "/D2=" + s.Host("dst2")}));
+        ASSERT_TRUE(ActivatePane(s, s.PaneTitle("trays")));
+        s.Key("End");
+        s.Key("Return");
+        ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("trays/dot.ftr")));
+        ASSERT_TRUE(s.WaitUntilStill(s.Title()));
+        // "..", then the folder the first line names.
+        const ZQE2EImage onParent = s.AboveBottom(s.Shot());
+        s.Key("Home");
+        s.Key("Down");
+        ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != onParent; }, "the cursor on the folder"));
+        s.Key(key);
+        if (move) {
+            // Were the destination the other pane's folder itself, the
+            // folder clash would be asked, and deleting it first chosen.
+            const std::string clash = "同名のディレクトリが存在します";
+            ASSERT_TRUE(s.WaitFor([&] { return s.Exists("dst2/dtest/in.txt") || !s.TitleStartingWith(clash).empty(); },
+                                  "the move"));
+            if (!s.TitleStartingWith(clash).empty()) {
+                ASSERT_TRUE(s.WaitForWindow(clash));
+                s.Key("alt+d");
+                ASSERT_TRUE(s.WaitUntilStill(clash));
+                s.Key("Return");
+            }
+            ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("t/dtest"); }, "the folder moved"));
+        } else {
+            // Not only its name in the tray: the folder itself.
+            ASSERT_TRUE(s.WaitForWindow("削除"));
+            s.Key("alt+n");
+            ASSERT_TRUE(s.WaitForWindow("削除確認"));
+            s.Key("alt+y");
+            ASSERT_TRUE(s.WaitForWindow("ディレクトリの削除"));
+            s.Key("alt+y");
+            ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("t/dtest"); }, "the folder deleted"));
+            ASSERT_TRUE(s.WaitForNoWindow("ディレクトリの削除"));
+        }
+        EXPECT_TRUE(s.Exists("t/keep.txt"));
+        EXPECT_TRUE(s.Exists("dst2/own.txt"));
+        EXPECT_EQ(s.Exists("dst2/dtest/in.txt"), move);
+        EXPECT_FALSE(s.Exists("dst2/in.txt"));
+        EXPECT_EQ(s.ReadFile(s.Host("trays/dot.ftr")), tray);
+        ASSERT_TRUE(s.Quit());
+    }
 }
 
 }  // namespace
