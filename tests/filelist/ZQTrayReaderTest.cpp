@@ -1,7 +1,9 @@
 #include "filelist/virtual/ZQTrayReader.h"
 
 #include "filelist/virtual/ZQFileTray.h"
+#include "filelist/virtual/ZQTrayReadStatus.h"
 #include "tests/filelist/ZQFolderFactoryFixture.h"
+#include "tests/support/ZQFakeClock.h"
 #include "workers/ZQThreadList.h"
 
 #include <fcntl.h>
@@ -74,6 +76,25 @@ TEST_F(ZQFolderFactoryTest, AShownTrayIsReadAgainOffTheCallersThread)
     EXPECT_EQ(list->GetCount(), 4) << "read on the caller's thread";
     ASSERT_TRUE(PumpUntil(ui, [&] { return list->GetCount() == 2; }));
     EXPECT_EQ(list->GetMarkCount(), 0);
+}
+
+// A long read shows how far it has come once it has taken a while, each
+// time the percentage grows, and ends when it is told to.
+TEST_F(ZQFolderFactoryTest, ALongTrayReadShowsItsProgressAndEndsWhenTold)
+{
+    ZQFakeClock clock;
+    bool stopped = false;
+    ZQTrayReadStatus status(ZQPath("T:\\t.ftr"), [&] { return stopped; });
+    EXPECT_TRUE(status.Report(0, 4000));
+    clock.Advance(ZQTrayReadStatus::kFirstShowMs);
+    EXPECT_TRUE(status.Report(1000, 4000));
+    EXPECT_TRUE(status.Report(1001, 4000));
+    EXPECT_TRUE(status.Report(3000, 4000));
+    ui.RunPosted();
+    EXPECT_EQ(log.statusTexts, (std::vector<std::string>{"読み込み中:T:\\t.ftr 25%", "読み込み中:T:\\t.ftr 75%"}));
+    EXPECT_TRUE(status.WasShown());
+    stopped = true;
+    EXPECT_FALSE(status.Report(3500, 4000));
 }
 
 // A tray that has gone since it was shown leaves the tab for the folder
