@@ -6,10 +6,12 @@
 #include "filelist/render/ZQRenderFileTray.h"
 #include "filelist/virtual/ZQTrayItem.h"
 #include "filelist/virtual/ZQTrayReader.h"
-#include "platform/FileApi.h"
+#include "platform/EntryLookupApi.h"
 #include "platform/LastError.h"
 
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 
 namespace {
@@ -19,38 +21,83 @@ constexpr std::uint32_t kTrayCapabilities =
     ZQFileOperator::kRecycle | ZQFileOperator::kTimestamp | ZQFileOperator::kAttributes |
     ZQFileOperator::kSortWrite | ZQFileOperator::kFileTray;
 constexpr const char* kCaption = "ファイルトレイ";
-/// How many lines a read looks up between two reports of its progress.
-constexpr std::size_t kProgressLines = 1024;
+/// How many entries a read looks up between two reports of its progress.
+constexpr std::size_t kProgressEntries = 4096;
 
-// The entry a tray line's path stands for; null when it names nothing that
-// exists. The entry itself is looked at, not a listing of its folder: a
-// folder the user may pass through but not list holds it all the same,
-// and a large tray is read in time near a folder of its size.
-std::unique_ptr<ZQFileItem> EntryOf(const ZQTrayLine& line)
+/// An entry named by a tray line (ZQTrayFile::EntryName), not looked up yet.
+struct NamedEntry {
+    std::string name;
+    std::string comment;
+    /// Its line among those the tray knows.
+    std::size_t line = 0;
+};
+
+// The entry named `name`, of what was found there (nothing for a drive or
+// share root, which is taken as a folder without looking).
+std::unique_ptr<ZQFileItem> MakeEntry(std::string name, const std::string& comment,
+                                      const plat::WIN32_FILE_ATTRIBUTE_DATA* data)
 {
-    const std::optional<std::string> name = ZQTrayFile::EntryName(line.path);
-    if (!name)
-        return nullptr;
     auto item = std::make_unique<ZQTrayItem>();
-    if (ZQPath(*name).IsRoot()) {
+    if (!data) {
         item->SetAttributes(plat::FILE_ATTRIBUTE_DIRECTORY);
-        item->SetName(*name);
+        item->SetName(name);
     } else {
-        plat::WIN32_FILE_ATTRIBUTE_DATA data;
-        if (!plat::GetFileAttributesEx(*name, &data))
-            return nullptr;
         plat::WIN32_FIND_DATA found;
-        found.dwFileAttributes = data.dwFileAttributes;
-        found.ftCreationTime = data.ftCreationTime;
-        found.ftLastAccessTime = data.ftLastAccessTime;
-        found.ftLastWriteTime = data.ftLastWriteTime;
-        found.nFileSizeHigh = data.nFileSizeHigh;
-        found.nFileSizeLow = data.nFileSizeLow;
-        found.cFileName = *name;
+        found.dwFileAttributes = data->dwFileAttributes;
+        found.ftCreationTime = data->ftCreationTime;
+        found.ftLastAccessTime = data->ftLastAccessTime;
+        found.ftLastWriteTime = data->ftLastWriteTime;
+        found.nFileSizeHigh = data->nFileSizeHigh;
+        found.nFileSizeLow = data->nFileSizeLow;
+        found.cFileName = std::move(name);
         item->SetFromFindData(std::move(found));
     }
-    item->SetComment(line.comment);
+    item->SetComment(comment);
     return item;
+}
+
+// The entries of `named` that exist, in order, with the lines they came
+// from; `named` is used up. The entries themselves are looked at, not
+// listings of their folders: a folder the user may pass through but not
+// list holds them all the same, and a large tray is read in time near its
+// folders' listings.
+void LookUp(std::vector<NamedEntry>&& named, std::vector<std::unique_ptr<ZQFileItem>>& entries,
+            std::vector<std::size_t>& lines)
+{
+    std::vector<std::string> paths;
+    paths.reserve(named.size());
+    std::vector<bool> roots;
+    roots.reserve(named.size());
+    for (NamedEntry& entry : named) {
+        roots.push_back(ZQPath(entry.name).IsRoot());
+        if (!roots.back())
+            paths.push_back(std::move(entry.name));
+    }
+    const std::vector<std::optional<plat::WIN32_FILE_ATTRIBUTE_DATA>> found = plat::GetFileAttributesOfEach(paths);
+    std::size_t looked = 0;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        NamedEntry& entry = named[index];
+        if (roots[index]) {
+            entries.push_back(MakeEntry(std::move(entry.name), entry.comment, nullptr));
+        } else if (const std::optional<plat::WIN32_FILE_ATTRIBUTE_DATA>& data = found[looked]) {
+            entries.push_back(MakeEntry(std::move(paths[looked++]), entry.comment, &*data));
+        } else {
+            ++looked;
+            continue;
+        }
+        lines.push_back(entry.line);
+    }
+}
+
+// The entry a path stands for (its dots applied); null when it names nothing
+// that exists.
+std::unique_ptr<ZQFileItem> EntryOf(const std::string& path)
+{
+    std::vector<std::unique_ptr<ZQFileItem>> entries;
+    std::vector<std::size_t> lines;
+    if (const std::optional<std::string> name = ZQTrayFile::EntryName(path))
+        LookUp({{*name, {}, 0}}, entries, lines);
+    return entries.empty() ? nullptr : std::move(entries.front());
 }
 
 /// What matches an entry with the line it came from.
@@ -125,25 +172,34 @@ bool ZQFileTray::Read(const ZQPath&)
         m_readFailure = ZQTrayFile::ExplainUnlistable(GetTrayPath(), error);
         return false;
     }
-    // Looked up before the list changes, so that a cancelled read leaves
-    // it as it was.
     std::vector<ZQTrayKnownLine> known;
     known.reserve(lines.size());
-    std::vector<std::unique_ptr<ZQFileItem>> entries;
+    std::vector<NamedEntry> named;
     bool listed = true;
     for (std::size_t index = 0; index < lines.size(); ++index) {
-        if (index % kProgressLines == 0 && m_readProgress && !m_readProgress(index, lines.size()))
-            return false;
         known.push_back({std::move(lines[index])});
         if (!listed)
             continue;
-        const std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(known.back().text);
+        std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(known.back().text);
         listed = line.has_value();
-        if (std::unique_ptr<ZQFileItem> entry = listed ? EntryOf(*line) : nullptr) {
-            known.back().entry = true;
-            entries.push_back(std::move(entry));
-        }
+        if (!listed)
+            continue;
+        if (std::optional<std::string> name = ZQTrayFile::EntryName(line->path))
+            named.push_back({std::move(*name), std::move(line->comment), index});
     }
+    // Looked up before the list changes, so that a cancelled read leaves it
+    // as it was.
+    std::vector<std::unique_ptr<ZQFileItem>> entries;
+    std::vector<std::size_t> entryLines;
+    for (std::size_t start = 0; start < named.size(); start += kProgressEntries) {
+        if (m_readProgress && !m_readProgress(start, named.size()))
+            return false;
+        const auto first = named.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = named.begin() + static_cast<std::ptrdiff_t>(std::min(named.size(), start + kProgressEntries));
+        LookUp({std::make_move_iterator(first), std::make_move_iterator(last)}, entries, entryLines);
+    }
+    for (std::size_t line : entryLines)
+        known[line].entry = true;
     SetBusy(true);
     StopWatch(false);
     Clear();
@@ -437,7 +493,7 @@ bool ZQFileTray::AddPaths(const std::vector<std::string>& paths)
 {
     std::vector<std::string> refused;
     for (const std::string& path : paths) {
-        const std::unique_ptr<ZQFileItem> entry = EntryOf({path, {}});
+        const std::unique_ptr<ZQFileItem> entry = EntryOf(path);
         if (entry && !AddEntry(*entry, entry->GetNameText()))
             refused.push_back(path);
     }

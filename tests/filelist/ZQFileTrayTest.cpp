@@ -422,17 +422,19 @@ TEST_F(ZQFileTrayTest, ACancelledReadLeavesTheList)
 {
     const std::unique_ptr<ZQFileTray> tray = ReadTray("T:\\a.txt\r\n");
     std::string many;
-    for (int line = 0; line < 5000; ++line)
+    for (int line = 0; line < 10000; ++line)
         many += "T:\\b.txt\r\n";
     m_tree.Add("t.ftr", many);
     std::vector<std::uint64_t> reports;
     tray->SetReadProgress([&](std::uint64_t done, std::uint64_t total) {
         reports.push_back(done);
-        EXPECT_EQ(total, 5000u);
-        return reports.size() < 3;
+        EXPECT_EQ(total, 10000u);
+        return reports.size() < 2;
     });
     EXPECT_FALSE(tray->Reread());
-    EXPECT_EQ(reports.size(), 3u);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_GT(reports[1], 0u);
+    EXPECT_LT(reports[1], 10000u);
     EXPECT_EQ(tray->GetReadFailure(), "");
     EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\a.txt"}));
 }
