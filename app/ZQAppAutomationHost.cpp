@@ -8,8 +8,10 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQVirtualFolderRules.h"
 #include "filelist/render/ZQRender.h"
+#include "filelist/virtual/ZQTrayFile.h"
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
+#include "platform/FileKindApi.h"
 #include "platform/LastError.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/mainframe/CMainFrameVisitor.h"
@@ -78,12 +80,25 @@ bool IsTooLong(const ZQPath& path)
            plat::GetLastError() == plat::ERROR_FILENAME_EXCED_RANGE;
 }
 
+/// A file tray: what has the extension FTR and is no folder, a link to it
+/// followed. Asked of the entry itself, which a folder that may be passed
+/// through but not listed holds all the same.
+bool IsTray(const ZQPath& path)
+{
+    if (!path.HasExtension("FTR"))
+        return false;
+    const plat::FileKind kind = plat::GetFileKind(path.GetText());
+    return kind != plat::FileKind::kNone && kind != plat::FileKind::kDirectory;
+}
+
 /// Whether a pane can show `path`: a folder, a tray or an archive.
 bool OpensAsFolder(const ZQPath& path)
 {
+    if (IsTray(path))
+        return true;
     if (!path.Exists())
         return false;
-    return !path.IsFile() || path.HasExtension("FTR") || ZQVirtualFolderRules::RecogniseArchive(path) != nullptr;
+    return !path.IsFile() || ZQVirtualFolderRules::RecogniseArchive(path) != nullptr;
 }
 
 ZQAutomationHost::Rect ScreenRect(const QRect& rect)
@@ -117,7 +132,7 @@ bool ZQAppAutomationHost::ReadState(State& state)
 }
 
 ZQAutomationHost::ChangeDirResult ZQAppAutomationHost::ChangeDir(int paneCode, const std::string& path,
-                                                                  const std::string& cursorName)
+                                                                  const std::string& cursorName, std::string& refusal)
 {
     ZQPath directory(path);
     // "C:" is the drive's root, and is named as every root is, with its
@@ -132,8 +147,19 @@ ZQAutomationHost::ChangeDirResult ZQAppAutomationHost::ChangeDir(int paneCode, c
     // rather than replaced by a parent.
     ZQPath real = directory;
     real.MakeRealCase();
+    // A folder that may be passed through but not listed tells no case:
+    // what is named in it is taken as it is named.
+    if (!real.IsSameDir(directory) && ZQTrayFile::Exists(directory))
+        real = directory;
     if (!real.IsSameDir(directory) || !OpensAsFolder(real))
         return ChangeDirResult::kNotFound;
+    // Told now, rather than by a pane that would wait on a pipe or fill
+    // the memory with a tray too large to list.
+    if (IsTray(real)) {
+        refusal = ZQTrayFile::ExplainUnlistable(real, plat::ERROR_SUCCESS);
+        if (!refusal.empty())
+            return ChangeDirResult::kNotListable;
+    }
     CMainFrameVisitor::Post(std::make_unique<ZQChangeDirVisitor>(paneCode, real, cursorName));
     return ChangeDirResult::kPosted;
 }

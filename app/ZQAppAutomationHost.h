@@ -21,7 +21,8 @@ public:
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
 
     bool ReadState(State& state) override;
-    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
+    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName,
+                              std::string& refusal) override;
     void SetCurrentPane(int pane) override;
     void MoveCursor(int pane, const std::string& name) override;
     void Refresh(int pane) override;

@@ -13,10 +13,11 @@ const ZQAutomationError* CZQAutomationObject::TakeError()
     return std::exchange(m_error, nullptr);
 }
 
-void CZQAutomationObject::Fail(const ZQAutomationError& error)
+void CZQAutomationObject::Fail(const ZQAutomationError& error, const std::string& message)
 {
+    m_errorMessage = message.empty() ? std::string(error.message) : message;
     if (calledFromDBus())
-        sendErrorReply(QString::fromLatin1(error.name), QString::fromUtf8(error.message));
+        sendErrorReply(QString::fromLatin1(error.name), QString::fromStdString(m_errorMessage));
     else
         m_error = &error;
 }

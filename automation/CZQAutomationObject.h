@@ -25,6 +25,8 @@ public:
     /// The error of the last in-process call that failed, once; null
     /// when none failed since the last look.
     const ZQAutomationError* TakeError();
+    /// The description the last failed call gave.
+    const std::string& GetErrorMessage() const { return m_errorMessage; }
 
 protected:
     CZQAutomationObject(ZQAutomationHost& host, ZQAutomationEvents& events);
@@ -32,8 +34,9 @@ protected:
     ZQAutomationHost& Host() { return m_host; }
     ZQAutomationEvents& Events() { return m_events; }
 
-    /// The call fails with `error`.
-    void Fail(const ZQAutomationError& error);
+    /// The call fails with `error`; a `message` given replaces the error's
+    /// own description.
+    void Fail(const ZQAutomationError& error, const std::string& message = {});
     /// True for pane 0 or 1; otherwise the call fails with the pane error.
     /// Negative panes are invalid too.
     bool CheckPane(int pane);
@@ -46,4 +49,5 @@ private:
     ZQAutomationHost& m_host;
     ZQAutomationEvents& m_events;
     const ZQAutomationError* m_error = nullptr;
+    std::string m_errorMessage;
 };

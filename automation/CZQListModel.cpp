@@ -128,7 +128,8 @@ QStringList CZQListModel::GetSelectedItems()
 
 void CZQListModel::ChangeDirOf(int paneCode, const QString& path, const std::string& cursorName)
 {
-    switch (Host().ChangeDir(paneCode, PathArgument(path), cursorName)) {
+    std::string refusal;
+    switch (Host().ChangeDir(paneCode, PathArgument(path), cursorName, refusal)) {
     case ZQAutomationHost::ChangeDirResult::kPosted:
         break;
     case ZQAutomationHost::ChangeDirResult::kTooLong:
@@ -136,6 +137,9 @@ void CZQListModel::ChangeDirOf(int paneCode, const QString& path, const std::str
         break;
     case ZQAutomationHost::ChangeDirResult::kNotFound:
         Fail(ZQAutomationError::kNoDirectory);
+        break;
+    case ZQAutomationHost::ChangeDirResult::kNotListable:
+        Fail(ZQAutomationError::kNotListableTray, refusal);
         break;
     }
 }

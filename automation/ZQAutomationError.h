@@ -16,6 +16,8 @@ struct ZQAutomationError {
     static const ZQAutomationError kPathTooLong;
     /// A folder that is not there.
     static const ZQAutomationError kNoDirectory;
+    /// A file tray that cannot be listed: not a regular file, or too large.
+    static const ZQAutomationError kNotListableTray;
     /// A wallpaper that is no bitmap file the views can show.
     static const ZQAutomationError kInvalidWallpaper;
 };
@@ -29,5 +31,7 @@ inline constexpr ZQAutomationError ZQAutomationError::kPathTooLong{"org.freedesk
                                                                    "パスが長すぎます"};
 inline constexpr ZQAutomationError ZQAutomationError::kNoDirectory{"org.freedesktop.DBus.Error.FileNotFound",
                                                                    "指定されたディレクトリは存在しません"};
+inline constexpr ZQAutomationError ZQAutomationError::kNotListableTray{"org.freedesktop.DBus.Error.InvalidArgs",
+                                                                       "ファイルトレイとして表示できません"};
 inline constexpr ZQAutomationError ZQAutomationError::kInvalidWallpaper{
     "org.freedesktop.DBus.Error.InvalidArgs", "壁紙にできるビットマップファイルではありません"};

@@ -55,13 +55,19 @@ public:
         kTooLong,
         /// Refused: nothing is there.
         kNotFound,
+        /// Refused: a file tray the program cannot list (a pipe or a
+        /// device in its place, or a tray too large); the refusal says why.
+        kNotListable,
     };
     /// Posted: the pane code's pane or panes (0, 1, 128 both, 129 the
     /// current, 130 the other) go to `path` with the cursor on `cursorName`;
     /// a drive-relative path ("C:", "C:x") is taken from the drive's root,
     /// and "." and ".." are applied to the path ("C:\a\..\b" is C:\b). A
-    /// path that is too long or names nothing is refused, and no pane moves.
-    virtual ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) = 0;
+    /// path that is too long, names nothing or names a tray that cannot be
+    /// listed is refused at once, and no pane moves; `refusal` then holds
+    /// the user's text for the last case.
+    virtual ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName,
+                                      std::string& refusal) = 0;
     /// Posted: the pane becomes the current one.
     virtual void SetCurrentPane(int pane) = 0;
     /// Posted: the cursor goes to the item named `name`, when it is listed,

@@ -310,6 +310,10 @@ protected:
     /// Read-lock count + n (a target received the read lock).
     void AddReadLocks(int n) { m_readLockCount += n; }
     void SetLastReadError(plat::DWORD error) { m_lastReadError = error; }
+    /// Takes in a fresh read of the same folder as Update does: items that
+    /// went are dropped, new ones added and flagged new, the others take
+    /// the fresh state and keep their marks and places.
+    void MergeFresh(const ZQFileList& fresh);
 
 private:
     void CountItem(const ZQFileItem& item, int sign);
@@ -326,7 +330,6 @@ private:
     /// Moves the cursor by n, kept inside the listed range.
     void MoveCursorBy(std::int64_t n);
     void TakeFreshState(ZQFileItem& item, const ZQFileItem& fresh);
-    void MergeFresh(const ZQFileList& fresh);
     /// Unmarks, uncounts and drops every item `remove` picks, in one pass.
     template <class Predicate>
     void RemoveItemsIf(Predicate remove);

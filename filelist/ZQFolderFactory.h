@@ -274,6 +274,8 @@ private:
     /// Whether the tab's latest change is one a restore started; forgets it.
     bool TakeRestoreChange(int pane, int tab);
     void WaitForChangers();
+    /// Asks the running path changers of the tab `tabId` to stop.
+    void StopChangersOf(std::uint64_t tabId);
     void RetireAllLists();
     /// Removes the map's folders that only the map holds; m_archiveLock held.
     void DropUnusedArchives();

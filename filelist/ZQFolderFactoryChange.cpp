@@ -12,6 +12,7 @@
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
 #include "filelist/virtual/ZQArchiveFiles.h"
+#include "filelist/virtual/ZQFileTray.h"
 #include "workers/ZQThreadList.h"
 
 #include <algorithm>
@@ -83,18 +84,30 @@ bool ZQFolderFactory::StartFolderChange(int pane, int tab, const ZQPath& path, c
     ZQWorkThreadRef ref = changer->GetSelfRef();
     const ZQPathChanger::Target where{pane, target->GetId(), target->NextChange(), target->IsLocked()};
     changer->SetChange(where, std::move(left), path, cursorName, current->GetMask());
+    // An earlier change of the tab is wanted no more: a tray's read ends.
+    StopChangersOf(target->GetId());
     if (!changer->Start()) {
         ref.Reset();
         delete changer;
         current->StartWatch();
         return false;
     }
-    if (ZQThreadList* registry = ZQThreadList::Get())
+    // One that stops when asked is stopped at shut-down instead of
+    // holding quitting up.
+    if (ZQThreadList* registry = ZQThreadList::Get(); registry && !changer->StopsAtOnce())
         registry->Add(ref);
     ForgetEndedChangers();
     m_changers.push_back(ref);
     StatusText.Emit(("読み込み中:" + path.GetText()).c_str());
     return true;
+}
+
+void ZQFolderFactory::StopChangersOf(std::uint64_t tabId)
+{
+    for (const ZQWorkThreadRef& ref : m_changers) {
+        if (auto* changer = dynamic_cast<ZQPathChanger*>(ref.Get()); changer && changer->GetTabId() == tabId)
+            changer->RequestStop();
+    }
 }
 
 bool ZQFolderFactory::InstallList(int pane, int tab, std::unique_ptr<ZQFileOperator> list)
@@ -261,6 +274,10 @@ bool ZQFolderFactory::RefreshTab(int pane, int tab)
         // The running command's marks stand for the listing; the watch
         // still has to see the folder once the command is done.
         list->StartWatch();
+    } else if (auto* tray = dynamic_cast<ZQFileTray*>(list)) {
+        // A large tray takes a while to read: the window answers meanwhile.
+        tray->ReadInBackground(false);
+        list->StartWatch();
     } else if (list->Reread()) {
         list->StartWatch();
         list->StartIconReader();
@@ -284,6 +301,10 @@ bool ZQFolderFactory::UpdateTab(int pane, int tab)
     ZQTab* target = GetTab(pane, tab);
     if (!target || !target->GetList())
         return false;
+    if (auto* tray = dynamic_cast<ZQFileTray*>(target->GetList())) {
+        tray->ReadInBackground(true);
+        return true;
+    }
     bool result = target->GetList()->Update();
     if (!result) {
         result = RefreshTab(pane, tab);

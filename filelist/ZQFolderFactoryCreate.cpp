@@ -123,7 +123,7 @@ std::unique_ptr<ZQFileOperator> ZQFolderFactory::CreateFolder(const ZQPath& path
     // A root always ends here, so it always gets a local kind.
     if (folder.IsSameDirText(path))
         return Opened(NewLocalKind(path), path);
-    if (path.HasExtension("FTR") && path.Exists())
+    if (path.HasExtension("FTR") && ZQTrayFile::Exists(path))
         return NewTray(path);
     return CreateArchiveFolder(path, folder);
 }

@@ -8,6 +8,8 @@
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQVisitorPost.h"
 #include "filelist/virtual/ZQArchiveFiles.h"
+#include "filelist/virtual/ZQFileTray.h"
+#include "filelist/virtual/ZQTrayReadStatus.h"
 #include "platform/WinTypes.h"
 
 namespace {
@@ -50,6 +52,11 @@ bool ZQPathChanger::Start()
     return ZQWorkThread::Start();
 }
 
+bool ZQPathChanger::StopsAtOnce() const
+{
+    return m_path.HasExtension("FTR");
+}
+
 bool ZQPathChanger::Run()
 {
     m_leftPath = m_leftFolder ? m_leftFolder->GetPath() : ZQPath();
@@ -87,14 +94,30 @@ bool ZQPathChanger::ReadFolder(const ZQPath& target)
     if (m_services.AnyCommandBusy())
         m_commandBusy = true;
     folder->SetRealPath(used);
-    if (!folder->Reread()) {
+    if (!Read(*folder)) {
         if (auto* archive = dynamic_cast<ZQArchiveFiles*>(folder.get()))
             m_failure = archive->ExplainListFailure();
+        else if (auto* tray = dynamic_cast<ZQFileTray*>(folder.get()))
+            m_failure = tray->GetReadFailure();
         CloseAndDelete(folder);
         return false;
     }
     m_newFolder = std::move(folder);
     return true;
+}
+
+// A tray is read with its progress in the status bar, and its read ends
+// when the change is no longer wanted (a later change of the tab, quitting).
+bool ZQPathChanger::Read(ZQFileOperator& folder)
+{
+    auto* tray = dynamic_cast<ZQFileTray*>(&folder);
+    if (!tray)
+        return folder.Reread();
+    ZQTrayReadStatus status(tray->GetTrayPath(), [this] { return StopRequested(); });
+    tray->SetReadProgress([&status](std::uint64_t done, std::uint64_t total) { return status.Report(done, total); });
+    const bool read = tray->Reread();
+    tray->SetReadProgress({});
+    return read;
 }
 
 // Turns `path` into a path that exists: a changed medium is shown from its
@@ -110,7 +133,11 @@ bool ZQPathChanger::FindExistingPath(ZQPath& path) const
         path.MakeRoot();
     if (path.Exists())
         return true;
-    if (path.GetLastError() == plat::ERROR_ACCESS_DENIED || !IsDriveReady(path))
+    // A folder that may be passed through but not listed still holds what
+    // is named in it.
+    if (path.GetLastError() == plat::ERROR_ACCESS_DENIED)
+        return ZQTrayFile::Exists(path);
+    if (!IsDriveReady(path))
         return false;
     path.ClimbToExistingDir();
     return path.Exists();

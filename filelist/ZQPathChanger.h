@@ -50,6 +50,14 @@ public:
     /// Names the thread "PathChanger:" + the target path and starts it.
     bool Start() override;
 
+    /// The identity of the tab the change is for.
+    std::uint64_t GetTabId() const { return m_target.tabId; }
+    /// Whether the change ends as soon as it is asked to, so that it need
+    /// not hold quitting up: a file tray's read stops between two lines,
+    /// however large the tray (a folder's listing ends only when the
+    /// system answers).
+    bool StopsAtOnce() const;
+
 protected:
     bool Run() override;
     /// Creates and reads the folder object for `target`; true when one was
@@ -58,6 +66,8 @@ protected:
 
 private:
     bool FindExistingPath(ZQPath& path) const;
+    /// Reads `folder` (Reread); false when it could not be read.
+    bool Read(ZQFileOperator& folder);
 
     ZQFolderFactory& m_factory;
     ZQFolderFactoryServices& m_services;

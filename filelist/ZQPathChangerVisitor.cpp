@@ -4,6 +4,7 @@
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQRetireFolder.h"
 #include "filelist/ZQTab.h"
+#include "filelist/virtual/ZQFileTray.h"
 
 namespace {
 
@@ -61,10 +62,16 @@ bool ZQPathChangerVisitor::Visit(ZQFolderFactory& factory)
         return false;
     }
 
-    if (m_commandBusy && !factory.ApplyRunningLocks(*m_folder, m_folder->GetPath()))
+    // A command may have changed what was read: read again, a tray off
+    // this thread once it is shown.
+    const bool readAgain = m_commandBusy && !factory.ApplyRunningLocks(*m_folder, m_folder->GetPath());
+    const bool tray = dynamic_cast<const ZQFileTray*>(m_folder.get()) != nullptr;
+    if (readAgain && !tray)
         m_folder->Reread();
     factory.InstallList(m_target.pane, index, std::move(m_folder));
     ZQFileOperator* list = tab->GetList();
+    if (auto* shown = dynamic_cast<ZQFileTray*>(list); shown && readAgain)
+        shown->ReadInBackground(true);
     list->StartWatch();
     PutCursor(*list);
     factory.OnFolderChanged(m_target.pane, index, true, m_requestedPath, "");

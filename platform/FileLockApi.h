@@ -11,7 +11,9 @@
 // The lock belongs to the folder that holds the file (for a symbolic link,
 // the folder of its target, where the rewrite happens): it outlives the
 // rewrite, which gives the file a new identity, and leaves nothing behind
-// in the folder. Two threads of one process exclude each other as two
+// in the folder. In a folder the process may write but not list (mode
+// 0300) the file itself holds the lock instead, and is made empty when it
+// does not exist yet. Two threads of one process exclude each other as two
 // processes do. A file system that keeps no locks (some network shares)
 // gives a handle that holds none, so that writing there still works.
 

@@ -36,6 +36,8 @@ constexpr int kMinimumTextWidth = 400;
 
 /// How many unwritten paths the report lists by name.
 constexpr std::size_t kListedUnwritten = 10;
+/// How many unreadable folders the result line names.
+constexpr std::size_t kNamedUnreadable = 3;
 
 QString Text(const std::string& text)
 {
@@ -212,10 +214,19 @@ bool CVexfindDlg::CheckFolder(const std::string& folder)
 
 bool CVexfindDlg::PrepareTray(const ZQPath& tray)
 {
-    if (ZQTrayTarget::IsOtherFile(tray) &&
-        !m_prompts.Ask(this, Text("「" + tray.GetText() +
-                                  "」はファイルトレイではありません。\n空にして検索結果を書き込みますか？")))
+    switch (ZQTrayTarget::Examine(tray)) {
+    case ZQTrayTarget::Kind::kNoFile:
+        m_prompts.Warn(this, Text("「" + tray.GetText() + "」は通常のファイルではないため、ファイルトレイにできません"));
         return false;
+    case ZQTrayTarget::Kind::kOtherFile:
+        if (!m_prompts.Ask(this, Text("「" + tray.GetText() +
+                                      "」はファイルトレイではありません。\n空にして検索結果を書き込みますか？")))
+            return false;
+        break;
+    case ZQTrayTarget::Kind::kNone:
+    case ZQTrayTarget::Kind::kTray:
+        break;
+    }
     if (ZQTrayFile::Save(tray, {}))
         return true;
     m_prompts.Warn(this, QStringLiteral("ファイルトレイのファイル名が、無効なファイル名です"));
@@ -289,6 +300,7 @@ void CVexfindDlg::FinishSearch()
     QString status = QStringLiteral("検索結果：%1件\n").arg(progress.hits);
     if (progress.hits != 0)
         status += Text(m_tray.GetText());
+    status += UnreadableNote(progress.unreadable);
     m_status->setPlainText(status);
     if (m_notReached)
         ShowNotShown();
@@ -299,6 +311,19 @@ void CVexfindDlg::FinishSearch()
     if (!progress.failure.empty())
         m_prompts.Warn(this, QStringLiteral("検索を続けられませんでした。\n") + Text(progress.failure));
     ReportUnwritten(progress);
+}
+
+QString CVexfindDlg::UnreadableNote(const std::vector<std::string>& folders)
+{
+    if (folders.empty())
+        return {};
+    QString note = QStringLiteral("\n読めないため検索しなかったディレクトリ(%1件)：").arg(folders.size());
+    const std::size_t named = std::min(folders.size(), kNamedUnreadable);
+    for (std::size_t index = 0; index < named; ++index)
+        note += (index == 0 ? QString() : QStringLiteral("、")) + Text(folders[index]);
+    if (named < folders.size())
+        note += QStringLiteral("…");
+    return note;
 }
 
 void CVexfindDlg::ShowNotShown()

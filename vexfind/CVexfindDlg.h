@@ -64,6 +64,8 @@ private:
     void FinishSearch();
     /// Adds to the status that the file manager does not show the result.
     void ShowNotShown();
+    /// The result line's note of the folders the search could not list.
+    static QString UnreadableNote(const std::vector<std::string>& folders);
     void ShowProgress(const ZQSearchProgress& progress);
     void ReportUnwritten(const ZQSearchProgress& progress);
     void OnBrowseDirectory();

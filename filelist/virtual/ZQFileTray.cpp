@@ -1,14 +1,18 @@
 #include "filelist/virtual/ZQFileTray.h"
 
-#include "common/ZQFindHandle.h"
 #include "common/ZQUiService.h"
 #include "common/ZQWinConstants.h"
 #include "filelist/ZQTrayIconReaer.h"
 #include "filelist/render/ZQRenderFileTray.h"
 #include "filelist/virtual/ZQTrayItem.h"
+#include "filelist/virtual/ZQTrayReader.h"
+#include "platform/EntryLookupApi.h"
 #include "platform/LastError.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
+#include <unordered_map>
 
 namespace {
 
@@ -17,38 +21,90 @@ constexpr std::uint32_t kTrayCapabilities =
     ZQFileOperator::kRecycle | ZQFileOperator::kTimestamp | ZQFileOperator::kAttributes |
     ZQFileOperator::kSortWrite | ZQFileOperator::kFileTray;
 constexpr const char* kCaption = "ファイルトレイ";
+/// How many entries a read looks up between two reports of its progress.
+constexpr std::size_t kProgressEntries = 4096;
 
-// "d:" ⇒ "D:"; "\\srv\share" ⇒ "\\SRV\SHARE".
-std::string UpperAscii(std::string text)
+/// An entry named by a tray line (ZQTrayFile::EntryName), not looked up yet.
+struct NamedEntry {
+    std::string name;
+    std::string comment;
+    /// Its line among those the tray knows.
+    std::size_t line = 0;
+};
+
+// The entry named `name`, of what was found there (nothing for a drive or
+// share root, which is taken as a folder without looking).
+std::unique_ptr<ZQFileItem> MakeEntry(std::string name, const std::string& comment,
+                                      const plat::WIN32_FILE_ATTRIBUTE_DATA* data)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return text;
+    auto item = std::make_unique<ZQTrayItem>();
+    if (!data) {
+        item->SetAttributes(plat::FILE_ATTRIBUTE_DIRECTORY);
+        item->SetName(name);
+    } else {
+        plat::WIN32_FIND_DATA found;
+        found.dwFileAttributes = data->dwFileAttributes;
+        found.ftCreationTime = data->ftCreationTime;
+        found.ftLastAccessTime = data->ftLastAccessTime;
+        found.ftLastWriteTime = data->ftLastWriteTime;
+        found.nFileSizeHigh = data->nFileSizeHigh;
+        found.nFileSizeLow = data->nFileSizeLow;
+        found.cFileName = std::move(name);
+        item->SetFromFindData(std::move(found));
+    }
+    item->SetComment(comment);
+    return item;
 }
 
-// The entry a tray line stands for; null when the line names nothing that
-// exists. A relative line would depend on the current directory, and a
-// line whose lookup finds an entry of another name (a wildcard) names
-// that entry, not itself: both are left out.
-std::unique_ptr<ZQFileItem> EntryOf(const ZQTrayLine& line)
+// The entries of `named` that exist, in order, with the lines they came
+// from; `named` is used up. The entries themselves are looked at, not
+// listings of their folders: a folder the user may pass through but not
+// list holds them all the same, and a large tray is read in time near its
+// folders' listings.
+void LookUp(std::vector<NamedEntry>&& named, std::vector<std::unique_ptr<ZQFileItem>>& entries,
+            std::vector<std::size_t>& lines)
 {
-    const ZQPath path(line.path);
-    auto item = std::make_unique<ZQTrayItem>();
-    if (path.IsRoot()) {
-        item->SetAttributes(plat::FILE_ATTRIBUTE_DIRECTORY);
-        item->SetName(UpperAscii(line.path));
-    } else {
-        if (!path.IsAbsolute())
-            return nullptr;
-        plat::WIN32_FIND_DATA data;
-        const ZQFindHandle find(line.path, data);
-        if (!find.IsValid() || data.cFileName != path.GetFileName())
-            return nullptr;
-        item->SetFromFindData(data);
-        item->SetName(line.path);
+    std::vector<std::string> paths;
+    paths.reserve(named.size());
+    std::vector<bool> roots;
+    roots.reserve(named.size());
+    for (NamedEntry& entry : named) {
+        roots.push_back(ZQPath(entry.name).IsRoot());
+        if (!roots.back())
+            paths.push_back(std::move(entry.name));
     }
-    item->SetComment(line.comment);
-    return item;
+    const std::vector<std::optional<plat::WIN32_FILE_ATTRIBUTE_DATA>> found = plat::GetFileAttributesOfEach(paths);
+    std::size_t looked = 0;
+    for (std::size_t index = 0; index < named.size(); ++index) {
+        NamedEntry& entry = named[index];
+        if (roots[index]) {
+            entries.push_back(MakeEntry(std::move(entry.name), entry.comment, nullptr));
+        } else if (const std::optional<plat::WIN32_FILE_ATTRIBUTE_DATA>& data = found[looked]) {
+            entries.push_back(MakeEntry(std::move(paths[looked++]), entry.comment, &*data));
+        } else {
+            ++looked;
+            continue;
+        }
+        lines.push_back(entry.line);
+    }
+}
+
+// The entry a path stands for (its dots applied); null when it names nothing
+// that exists.
+std::unique_ptr<ZQFileItem> EntryOf(const std::string& path)
+{
+    std::vector<std::unique_ptr<ZQFileItem>> entries;
+    std::vector<std::size_t> lines;
+    if (const std::optional<std::string> name = ZQTrayFile::EntryName(path))
+        LookUp({{*name, {}, 0}}, entries, lines);
+    return entries.empty() ? nullptr : std::move(entries.front());
+}
+
+/// What matches an entry with the line it came from.
+std::string EntryKey(const std::string& name, const std::string& comment)
+{
+    // No tray line holds a line break, so the pair cannot be mistaken.
+    return name + '\n' + comment;
 }
 
 }  // namespace
@@ -60,6 +116,9 @@ ZQFileTray::ZQFileTray()
 
 ZQFileTray::~ZQFileTray()
 {
+    // Its result would go to no tray; a cancelled read ends at once.
+    if (m_reader)
+        m_reader->StopAndWait();
     Clear();
 }
 
@@ -89,8 +148,10 @@ std::unique_ptr<ZQFileItem> ZQFileTray::NewItem() const
 
 bool ZQFileTray::Reread()
 {
-    if (!GetTrayPath().Exists())
+    if (!ZQTrayFile::Exists(GetTrayPath())) {
+        m_readFailure = ZQTrayFile::ExplainUnlistable(GetTrayPath(), plat::GetLastError());
         return false;
+    }
     const ZQCursorRecord cursor = SaveCursor();
     const bool read = Read(GetTrayPath());
     if (read) {
@@ -104,26 +165,119 @@ bool ZQFileTray::Reread()
 
 bool ZQFileTray::Read(const ZQPath&)
 {
-    std::vector<ZQTrayLine> lines;
-    if (!ZQTrayFile::Load(GetTrayPath(), lines))
+    m_readFailure.clear();
+    ZQTrayFile::Lines lines;
+    if (!ZQTrayFile::ReadLines(GetTrayPath(), lines, ZQTrayFile::kMaxListedBytes)) {
+        const plat::DWORD error = plat::GetLastError();
+        m_readFailure = ZQTrayFile::ExplainUnlistable(GetTrayPath(), error);
         return false;
+    }
+    std::vector<ZQTrayKnownLine> known;
+    known.reserve(lines.size());
+    std::vector<NamedEntry> named;
+    bool listed = true;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        known.push_back({std::move(lines[index])});
+        if (!listed)
+            continue;
+        std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(known.back().text);
+        listed = line.has_value();
+        if (!listed)
+            continue;
+        if (std::optional<std::string> name = ZQTrayFile::EntryName(line->path))
+            named.push_back({std::move(*name), std::move(line->comment), index});
+    }
+    // Looked up before the list changes, so that a cancelled read leaves it
+    // as it was.
+    std::vector<std::unique_ptr<ZQFileItem>> entries;
+    std::vector<std::size_t> entryLines;
+    for (std::size_t start = 0; start < named.size(); start += kProgressEntries) {
+        if (m_readProgress && !m_readProgress(start, named.size()))
+            return false;
+        const auto first = named.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last = named.begin() + static_cast<std::ptrdiff_t>(std::min(named.size(), start + kProgressEntries));
+        LookUp({std::make_move_iterator(first), std::make_move_iterator(last)}, entries, entryLines);
+    }
+    for (std::size_t line : entryLines)
+        known[line].entry = true;
     SetBusy(true);
     StopWatch(false);
     Clear();
     ClearMarks();
     SetCursor(0);
     AddItem(NewParentEntry());
-    for (const ZQTrayLine& line : lines) {
-        if (std::unique_ptr<ZQFileItem> entry = EntryOf(line))
-            AddItem(std::move(entry));
-    }
-    m_known = std::move(lines);
+    for (std::unique_ptr<ZQFileItem>& entry : entries)
+        AddItem(std::move(entry));
+    m_known = std::move(known);
     RecountReadLocks();
     SetRead(true);
     SetBusy(false);
     SetLastReadError(0);
     plat::SetLastError(0);
     return true;
+}
+
+bool ZQFileTray::Update()
+{
+    ZQFileTray fresh;
+    fresh.SetTrayPath(GetTrayPath());
+    fresh.SetPath(GetPath());
+    if (!fresh.Read(GetTrayPath())) {
+        m_readFailure = fresh.GetReadFailure();
+        return false;
+    }
+    TakeFresh(fresh, true);
+    return true;
+}
+
+void ZQFileTray::TakeFresh(const ZQFileTray& fresh, bool keepMarks)
+{
+    const ZQCursorRecord cursor = SaveCursor();
+    if (keepMarks) {
+        MergeFresh(fresh);
+        // An entry is its path and its comment: another program may have
+        // changed the comment.
+        for (int index = 0; index < GetCount(); ++index) {
+            ZQFileItem& item = *ItemAt(index);
+            if (const ZQFileItem* now = fresh.FindItem(item.GetNameText()))
+                item.SetComment(now->GetComment());
+        }
+    } else {
+        CopyFrom(fresh);
+    }
+    m_known = fresh.m_known;
+    RecountReadLocks();
+    UpdateDriveInfo();
+    ApplyItemColors();
+    RestoreCursor(cursor);
+    SetRealPath(ZQPath());
+}
+
+void ZQFileTray::ReadInBackground(bool keepMarks)
+{
+    if (m_reader) {
+        m_readAgainKeepsMarks = m_readAgain ? m_readAgainKeepsMarks && keepMarks : keepMarks;
+        m_readAgain = true;
+        return;
+    }
+    auto* reader = new ZQTrayReader(*this, keepMarks);
+    ZQWorkThreadRef ref = reader->GetSelfRef();
+    if (!reader->Start()) {
+        ref.Reset();
+        delete reader;
+        return;
+    }
+    m_reader = std::move(ref);
+}
+
+bool ZQFileTray::BackgroundReadEnded(bool& keepMarks)
+{
+    m_reader.Reset();
+    keepMarks = m_readAgainKeepsMarks;
+    const bool again = m_readAgain;
+    m_readAgain = false;
+    m_readAgainKeepsMarks = true;
+    return again;
 }
 
 void ZQFileTray::ChangeCurrentDirectory() {}
@@ -171,7 +325,7 @@ int ZQFileTray::CopyInto(ZQFileOperator& source)
         if (!fromTray)
             item.SetComment("");
         const std::string path = ZQPath::Join(source.GetRealPath(), item.GetNameText());
-        if (!AddEntry(item, path))
+        if (!AddEntry(item, ZQTrayFile::EntryName(path).value_or(path)))
             refused.push_back(path);
     }
     ReportRefusedNames(refused);
@@ -257,33 +411,90 @@ std::unique_ptr<ZQRender> ZQFileTray::NewRenderer() const
 
 bool ZQFileTray::Save()
 {
-    ZQTrayFile::Lines ours;
-    for (int index = 0; index < GetCount(); ++index) {
-        const ZQFileItem& item = *ItemAt(index);
-        if (!item.IsParentDir())
-            ours.push_back({item.GetNameText(), item.GetComment()});
-    }
-    ZQTrayFile::Lines saved;
+    const std::vector<ZQTrayKnownLine> ours = Compose();
+    std::vector<ZQTrayKnownLine> saved;
     const bool changed = ZQTrayFile::Change(GetTrayPath(), [&](ZQTrayFile::Lines& lines) {
-        lines = ZQTrayFile::Merge(m_known, lines, ours);
-        saved = lines;
+        std::vector<ZQTrayKnownLine> theirs;
+        theirs.reserve(lines.size());
+        for (ZQTrayFileLine& line : lines)
+            theirs.push_back({std::move(line)});
+        saved = ZQTrayFile::Merge(m_known, theirs, ours);
+        lines.assign(saved.begin(), saved.end());
     });
     if (changed)
         m_known = std::move(saved);
     return changed;
 }
 
+// The lines the tray file is to hold after this tray's change, before what
+// others wrote meanwhile is merged in: the lines it knows, each entry's
+// line in the order the entries stand now (those set aside on the sort
+// stack last), the lines of entries no longer there left out, and a new
+// line for each new entry. A line that names no entry stays after the
+// entry line it followed (after the one before that, when that entry
+// went); the empty line that ends the list and all after it stay last.
+std::vector<ZQTrayKnownLine> ZQFileTray::Compose() const
+{
+    const std::size_t end = ZQTrayFile::ListEnd(m_known);
+    // The known lines each entry may have come from, in the file's order.
+    std::unordered_map<std::string, std::deque<std::size_t>> linesOf;
+    for (std::size_t index = 0; index < end; ++index) {
+        if (!m_known[index].entry)
+            continue;
+        const std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(m_known[index].text);
+        if (const std::optional<std::string> name = line ? ZQTrayFile::EntryName(line->path) : std::nullopt)
+            linesOf[EntryKey(*name, line->comment)].push_back(index);
+    }
+    constexpr std::size_t kNewLine = SIZE_MAX;
+    std::vector<std::pair<std::size_t, const ZQFileItem*>> entries;
+    std::vector<bool> kept(end, false);
+    for (int index = 0; index < GetCount(); ++index) {
+        const ZQFileItem& item = *ItemAt(index);
+        if (item.IsParentDir())
+            continue;
+        std::size_t from = kNewLine;
+        const auto found = linesOf.find(EntryKey(item.GetNameText(), item.GetComment()));
+        if (found != linesOf.end() && !found->second.empty()) {
+            from = found->second.front();
+            found->second.pop_front();
+            kept[from] = true;
+        }
+        entries.emplace_back(from, &item);
+    }
+    // The lines before the first entry line follow the slot `end`.
+    std::vector<std::vector<std::size_t>> followers(end + 1);
+    std::size_t owner = end;
+    for (std::size_t index = 0; index < end; ++index) {
+        if (!m_known[index].entry)
+            followers[owner].push_back(index);
+        else if (kept[index])
+            owner = index;
+    }
+    std::vector<ZQTrayKnownLine> ours;
+    ours.reserve(m_known.size() + entries.size());
+    const auto follow = [&](std::size_t line) {
+        for (std::size_t index : followers[line])
+            ours.push_back(m_known[index]);
+    };
+    follow(end);
+    for (const auto& [from, item] : entries) {
+        if (from == kNewLine) {
+            ours.push_back({ZQTrayFile::FormatLine({item->GetNameText(), item->GetComment()}), true});
+            continue;
+        }
+        ours.push_back(m_known[from]);
+        follow(from);
+    }
+    ours.insert(ours.end(), m_known.begin() + static_cast<std::ptrdiff_t>(end), m_known.end());
+    return ours;
+}
+
 bool ZQFileTray::AddPaths(const std::vector<std::string>& paths)
 {
     std::vector<std::string> refused;
     for (const std::string& path : paths) {
-        plat::WIN32_FIND_DATA data;
-        const ZQFindHandle find(path, data);
-        if (!find.IsValid())
-            continue;
-        ZQFileItem item;
-        item.SetFromFindData(data);
-        if (!AddEntry(item, path))
+        const std::unique_ptr<ZQFileItem> entry = EntryOf(path);
+        if (entry && !AddEntry(*entry, entry->GetNameText()))
             refused.push_back(path);
     }
     ReportRefusedNames(refused);

@@ -11,15 +11,24 @@
 // A tray keeps its own order and never sorts itself. ".." is always the
 // first entry and is never written.
 //
-// Another program (the search program) may write the tray file while the
-// tray is shown: a save changes the file as it is then, merging what the
-// tray shows with what others wrote since the tray last read or wrote the
-// file (ZQTrayFile::Merge), so the entries the user removed go and the
-// lines others wrote meanwhile stay.
+// The tray remembers every line of its file as it last read or wrote it,
+// also the lines it does not list. A save changes only the lines of the
+// entries it removed, added or moved, and keeps every other line where it
+// stood, byte for byte. Another program (the search program) may write the
+// tray file while the tray is shown: a save changes the file as it is
+// then, merging what the tray wants with what others wrote since the tray
+// last read or wrote the file (ZQTrayFile::Merge), so the entries the user
+// removed go and the lines others wrote meanwhile stay.
+//
+// A shown tray is read again off the user-interface thread
+// (ReadInBackground): a large tray takes a while, and the window answers
+// meanwhile. A read can be watched and cancelled (SetReadProgress).
 
 #include "filelist/virtual/ZQTrayFile.h"
 #include "filelist/virtual/ZQVirtualFiles.h"
+#include "workers/ZQWorkThreadRef.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,10 +37,14 @@ class ZQFileTray : public ZQVirtualFiles {
 public:
     /// Starts `program` in `directory`; false when it did not start.
     using Launcher = std::function<bool(const ZQPath& program, const ZQPath& directory)>;
+    /// Told how many of a read's lines are done of how many; false cancels
+    /// the read.
+    using ReadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
     /// An empty tray that counts as read.
     ZQFileTray();
-    /// Deletes the items before the base goes.
+    /// Stops a read in the background, then deletes the items before the
+    /// base goes.
     ~ZQFileTray() override;
 
     /// The tray file: the backing path.
@@ -53,11 +66,17 @@ public:
     /// path is empty afterwards. The read's result.
     bool Reread() override;
     /// Reads the tray file (the argument is not used): ".." first, then one
-    /// entry for each line that names a drive or share root (upper-cased,
-    /// taken as it is) or an existing file or folder by its absolute path
-    /// and its own name; other lines are left out. False, with the list
-    /// unchanged, when the file cannot be read.
+    /// entry for each line of the list that names a drive or share root
+    /// (upper-cased, taken as it is) or an existing file or folder by its
+    /// absolute path, "." and ".." applied (ZQTrayFile::EntryName); other
+    /// lines are not listed but kept. False, with the list unchanged, when
+    /// the file cannot be read (a pipe, a device, a tray larger than
+    /// ZQTrayFile::kMaxListedBytes: GetReadFailure says why) or the read
+    /// was cancelled.
     bool Read(const ZQPath& path) override;
+    /// Reads a fresh copy and takes it in as TakeFresh keeping the marks;
+    /// false when it could not be read.
+    bool Update() override;
     /// Nothing: a tray has no current directory.
     void ChangeCurrentDirectory() override;
     /// Nothing: a tray keeps its own order.
@@ -117,6 +136,30 @@ public:
     /// arguments, in the folder that holds it; true.
     bool ExecuteEntries(const Launcher& launch) const;
 
+    // Reading.
+
+    /// Told during each later Read; not copied with the tray.
+    void SetReadProgress(ReadProgress progress) { m_readProgress = std::move(progress); }
+    /// Why the last Read failed, for the user; "" after a good read or a
+    /// cancelled one.
+    const std::string& GetReadFailure() const { return m_readFailure; }
+    /// Takes in `fresh`, a copy of this tray read since: with `keepMarks`
+    /// as a folder's update does (entries that went are dropped, new ones
+    /// added and flagged new, marks and order kept), else as a re-read
+    /// (the fresh listing, no marks). The lines the fresh copy read become
+    /// the ones this tray knows; the cursor stays on its entry.
+    void TakeFresh(const ZQFileTray& fresh, bool keepMarks);
+    /// Reads the tray again on a thread of its own; the folder factory
+    /// takes the result in (TakeFresh) on the user-interface thread, or
+    /// changes the tab to the tray again when it could not be read. While
+    /// a read runs, another request waits for its end and reads once more
+    /// (the marks kept only when both asked for that). User-interface
+    /// thread.
+    void ReadInBackground(bool keepMarks);
+    /// The background read has been taken in: whether another one was
+    /// asked for meanwhile, and whether it keeps the marks.
+    bool BackgroundReadEnded(bool& keepMarks);
+
 private:
     int RemoveOrDelete(const std::string& caption, const std::string& deleteCaption, bool recycle);
     /// Adds `item` as an entry named `path` unless the tray file cannot
@@ -124,8 +167,17 @@ private:
     bool AddEntry(const ZQFileItem& item, const std::string& path);
     /// Tells the user which names could not be added.
     static void ReportRefusedNames(const std::vector<std::string>& names);
+    /// The lines the tray file is to hold after this tray's change: see
+    /// the .cpp.
+    std::vector<ZQTrayKnownLine> Compose() const;
 
     /// The lines of the tray file as this tray last read or wrote them,
-    /// also those that named nothing and so are not listed.
-    ZQTrayFile::Lines m_known;
+    /// also those it does not list.
+    std::vector<ZQTrayKnownLine> m_known;
+    ReadProgress m_readProgress;
+    std::string m_readFailure;
+    /// The background read running, and what was asked meanwhile.
+    ZQWorkThreadRef m_reader;
+    bool m_readAgain = false;
+    bool m_readAgainKeepsMarks = true;
 };

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using State = ZQAutomationHost::State;
@@ -34,8 +39,16 @@ protected:
         EXPECT_TRUE(automation.ReadState(state));
         return state;
     }
+    /// Asks the first pane to show `path`, as a script does.
+    ZQAutomationHost::ChangeDirResult ChangeDir(const std::string& path)
+    {
+        refusal.clear();
+        return automation.ChangeDir(0, path, "", refusal);
+    }
 
     ZQAppAutomationHost automation;
+    /// What the last ChangeDir gave as its refusal.
+    std::string refusal;
 };
 
 TEST_F(ZQAppAutomationHostTest, ReadsThePanesAndMarksTheCursorItemUnlessWriteLocked)
@@ -78,12 +91,12 @@ TEST_F(ZQAppAutomationHostTest, PostedChangesRunFromTheEventLoopAndTheViewsAnswe
     ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
 
     // The folder changes after the call has returned, from the event loop.
-    automation.ChangeDir(0, "T:\\日本語フォルダ", "");
+    ChangeDir("T:\\日本語フォルダ");
     EXPECT_EQ(Read().panes[0].directory, "T:\\");
     EXPECT_TRUE(PumpUntil([&] { return ZQPath(Read().panes[0].directory).IsSameDirText("T:\\日本語フォルダ"); }))
         << Read().panes[0].directory;
     // A drive without its root is its root, named as every root is.
-    automation.ChangeDir(0, "T:", "");
+    ChangeDir("T:");
     ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\" && !factory->IsChangingFolder(); }))
         << Read().panes[0].directory;
 
@@ -148,7 +161,7 @@ TEST_F(ZQAppAutomationHostTest, AScriptsFolderIsTheOneItsPathNamesOrItIsRefused)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path.substr(0, 40));
-        EXPECT_EQ(automation.ChangeDir(0, row.path, ""), row.result);
+        EXPECT_EQ(ChangeDir(row.path), row.result);
         Pump();
         EXPECT_TRUE(PumpUntil([&] { return Read().panes[0].directory == row.shown && !factory->IsChangingFolder(); }))
             << Read().panes[0].directory;
@@ -165,7 +178,7 @@ TEST_F(ZQAppAutomationHostTest, ALongPathOfClimbsIsAnsweredAtOnce)
         climbs += "\\..";
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(automation.ChangeDir(0, climbs, ""), ZQAutomationHost::ChangeDirResult::kPosted);
+    EXPECT_EQ(ChangeDir(climbs), ZQAutomationHost::ChangeDirResult::kPosted);
     // Looking each ".." up took half a minute here; resolving them, a blink.
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_TRUE(PumpUntil([&] { return Read().panes[0].directory == "T:\\"; })) << Read().panes[0].directory;
@@ -200,6 +213,40 @@ TEST_F(ZQAppAutomationHostTest, AScriptsMarksShowAndItsCursorTakesThePage)
     automation.MoveCursor(0, "f1180.txt");
     ASSERT_TRUE(PumpUntil([&] { return Read().panes[0].cursorName == "f1180.txt"; }));
     EXPECT_TRUE(view->GetGrid().IsOnPage(far));
+}
+
+// A script asking for a tray that cannot be listed is answered at once
+// with the reason, and the window goes on answering: a pipe nobody writes
+// is never opened, a tray too large to list is not read. A tray in a
+// folder the user may pass through but not list is shown.
+TEST_F(ZQAppAutomationHostTest, ATrayThatCannotBeListedIsRefusedAtOnceAndOneInAnUnlistableFolderIsShown)
+{
+    tree.Add("trays/");
+    ASSERT_EQ(::mkfifo(tree.Host("trays/fifo.ftr").c_str(), 0600), 0);
+    {
+        std::ofstream create(tree.Host("trays/huge.ftr"));
+    }
+    std::filesystem::resize_file(tree.Host("trays/huge.ftr"), std::uint64_t{1} << 30);
+    tree.Add("locked/t.ftr", "T:\\報告書_2024年度.txt\r\n");
+    SetUpFrame();
+    ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance();
+    using Result = ZQAutomationHost::ChangeDirResult;
+
+    EXPECT_EQ(ChangeDir("T:\\trays\\fifo.ftr"), Result::kNotListable);
+    EXPECT_EQ(refusal, "ファイルトレイ「T:\\trays\\fifo.ftr」は通常のファイルではないため、開けません");
+    EXPECT_EQ(ChangeDir("T:\\trays\\huge.ftr"), Result::kNotListable);
+    EXPECT_NE(refusal.find("1,073,741,824バイト"), std::string::npos) << refusal;
+    Pump();
+    EXPECT_FALSE(factory->IsChangingFolder());
+    EXPECT_EQ(Read().panes[0].directory, "T:\\");
+
+    std::filesystem::permissions(tree.Host("locked"),
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(ChangeDir("T:\\locked\\t.ftr"), Result::kPosted);
+    const bool shown = PumpUntil([&] { return Read().panes[0].directory == "T:\\locked\\t.ftr"; });
+    std::filesystem::permissions(tree.Host("locked"), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(shown) << Read().panes[0].directory;
+    EXPECT_NE(factory->GetCurrentList(0)->FindItem("T:\\報告書_2024年度.txt"), nullptr);
 }
 
 }  // namespace

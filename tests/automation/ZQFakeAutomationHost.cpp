@@ -11,9 +11,10 @@ bool ZQFakeAutomationHost::ReadState(State& out)
 }
 
 ZQAutomationHost::ChangeDirResult ZQFakeAutomationHost::ChangeDir(int paneCode, const std::string& path,
-                                                                   const std::string& cursorName)
+                                                                   const std::string& cursorName, std::string& refusal)
 {
     Note("ChangeDir " + std::to_string(paneCode) + " " + path + " |" + cursorName);
+    refusal = changeDirRefusal;
     return changeDirResult;
 }
 

@@ -22,6 +22,8 @@ public:
     std::vector<std::pair<int, std::int32_t>> handles;
     /// What ChangeDir and SetWallPaper answer.
     ChangeDirResult changeDirResult = ChangeDirResult::kPosted;
+    /// What ChangeDir gives as the refusal.
+    std::string changeDirRefusal;
     bool wallpaperTaken = true;
     std::string userHome = "C:\\Users\\ゆーざ\\Documents\\zqy";
     std::string programPath = "C:\\usr\\bin\\zqy";
@@ -32,7 +34,8 @@ public:
     std::vector<std::string> requests;
 
     bool ReadState(State& out) override;
-    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName) override;
+    ChangeDirResult ChangeDir(int paneCode, const std::string& path, const std::string& cursorName,
+                              std::string& refusal) override;
     void SetCurrentPane(int pane) override;
     void MoveCursor(int pane, const std::string& name) override;
     void Refresh(int pane) override;

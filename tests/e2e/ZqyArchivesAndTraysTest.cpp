@@ -4,7 +4,8 @@
 // as the archive itself says once the folder is left. A file tray is made
 // from the File menu, filled by copying files onto it from the other pane,
 // and after a restart it still lists them, so that they can be copied from
-// it; the start-up tray's program runs at every start.
+// it; the start-up tray's program runs at every start. A tray line that
+// ends in "\." is the folder it names, for deleting and for moving alike.
 
 #include "tests/e2e/ZQE2ETest.h"
 
@@ -33,6 +34,19 @@ protected:
             return true;
         s.Key("Tab");
         return s.WaitForTitle(title);
+    }
+
+    /// Starts with the work folder's "trays" in the first pane and "dst2"
+    /// (when there is one) in the second, and enters the tray `name`; the
+    /// cursor stands on "..".
+    static bool OpenTray(ZQE2ESession& s, const std::string& name)
+    {
+        const std::string other = s.Exists("dst2") ? "dst2" : "t";
+        if (!s.Start({"/D1=" + s.Host("trays"), "/D2=" + s.Host(other)}) || !ActivatePane(s, s.PaneTitle("trays")))
+            return false;
+        s.Key("End");
+        s.Key("Return");
+        return s.WaitForTitle(s.PaneTitle("trays/" + name)) && s.WaitUntilStill(s.Title());
     }
 
     /// The second pane's list: the right half below the bars and the
@@ -183,6 +197,82 @@ TEST_F(ZqyArchivesAndTraysTest, ATrayIsMadeFilledByCopyingAndKeepsItsEntriesAcro
     ASSERT_TRUE(s.WaitFor([&] { return s.Exists("out/one.txt"); }, "the first entry copied"));
     EXPECT_FALSE(s.Exists("out/two.txt"));
     EXPECT_EQ(s.ReadFile(s.Host("trays/" + tray)), entries);
+    ASSERT_TRUE(s.Quit());
+}
+
+// A tray line ending in "\." names the folder before it, and the tray
+// lists that folder by its name; it is never an entry named ".", whose
+// destination would be the destination folder itself. M moves the folder
+// into the other pane's folder, whose own files stay, even with "delete
+// the destination first" at hand.
+TEST_F(ZqyArchivesAndTraysTest, MovingATrayLineEndingInADotMovesTheFolderItNames)
+{
+    ZQE2ESession s({"t/dtest/in.txt", "t/keep.txt", "trays/", "dst2/own.txt"});
+    const std::string tray = "W:\\t\\dtest\\.\r\nW:\\t\\keep.txt\r\n";
+    WriteFile(s.Host("trays/dot.ftr"), tray);
+    ASSERT_TRUE(OpenTray(s, "dot.ftr"));
+    // "..", then the folder the first line names.
+    const ZQE2EImage onParent = s.AboveBottom(s.Shot());
+    s.Key("Down");
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != onParent; }, "the cursor on the folder"));
+    s.Key("m");
+    // Were the destination the other pane's folder itself, the folder clash
+    // would be asked: deleting the destination first is then chosen.
+    const std::string clash = "同名のディレクトリが存在します";
+    ASSERT_TRUE(
+        s.WaitFor([&] { return s.Exists("dst2/dtest/in.txt") || !s.TitleStartingWith(clash).empty(); }, "the move"));
+    if (!s.TitleStartingWith(clash).empty()) {
+        ASSERT_TRUE(s.WaitForWindow(clash));
+        s.Key("alt+d");
+        ASSERT_TRUE(s.WaitUntilStill(clash));
+        s.Key("Return");
+    }
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("t/dtest"); }, "the folder moved"));
+    EXPECT_TRUE(s.Exists("dst2/own.txt"));
+    EXPECT_TRUE(s.Exists("dst2/dtest/in.txt"));
+    EXPECT_FALSE(s.Exists("dst2/in.txt"));
+    EXPECT_TRUE(s.Exists("t/keep.txt"));
+    EXPECT_EQ(s.ReadFile(s.Host("trays/dot.ftr")), tray);
+    ASSERT_TRUE(s.Quit());
+}
+
+// Shift+Delete on a folder a "\." line names: "names only" takes that line
+// out of the tray and nothing else (a line naming a file not made yet
+// stays), and the folder stays; deleting for real deletes the folder the
+// line names and nothing beside it, and leaves the tray as it is.
+TEST_F(ZqyArchivesAndTraysTest, ShiftDeleteOnATrayLineEndingInADotTakesTheFolderItNames)
+{
+    ZQE2ESession s({"t/other/o.txt", "t/dtest/in.txt", "t/keep.txt", "trays/"});
+    WriteFile(s.Host("trays/dot.ftr"), "W:\\t\\other\\.\r\nW:\\t\\notyet.txt\r\nW:\\t\\dtest\\.\r\n");
+    ASSERT_TRUE(OpenTray(s, "dot.ftr"));
+    // "..", "other", "dtest": the last one, its name only.
+    const ZQE2EImage onParent = s.AboveBottom(s.Shot());
+    s.Key("End");
+    ASSERT_TRUE(s.WaitFor([&] { return s.AboveBottom(s.Shot()) != onParent; }, "the cursor on the last entry"));
+    s.Key("shift+Delete");
+    ASSERT_TRUE(s.WaitForWindow("削除"));
+    s.Key("alt+y");
+    const std::string left = "W:\\t\\other\\.\r\nW:\\t\\notyet.txt\r\n";
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(s.Host("trays/dot.ftr")) == left; }, "the line taken out"));
+    ASSERT_TRUE(s.WaitForNoWindow("削除"));
+    EXPECT_TRUE(s.Exists("t/dtest/in.txt"));
+
+    // "..", "other": the folder itself.
+    s.Key("Home");
+    s.Key("Down");
+    s.Key("shift+Delete");
+    ASSERT_TRUE(s.WaitForWindow("削除"));
+    s.Key("alt+n");
+    ASSERT_TRUE(s.WaitForWindow("削除確認"));
+    s.Key("alt+y");
+    ASSERT_TRUE(s.WaitForWindow("ディレクトリの削除"));
+    s.Key("alt+y");
+    ASSERT_TRUE(s.WaitFor([&] { return !s.Exists("t/other"); }, "the folder deleted"));
+    ASSERT_TRUE(s.WaitForNoWindow("ディレクトリの削除"));
+    EXPECT_TRUE(s.Exists("t/dtest/in.txt"));
+    EXPECT_TRUE(s.Exists("t/keep.txt"));
+    EXPECT_TRUE(s.Exists("trays/dot.ftr"));
+    EXPECT_EQ(s.ReadFile(s.Host("trays/dot.ftr")), left);
     ASSERT_TRUE(s.Quit());
 }
 

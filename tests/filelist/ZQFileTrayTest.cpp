@@ -1,6 +1,7 @@
 #include "filelist/virtual/ZQFileTray.h"
 
 #include "common/ZQWinConstants.h"
+#include "common/text/ZQCodec.h"
 #include "filelist/ZQNTFS_Files.h"
 #include "filelist/ZQTrayIconReaer.h"
 #include "filelist/render/ZQRenderFileTray.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,7 +71,7 @@ TEST_F(ZQFileTrayTest, ReadsTheLinesThatNameWhatExistsAndSavesThemBack)
                                                       "\r\n"
                                                       "T:\\Mixed.txt\r\n");
     // Relative lines, wildcards, another case and what an empty line hides
-    // are left out; a drive root is taken without looking.
+    // are not listed; a drive root is taken without looking.
     EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\a.txt", "T:\\dir", "T:", "T:\\b.txt"}));
     EXPECT_EQ(tray->FindItem("T:\\a.txt")->GetComment(), "note");
     EXPECT_TRUE(tray->FindItem("T:\\dir")->IsDirectory());
@@ -76,14 +80,16 @@ TEST_F(ZQFileTrayTest, ReadsTheLinesThatNameWhatExistsAndSavesThemBack)
     EXPECT_EQ(tray->GetRealPath().GetText(), "");
     EXPECT_TRUE(tray->IsRead());
 
+    // Nothing changed: every line stays, also those not listed.
+    const std::string before = m_tree.Read("t.ftr");
     ASSERT_TRUE(tray->Save());
-    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a.txt //note\r\nT:\\dir\r\nT:\r\nT:\\b.txt //second\r\n");
+    EXPECT_EQ(m_tree.Read("t.ftr"), before);
 }
 
 TEST_F(ZQFileTrayTest, AnUnreadableTrayLeavesTheListAsItWas)
 {
     const std::unique_ptr<ZQFileTray> tray = ReadTray("T:\\a.txt\r\n");
-    plat::InjectFault("ReadFileContents", plat::ERROR_SHARING_VIOLATION, "t.ftr");
+    plat::InjectFault("CreateFile", plat::ERROR_SHARING_VIOLATION, "t.ftr");
     EXPECT_FALSE(tray->Reread());
     EXPECT_EQ(tray->GetCount(), 2);
     plat::ClearFaults();
@@ -249,7 +255,8 @@ TEST_F(ZQFileTrayTest, ASaveChangesTheTrayAsItIsNowAndKeepsWhatASearchAppended)
     ASSERT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\found1.txt", ""}, {"T:\\found2.txt", ""}}));
     m_ui.QueueAnswer(IDYES);
     EXPECT_EQ(command->DeleteTargets(), ZQFileOperator::kDone);
-    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\b.txt //note\r\nT:\\found1.txt\r\nT:\\found2.txt\r\n");
+    EXPECT_EQ(m_tree.Read("t.ftr"),
+              "T:\\b.txt //note\r\nT:\\gone.txt\r\nT:\\found1.txt\r\nT:\\found2.txt\r\n");
 
     ASSERT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\dir", ""}}));
     ASSERT_TRUE(tray->Reread());
@@ -257,7 +264,8 @@ TEST_F(ZQFileTrayTest, ASaveChangesTheTrayAsItIsNowAndKeepsWhatASearchAppended)
     ASSERT_TRUE(tray->PushToStack(1));
     m_ui.QueueAnswer(IDOK);
     EXPECT_EQ(tray->WriteSortOrder(), ZQFileOperator::kDone);
-    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\found1.txt\r\nT:\\found2.txt\r\nT:\\dir\r\nT:\\Mixed.txt\r\n");
+    EXPECT_EQ(m_tree.Read("t.ftr"),
+              "T:\\gone.txt\r\nT:\\found1.txt\r\nT:\\found2.txt\r\nT:\\dir\r\nT:\\Mixed.txt\r\n");
 }
 
 TEST_F(ZQFileTrayTest, RemovingNeverTakesTheParentEntryAndKeepsStackedOnes)
@@ -290,6 +298,145 @@ TEST_F(ZQFileTrayTest, ExecutesOnlyExecutableFilesInTheirOwnFolder)
         return true;
     }));
     EXPECT_EQ(started, (std::vector<std::pair<std::string, std::string>>{{"T:\\bin\\run me.sh", "T:\\bin"}}));
+}
+
+// A tray is the user's list: each line names what its path names, "." and
+// ".." applied, and removing a name removes that line and nothing else.
+// Lines naming what is not there, comments, what an empty line hides and
+// lines in another encoding keep their bytes.
+TEST_F(ZQFileTrayTest, RemovingANameRemovesItsLineAndKeepsEveryOtherByteForByte)
+{
+    m_tree.Add("plain.txt");
+    m_tree.Add("arc.zip");
+    m_tree.Add("dtest/in.txt");
+    m_tree.Add("表/資料.txt");
+    m_tree.Add("日本/utf8.txt");
+    const std::string cp932 = ZQCodec::Encode(ZQCodec::Encoding::ShiftJis, "T:\\表\\資料.txt //古いメモ");
+    const std::vector<std::string> lines = {
+        "T:\\plain.txt\r\n",
+        "T:\\arc.zip //note on arc\r\n",
+        "T:\\dtest\\.\r\n",
+        "T:\\dir\\sub\\..\r\n",
+        "T:\\x\\..\\b.txt\r\n",
+        "T:\\..\\a.txt\r\n",
+        "Q:\\usbstick\\photos\\img001.jpg\r\n",
+        "T:\\notyet.txt\r\n",
+        "relative.txt\r\n",
+        "//only a comment\r\n",
+        cp932 + "\r\n",
+        "T:\\日本\\utf8.txt\r\n",
+        std::string("T:\\a.txt\0evil\r\n", 15),
+        "\r\n",
+        "T:\\arc2.zip\r\n",
+    };
+    std::string original;
+    for (const std::string& line : lines)
+        original += line;
+    struct Row {
+        const char* name;   // the entry removed
+        std::size_t line;   // the line that goes with it
+    };
+    const Row rows[] = {
+        {"T:\\plain.txt", 0}, {"T:\\arc.zip", 1},       {"T:\\dtest", 2},          {"T:\\dir", 3},
+        {"T:\\b.txt", 4},     {"T:\\表\\資料.txt", 10}, {"T:\\日本\\utf8.txt", 11},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::unique_ptr<ZQFileTray> tray = ReadTray(original);
+        EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\plain.txt", "T:\\arc.zip", "T:\\dtest",
+                                                              "T:\\dir", "T:\\b.txt", "T:\\表\\資料.txt",
+                                                              "T:\\日本\\utf8.txt"}));
+        EXPECT_TRUE(tray->FindItem("T:\\dtest")->IsDirectory());
+        tray->SetCursor(tray->IndexOfName(row.name));
+        m_ui.QueueAnswer(IDYES);
+        EXPECT_EQ(tray->DeleteTargets(), ZQFileOperator::kDone);
+        std::string expected;
+        for (std::size_t line = 0; line < lines.size(); ++line)
+            expected += line == row.line ? "" : lines[line];
+        EXPECT_EQ(m_tree.Read("t.ftr"), expected);
+    }
+    // A tray of one line in CP932 lists it, and removing it leaves the
+    // file as the other lines had it.
+    const std::unique_ptr<ZQFileTray> tray = ReadTray(cp932 + "\r\nT:\\notyet.txt\r\n");
+    ASSERT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\表\\資料.txt"}));
+    tray->SetCursor(1);
+    ASSERT_TRUE(tray->RemoveTargets());
+    ASSERT_TRUE(tray->Save());
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\notyet.txt\r\n");
+}
+
+// A search appends to the tray while the pane shows it and takes in what
+// it can (an update); a name removed then goes, and every line the search
+// wrote is there once.
+TEST_F(ZQFileTrayTest, ARemovalDuringASearchsAppendsKeepsEachLineOnce)
+{
+    std::vector<ZQTrayLine> found;
+    for (int file = 0; file < 300; ++file) {
+        const std::string name = "hit" + std::to_string(file) + ".txt";
+        m_tree.Add("found/" + name);
+        found.push_back({"T:\\found\\" + name, ""});
+    }
+    const ZQPath path("T:\\t.ftr");
+    const std::unique_ptr<ZQFileTray> tray = ReadTray("");
+    ASSERT_TRUE(ZQTrayFile::Append(path, {found.begin(), found.begin() + 100}));
+    ASSERT_TRUE(tray->Update());
+    ASSERT_EQ(tray->GetCount(), 101);
+    ASSERT_TRUE(ZQTrayFile::Append(path, {found.begin() + 100, found.end()}));
+
+    const std::unique_ptr<ZQFileOperator> command = tray->SnapshotTargets();
+    command->SetCursor(command->IndexOfName("T:\\found\\hit7.txt"));
+    m_ui.QueueAnswer(IDYES);
+    ASSERT_EQ(command->DeleteTargets(), ZQFileOperator::kDone);
+
+    std::vector<ZQTrayLine> expected = found;
+    expected.erase(expected.begin() + 7);
+    std::vector<ZQTrayLine> saved;
+    ASSERT_TRUE(ZQTrayFile::Load(path, saved));
+    EXPECT_EQ(saved, expected);
+}
+
+// A pipe in a tray's place is refused at once instead of being waited on,
+// and a tray too large to list is refused with its size named; the list
+// shown stays.
+TEST_F(ZQFileTrayTest, APipeOrAHugeTrayIsRefusedAndSaysWhy)
+{
+    const std::unique_ptr<ZQFileTray> tray = ReadTray("T:\\a.txt\r\n");
+    std::filesystem::remove(m_tree.Host("t.ftr"));
+    ASSERT_EQ(::mkfifo(m_tree.Host("t.ftr").c_str(), 0600), 0);
+    EXPECT_FALSE(tray->Reread());
+    EXPECT_EQ(tray->GetReadFailure(), "ファイルトレイ「T:\\t.ftr」は通常のファイルではないため、開けません");
+    EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\a.txt"}));
+
+    std::filesystem::remove(m_tree.Host("t.ftr"));
+    {
+        std::ofstream create(m_tree.Host("t.ftr"));
+    }
+    std::filesystem::resize_file(m_tree.Host("t.ftr"), std::uint64_t{1} << 30);
+    EXPECT_FALSE(tray->Reread());
+    EXPECT_NE(tray->GetReadFailure().find("1,073,741,824バイト"), std::string::npos) << tray->GetReadFailure();
+    EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\a.txt"}));
+}
+
+// A read told to stop stops between two lines and leaves the list as it was.
+TEST_F(ZQFileTrayTest, ACancelledReadLeavesTheList)
+{
+    const std::unique_ptr<ZQFileTray> tray = ReadTray("T:\\a.txt\r\n");
+    std::string many;
+    for (int line = 0; line < 10000; ++line)
+        many += "T:\\b.txt\r\n";
+    m_tree.Add("t.ftr", many);
+    std::vector<std::uint64_t> reports;
+    tray->SetReadProgress([&](std::uint64_t done, std::uint64_t total) {
+        reports.push_back(done);
+        EXPECT_EQ(total, 10000u);
+        return reports.size() < 2;
+    });
+    EXPECT_FALSE(tray->Reread());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_GT(reports[1], 0u);
+    EXPECT_LT(reports[1], 10000u);
+    EXPECT_EQ(tray->GetReadFailure(), "");
+    EXPECT_EQ(ItemNames(*tray), (std::vector<std::string>{"..", "T:\\a.txt"}));
 }
 
 }  // namespace

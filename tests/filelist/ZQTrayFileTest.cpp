@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -79,26 +83,119 @@ TEST(ZQTrayFile, CanHoldOnlyNamesThatReadBackAsThemselves)
     }
 }
 
+/// Lines of a tray file, each "path" ending in CRLF.
+ZQTrayFile::Lines FileLines(std::initializer_list<const char*> texts)
+{
+    ZQTrayFile::Lines lines;
+    for (const char* text : texts)
+        lines.push_back({text});
+    return lines;
+}
+
 TEST(ZQTrayFile, AMergeKeepsOurChangeAndWhatOthersDidMeanwhile)
 {
-    const ZQTrayLine a{"T:\\a", ""}, b{"T:\\b", ""}, c{"T:\\c", ""}, d{"T:\\d", ""}, noted{"T:\\a", "note"};
+    const char *a = "T:\\a", *b = "T:\\b", *c = "T:\\c", *d = "T:\\d", *noted = "T:\\a //note", *blank = "",
+               *hidden = "T:\\hidden";
     struct Row {
         const char* what;
-        Lines base, theirs, ours, merged;
+        ZQTrayFile::Lines base, theirs, ours, merged;
     };
     const Row rows[] = {
-        {"we removed a, they added c", {a, b}, {a, b, c}, {b}, {b, c}},
-        {"we added d, they added c", {a}, {a, c}, {a, d}, {a, d, c}},
-        {"we reordered, they removed a", {a, b, c}, {b, c}, {c, b, a}, {c, b}},
-        {"nobody else wrote", {a, b}, {a, b}, {b}, {b}},
-        {"one of two equal lines removed", {a, a}, {a, a, c}, {a}, {a, c}},
-        {"they wrote a again", {a}, {a, a}, {a}, {a, a}},
-        {"a comment makes another line", {a}, {a, noted}, {}, {noted}},
-        {"we never read it", {}, {a, b}, {c}, {c, a, b}},
+        {"we removed a, they added c", FileLines({a, b}), FileLines({a, b, c}), FileLines({b}), FileLines({b, c})},
+        {"we added d, they added c", FileLines({a}), FileLines({a, c}), FileLines({a, d}), FileLines({a, d, c})},
+        {"we reordered, they removed a", FileLines({a, b, c}), FileLines({b, c}), FileLines({c, b, a}),
+         FileLines({c, b})},
+        {"nobody else wrote", FileLines({a, b}), FileLines({a, b}), FileLines({b}), FileLines({b})},
+        {"one of two equal lines removed", FileLines({a, a}), FileLines({a, a, c}), FileLines({a}), FileLines({a, c})},
+        {"they wrote a again", FileLines({a}), FileLines({a, a}), FileLines({a}), FileLines({a, a})},
+        {"a comment makes another line", FileLines({a}), FileLines({a, noted}), FileLines({}), FileLines({noted})},
+        {"we never read it", FileLines({}), FileLines({a, b}), FileLines({c}), FileLines({c, a, b})},
+        // Lines added by others are listed: they go before the empty line
+        // that ends the list, not after what it hides.
+        {"their lines go where the list ends", FileLines({a, blank, hidden}), FileLines({a, blank, hidden, c}),
+         FileLines({blank, hidden}), FileLines({c, blank, hidden})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(ZQTrayFile::Merge(row.base, row.theirs, row.ours), row.merged);
+    }
+}
+
+// Every line keeps its bytes through a read and a write: its own line
+// end, its encoding, a last line without a line end, even a NUL.
+TEST(ZQTrayFile, LinesKeepTheirBytesFromReadToWrite)
+{
+    const std::string cp932 = ZQCodec::Encode(ZQCodec::Encoding::ShiftJis, "T:\\表\\資料.txt //メモ");
+    const std::string bytes = "T:\\a.txt\r\n" + cp932 + "\r\nT:\\b\n\r\n\xEF\xBB\xBFx\r\nT:\\n" + std::string(1, '\0') +
+                              "ul\r\nlast";
+    const ZQTrayFile::Lines lines = ZQTrayFile::Split(bytes);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].text, cp932);
+    EXPECT_EQ(lines[2].end, ZQTrayFileLine::End::kLf);
+    EXPECT_EQ(lines[6].end, ZQTrayFileLine::End::kNone);
+    EXPECT_EQ(ZQTrayFile::Join(lines), bytes);
+    // A line that had no line end gets one when another follows it.
+    ZQTrayFile::Lines more = lines;
+    more.push_back({"T:\\c"});
+    EXPECT_EQ(ZQTrayFile::Join(more), bytes + "\r\nT:\\c\r\n");
+    // Each line is read in its own encoding: a CP932 line among UTF-8 ones.
+    EXPECT_EQ(ZQTrayFile::ParseLine(lines[1].text), (ZQTrayLine{"T:\\表\\資料.txt", "メモ"}));
+    EXPECT_EQ(ZQTrayFile::ParseLine(lines[0].text), (ZQTrayLine{"T:\\a.txt", ""}));
+    EXPECT_EQ(ZQTrayFile::ListEnd(lines), 3u);
+}
+
+// A line is read as the path it names, "." and ".." applied: it never
+// makes an entry named "." or "..", and one that climbs out of its drive
+// names nothing.
+TEST(ZQTrayFile, ALineNamesThePathWithItsDotsApplied)
+{
+    const struct {
+        const char* line;
+        const char* entry;  // null: names nothing
+    } rows[] = {
+        {"C:\\data\\t\\dtest\\.", "C:\\data\\t\\dtest"},
+        {"C:\\data\\t\\dtest\\..", "C:\\data\\t"},
+        {"C:\\x\\..\\y", "C:\\y"},
+        {"C:\\x\\.\\y\\", "C:\\x\\y"},
+        {"C:/data/t/dtest/.", "C:\\data\\t\\dtest"},
+        {"C:\\x\\..\\..", nullptr},
+        {"C:\\..", nullptr},
+        {"C:\\x\\..", "C:\\"},
+        {"d:", "D:"},
+        {"\\\\srv\\share\\a\\..\\b", "\\\\srv\\share\\b"},
+        {"\\\\srv\\share\\..", nullptr},
+        {"a.txt", nullptr},
+        {"..\\a.txt", nullptr},
+        {"C:a.txt", nullptr},
+        {"C:\\*.txt", nullptr},
+        {"C:\\a?.txt", nullptr},
+        {"C:\\a\\...", "C:\\a\\..."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        const std::optional<std::string> entry = ZQTrayFile::EntryName(row.line);
+        EXPECT_EQ(entry.value_or("(nothing)"), row.entry ? row.entry : "(nothing)");
+    }
+    EXPECT_FALSE(ZQTrayFile::EntryName(std::string("C:\\a\0\\..", 8)).has_value());
+}
+
+// What a file holds tells whether it is a tray, not its name.
+TEST(ZQTrayFile, ATrayIsAFileOfPaths)
+{
+    const struct {
+        std::string bytes;
+        bool tray;
+    } rows[] = {
+        {"", true},
+        {"T:\\a.txt //note\r\nT:\\b\r\n\r\nT:\\c\r\n", true},
+        {ZQCodec::Encode(ZQCodec::Encoding::ShiftJis, "T:\\資料\r\n"), true},
+        {"important notes\n", false},
+        {"T:\\a.txt\r\n\r\nnotes after an empty line\r\n", false},
+        {std::string("T:\\a\0b\r\n", 8), false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        EXPECT_EQ(ZQTrayFile::HoldsTray(ZQTrayFile::Split(row.bytes)), row.tray);
     }
 }
 
@@ -110,7 +207,7 @@ protected:
     ZQScopedDrives m_drives{{{'T', m_tree.Root()}}};
 };
 
-TEST_F(ZQTrayFileDiskTest, SavesUtf8LoadsAndAppendsDroppingWhatAnEmptyLineHid)
+TEST_F(ZQTrayFileDiskTest, SavesUtf8LoadsAndAppendsWhereTheListEnds)
 {
     const ZQPath tray("T:\\t.ftr");
     ASSERT_TRUE(ZQTrayFile::Save(tray, {{"T:\\a", "x"}}));
@@ -120,9 +217,11 @@ TEST_F(ZQTrayFileDiskTest, SavesUtf8LoadsAndAppendsDroppingWhatAnEmptyLineHid)
     ASSERT_TRUE(ZQTrayFile::Load(tray, read));
     EXPECT_EQ(read, (Lines{{"T:\\a", "x"}}));
 
+    // What an empty line hides is the user's too: it stays, and what is
+    // added goes before it, so that it is listed.
     m_tree.Add("t.ftr", "T:\\a\r\n\r\nT:\\hidden\r\n");
     ASSERT_TRUE(ZQTrayFile::Append(tray, {{"T:\\b", ""}}));
-    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\nT:\\b\r\n");
+    EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\nT:\\b\r\n\r\nT:\\hidden\r\n");
 
     // A tray that does not exist yet is made.
     ASSERT_TRUE(ZQTrayFile::Append("T:\\new.ftr", {{"T:\\c", ""}}));
@@ -134,11 +233,11 @@ TEST_F(ZQTrayFileDiskTest, ReadingRetriesABusyFileAndAFailedSaveKeepsTheOldOne)
     m_tree.Add("t.ftr", "T:\\a\r\n");
     const ZQPath tray("T:\\t.ftr");
     Lines read;
-    plat::InjectFault("ReadFileContents", plat::ERROR_SHARING_VIOLATION, "t.ftr", 9);
+    plat::InjectFault("CreateFile", plat::ERROR_SHARING_VIOLATION, "t.ftr", 9);
     ASSERT_TRUE(ZQTrayFile::Load(tray, read));
     EXPECT_EQ(read.size(), 1u);
 
-    plat::InjectFault("ReadFileContents", plat::ERROR_SHARING_VIOLATION, "t.ftr", 10);
+    plat::InjectFault("CreateFile", plat::ERROR_SHARING_VIOLATION, "t.ftr", 10);
     read.clear();
     EXPECT_FALSE(ZQTrayFile::Load(tray, read));
     EXPECT_TRUE(read.empty());
@@ -172,8 +271,8 @@ TEST_F(ZQTrayFileDiskTest, WritersAtTheSameTimeLoseNoneOfEachOthersLines)
     }
     writers.emplace_back([&] {
         for (const char* gone : {"T:\\gone1", "T:\\gone2"}) {
-            const bool changed = ZQTrayFile::Change(tray, [&](Lines& lines) {
-                std::erase(lines, ZQTrayLine{gone, ""});
+            const bool changed = ZQTrayFile::Change(tray, [&](ZQTrayFile::Lines& lines) {
+                std::erase_if(lines, [&](const ZQTrayFileLine& line) { return line.text == gone; });
             });
             if (!changed)
                 ++failures;
@@ -208,6 +307,64 @@ TEST_F(ZQTrayFileDiskTest, AWriteGivesUpOnALockThatIsNeverLetGo)
     EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\n");
     EXPECT_TRUE(ZQTrayFile::Append(ZQPath("T:\\t.ftr"), {{"T:\\b", ""}}));
     EXPECT_EQ(m_tree.Read("t.ftr"), "T:\\a\r\nT:\\b\r\n");
+}
+
+// Only a regular file is read as a tray, and none larger than asked: a
+// pipe nobody writes is refused at once instead of being waited on, and a
+// tray too large to list is not read into memory.
+TEST_F(ZQTrayFileDiskTest, OnlyARegularFileOfAnAcceptedSizeIsRead)
+{
+    ASSERT_EQ(::mkfifo(m_tree.Host("fifo.ftr").c_str(), 0600), 0);
+    m_tree.Add("folder.ftr/");
+    {
+        std::ofstream huge(m_tree.Host("huge.ftr"));
+    }
+    std::filesystem::resize_file(m_tree.Host("huge.ftr"), std::uint64_t{1} << 30);
+    m_tree.Add("t.ftr", "T:\\a\r\n");
+    struct Row {
+        const char* name;
+        std::uint64_t maxBytes;
+        plat::DWORD error;
+    };
+    const Row rows[] = {
+        {"fifo.ftr", ZQTrayFile::kMaxListedBytes, plat::ERROR_ACCESS_DENIED},
+        {"folder.ftr", ZQTrayFile::kMaxListedBytes, plat::ERROR_ACCESS_DENIED},
+        {"huge.ftr", ZQTrayFile::kMaxListedBytes, plat::ERROR_FILE_TOO_LARGE},
+        {"t.ftr", 3, plat::ERROR_FILE_TOO_LARGE},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ZQTrayFile::Lines lines;
+        EXPECT_FALSE(ZQTrayFile::ReadLines(ZQPath("T:\\") + row.name, lines, row.maxBytes));
+        EXPECT_EQ(plat::GetLastError(), row.error);
+    }
+    EXPECT_EQ(ZQTrayFile::ExplainUnlistable(ZQPath("T:\\fifo.ftr"), plat::ERROR_ACCESS_DENIED),
+              "ファイルトレイ「T:\\fifo.ftr」は通常のファイルではないため、開けません");
+    EXPECT_EQ(ZQTrayFile::ExplainUnlistable(ZQPath("T:\\huge.ftr"), plat::ERROR_FILE_TOO_LARGE),
+              "ファイルトレイ「T:\\huge.ftr」は1,073,741,824バイトあり、表示できる大きさ(67,108,864バイト)を超えています");
+    EXPECT_EQ(ZQTrayFile::ExplainUnlistable(ZQPath("T:\\t.ftr"), plat::ERROR_SUCCESS), "");
+    // A search writing into a pipe would replace it with a file: refused.
+    EXPECT_FALSE(ZQTrayFile::Append(ZQPath("T:\\fifo.ftr"), {{"T:\\b", ""}}));
+    EXPECT_EQ(std::filesystem::status(m_tree.Host("fifo.ftr")).type(), std::filesystem::file_type::fifo);
+}
+
+// A folder the user may write but not list (0300) still holds the tray:
+// writers take turns on the file itself, and each keeps the other's lines.
+TEST_F(ZQTrayFileDiskTest, ATrayInAFolderThatCannotBeListedIsWrittenAndRead)
+{
+    m_tree.Add("locked/");
+    const ZQPath tray("T:\\locked\\t.ftr");
+    std::filesystem::permissions(m_tree.Host("locked"), std::filesystem::perms::owner_write |
+                                                            std::filesystem::perms::owner_exec);
+    EXPECT_TRUE(ZQTrayFile::Save(tray, {}));
+    EXPECT_TRUE(ZQTrayFile::Append(tray, {{"T:\\a", ""}}));
+    EXPECT_TRUE(ZQTrayFile::Append(tray, {{"T:\\b", "note"}}));
+    EXPECT_TRUE(ZQTrayFile::Exists(tray));
+    Lines lines;
+    EXPECT_TRUE(ZQTrayFile::Load(tray, lines));
+    std::filesystem::permissions(m_tree.Host("locked"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(lines, (Lines{{"T:\\a", ""}, {"T:\\b", "note"}}));
+    EXPECT_EQ(m_tree.Names("locked"), std::vector<std::string>{"t.ftr"});
 }
 
 }  // namespace

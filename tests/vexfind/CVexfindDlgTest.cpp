@@ -19,8 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -266,6 +270,47 @@ TEST_F(CVexfindDlgTest, AFileThatIsNoTrayIsEmptiedOnlyWhenTheUserSaysSo)
     EXPECT_NE(m_tree.Read("work/notes.txt").find("a.txt\r\n"), std::string::npos);
 }
 
+// A link named like a tray to a file that holds something else is no tray:
+// the user is asked before it is emptied, and a pipe is never written.
+TEST_F(CVexfindDlgTest, WhatTheFileHoldsDecidesWhetherToAskNotItsNameOrItsLinksName)
+{
+    m_tree.Add("work/imp.txt", "important notes");
+    std::filesystem::create_symlink(m_tree.Host("work/imp.txt"), m_tree.Host("work/lk.ftr"));
+    ASSERT_EQ(::mkfifo(m_tree.Host("work/fifo.ftr").c_str(), 0600), 0);
+    Open();
+    m_prompts.answers = {false};
+    Search("*.txt", "T:\\work\\lk.ftr");
+    EXPECT_FALSE(m_dialog->IsSearching());
+    EXPECT_EQ(m_prompts.asked, (std::vector<std::string>{
+                                   "「T:\\work\\lk.ftr」はファイルトレイではありません。\n空にして検索結果を書き込みますか？"}));
+    EXPECT_EQ(m_tree.Read("work/imp.txt"), "important notes");
+    EXPECT_TRUE(std::filesystem::is_symlink(m_tree.Host("work/lk.ftr")));
+
+    Search("*.txt", "T:\\work\\fifo.ftr");
+    EXPECT_FALSE(m_dialog->IsSearching());
+    EXPECT_EQ(m_prompts.warned,
+              (std::vector<std::string>{"「T:\\work\\fifo.ftr」は通常のファイルではないため、ファイルトレイにできません"}));
+    EXPECT_EQ(std::filesystem::status(m_tree.Host("work/fifo.ftr")).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(m_manager.calls, (std::vector<std::string>{"GetUserHome"}));
+}
+
+// Folders the search could not list are named in the result line, so
+// that "nothing found" is not taken for "nothing there".
+TEST_F(CVexfindDlgTest, TheResultNamesTheFoldersThatCouldNotBeSearched)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder";
+    m_tree.Add("start/locked/hidden.txt");
+    std::filesystem::permissions(m_tree.Host("start/locked"), std::filesystem::perms::owner_exec);
+    Open();
+    Search("*.txt", "T:\\settings\\found.ftr");
+    const bool ended = WaitForTheEnd();
+    std::filesystem::permissions(m_tree.Host("start/locked"), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(Status(), "検索結果：2件\nT:\\settings\\found.ftr\n"
+                        "読めないため検索しなかったディレクトリ(1件)：T:\\start\\locked");
+}
+
 TEST_F(CVexfindDlgTest, ATrayThatCannotBeMadeStopsTheSearchWithAMessage)
 {
     Open();
@@ -363,6 +408,9 @@ TEST_F(CVexfindDlgTest, AMissingFolderOrAPatternWithAFolderIsRefusedWithAMessage
          "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください"},
         {"T:\\start", "sub/c.txt",
          "検索するファイル「sub/c.txt」にはディレクトリを含められません。\n"
+         "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください"},
+        {"T:\\start", "C:*",
+         "検索するファイル「C:*」にはディレクトリを含められません。\n"
          "ファイル名だけを指定し、ディレクトリは「検索するディレクトリ」に指定してください"},
         {"T:\\start", "", "検索するファイルを指定してください"},
     };

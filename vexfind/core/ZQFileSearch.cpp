@@ -172,5 +172,7 @@ void ZQFileSearch::Finish(const std::string& failure)
     m_progress.aborted = m_abort;
     m_progress.failure = failure;
     m_progress.running = false;
+    if (m_walk)
+        m_progress.unreadable = m_walk->GetUnreadable();
     m_walk.reset();
 }

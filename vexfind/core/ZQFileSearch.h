@@ -42,6 +42,9 @@ struct ZQSearchProgress {
     std::string folder;
     /// After the end: the matches that are not in the tray.
     std::vector<std::string> unwritten;
+    /// After the end: the folders that could not be listed, so that
+    /// nothing in them was found.
+    std::vector<std::string> unreadable;
     /// After the end: why the search stopped early, when it failed.
     std::string failure;
 };

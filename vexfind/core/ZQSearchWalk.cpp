@@ -2,6 +2,7 @@
 
 #include "common/ZQPath.h"
 #include "platform/FindApi.h"
+#include "platform/LastError.h"
 
 #include <utility>
 
@@ -52,8 +53,9 @@ ZQSearchWalk::ZQSearchWalk(std::string pattern, bool subfolders, Found found, En
 
 bool ZQSearchWalk::IsNamePattern(const std::string& pattern)
 {
-    // Both separators of the program's grammar reach another folder.
-    return !pattern.empty() && pattern.find_first_of("\\/") == std::string::npos;
+    // Both separators of the program's grammar reach another folder, and a
+    // colon another drive.
+    return !pattern.empty() && pattern.find_first_of("\\/:") == std::string::npos;
 }
 
 bool ZQSearchWalk::Run(const std::string& folder)
@@ -101,15 +103,22 @@ bool ZQSearchWalk::Stopped()
 bool ZQSearchWalk::Walk(const std::string& folder)
 {
     m_entering(folder);
-    if (FindMatches(folder))
+    bool listed = true;
+    if (FindMatches(folder, listed))
         return true;
-    return m_subfolders && WalkSubfolders(folder);
+    return listed && m_subfolders && WalkSubfolders(folder);
 }
 
-bool ZQSearchWalk::FindMatches(const std::string& folder)
+bool ZQSearchWalk::FindMatches(const std::string& folder, bool& listed)
 {
     plat::WIN32_FIND_DATA data;
     FindHandle find(ZQPath::Join(folder, m_pattern), &data);
+    const plat::DWORD error = find.IsOpen() ? plat::ERROR_SUCCESS : plat::GetLastError();
+    // Nothing matching, or a folder gone since it was listed, is no news.
+    if (error != plat::ERROR_SUCCESS && error != plat::ERROR_FILE_NOT_FOUND && error != plat::ERROR_PATH_NOT_FOUND) {
+        listed = false;
+        m_unreadable.push_back(folder);
+    }
     for (bool more = find.IsOpen(); more; more = find.Next(&data)) {
         if (Stopped())
             return true;

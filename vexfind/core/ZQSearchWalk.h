@@ -8,7 +8,7 @@
 // nothing. Links to folders and folders where another volume is mounted
 // are never entered, so a link loop or a slow mount cannot make the walk
 // endless. A folder that cannot be listed gives no matches and no
-// subfolders.
+// subfolders, and is named among the unreadable ones.
 //
 // Run runs on one thread; Abort, Pause and Resume may be called from any
 // thread and take effect at the walk's next name.
@@ -18,6 +18,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class ZQSearchWalk {
 public:
@@ -28,9 +29,10 @@ public:
 
     ZQSearchWalk(std::string pattern, bool subfolders, Found found, Entering entering);
 
-    /// Whether `pattern` is a name (wildcards allowed) without a folder
-    /// part, so that what it finds lies in the folder it is joined to.
-    /// "*.txt" ⇒ true; "..\*.txt" ⇒ false; "sub/a*" ⇒ false; "" ⇒ false.
+    /// Whether `pattern` is a name (wildcards allowed) without a folder or
+    /// drive part, so that what it finds lies in the folder it is joined to.
+    /// "*.txt" ⇒ true; "..\*.txt" ⇒ false; "sub/a*" ⇒ false; "C:*" ⇒ false;
+    /// "" ⇒ false.
     static bool IsNamePattern(const std::string& pattern);
 
     /// Walks `folder` (program grammar); true when the walk was aborted.
@@ -44,10 +46,15 @@ public:
     void Resume();
     /// The walk stands still at a pause.
     bool IsHeld() const;
+    /// The folders the walk could not list, in the order it came to them.
+    /// For the thread that ran the walk, once Run has returned.
+    const std::vector<std::string>& GetUnreadable() const { return m_unreadable; }
 
 private:
     bool Walk(const std::string& folder);
-    bool FindMatches(const std::string& folder);
+    /// Reports the matches in `folder`; true when aborted. `listed` is
+    /// false when the folder could not be listed.
+    bool FindMatches(const std::string& folder, bool& listed);
     bool WalkSubfolders(const std::string& folder);
     /// Before each name: waits while paused; true when aborted.
     bool Stopped();
@@ -57,6 +64,7 @@ private:
     Found m_found;
     Entering m_entering;
     std::atomic<bool> m_abort{false};
+    std::vector<std::string> m_unreadable;
 
     mutable std::mutex m_gate;
     std::condition_variable m_resumed;

@@ -2,7 +2,9 @@
 
 #include "common/ZQFileUtil.h"
 #include "common/ZQTypedPath.h"
+#include "filelist/virtual/ZQTrayFile.h"
 #include "vexfind/core/ZQSearchFolder.h"
+#include "platform/FileKindApi.h"
 #include "platform/ShellFolders.h"
 
 namespace {
@@ -37,7 +39,19 @@ ZQPath ZQTrayTarget::FromTyped(const std::string& text, const std::string& base)
     return WithTrayExtension(ZQPath(ZQSearchFolder::Resolve(text, base)));
 }
 
-bool ZQTrayTarget::IsOtherFile(const ZQPath& tray)
+ZQTrayTarget::Kind ZQTrayTarget::Examine(const ZQPath& tray)
 {
-    return tray.IsFile() && !tray.HasExtension("FTR");
+    switch (plat::GetFileKind(tray.GetText())) {
+    case plat::FileKind::kNone:
+        return Kind::kNone;
+    case plat::FileKind::kDirectory:
+    case plat::FileKind::kOther:
+        return Kind::kNoFile;
+    case plat::FileKind::kRegular:
+        break;
+    }
+    ZQTrayFile::Lines lines;
+    if (!ZQTrayFile::ReadLines(tray, lines, ZQTrayFile::kMaxListedBytes) || !ZQTrayFile::HoldsTray(lines))
+        return Kind::kOtherFile;
+    return Kind::kTray;
 }

@@ -26,7 +26,18 @@ public:
     /// ("/tmp/x/found", …) ⇒ "T:\found.ftr" (T=/tmp/x); ("r", "T:\a") ⇒ "T:\a\r.ftr".
     static ZQPath FromTyped(const std::string& text, const std::string& base);
 
-    /// An existing file whose extension is not FTR: emptying it for the
-    /// search would destroy something else.
-    static bool IsOtherFile(const ZQPath& tray);
+    /// What a search that empties `tray` first would empty.
+    enum class Kind {
+        /// Nothing yet (or nothing that can be looked at: the write says why).
+        kNone,
+        /// A tray, by what it holds: its lines are paths (or it is empty).
+        kTray,
+        /// A file that holds something else, or that cannot be read to
+        /// tell: emptying it would destroy it. Its name or a link's name
+        /// ending in ".ftr" changes nothing.
+        kOtherFile,
+        /// A folder, a pipe or a device: no file to write a tray into.
+        kNoFile,
+    };
+    static Kind Examine(const ZQPath& tray);
 };

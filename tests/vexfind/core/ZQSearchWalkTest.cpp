@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -97,12 +99,14 @@ TEST_F(ZQSearchWalkTest, NoPatternFindsTheDotEntriesAndEveryMatchExists)
 // that lists another folder would name files that are not there.
 TEST_F(ZQSearchWalkTest, APatternWithAFolderPartIsNoNameAndFindsNothing)
 {
-    for (const char* pattern : {"..\\*.txt", "..\\outside\\x.txt", "sub\\*.txt", "sub/c.txt", "../*", "\\*", ""}) {
+    // A colon names a drive: "C:*" would list the drive's current folder.
+    for (const char* pattern :
+         {"..\\*.txt", "..\\outside\\x.txt", "sub\\*.txt", "sub/c.txt", "../*", "\\*", "", "C:*", "T:a.txt"}) {
         SCOPED_TRACE(pattern);
         EXPECT_FALSE(ZQSearchWalk::IsNamePattern(pattern));
         EXPECT_EQ(Walk(pattern, true), std::vector<std::string>());
     }
-    for (const char* pattern : {"*", "a.txt", "*.t?t", "名前*", "C:*"})
+    for (const char* pattern : {"*", "a.txt", "*.t?t", "名前*"})
         EXPECT_TRUE(ZQSearchWalk::IsNamePattern(pattern)) << pattern;
 }
 
@@ -125,6 +129,28 @@ TEST_F(ZQSearchWalkTest, AMissingFolderGivesNothingAndAnAbortEndsTheWalk)
     EXPECT_TRUE(aborted.Run("T:\\start"));
     EXPECT_EQ(found, (std::vector<std::string>{"T:\\start\\a.txt"}));
     EXPECT_EQ(entered, (std::vector<std::string>{"T:\\start"}));
+}
+
+// A folder the user may not list gives no matches, and the walk names it
+// so that the search can say so; a folder with nothing matching is no news.
+TEST_F(ZQSearchWalkTest, FoldersThatCannotBeListedAreNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root lists every folder";
+    m_tree.Add("start/locked/secret.txt");
+    m_tree.Add("start/sub/shut/");
+    const auto none = std::filesystem::perms::none;
+    std::filesystem::permissions(m_tree.Host("start/locked"), std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(m_tree.Host("start/sub/shut"), none);
+    std::vector<std::string> found;
+    ZQSearchWalk walk("*.txt", true, [&](const std::string& path) { found.push_back(path); },
+                      [](const std::string&) {});
+    EXPECT_FALSE(walk.Run("T:\\start"));
+    std::filesystem::permissions(m_tree.Host("start/locked"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(m_tree.Host("start/sub/shut"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(Sorted(found),
+              (std::vector<std::string>{"T:\\start\\a.txt", "T:\\start\\sub\\c.txt", "T:\\start\\sub\\deeper\\d.TXT"}));
+    EXPECT_EQ(Sorted(walk.GetUnreadable()), (std::vector<std::string>{"T:\\start\\locked", "T:\\start\\sub\\shut"}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,10 +66,36 @@ TEST_F(ZQTrayTargetTest, TypedPaths)
     for (const Case& test : cases)
         EXPECT_EQ(ZQTrayTarget::FromTyped(test.typed, "T:\\work").GetText(), test.tray) << test.typed;
 
-    EXPECT_TRUE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work\\notes.txt")));
-    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\settings\\検索結果.FTR")));
-    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work\\absent.txt")));
-    EXPECT_FALSE(ZQTrayTarget::IsOtherFile(ZQPath("T:\\work")));
+}
+
+// Whether a search may empty a file goes by what the file holds, not by
+// its name or the name of a link to it.
+TEST_F(ZQTrayTargetTest, WhatAFileHoldsTellsWhetherItIsATray)
+{
+    m_tree.Add("work/notes.txt", "a note\n");
+    m_tree.Add("work/imp.txt", "important notes\n");
+    m_tree.Add("work/paths.txt", "T:\\work\\notes.txt //a note\r\n");
+    m_tree.Add("work/nul.ftr", std::string("T:\\a\0\r\n", 7));
+    std::filesystem::create_symlink(m_tree.Host("work/imp.txt"), m_tree.Host("work/lk.ftr"));
+    ASSERT_EQ(::mkfifo(m_tree.Host("work/fifo.ftr").c_str(), 0600), 0);
+    using Kind = ZQTrayTarget::Kind;
+    const struct {
+        const char* tray;
+        Kind kind;
+    } rows[] = {
+        {"T:\\work\\absent.ftr", Kind::kNone},
+        {"T:\\settings\\検索結果.FTR", Kind::kTray},
+        {"T:\\work\\paths.txt", Kind::kTray},
+        {"T:\\work\\notes.txt", Kind::kOtherFile},
+        {"T:\\work\\lk.ftr", Kind::kOtherFile},
+        {"T:\\work\\nul.ftr", Kind::kOtherFile},
+        {"T:\\work\\fifo.ftr", Kind::kNoFile},
+        {"T:\\work", Kind::kNoFile},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.tray);
+        EXPECT_EQ(ZQTrayTarget::Examine(ZQPath(row.tray)), row.kind);
+    }
 }
 
 }  // namespace
