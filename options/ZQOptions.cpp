@@ -5,8 +5,11 @@
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
+#include "platform/Registry.h"
 
 #include <array>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -111,17 +114,66 @@ std::string ReadText(const char* section, const char* name, const char* defaultV
     return plat::GetProfileString(section, name, defaultValue);
 }
 
-void WriteBool(const char* section, const char* name, bool value)
+/// A value as the store holds it: its type and bytes; REG_NONE when it
+/// is not there.
+struct StoredValue {
+    plat::DWORD type = plat::REG_NONE;
+    std::string data;
+    bool operator==(const StoredValue&) const = default;
+};
+
+StoredValue DwordValue(int value)
 {
-    plat::WriteProfileInt(section, name, value ? 1 : 0);
+    return {plat::REG_DWORD, plat::RegDwordBytes(static_cast<plat::DWORD>(value))};
+}
+
+StoredValue FlagValue(bool value)
+{
+    return DwordValue(value ? 1 : 0);
+}
+
+StoredValue TextValue(std::string text)
+{
+    return {plat::REG_SZ, std::move(text)};
+}
+
+/// One value as SaveOptions writes it.
+struct Written {
+    const char* section;
+    const char* name;
+    StoredValue value;
+};
+
+/// What the store held of a value when this program last read or wrote
+/// it, and the form the program then held: a value the program has not
+/// changed since is not written over what another program may have put
+/// there meanwhile.
+struct Known {
+    StoredValue stored;
+    StoredValue held;
+};
+std::map<std::string, Known> g_known;  // by section and name; user-interface thread only
+
+std::string KnownKey(const Written& value)
+{
+    return std::string(value.section) + '\\' + value.name;
+}
+
+StoredValue ReadStored(const Written& value)
+{
+    StoredValue stored;
+    if (!plat::GetProfileValue(value.section, value.name, &stored.type, &stored.data))
+        return {};
+    return stored;
 }
 
 /// The settings directory as stored, or "zqy" in the documents folder,
-/// created with all its parents, when the stored one is missing.
+/// created with all its parents, when the stored one is missing (or is no
+/// folder: nothing could be kept in it).
 ZQPath LoadConfigDir()
 {
     ZQPath dir(ReadText(kOptions, "ConfigDir", ""));
-    if (!dir.Exists()) {
+    if (!dir.IsDirectory()) {
         dir = ZQPath(ZQPath::SetPersonalDir(), kConfigDirName);
         CreateDirectoryTree(dir);
     }
@@ -195,12 +247,35 @@ void LoadTextViewerOptions()
         colour.value = plat::GetProfileInt(kTextViewer, colour.name, static_cast<int>(colour.defaultValue));
 }
 
-void SaveTextViewerOptions()
+/// Every value SaveOptions writes (not "ExePath"), in the order it writes
+/// them, in the form it writes them.
+std::vector<Written> WrittenValues()
 {
+    using O = ZQOptions;
+    std::vector<Written> values = {
+        {kOptions, "LastVer", TextValue(kProgramVersion)},
+        {kDialogs, "BtnSelClose", DwordValue((O::BtnSelCloseInput ? 2 : 0) + (O::BtnSelCloseTree ? 1 : 0))},
+        {kOptions, "ConfigDir", TextValue(O::ConfigDir.Get().GetText())},
+        {kOptions, "EnvFileName", TextValue(O::EnvFileName.Get().GetText())},
+        {kOptions, "KeyFileName", TextValue(O::KeyFileName.Get().GetText())},
+        {kOptions, "UseCrntDirOpen", DwordValue(O::UseCrntDirOpen)},
+        {kOptions, "AddOptionOnEdit", DwordValue(O::AddOptionOnEdit ? 2 : 0)},
+    };
+    for (const Switch& option : Switches())
+        values.push_back({kOptions, option.name, FlagValue(option.value)});
+    values.push_back({kScreen, "DirDescLong", TextValue(O::DirDescLong.Get())});
+    values.push_back({kScreen, "DirDescShort", TextValue(O::DirDescShort.Get())});
+    values.push_back({kScreen, "SplitHorizon", FlagValue(O::SplitHorizon)});
+    values.push_back({kOptions, "EditorFullPath", DwordValue(O::EditorFullPath)});
+    values.push_back({kOptions, "ArchiverDLL", DwordValue(static_cast<int>(ComposeArchiverDll()))});
     for (const Number& number : ViewerNumbers())
-        plat::WriteProfileInt(kTextViewer, number.name, number.value);
+        values.push_back({kTextViewer, number.name, DwordValue(number.value)});
     for (const Colour& colour : ViewerColours())
-        plat::WriteProfileInt(kTextViewer, colour.name, static_cast<int>(colour.value.load()));
+        values.push_back({kTextViewer, colour.name, DwordValue(static_cast<int>(colour.value.load()))});
+    values.push_back({kOptions, "VFolder", DwordValue(static_cast<int>(O::VFolder & O::kVFolderAll))});
+    for (const Text& text : Texts())
+        values.push_back({text.section, text.name, TextValue(text.value.Get())});
+    return values;
 }
 
 }  // namespace
@@ -230,33 +305,25 @@ void LoadOptions()
     ZQOptions::VFolder = static_cast<plat::DWORD>(ReadInt(kOptions, "VFolder", 31)) & ZQOptions::kVFolderAll;
     for (const Text& text : Texts())
         text.value.Set(ReadText(text.section, text.name, text.defaultValue));
+    for (const Written& value : WrittenValues())
+        g_known[KnownKey(value)] = {ReadStored(value), value.value};
 }
 
 void SaveOptions()
 {
-    plat::WriteProfileString(kOptions, "LastVer", kProgramVersion);
-    plat::WriteProfileInt(kDialogs, "BtnSelClose",
-                          (ZQOptions::BtnSelCloseInput ? 2 : 0) + (ZQOptions::BtnSelCloseTree ? 1 : 0));
-    plat::WriteProfileString(kOptions, "ConfigDir", ZQOptions::ConfigDir.Get());
-    plat::WriteProfileString(kOptions, "EnvFileName", ZQOptions::EnvFileName.Get());
-    plat::WriteProfileString(kOptions, "KeyFileName", ZQOptions::KeyFileName.Get());
-
-    plat::WriteProfileInt(kOptions, "UseCrntDirOpen", ZQOptions::UseCrntDirOpen);
-    plat::WriteProfileInt(kOptions, "AddOptionOnEdit", ZQOptions::AddOptionOnEdit ? 2 : 0);
-    for (const Switch& option : Switches())
-        WriteBool(kOptions, option.name, option.value);
-
-    plat::WriteProfileString(kScreen, "DirDescLong", ZQOptions::DirDescLong.Get());
-    plat::WriteProfileString(kScreen, "DirDescShort", ZQOptions::DirDescShort.Get());
-    WriteBool(kScreen, "SplitHorizon", ZQOptions::SplitHorizon);
-    plat::WriteProfileInt(kOptions, "EditorFullPath", ZQOptions::EditorFullPath);
-
     ZQOptions::ArchiverDLL = ComposeArchiverDll();
-    plat::WriteProfileInt(kOptions, "ArchiverDLL", static_cast<int>(ZQOptions::ArchiverDLL.load()));
-    SaveTextViewerOptions();
-    plat::WriteProfileInt(kOptions, "VFolder", static_cast<int>(ZQOptions::VFolder & ZQOptions::kVFolderAll));
-    for (const Text& text : Texts())
-        plat::WriteProfileString(text.section, text.name, text.value.Get());
+    for (const Written& value : WrittenValues()) {
+        Known& known = g_known[KnownKey(value)];
+        // A value read in another form than the program keeps it (missing,
+        // or stored otherwise) is settled too, unless another program has
+        // written it since.
+        const bool changedHere = value.value != known.held;
+        const bool settles = value.value != known.stored && ReadStored(value) == known.stored;
+        if (!changedHere && !settles)
+            continue;
+        if (plat::WriteProfileValue(value.section, value.name, value.value.type, value.value.data))
+            known = {value.value, value.value};
+    }
 }
 
 ZQPath GetShippedKeyFile()

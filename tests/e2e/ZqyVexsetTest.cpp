@@ -264,6 +264,62 @@ TEST_F(ZqyVexsetTest, StartedByHandItShowsItsLauncher)
     EXPECT_TRUE(s.WaitForNoWindow("zq/y 設定"));
 }
 
+// vexset started by hand while zqy runs, without zqy asking: a setting it
+// saves stays saved when zqy ends, and a key it binds works in zqy at once.
+TEST_F(ZqyVexsetTest, WhatVexsetStartedByHandSavesZqyTakesInAndNeverUndoes)
+{
+    ZQE2ESession s({"left/a.txt", "drive-v/"});
+    s.AddDrive('V', s.Host("drive-v"));
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    const std::string store = s.SettingsStore();
+    ASSERT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000001"), std::string::npos);
+    ASSERT_TRUE(s.Run({"sh", "-c", "\"$0\" &", VEXSET_PROGRAM}));
+    ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
+
+    // The launcher's fifth button, "その他の設定"; in its dialog the first
+    // check box, "２重起動を禁止する", has the focus.
+    for (int button = 0; button < 4; ++button)
+        s.Key("Tab");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitForWindow("その他の設定 zq/y"));
+    s.Key("space");
+    ASSERT_TRUE(s.WaitUntilStill("その他の設定 zq/y"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("その他の設定 zq/y"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000000") != std::string::npos; },
+                          "Forbid2ndInst off in the store"));
+
+    // Back on the launcher, two buttons up: "キー割り当て". Plain Q gets
+    // "V:" as in the scenario through zqy's menu.
+    s.Key("shift+Tab");
+    s.Key("shift+Tab");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitForWindow("キー割り当て"));
+    s.Type("q");
+    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
+    s.Key("Tab");
+    s.Key("Home");
+    for (int group = 0; group < 6; ++group) {
+        s.Key("Left");
+        s.Key("Down");
+    }
+    s.Key("Right");
+    s.Type("V");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("キー割り当て"));
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("zq/y 設定"));
+
+    // zqy read the key file again when vexset wrote it.
+    s.Key("q");
+    EXPECT_TRUE(s.WaitForTitle("V:\\ - zq/y"));
+    ASSERT_TRUE(s.Quit());
+    EXPECT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000000"), std::string::npos)
+        << "zqy's end keeps what vexset saved";
+}
+
 TEST_F(ZqyVexsetTest, TheOtherSettingsChooseTheDirectoryDialog)
 {
     ZQE2ESession s({"left/a.txt"});

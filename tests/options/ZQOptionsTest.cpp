@@ -116,6 +116,38 @@ TEST_F(ZQOptionsTest, StoredPathsAreKeptOnlyWhileTheyExist)
     EXPECT_EQ(plat::ToHost(plat::GetProfileString("Options", "ConfigDir")), Documents() + "/zqy");
 }
 
+// The configuration program saves a value while the file manager runs; the
+// file manager's next save (at its end, before a settings dialog) writes
+// only what it changed itself, over what the store holds now.
+TEST_F(ZQOptionsTest, AValueAnotherProgramSavedIsNeverUndone)
+{
+    LoadOptions();
+    SaveOptions();
+    ASSERT_EQ(StoredInt("Options", "Forbid2ndInst"), 1) << "a first start fills the store";
+    plat::DeleteProfileEntry("TextViewer", "TabSize");
+    LoadOptions();
+
+    // The other program unticks the single instance, and stores a value
+    // this one found missing.
+    plat::WriteProfileInt("Options", "Forbid2ndInst", 0);
+    plat::WriteProfileInt("TextViewer", "TabSize", 2);
+    // This one changes another value meanwhile.
+    O::SafeDel = false;
+    SaveOptions();
+    EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), 0);
+    EXPECT_EQ(StoredInt("TextViewer", "TabSize"), 2);
+    EXPECT_EQ(StoredInt("Options", "SafeDel"), 0);
+
+    // Read again, the other program's values are this one's too; a value
+    // this one changes afterwards is its own to write.
+    LoadOptions();
+    EXPECT_FALSE(O::Forbid2ndInst);
+    EXPECT_EQ(O::TabSize, 2);
+    O::Forbid2ndInst = true;
+    SaveOptions();
+    EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), 1);
+}
+
 TEST_F(ZQOptionsTest, PackedNumbersReadAndWriteBack)
 {
     struct Row {
