@@ -79,9 +79,13 @@ bool KeepBeforeSave(const std::string& path)
     const auto found = g_unreadable.find(path);
     if (found == g_unreadable.end())
         return true;
-    if (found->second.kept.empty() && !KeepNow(path, found->second))
-        return SetError(path + " の元の内容を別の名前で残せないので保存しません: " +
-                        plat::SettingsFileErrorText(plat::GetLastError()));
+    if (found->second.kept.empty() && !KeepNow(path, found->second)) {
+        // What is no file holds nothing to keep; it is not saved over either.
+        const plat::DWORD error = plat::GetLastError();
+        if (error == plat::ERROR_BAD_FILE_TYPE)
+            return SetError(path + " に保存できません: " + plat::SettingsFileErrorText(error));
+        return SetError(path + " の元の内容を別の名前で残せないので保存しません: " + plat::SettingsFileErrorText(error));
+    }
     // Saved whole from here on: a later damage is a new one.
     g_unreadable.erase(found);
     return true;

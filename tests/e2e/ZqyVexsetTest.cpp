@@ -270,9 +270,11 @@ TEST_F(ZqyVexsetTest, WhatVexsetStartedByHandSavesZqyTakesInAndNeverUndoes)
 {
     ZQE2ESession s({"left/a.txt", "drive-v/"});
     s.AddDrive('V', s.Host("drive-v"));
-    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
     const std::string store = s.SettingsStore();
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(s.Quit());
     ASSERT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000001"), std::string::npos);
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
     ASSERT_TRUE(s.Run({"sh", "-c", "\"$0\" &", VEXSET_PROGRAM}));
     ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
 
@@ -311,10 +313,18 @@ TEST_F(ZqyVexsetTest, WhatVexsetStartedByHandSavesZqyTakesInAndNeverUndoes)
     ASSERT_TRUE(s.WaitForNoWindow("キー割り当て"));
     s.Key("Escape");
     ASSERT_TRUE(s.WaitForNoWindow("zq/y 設定"));
+    // Plain Q (flags 1, padding 0, key 0x51) runs "V:" (32997) in the key file.
+    ASSERT_NE(s.ReadFile(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)),
+              std::string::npos);
 
-    // zqy read the key file again when vexset wrote it.
-    s.Key("q");
-    EXPECT_TRUE(s.WaitForTitle("V:\\ - zq/y"));
+    // zqy reads the key file again as soon as its watch has seen it
+    // written: Q, pressed until then, does nothing, and then leads to V:.
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+            s.Key("q");
+            return s.WaitUntilStill(s.Title()) && s.Title() == "V:\\ - zq/y";
+        },
+        "Q bound in vexset, at work in zqy"));
     ASSERT_TRUE(s.Quit());
     EXPECT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000000"), std::string::npos)
         << "zqy's end keeps what vexset saved";
