@@ -25,6 +25,7 @@
 
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -299,13 +300,17 @@ void ZQAppServices::StartConfigWatchDog()
         m_settingsWatch = StartWatch(m_parts.makeSettingsWatch(configDir, &ReloadFromWatch));
     if (!m_parts.makeFileWatch)
         return;
+    // The registry store's folder is watched for the other programs'
+    // saves, and the key file's where no other watch sees it.
     const std::string storeFolder = FolderOf(plat::RegStorePath());
     const std::string keyFolder = FolderOf(ZQOptions::KeyFileName.Get().GetText());
-    for (const std::string& folder : {storeFolder, keyFolder}) {
-        const bool seen = IsWithin(folder, configDir) || (folder == keyFolder && ZQPath(keyFolder).IsSameDirText(storeFolder));
-        // The registry store's folder is watched for the other programs'
-        // saves, the key file's only where no other watch sees it.
-        if (!folder.empty() && !seen)
+    std::vector<std::string> folders;
+    if (!IsWithin(storeFolder, configDir))
+        folders.push_back(storeFolder);
+    if (!IsWithin(keyFolder, configDir) && !ZQPath(keyFolder).IsSameDirText(storeFolder))
+        folders.push_back(keyFolder);
+    for (const std::string& folder : folders) {
+        if (!folder.empty())
             m_fileWatches.push_back(StartWatch(m_parts.makeFileWatch(folder, &ReloadFromWatch)));
     }
 }

@@ -3,8 +3,9 @@
 // jump directories, the directory and execution histories, the settings
 // watch and the archiver wrappers, with the commands that start other
 // programs from them. It loads
-// the options and the lists at start-up, reloads the lists when the
-// settings watch sees their files change, and at shut-down stops its
+// the options and the lists at start-up, takes in what changed when the
+// settings watches see the settings files change (another program's save
+// of the lists, the options or the key file), and at shut-down stops its
 // threads and then saves everything.
 //
 // One instance, made on first use (GetInstance) during start-up and ended

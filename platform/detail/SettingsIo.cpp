@@ -99,20 +99,17 @@ DWORD WriteInPlace(const Target& target, const std::string& contents)
     if (fd < 0)
         return ErrorOn(errno, target.path);
     struct stat st {};
-    int error = 0;
-    if (::fstat(fd, &st) != 0)
-        error = errno;
-    else if (st.st_ino != target.st.st_ino || st.st_dev != target.st.st_dev)
-        error = EAGAIN;
-    if (error == 0)
-        error = WriteAll(fd, contents);
+    if (::fstat(fd, &st) != 0 || st.st_ino != target.st.st_ino || st.st_dev != target.st.st_dev) {
+        // Another file took the name since it was looked at.
+        ::close(fd);
+        return ERROR_SHARING_VIOLATION;
+    }
+    int error = WriteAll(fd, contents);
     if (error == 0 && ::ftruncate(fd, static_cast<off_t>(contents.size())) != 0)
         error = errno;
     if (error == 0 && ::fsync(fd) != 0)
         error = errno;
     ::close(fd);
-    if (error == EAGAIN)
-        return ERROR_SHARING_VIOLATION;
     return error == 0 ? ERROR_SUCCESS : ErrorFromErrno(error);
 }
 

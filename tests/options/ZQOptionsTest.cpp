@@ -114,6 +114,11 @@ TEST_F(ZQOptionsTest, StoredPathsAreKeptOnlyWhileTheyExist)
     EXPECT_EQ(plat::ToHost(O::KeyFileName.Get()), Documents() + "/zqy/zQ_def.key");
     SaveOptions();
     EXPECT_EQ(plat::ToHost(plat::GetProfileString("Options", "ConfigDir")), Documents() + "/zqy");
+
+    // A file where the settings folder is named holds no settings files.
+    plat::WriteProfileString("Options", "ConfigDir", "T:\\env.txt");
+    LoadOptions();
+    EXPECT_EQ(plat::ToHost(O::ConfigDir.Get()), Documents() + "/zqy");
 }
 
 // The configuration program saves a value while the file manager runs; the
