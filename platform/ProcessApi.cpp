@@ -180,12 +180,15 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
         if (hostDirectory.empty())
             return FALSE;
     }
+    const std::string program = ProgramToRun(argv.front());
+    if (program.empty())
+        return FALSE;
     std::vector<char*> arguments = PointersTo(argv);
     SpawnSetup setup;
     if (!hostDirectory.empty())
         setup.ChangeDirectory(hostDirectory);
     pid_t pid = 0;
-    int error = posix_spawnp(&pid, arguments.front(), setup.Actions(), setup.Attributes(), arguments.data(), environ);
+    int error = posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attributes(), arguments.data(), environ);
     if (error != 0)
         return detail::FailErrno(error);
     try {
@@ -207,6 +210,11 @@ std::string SearchProgramPath(const std::string& program)
     }
     const char* value = std::getenv("PATH");
     return SearchPath(value ? value : "/usr/local/bin:/usr/bin:/bin", program);
+}
+
+std::string ProgramToRun(const std::string& program)
+{
+    return program.find('/') == std::string::npos ? SearchProgramPath(program) : program;
 }
 
 std::string GetEnvironmentVariable(const std::string& name)

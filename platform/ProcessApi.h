@@ -27,6 +27,12 @@ BOOL StartDetachedProcess(const std::vector<std::string>& argv, const std::strin
 /// with ERROR_FILE_NOT_FOUND when there is none.
 std::string SearchProgramPath(const std::string& program);
 
+/// What to start for `program`: a name with a slash as it is, a bare name
+/// found on this process's PATH by SearchProgramPath, so that a folder on
+/// PATH the user may not search is passed over rather than reported as
+/// "access denied". "" with ERROR_FILE_NOT_FOUND when none is found.
+std::string ProgramToRun(const std::string& program);
+
 /// The value of the environment variable `name`; "" when it is not set.
 std::string GetEnvironmentVariable(const std::string& name);
 

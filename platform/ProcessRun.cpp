@@ -2,6 +2,7 @@
 
 #include "platform/ProcessRun.h"
 
+#include "platform/ProcessApi.h"
 #include "platform/detail/Errors.h"
 
 #include <csignal>
@@ -72,6 +73,9 @@ BOOL RunProcess(const std::vector<std::string>& argv, std::size_t outputLimit, s
         return detail::Fail(ERROR_INVALID_PARAMETER);
     if (detail::Faulted("RunProcess", argv.front()))
         return FALSE;
+    const std::string program = ProgramToRun(argv.front());
+    if (program.empty())
+        return FALSE;
     std::vector<char*> arguments;
     arguments.reserve(argv.size() + 1);
     for (const std::string& argument : argv)
@@ -85,7 +89,7 @@ BOOL RunProcess(const std::vector<std::string>& argv, std::size_t outputLimit, s
     int error = 0;
     {
         RunSetup setup(pipeEnds[1]);
-        error = posix_spawnp(&pid, arguments.front(), setup.Actions(), setup.Attributes(), arguments.data(), environ);
+        error = posix_spawn(&pid, program.c_str(), setup.Actions(), setup.Attributes(), arguments.data(), environ);
     }
     ::close(pipeEnds[1]);
     if (error != 0) {

@@ -4,7 +4,9 @@
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
 #include "platform/VolumeApi.h"
+#include "platform/ProcessRun.h"
 #include "tests/support/ZQFakeProgram.h"
+#include "tests/support/ZQScopedVariable.h"
 #include "tests/support/ZQTempTree.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,31 @@ TEST(ProcessApiTest, FailuresSetTheWindowsCode)
         EXPECT_FALSE(plat::StartDetachedProcess(row.argv));
         EXPECT_EQ(plat::GetLastError(), row.error);
     }
+}
+
+// A folder on PATH the user may not search (another user's, say) hides
+// nothing: a program found in no folder is not there, one found after it
+// starts.
+TEST(ProcessApiTest, AFolderOnThePathTheUserMayNotSearchIsPassedOver)
+{
+    ZQTempTree tree({"locked/", "bin/"});
+    tree.Add("bin/here", "#!/bin/sh\nexit 7\n");
+    fs::permissions(tree.Host("bin/here"), fs::perms::owner_all);
+    fs::permissions(tree.Host("locked"), fs::perms::none);
+    const ZQScopedVariable path("PATH", tree.Host("locked") + ":" + tree.Host("bin") + ":/usr/bin:/bin");
+
+    plat::SetLastError(0);
+    EXPECT_FALSE(plat::StartDetachedProcess({"zqy-no-such-program-here"}));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+    std::string output;
+    plat::DWORD exitCode = 0;
+    EXPECT_FALSE(plat::RunProcess({"zqy-no-such-program-here"}, 10, &output, &exitCode));
+    EXPECT_EQ(plat::GetLastError(), plat::ERROR_FILE_NOT_FOUND);
+
+    EXPECT_TRUE(plat::RunProcess({"here"}, 10, &output, &exitCode));
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_TRUE(plat::StartDetachedProcess({"here"}));
+    fs::permissions(tree.Host("locked"), fs::perms::owner_all);
 }
 
 // A process started with CreateProcess, closed when the test ends.
