@@ -115,7 +115,7 @@ public:
     /// that order; empty when every one is bound.
     std::vector<std::string> UnboundEssentialKeys() const;
     /// Binds Enter, plain and with Shift, Ctrl or both, to kEnterCommand,
-    /// as the file manager's own Enter is whatever a file says.
+    /// as a load does for every such key a file names.
     void BindEnterKeys();
 
     // The readable key list.

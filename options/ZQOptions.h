@@ -133,10 +133,10 @@ struct ZQOptions {
 void ReadSingleInstanceOption();
 
 /// Fills every option from the store; a missing or unreadable value takes
-/// its default. Notes what the store held, for SaveOptions. Makes sure the settings directory exists (with all its
-/// parents) and, when the key file named is missing, copies the shipped
-/// default key file (program directory\zq_def.key) there, never over a file
-/// that is already there.
+/// its default, and what the store held is noted for SaveOptions. Makes
+/// sure the settings directory exists (with all its parents) and, when the
+/// key file named is missing, copies the shipped default key file (program
+/// directory\zq_def.key) there, never over a file that is already there.
 void LoadOptions();
 
 /// The default key file the program ships: program directory\zq_def.key.
