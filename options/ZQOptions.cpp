@@ -104,16 +104,6 @@ std::array<Text, 7> Texts()
              {kRoot, "vexset", O::VexsetFile, "vexset.exe"}}};
 }
 
-int ReadInt(const char* section, const char* name, int defaultValue)
-{
-    return static_cast<int>(plat::GetProfileInt(section, name, defaultValue));
-}
-
-std::string ReadText(const char* section, const char* name, const char* defaultValue)
-{
-    return plat::GetProfileString(section, name, defaultValue);
-}
-
 /// A value as the store holds it: its type and bytes; REG_NONE when it
 /// is not there.
 struct StoredValue {
@@ -137,6 +127,47 @@ StoredValue TextValue(std::string text)
     return {plat::REG_SZ, std::move(text)};
 }
 
+std::string StoredKey(const char* section, const char* name)
+{
+    return std::string(section) + '\\' + name;
+}
+
+StoredValue ReadStoredNow(const char* section, const char* name)
+{
+    StoredValue stored;
+    if (!plat::GetProfileValue(section, name, &stored.type, &stored.data))
+        return {};
+    return stored;
+}
+
+// What the running load read of each value, by section and name: a value
+// and what is noted of it for SaveOptions come from one read, even while
+// another program saves meanwhile.
+std::map<std::string, StoredValue> g_loading;
+
+const StoredValue& ReadStored(const char* section, const char* name)
+{
+    const std::string key = StoredKey(section, name);
+    const auto found = g_loading.find(key);
+    return found != g_loading.end() ? found->second : g_loading[key] = ReadStoredNow(section, name);
+}
+
+/// The number stored, as the profile calls read one.
+int ReadInt(const char* section, const char* name, int defaultValue)
+{
+    const StoredValue& stored = ReadStored(section, name);
+    if (stored.type != plat::REG_DWORD || stored.data.size() != 4)
+        return defaultValue;
+    return static_cast<int>(plat::RegDwordFromBytes(stored.data));
+}
+
+/// The text stored, as the profile calls read one.
+std::string ReadText(const char* section, const char* name, const char* defaultValue)
+{
+    const StoredValue& stored = ReadStored(section, name);
+    return stored.type == plat::REG_SZ || stored.type == plat::REG_EXPAND_SZ ? stored.data : defaultValue;
+}
+
 /// One value as SaveOptions writes it.
 struct Written {
     const char* section;
@@ -153,19 +184,6 @@ struct Known {
     StoredValue held;
 };
 std::map<std::string, Known> g_known;  // by section and name; user-interface thread only
-
-std::string KnownKey(const Written& value)
-{
-    return std::string(value.section) + '\\' + value.name;
-}
-
-StoredValue ReadStored(const Written& value)
-{
-    StoredValue stored;
-    if (!plat::GetProfileValue(value.section, value.name, &stored.type, &stored.data))
-        return {};
-    return stored;
-}
 
 /// The settings directory as stored, or "zqy" in the documents folder,
 /// created with all its parents, when the stored one is missing (or is no
@@ -244,7 +262,12 @@ void LoadTextViewerOptions()
     for (const Number& number : ViewerNumbers())
         number.value = ReadInt(kTextViewer, number.name, number.defaultValue);
     for (const Colour& colour : ViewerColours())
-        colour.value = plat::GetProfileInt(kTextViewer, colour.name, static_cast<int>(colour.defaultValue));
+        colour.value = static_cast<plat::DWORD>(ReadInt(kTextViewer, colour.name, static_cast<int>(colour.defaultValue)));
+}
+
+void LoadSingleInstanceOption()
+{
+    ZQOptions::Forbid2ndInst = (ReadInt(kOptions, "Forbid2ndInst", 1) & 1) != 0;
 }
 
 /// Every value SaveOptions writes (not "ExePath"), in the order it writes
@@ -282,12 +305,15 @@ std::vector<Written> WrittenValues()
 
 void ReadSingleInstanceOption()
 {
-    ZQOptions::Forbid2ndInst = (ReadInt(kOptions, "Forbid2ndInst", 1) & 1) != 0;
+    g_loading.clear();
+    LoadSingleInstanceOption();
+    g_loading.clear();
 }
 
 void LoadOptions()
 {
-    ReadSingleInstanceOption();
+    g_loading.clear();
+    LoadSingleInstanceOption();
     const int selectClose = ReadInt(kDialogs, "BtnSelClose", 2);
     ZQOptions::BtnSelCloseTree = (selectClose & 1) != 0;
     ZQOptions::BtnSelCloseInput = (selectClose & 2) != 0;
@@ -306,19 +332,20 @@ void LoadOptions()
     for (const Text& text : Texts())
         text.value.Set(ReadText(text.section, text.name, text.defaultValue));
     for (const Written& value : WrittenValues())
-        g_known[KnownKey(value)] = {ReadStored(value), value.value};
+        g_known[StoredKey(value.section, value.name)] = {ReadStored(value.section, value.name), value.value};
+    g_loading.clear();
 }
 
 void SaveOptions()
 {
     ZQOptions::ArchiverDLL = ComposeArchiverDll();
     for (const Written& value : WrittenValues()) {
-        Known& known = g_known[KnownKey(value)];
+        Known& known = g_known[StoredKey(value.section, value.name)];
         // A value read in another form than the program keeps it (missing,
         // or stored otherwise) is settled too, unless another program has
         // written it since.
         const bool changedHere = value.value != known.held;
-        const bool settles = value.value != known.stored && ReadStored(value) == known.stored;
+        const bool settles = value.value != known.stored && ReadStoredNow(value.section, value.name) == known.stored;
         if (!changedHere && !settles)
             continue;
         if (plat::WriteProfileValue(value.section, value.name, value.value.type, value.value.data))

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +153,33 @@ TEST_F(ZQOptionsTest, AValueAnotherProgramSavedIsNeverUndone)
     O::Forbid2ndInst = true;
     SaveOptions();
     EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), 1);
+}
+
+// The other program saves while this one loads: what the load noted of a
+// value is what it read that value from, so the next save does not take a
+// value read before the other's save for one to settle.
+TEST_F(ZQOptionsTest, ASaveDuringALoadIsNeverUndone)
+{
+    LoadOptions();
+    SaveOptions();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> stop{false};
+        std::atomic<int> last{-1};
+        std::thread other([&] {
+            for (int value = 0; !stop; value ^= 1) {
+                plat::WriteProfileInt("Options", "Forbid2ndInst", value);
+                last = value;
+            }
+        });
+        while (last < 0)
+            std::this_thread::yield();
+        LoadOptions();
+        stop = true;
+        other.join();
+        SaveOptions();
+        EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), last.load()) << "this program changed nothing";
+    }
 }
 
 TEST_F(ZQOptionsTest, PackedNumbersReadAndWriteBack)
