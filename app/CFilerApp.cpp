@@ -23,6 +23,7 @@
 #include "platform/LastError.h"
 #include "platform/Registry.h"
 #include "platform/SessionBusApi.h"
+#include "platform/SettingsFile.h"
 #include "ui/commands/ZQConfigClient.h"
 #include "ui/mainframe/CMainFrame.h"
 #include "ui/shell/ZQClipboard.h"
@@ -81,7 +82,8 @@ std::string CheckSettingsStore()
     if (!state.keptAside.empty())
         text = "設定を読めませんでした。\n元の内容は " + state.keptAside + " として残し、読めなかった設定は初期値に戻します。";
     if (state.error != plat::ERROR_SUCCESS)
-        text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + plat::FormatMessage(state.error);
+        text += (text.empty() ? "" : "\n\n") + std::string("設定を保存できません。\n") + state.path + "\n" +
+                plat::SettingsFileErrorText(static_cast<plat::DWORD>(state.error));
     return text;
 }
 
@@ -149,6 +151,12 @@ bool CFilerApp::RunStartup()
     ZQCurrentDir::LoadAll();
     m_currentDirsLoaded = true;
     m_doc.OnNewDocument();
+    // A key file another program saved while this one runs is taken in at once.
+    if (ZQAppServices* services = ZQAppServices::GetExistingInstance())
+        services->SetKeysFollower([this] {
+            if (m_doc.KeyFileChanged())
+                m_frameHost.ReloadKeyTable();
+        });
     CreateMainWindow();
     if (ZQFolderFactory* factory = ZQFolderFactory::GetExistingInstance()) {
         ZQFactoryPanes panes(*factory);
@@ -252,6 +260,8 @@ void CFilerApp::ShowStartNotices()
     QTimer::singleShot(0, m_frame.get(), [this, store = std::exchange(m_storeNotice, {})] {
         if (!store.empty())
             ZQUi().MessageBox(store, "zq/y", MB_OK | MB_ICONWARNING);
+        if (ZQAppServices* services = ZQAppServices::GetExistingInstance())
+            services->ShowStartNotices();
         m_doc.ShowNotice();
     });
 }

@@ -7,10 +7,11 @@
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 #include "platform/KeptCopy.h"
+#include "platform/LastError.h"
+#include "platform/SettingsFile.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -91,6 +92,20 @@ bool KnowsKey(plat::BYTE flags, plat::WORD key)
     return (flags & KeyBind::kVirtKey) && (flags & ~kKnownFlags) == 0 && !NameOf(key).empty();
 }
 
+struct EssentialKey {
+    plat::BYTE flags;
+    plat::WORD key;
+    const char* name;
+};
+constexpr std::array<EssentialKey, 6> kEssentialKeys = {{
+    {KeyBind::kVirtKey | KeyBind::kControl, 'Q', "Ctrl+Q"},
+    {KeyBind::kVirtKey, 0x26, "↑"},
+    {KeyBind::kVirtKey, 0x28, "↓"},
+    {KeyBind::kVirtKey, 0x25, "←"},
+    {KeyBind::kVirtKey, 0x27, "→"},
+    {KeyBind::kVirtKey, KeyBind::kReturnKey, "RETURN"},
+}};
+
 /// Every combination in table order, as a written file lists them.
 const std::vector<KeyBindEntry>& TableOrder()
 {
@@ -132,15 +147,20 @@ void KeyBind::Init()
 
 bool KeyBind::Load(const std::string& path)
 {
+    return Read(path) == FileState::kRead;
+}
+
+KeyBind::FileState KeyBind::Read(const std::string& path)
+{
     std::string bytes;
-    if (!plat::ReadFileContents(path, &bytes))
-        return false;
+    if (!plat::ReadSettingsFile(path, &bytes, kMaxFileSize))
+        return MissingOrUnreadable();
     std::vector<ZQAccel> records;
     if (CheckRecords(bytes, &records) == FileState::kBroken) {
         const bool otherVersion = HeaderText(bytes) != kHeader;
         ZQUi().MessageBox(otherVersion ? std::string(kVersionMessage) : kDamagedMessage + path + kDamagedFate,
                           kVersionCaption, MB_ICONINFORMATION);
-        return false;
+        return FileState::kBroken;
     }
     for (const ZQAccel& record : records) {
         KeyBindEntry* entry = Find(record.fVirt, record.key);
@@ -149,14 +169,14 @@ bool KeyBind::Load(const std::string& path)
         const bool enterKey = entry->key == kReturnKey && entry->flags != (kVirtKey | kAlt);
         entry->command = enterKey ? kEnterCommand : record.cmd;
     }
-    return true;
+    return FileState::kRead;
 }
 
 bool KeyBind::Save(const std::string& path) const
 {
     std::string old;
     std::vector<ZQAccel> oldRecords;
-    if (plat::ReadFileContents(path, &old) && CheckRecords(old, &oldRecords) == FileState::kBroken) {
+    if (plat::ReadSettingsFile(path, &old, kMaxFileSize) && CheckRecords(old, &oldRecords) == FileState::kBroken) {
         std::string kept;
         if (!plat::KeepCopy(path, old, &kept))
             return false;
@@ -165,7 +185,26 @@ bool KeyBind::Save(const std::string& path) const
     records.reserve(m_entries.size());
     for (const KeyBindEntry& entry : m_entries)
         records.push_back({entry.flags, entry.key, entry.command});
-    return plat::ReplaceFileContents(path, FormatFile(records));
+    return plat::WriteSettingsFile(path, FormatFile(records)) != plat::FALSE;
+}
+
+std::vector<std::string> KeyBind::UnboundEssentialKeys() const
+{
+    std::vector<std::string> unbound;
+    for (const EssentialKey& essential : kEssentialKeys) {
+        const KeyBindEntry* entry = Find(essential.flags, essential.key);
+        if (!entry || entry->command == kUnassigned)
+            unbound.emplace_back(essential.name);
+    }
+    return unbound;
+}
+
+void KeyBind::BindEnterKeys()
+{
+    for (KeyBindEntry& entry : m_entries) {
+        if (entry.key == kReturnKey && !(entry.flags & kAlt))
+            entry.command = kEnterCommand;
+    }
 }
 
 KeyBindEntry* KeyBind::Find(plat::BYTE flags, plat::WORD key)
@@ -250,47 +289,38 @@ std::string KeyBind::FormatFile(std::span<const ZQAccel> records)
     return out;
 }
 
-KeyBind::FileState KeyBind::CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records,
-                                         std::vector<std::size_t>* passedOver)
+KeyBind::FileState KeyBind::CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records)
 {
     records->clear();
-    if (passedOver)
-        passedOver->clear();
     if (bytes.size() < kHeaderSize || HeaderText(bytes) != kHeader || (bytes.size() - kHeaderSize) % kRecordSize != 0)
         return FileState::kBroken;
-    const std::vector<ZQAccel> all = ParseRecords(bytes);
-    if (EndsEarlyInTableOrder(all))
+    std::vector<ZQAccel> all = ParseRecords(bytes);
+    if (all.empty() || EndsEarlyInTableOrder(all))
         return FileState::kBroken;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (KnowsKey(all[i].fVirt, all[i].key) && ZQCommandTable::Find(all[i].cmd))
-            records->push_back(all[i]);
-        else if (passedOver)
-            passedOver->push_back(i);
+    // The programs write only known keys and commands: a record naming
+    // anything else is damage, and so may be the records around it.
+    for (const ZQAccel& record : all) {
+        if (!KnowsKey(record.fVirt, record.key) || !ZQCommandTable::Find(record.cmd))
+            return FileState::kBroken;
     }
-    if (!records->empty())
-        return FileState::kRead;
-    if (passedOver)
-        passedOver->clear();
-    return FileState::kBroken;
+    *records = std::move(all);
+    return FileState::kRead;
 }
 
 KeyBind::FileState KeyBind::ReadRecords(const std::string& path, std::vector<ZQAccel>* records)
 {
     records->clear();
     std::string bytes;
-    if (!plat::ReadFileContents(path, &bytes))
-        return FileState::kMissing;
-    std::vector<std::size_t> passedOver;
-    const FileState state = CheckRecords(bytes, records, &passedOver);
-    if (state == FileState::kRead) {
-        const std::vector<ZQAccel> all = ParseRecords(bytes);
-        for (std::size_t i : passedOver)
-            std::fprintf(stderr,
-                         "キー定義ファイル %s の %zu 番目の定義 (フラグ 0x%02X, キー 0x%04X, コマンド %u) は、"
-                         "知らないキーかコマンドなので使いません。\n",
-                         path.c_str(), i + 1, unsigned{all[i].fVirt}, unsigned{all[i].key}, unsigned{all[i].cmd});
-    }
-    return state;
+    if (!plat::ReadSettingsFile(path, &bytes, kMaxFileSize))
+        return MissingOrUnreadable();
+    return CheckRecords(bytes, records);
+}
+
+KeyBind::FileState KeyBind::MissingOrUnreadable()
+{
+    const plat::DWORD error = plat::GetLastError();
+    return error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND ? FileState::kMissing
+                                                                                      : FileState::kUnreadable;
 }
 
 std::span<const KeyBindKey> KeyBind::BaseKeys()

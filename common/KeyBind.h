@@ -19,6 +19,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,9 @@ public:
     static constexpr plat::WORD kEnterCommand = 33004;
     static constexpr plat::WORD kReturnKey = 0x0D;
 
+    /// What reading a key file found.
+    enum class FileState { kRead, kMissing, kUnreadable, kBroken };
+
     KeyBind() = default;
     virtual ~KeyBind() = default;
     KeyBind(const KeyBind&) = default;
@@ -77,18 +81,20 @@ public:
     /// Sets the commands of the entries the file's records name (the first
     /// entry of the same flags and key; a later record for the same key
     /// wins), except that the RETURN entries other than Alt+RETURN keep
-    /// kEnterCommand. Records without an entry, or passed over by
-    /// CheckRecords, are ignored; entries without a record keep their
-    /// command. False, silently, when the file cannot be read; false after
-    /// a message when CheckRecords finds it broken ("バージョンが異なるため
-    /// 正確に読み込めません" when its header is not "zq000"), and the table
-    /// is then unchanged.
+    /// kEnterCommand. Records without an entry are ignored; entries
+    /// without a record keep their command. False, silently, when the file
+    /// cannot be read; false after a message when CheckRecords finds it
+    /// broken ("バージョンが異なるため正確に読み込めません" when its header
+    /// is not "zq000"), and the table is then unchanged.
     bool Load(const std::string& path);
+    /// Load, telling what it found.
+    FileState Read(const std::string& path);
 
     /// Writes the header and one record per entry in table order (padding
-    /// 0), replacing the file whole; false when it could not be written. A
-    /// broken file there (CheckRecords) is kept first (plat::KeepCopy), and
-    /// stays untouched when it cannot be.
+    /// 0), as plat rewrites a settings file (WriteSettingsFile); false, with
+    /// the last error set, when it could not be written. A broken file
+    /// there (CheckRecords) is kept first (plat::KeepCopy), and stays
+    /// untouched when it cannot be.
     bool Save(const std::string& path) const;
 
     const std::vector<KeyBindEntry>& GetEntries() const { return m_entries; }
@@ -102,6 +108,15 @@ public:
     const KeyBindEntry* FindByShiftCode(int shift, int key) const;
     /// The last entry in table order bound to `command`; null for none.
     const KeyBindEntry* FindLastBoundTo(plat::WORD command) const;
+
+    /// The keys no table may leave unassigned, or the file manager could
+    /// not even be left: Ctrl+Q, the four arrow keys and Enter. The names
+    /// of those this table leaves unassigned ("Ctrl+Q", "↑", "RETURN"), in
+    /// that order; empty when every one is bound.
+    std::vector<std::string> UnboundEssentialKeys() const;
+    /// Binds Enter, plain and with Shift, Ctrl or both, to kEnterCommand,
+    /// as a load does for every such key a file names.
+    void BindEnterKeys();
 
     // The readable key list.
 
@@ -144,24 +159,22 @@ public:
     static std::string HeaderText(std::string_view bytes);
     /// The bytes of a key file holding `records`, padding bytes 0.
     static std::string FormatFile(std::span<const ZQAccel> records);
-    /// What reading a key file found.
-    enum class FileState { kRead, kMissing, kBroken };
+    /// Larger than any key file: a table's file is 2010 bytes.
+    static constexpr std::uint64_t kMaxFileSize = 64 * 1024;
     /// How both programs judge a key file's bytes. kBroken, with no
     /// records, when no table can be trusted from them: the header is not
     /// "zq000"; the length is not the header plus whole records (cut inside
-    /// a record); the records follow the table order entry by entry but end
-    /// before the table does (every file the programs write holds one
-    /// record per entry, so it was cut on a record boundary; the header
-    /// alone is such a file); or no record names a known key (a base key,
-    /// flags of the virtual-key bit with any of Shift, Ctrl and Alt) and a
-    /// command of the command table. Otherwise kRead with the records in
-    /// order, less those naming an unknown key or command, whose 0-based
-    /// places go to `passedOver` (may be null).
-    static FileState CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records,
-                                  std::vector<std::size_t>* passedOver = nullptr);
-    /// Reads the key file at `path` and judges it with CheckRecords, naming
-    /// each record passed over on standard error. kMissing, with no
-    /// records, when the file cannot be read.
+    /// a record); there is no record, or the records follow the table
+    /// order entry by entry but end before the table does (every file the
+    /// programs write holds one record per entry, so it was cut on a record
+    /// boundary); or a record names no known key (a base key, flags of the
+    /// virtual-key bit with any of Shift, Ctrl and Alt) or no command of
+    /// the command table. Otherwise kRead with the records in order.
+    static FileState CheckRecords(std::string_view bytes, std::vector<ZQAccel>* records);
+    /// Reads the key file at `path` (plat::ReadSettingsFile, up to
+    /// kMaxFileSize bytes) and judges it with CheckRecords. kMissing when
+    /// there is no file, kUnreadable (the reason in the last error) when
+    /// it cannot be read, both with no records.
     static FileState ReadRecords(const std::string& path, std::vector<ZQAccel>* records);
 
     // Key names.
@@ -172,5 +185,8 @@ public:
     static plat::WORD KeyOfName(std::string_view name);
 
 private:
+    /// kMissing or kUnreadable by the last error of a failed read.
+    static FileState MissingOrUnreadable();
+
     std::vector<KeyBindEntry> m_entries;
 };

@@ -11,3 +11,8 @@ void ReportUnreadableSettings(const std::string& file, const std::string& reason
                                           : "元のファイルは " + kept + " として残し、新しく作り直します。";
     ZQUi().MessageBox("設定ファイルを読めませんでした。\n" + reason + "\n\n" + fate, "zq/y", MB_OK | MB_ICONWARNING);
 }
+
+void ReportUnsavedSettings(const std::string& file, const std::string& reason)
+{
+    ZQUi().MessageBox("設定ファイルを保存できませんでした。\n" + file + "\n" + reason, "zq/y", MB_OK | MB_ICONWARNING);
+}

@@ -10,3 +10,7 @@
 /// put it) and naming the copy korvel kept of it while a new one is made;
 /// while no copy could be made, that the file is not saved over.
 void ReportUnreadableSettings(const std::string& file, const std::string& reason);
+
+/// The box saying that `file` could not be saved (`reason`: why, as korvel
+/// put it); the file stays as it was.
+void ReportUnsavedSettings(const std::string& file, const std::string& reason);

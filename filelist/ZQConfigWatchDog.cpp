@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-ZQConfigWatchDog::ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload)
-    : ZQWorkThread("cfg watch dog"), m_folder(folder), m_reload(std::move(reload))
+ZQConfigWatchDog::ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload, bool subtree)
+    : ZQWorkThread("cfg watch dog"), m_folder(folder), m_reload(std::move(reload)), m_subtree(subtree)
 {
 }
 
@@ -17,7 +17,7 @@ bool ZQConfigWatchDog::Start()
     if (IsRunning())
         return false;
     m_stop.Reset();
-    m_change = std::make_unique<zqfilelist::detail::ZQChangeHandle>(m_folder, true, kFilter);
+    m_change = std::make_unique<zqfilelist::detail::ZQChangeHandle>(m_folder, m_subtree, kFilter);
     return ZQWorkThread::Start();
 }
 

@@ -30,8 +30,9 @@ public:
     static constexpr plat::DWORD kFilter = 0x1F;
     static constexpr plat::DWORD kDelay = 1200;
 
-    /// Named "cfg watch dog"; `folder` is copied.
-    ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload);
+    /// Named "cfg watch dog"; `folder` is copied. Without `subtree` the
+    /// folders below `folder` are not watched.
+    ZQConfigWatchDog(const std::string& folder, ZQConfigReload reload, bool subtree = true);
     ~ZQConfigWatchDog() override;
 
     /// Arms the watch before the thread starts, so that no change made
@@ -46,6 +47,7 @@ protected:
 private:
     const std::string m_folder;
     const ZQConfigReload m_reload;
+    const bool m_subtree;
     zqfilelist::detail::ZQStopEvent m_stop;
     std::unique_ptr<zqfilelist::detail::ZQChangeHandle> m_change;
 };

@@ -189,7 +189,7 @@ public:
     /// "Directory", "LastDir0" and "LastDir1": each pane's current folder.
     void SaveLastDirs();
     /// Writes the active pane and the tabs' locks to the tab state file;
-    /// false when it could not be written.
+    /// false, after telling the user why, when it could not be written.
     bool SaveTabInfo();
     /// Applies the tab state file's active pane (without a signal) and its
     /// locks to the tabs there are; true when the file is missing or was

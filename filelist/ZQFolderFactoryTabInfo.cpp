@@ -8,6 +8,7 @@
 #include "filelist/detail/ZQSettingsFile.h"
 #include "korvel/Component.h"
 #include "korvel/Document.h"
+#include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 
 #include <utility>
@@ -41,7 +42,12 @@ bool ZQFolderFactory::SaveTabInfo()
             paneNode.AppendChild(Step("tab").Attr("no", std::to_string(tab)).Attr("lock", locked ? "1" : "0"));
         }
     }
-    return document->Save(path);
+    if (document->Save(path))
+        return true;
+    // Without a settings folder the start has said so already.
+    if (ZQOptions::ConfigDir.Get().IsDirectory())
+        ReportUnsavedSettings(path, korvel::GetLastErrorText());
+    return false;
 }
 
 bool ZQFolderFactory::LoadTabInfo()

@@ -13,6 +13,12 @@
 // position), each with one "item" per entry ("dir", "csr"), the newest
 // first; then "dest" with the destinations as "item" elements. At most
 // kMaxItems entries of each line and of the destinations are written.
+//
+// Another zqy on the same settings folder writes the same file. A save
+// takes what the file holds then into account (under the file's change
+// lock), as a file tray's change does: destinations the other added since
+// this program read or wrote the file are kept, after this program's own
+// new ones; a tab line this program left as it was takes the other's.
 
 #include "common/ZQCountedPtr.h"
 #include "filelist/ZQHistoryLine.h"
@@ -37,10 +43,12 @@ public:
     /// so that the folder factory opens its default tabs. Tabs are read by
     /// number from 0 until one is missing.
     bool Load();
-    /// Writes the file; the active tab of each pane, and the cursor of each
-    /// tab's current folder, are the folder factory's when it exists. False
-    /// when it could not be written (the old file stays).
-    bool Save() const;
+    /// Writes the file, merged with what another program wrote there
+    /// since (the merge also comes into the lines and destinations held);
+    /// the active tab of each pane, and the cursor of each tab's current
+    /// folder, are the folder factory's when it exists. False when it
+    /// could not be written (the old file stays).
+    bool Save();
 
     /// The line's position; -1 without a line.
     int GetLinePosition(int pane, int tab) const;
@@ -75,6 +83,18 @@ public:
     int GetActiveIndex(int pane) const;
     void SetActiveIndex(int pane, int index);
 
+    /// What the file holds: each pane's lines (at most kMaxItems entries
+    /// and the position, as written) and active tab, and the destinations.
+    struct FileLine {
+        std::vector<ZQHistoryItem> items;
+        int position = 0;
+    };
+    struct FileContents {
+        std::array<std::vector<FileLine>, 2> lines;
+        std::array<int, 2> active{};
+        std::vector<ZQHistoryItem> dest;
+    };
+
 private:
     struct Pane {
         std::vector<LinePtr> lines;
@@ -84,6 +104,13 @@ private:
     static bool IsPane(int pane) { return pane == 0 || pane == 1; }
     static bool IsIndex(const Pane& pane, int index);
 
+    /// What the file should hold now.
+    FileContents Contents() const;
+    /// Takes in what another program wrote into the file since `m_base`.
+    void Merge(const FileContents& theirs);
+
     std::array<Pane, 2> m_panes;
     ZQHistoryStream m_stream;
+    /// What the file held when this program last read or wrote it.
+    FileContents m_base;
 };

@@ -4,13 +4,16 @@
 //
 // Files: read as UTF-8 (a byte-order mark is skipped; UTF-16 with a mark
 // is converted); a file that declares Shift_JIS, or is not valid UTF-8,
-// goes through the component's legacy decoder (Component.h). Saved as
-// UTF-8 with tab indentation, atomically: a failed save keeps the old
-// file. What a file that could not be read held is kept in a copy of its
-// own (plat::KeepCopy: "<file>.bak", else the first free numbered name) as
-// soon as it is read, so the user can be told where; when that copy
-// cannot be made, the first save over the file, by this or any other
-// document of the process, tries again and fails when it cannot either.
+// goes through the component's legacy decoder (Component.h). Read and
+// saved as plat's settings files are (SettingsFile.h): anything but a
+// regular file is neither read nor written over, a link stays a link, a
+// read-only file is not saved over. Saved as UTF-8 with tab indentation,
+// atomically: a failed save keeps the old file. What a file that could
+// not be read held is kept in a copy of its own (plat::KeepCopy:
+// "<file>.bak", else the first free numbered name) as soon as it is read,
+// so the user can be told where; when that copy cannot be made, the first
+// save over the file, by this or any other document of the process, tries
+// again and fails when it cannot either.
 //
 // Paths in text form are read as Path::Parse reads them; one it refuses
 // makes the operation answer false or none and leaves the reason in

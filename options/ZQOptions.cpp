@@ -5,8 +5,11 @@
 #include "common/text/ZQTextWidth.h"
 #include "platform/FileApi.h"
 #include "platform/Profile.h"
+#include "platform/Registry.h"
 
 #include <array>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -101,27 +104,94 @@ std::array<Text, 7> Texts()
              {kRoot, "vexset", O::VexsetFile, "vexset.exe"}}};
 }
 
+/// A value as the store holds it: its type and bytes; REG_NONE when it
+/// is not there.
+struct StoredValue {
+    plat::DWORD type = plat::REG_NONE;
+    std::string data;
+    bool operator==(const StoredValue&) const = default;
+};
+
+StoredValue DwordValue(int value)
+{
+    return {plat::REG_DWORD, plat::RegDwordBytes(static_cast<plat::DWORD>(value))};
+}
+
+StoredValue FlagValue(bool value)
+{
+    return DwordValue(value ? 1 : 0);
+}
+
+StoredValue TextValue(std::string text)
+{
+    return {plat::REG_SZ, std::move(text)};
+}
+
+std::string StoredKey(const char* section, const char* name)
+{
+    return std::string(section) + '\\' + name;
+}
+
+StoredValue ReadStoredNow(const char* section, const char* name)
+{
+    StoredValue stored;
+    if (!plat::GetProfileValue(section, name, &stored.type, &stored.data))
+        return {};
+    return stored;
+}
+
+// What the running load read of each value, by section and name: a value
+// and what is noted of it for SaveOptions come from one read, even while
+// another program saves meanwhile.
+std::map<std::string, StoredValue> g_loading;
+
+const StoredValue& ReadStored(const char* section, const char* name)
+{
+    const std::string key = StoredKey(section, name);
+    const auto found = g_loading.find(key);
+    return found != g_loading.end() ? found->second : g_loading[key] = ReadStoredNow(section, name);
+}
+
+/// The number stored, as the profile calls read one.
 int ReadInt(const char* section, const char* name, int defaultValue)
 {
-    return static_cast<int>(plat::GetProfileInt(section, name, defaultValue));
+    const StoredValue& stored = ReadStored(section, name);
+    if (stored.type != plat::REG_DWORD || stored.data.size() != 4)
+        return defaultValue;
+    return static_cast<int>(plat::RegDwordFromBytes(stored.data));
 }
 
+/// The text stored, as the profile calls read one.
 std::string ReadText(const char* section, const char* name, const char* defaultValue)
 {
-    return plat::GetProfileString(section, name, defaultValue);
+    const StoredValue& stored = ReadStored(section, name);
+    return stored.type == plat::REG_SZ || stored.type == plat::REG_EXPAND_SZ ? stored.data : defaultValue;
 }
 
-void WriteBool(const char* section, const char* name, bool value)
-{
-    plat::WriteProfileInt(section, name, value ? 1 : 0);
-}
+/// One value as SaveOptions writes it.
+struct Written {
+    const char* section;
+    const char* name;
+    StoredValue value;
+};
+
+/// What the store held of a value when this program last read or wrote
+/// it, and the form the program then held: a value the program has not
+/// changed since is not written over what another program may have put
+/// there meanwhile.
+struct Known {
+    StoredValue stored;
+    StoredValue held;
+};
+std::map<std::string, Known> g_known;  // by section and name; user-interface thread only
 
 /// The settings directory as stored, or "zqy" in the documents folder,
-/// created with all its parents, when the stored one is missing.
+/// created with all its parents, when the stored one is missing (or is no
+/// folder: nothing could be kept in it).
 ZQPath LoadConfigDir()
 {
     ZQPath dir(ReadText(kOptions, "ConfigDir", ""));
-    if (!dir.Exists()) {
+    if (!dir.IsDirectory()) {
         dir = ZQPath(ZQPath::SetPersonalDir(), kConfigDirName);
         CreateDirectoryTree(dir);
     }
@@ -192,27 +262,58 @@ void LoadTextViewerOptions()
     for (const Number& number : ViewerNumbers())
         number.value = ReadInt(kTextViewer, number.name, number.defaultValue);
     for (const Colour& colour : ViewerColours())
-        colour.value = plat::GetProfileInt(kTextViewer, colour.name, static_cast<int>(colour.defaultValue));
+        colour.value = static_cast<plat::DWORD>(ReadInt(kTextViewer, colour.name, static_cast<int>(colour.defaultValue)));
 }
 
-void SaveTextViewerOptions()
+void LoadSingleInstanceOption()
 {
+    ZQOptions::Forbid2ndInst = (ReadInt(kOptions, "Forbid2ndInst", 1) & 1) != 0;
+}
+
+/// Every value SaveOptions writes (not "ExePath"), in the order it writes
+/// them, in the form it writes them.
+std::vector<Written> WrittenValues()
+{
+    using O = ZQOptions;
+    std::vector<Written> values = {
+        {kOptions, "LastVer", TextValue(kProgramVersion)},
+        {kDialogs, "BtnSelClose", DwordValue((O::BtnSelCloseInput ? 2 : 0) + (O::BtnSelCloseTree ? 1 : 0))},
+        {kOptions, "ConfigDir", TextValue(O::ConfigDir.Get().GetText())},
+        {kOptions, "EnvFileName", TextValue(O::EnvFileName.Get().GetText())},
+        {kOptions, "KeyFileName", TextValue(O::KeyFileName.Get().GetText())},
+        {kOptions, "UseCrntDirOpen", DwordValue(O::UseCrntDirOpen)},
+        {kOptions, "AddOptionOnEdit", DwordValue(O::AddOptionOnEdit ? 2 : 0)},
+    };
+    for (const Switch& option : Switches())
+        values.push_back({kOptions, option.name, FlagValue(option.value)});
+    values.push_back({kScreen, "DirDescLong", TextValue(O::DirDescLong.Get())});
+    values.push_back({kScreen, "DirDescShort", TextValue(O::DirDescShort.Get())});
+    values.push_back({kScreen, "SplitHorizon", FlagValue(O::SplitHorizon)});
+    values.push_back({kOptions, "EditorFullPath", DwordValue(O::EditorFullPath)});
+    values.push_back({kOptions, "ArchiverDLL", DwordValue(static_cast<int>(ComposeArchiverDll()))});
     for (const Number& number : ViewerNumbers())
-        plat::WriteProfileInt(kTextViewer, number.name, number.value);
+        values.push_back({kTextViewer, number.name, DwordValue(number.value)});
     for (const Colour& colour : ViewerColours())
-        plat::WriteProfileInt(kTextViewer, colour.name, static_cast<int>(colour.value.load()));
+        values.push_back({kTextViewer, colour.name, DwordValue(static_cast<int>(colour.value.load()))});
+    values.push_back({kOptions, "VFolder", DwordValue(static_cast<int>(O::VFolder & O::kVFolderAll))});
+    for (const Text& text : Texts())
+        values.push_back({text.section, text.name, TextValue(text.value.Get())});
+    return values;
 }
 
 }  // namespace
 
 void ReadSingleInstanceOption()
 {
-    ZQOptions::Forbid2ndInst = (ReadInt(kOptions, "Forbid2ndInst", 1) & 1) != 0;
+    g_loading.clear();
+    LoadSingleInstanceOption();
+    g_loading.clear();
 }
 
 void LoadOptions()
 {
-    ReadSingleInstanceOption();
+    g_loading.clear();
+    LoadSingleInstanceOption();
     const int selectClose = ReadInt(kDialogs, "BtnSelClose", 2);
     ZQOptions::BtnSelCloseTree = (selectClose & 1) != 0;
     ZQOptions::BtnSelCloseInput = (selectClose & 2) != 0;
@@ -230,33 +331,26 @@ void LoadOptions()
     ZQOptions::VFolder = static_cast<plat::DWORD>(ReadInt(kOptions, "VFolder", 31)) & ZQOptions::kVFolderAll;
     for (const Text& text : Texts())
         text.value.Set(ReadText(text.section, text.name, text.defaultValue));
+    for (const Written& value : WrittenValues())
+        g_known[StoredKey(value.section, value.name)] = {ReadStored(value.section, value.name), value.value};
+    g_loading.clear();
 }
 
 void SaveOptions()
 {
-    plat::WriteProfileString(kOptions, "LastVer", kProgramVersion);
-    plat::WriteProfileInt(kDialogs, "BtnSelClose",
-                          (ZQOptions::BtnSelCloseInput ? 2 : 0) + (ZQOptions::BtnSelCloseTree ? 1 : 0));
-    plat::WriteProfileString(kOptions, "ConfigDir", ZQOptions::ConfigDir.Get());
-    plat::WriteProfileString(kOptions, "EnvFileName", ZQOptions::EnvFileName.Get());
-    plat::WriteProfileString(kOptions, "KeyFileName", ZQOptions::KeyFileName.Get());
-
-    plat::WriteProfileInt(kOptions, "UseCrntDirOpen", ZQOptions::UseCrntDirOpen);
-    plat::WriteProfileInt(kOptions, "AddOptionOnEdit", ZQOptions::AddOptionOnEdit ? 2 : 0);
-    for (const Switch& option : Switches())
-        WriteBool(kOptions, option.name, option.value);
-
-    plat::WriteProfileString(kScreen, "DirDescLong", ZQOptions::DirDescLong.Get());
-    plat::WriteProfileString(kScreen, "DirDescShort", ZQOptions::DirDescShort.Get());
-    WriteBool(kScreen, "SplitHorizon", ZQOptions::SplitHorizon);
-    plat::WriteProfileInt(kOptions, "EditorFullPath", ZQOptions::EditorFullPath);
-
     ZQOptions::ArchiverDLL = ComposeArchiverDll();
-    plat::WriteProfileInt(kOptions, "ArchiverDLL", static_cast<int>(ZQOptions::ArchiverDLL.load()));
-    SaveTextViewerOptions();
-    plat::WriteProfileInt(kOptions, "VFolder", static_cast<int>(ZQOptions::VFolder & ZQOptions::kVFolderAll));
-    for (const Text& text : Texts())
-        plat::WriteProfileString(text.section, text.name, text.value.Get());
+    for (const Written& value : WrittenValues()) {
+        Known& known = g_known[StoredKey(value.section, value.name)];
+        // A value read in another form than the program keeps it (missing,
+        // or stored otherwise) is settled too, unless another program has
+        // written it since.
+        const bool changedHere = value.value != known.held;
+        const bool settles = value.value != known.stored && ReadStoredNow(value.section, value.name) == known.stored;
+        if (!changedHere && !settles)
+            continue;
+        if (plat::WriteProfileValue(value.section, value.name, value.value.type, value.value.data))
+            known = {value.value, value.value};
+    }
 }
 
 ZQPath GetShippedKeyFile()

@@ -133,17 +133,23 @@ struct ZQOptions {
 void ReadSingleInstanceOption();
 
 /// Fills every option from the store; a missing or unreadable value takes
-/// its default. Makes sure the settings directory exists (with all its
-/// parents) and, when the key file named is missing, copies the shipped
-/// default key file (program directory\zq_def.key) there, never over a file
-/// that is already there.
+/// its default, and what the store held is noted for SaveOptions. Makes
+/// sure the settings directory exists (with all its parents) and, when the
+/// key file named is missing, copies the shipped default key file (program
+/// directory\zq_def.key) there, never over a file that is already there.
 void LoadOptions();
 
 /// The default key file the program ships: program directory\zq_def.key.
 ZQPath GetShippedKeyFile();
 
-/// Writes every option back (not "ExePath"); "LastVer" gets the program's
-/// version. Store failures are not reported.
+/// Writes back the options this program changed since it last loaded or
+/// saved them (not "ExePath"), each over what the store holds now, so that
+/// a value another program saved meanwhile stays; "LastVer" gets the
+/// program's version. A value that was missing, or stored in another form
+/// than the program keeps it, is written in its form as well, unless
+/// another program has written it since the load. Store failures are not
+/// reported; a value that could not be written is tried again at the next
+/// save.
 void SaveOptions();
 
 /// Writes the root value "ExePath": the program's directory without a

@@ -110,6 +110,16 @@ BOOL WriteProfileBinary(const std::string& section, const std::string& entry, st
     return SetValue(section, entry, REG_BINARY, bytes);
 }
 
+BOOL GetProfileValue(const std::string& section, const std::string& entry, DWORD* type, std::string* data)
+{
+    return Succeeded(QueryValue(section, entry, type, data));
+}
+
+BOOL WriteProfileValue(const std::string& section, const std::string& entry, DWORD type, std::string_view data)
+{
+    return SetValue(section, entry, type, data);
+}
+
 BOOL DeleteProfileEntry(const std::string& section, const std::string& entry)
 {
     HKEY key = nullptr;

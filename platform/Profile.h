@@ -40,6 +40,12 @@ BOOL WriteProfileString(const std::string& section, const std::string& entry, co
 BOOL GetProfileBinary(const std::string& section, const std::string& entry, std::string* bytes);
 BOOL WriteProfileBinary(const std::string& section, const std::string& entry, std::string_view bytes);
 
+/// The value's type and bytes as the store holds them (as RegQueryValueEx
+/// gives them); FALSE when it is missing or cannot be read.
+BOOL GetProfileValue(const std::string& section, const std::string& entry, DWORD* type, std::string* data);
+/// Stores a value of any type.
+BOOL WriteProfileValue(const std::string& section, const std::string& entry, DWORD type, std::string_view data);
+
 /// What the framework does for WriteProfileString with no value: removes
 /// the entry. FALSE when there was none.
 BOOL DeleteProfileEntry(const std::string& section, const std::string& entry);

@@ -111,6 +111,13 @@ LONG WriteKey(HKEY key, const std::function<LONG(RegKey&, bool* changed)>& write
     return HandleTable::Get().PathOf(key, &base) ? WriteAt(base, write) : static_cast<LONG>(ERROR_INVALID_HANDLE);
 }
 
+/// A host path as the program shows it; as it is when it has no such form.
+std::string ProgramPath(const std::string& hostPath)
+{
+    std::string path = FromHost(hostPath);
+    return path.empty() ? hostPath : path;
+}
+
 KeyPath Joined(KeyPath base, const KeyPath& names)
 {
     base.insert(base.end(), names.begin(), names.end());
@@ -124,7 +131,7 @@ LONG RegCreateKeyEx(HKEY key, const std::string& subKey, HKEY* result, DWORD* di
     KeyPath base, names;
     if (const LONG error = Resolve(key, subKey, &base, &names))
         return error;
-    if (!result)
+    if (!result || base.size() + names.size() > detail::kMaxKeyDepth)
         return ERROR_INVALID_PARAMETER;
     bool created = false;
     const LONG error = WriteAt(base, [&](RegKey& found, bool* changed) {
@@ -249,12 +256,15 @@ RegStoreState RegCheckStore()
     RegStoreState state;
     std::string aside;
     state.error = RegStore::ForUser().Check(&aside);
-    if (!aside.empty()) {
-        state.keptAside = FromHost(aside);
-        if (state.keptAside.empty())
-            state.keptAside = aside;
-    }
+    state.path = RegStorePath();
+    if (!aside.empty())
+        state.keptAside = ProgramPath(aside);
     return state;
+}
+
+std::string RegStorePath()
+{
+    return ProgramPath(RegStore::UserFilePath());
 }
 
 std::string RegDwordBytes(DWORD value)

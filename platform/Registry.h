@@ -13,9 +13,9 @@
 //
 // Every call sees the file as it is now: a file changed by another process
 // since the last call is read again. Every change is saved at once, under a
-// lock shared with the other processes, by writing a new file and renaming
-// it over the old one; a change that cannot be saved is undone and its call
-// fails. A file with lines that cannot be understood keeps what could be
+// lock shared with the other processes, as WriteSettingsFile rewrites a
+// settings file (a link stays a link, a read-only file is not replaced);
+// a change that cannot be saved is undone and its call fails. A file with lines that cannot be understood keeps what could be
 // read, and what it held is kept in a copy of its own (plat::KeepCopy's
 // names: hkcu.reg.bak, hkcu.reg.bak2, ...) before it is first saved over.
 // All calls are thread-safe.
@@ -55,7 +55,8 @@ constexpr DWORD ERROR_KEY_DELETED = 1018;
 /// Opens `subKey`, creating it and its missing parents. `disposition`
 /// (optional) tells REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY.
 /// A path with an empty name inside gives ERROR_BAD_PATHNAME; a name with
-/// NUL, CR or LF gives ERROR_INVALID_PARAMETER.
+/// NUL, CR or LF, or a key deeper than 512 levels, gives
+/// ERROR_INVALID_PARAMETER.
 LONG RegCreateKeyEx(HKEY key, const std::string& subKey, HKEY* result, DWORD* disposition = nullptr);
 /// Opens an existing key (ERROR_FILE_NOT_FOUND when it is missing).
 LONG RegOpenKeyEx(HKEY key, const std::string& subKey, HKEY* result);
@@ -87,21 +88,28 @@ LONG RegEnumValue(HKEY key, DWORD index, std::string* name, DWORD* type, std::st
 struct RegStoreState {
     /// ERROR_SUCCESS, or why changes still cannot be saved.
     LONG error = ERROR_SUCCESS;
+    /// The store file (program grammar).
+    std::string path;
     /// Where the store's unreadable contents, or what stood in its place,
     /// are kept now (program grammar); empty when nothing was set aside.
     std::string keptAside;
 };
 
 /// Makes sure the store can take changes before a program relies on it.
-/// Something that is no file in the store file's place (a folder) is
-/// moved to the first free name of "hkcu.reg.bak", "hkcu.reg.bak2", ...;
-/// what a file that could not be read whole (lines not understood, or
-/// nothing at all) held is kept under the first free one of those names,
-/// and the file is saved again with what could be read. An earlier kept
-/// copy is never overwritten. Values the store no longer holds read as missing, so their
-/// readers take their defaults. Last, the file (or its folder, while there
-/// is no file) must be writable.
+/// Something that is no file in the store file's place (a folder, a pipe,
+/// a device), or a file too large to be a store, is moved to the first
+/// free name of "hkcu.reg.bak", "hkcu.reg.bak2", ...; what a file that
+/// could not be read whole (lines not understood, a key deeper than the
+/// system allows, or a file cut short) held is kept under the first free
+/// one of those names, and the file is saved again with what could be
+/// read. An earlier kept copy is never overwritten. Values the store no
+/// longer holds read as missing, so their readers take their defaults.
+/// Last, the file must be one that can be rewritten (SettingsFile.h): not
+/// read-only, and for a link, its target's folder must be there.
 RegStoreState RegCheckStore();
+
+/// The store file (program grammar), as the calls find it now.
+std::string RegStorePath();
 
 /// The four data bytes of a REG_DWORD value.
 std::string RegDwordBytes(DWORD value);

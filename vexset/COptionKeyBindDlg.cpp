@@ -6,6 +6,7 @@
 #include "common/commands/ZQCommandTable.h"
 #include "options/ZQOptions.h"
 #include "platform/LastError.h"
+#include "platform/SettingsFile.h"
 #include "ui/dialogs/ZQOpenFile.h"
 #include "ui/framework/ZQDataExchange.h"
 #include "vexset/ZQDialogFrame.h"
@@ -23,6 +24,7 @@ using D = COptionKeyBindDlg;
 constexpr char kKeyFileFilter[] = "キー定義ファイル|*.KEY|全てのファイル|*.*||";
 constexpr char kChooseTitle[] = "キー定義ファイルの指定";
 constexpr char kSaveFailed[] = "の書き込みに失敗しました";
+constexpr char kEssentialUnbound[] = "次のキーに機能が割り当てられていないので、キー定義ファイルを保存しません。";
 
 // The tree's items carry their command id; a group carries 0.
 constexpr int kCommandRole = Qt::UserRole;
@@ -64,8 +66,12 @@ bool COptionKeyBindDlg::OnInitDialog()
 {
     keys.Init();
     keyFileName = ZQOptions::KeyFileName.Get().GetText();
-    if (!keyFileName.empty())
-        keys.Load(keyFileName);
+    // A file that gives no table (broken, unreadable, missing) would offer
+    // every key unassigned, and saved so would leave the file manager
+    // without a working key: the shipped keys are offered instead.
+    if (keyFileName.empty() || keys.Read(keyFileName) != KeyBind::FileState::kRead)
+        keys.Load(GetShippedKeyFile());
+    keys.BindEnterKeys();
     ZQDialogFrame::Fix(*GetWindow());
     ZQDialog::OnInitDialog();
     FillTree();
@@ -259,13 +265,21 @@ void COptionKeyBindDlg::OnOK()
 {
     if (!UpdateData(true))
         return;
+    if (const std::vector<std::string> unbound = keys.UnboundEssentialKeys(); !unbound.empty()) {
+        std::string names;
+        for (const std::string& name : unbound)
+            names += "\n" + name;
+        ZQUi().MessageBox(kEssentialUnbound + names, kSaveCaption, MB_ICONHAND);
+        GotoDlgCtrl(kKeyList);
+        return;
+    }
     const std::string typed = ZQTypedPath::ToProgram(keyFileName);
     const std::string path = typed.empty() ? keyFileName : typed;
     if (!keys.Save(path)) {
         // The bindings stay in the dialog and the option keeps the file that
         // holds the old ones, so nothing is lost on the way to another file.
         const plat::DWORD error = plat::GetLastError();
-        ZQUi().MessageBox(path + kSaveFailed + "\n" + plat::FormatMessage(error), kSaveCaption, MB_ICONHAND);
+        ZQUi().MessageBox(path + kSaveFailed + "\n" + plat::SettingsFileErrorText(error), kSaveCaption, MB_ICONHAND);
         GotoDlgCtrl(kKeyFileEdit);
         return;
     }

@@ -3,9 +3,13 @@
 // keys of one set of modifiers are listed at a time; the commands come in a
 // tree of the key-binding list's groups. A click on a command or Space on
 // it binds it to the selected key; moving through the tree with the keys
-// binds nothing. OK writes the table to the key file and, once it is
-// written, names that file in the option "KeyFileName"; loading and saving
-// the options is the opener's business. User-interface thread only.
+// binds nothing. A key file that gives no table (broken, unreadable,
+// missing) is not offered as all keys unassigned: the shipped keys are.
+// OK refuses a table that leaves a key the file manager cannot do without
+// unassigned (KeyBind::UnboundEssentialKeys), else writes the table to the
+// key file and, once it is written, names that file in the option
+// "KeyFileName"; loading and saving the options is the opener's business.
+// User-interface thread only.
 
 #include "common/KeyBind.h"
 #include "ui/framework/ZQDialog.h"

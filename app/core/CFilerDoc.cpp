@@ -6,29 +6,53 @@
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 #include "platform/KeptCopy.h"
+#include "platform/LastError.h"
+#include "platform/SettingsFile.h"
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A broken key file would leave keys dead without a word. It is moved
-// aside under a name no earlier copy holds and the shipped default takes
-// its place, so the user is told once: the next start reads the default.
-// The default is used in any case, even when the broken file cannot be
-// moved. `notice` gets what the user is told.
-bool ReplaceBrokenKeyFile(const std::string& path, const std::string& shipped, std::vector<ZQAccel>* records,
+/// The shipped keys, or none; `notice` ends with what the user is told
+/// about them.
+bool ReadShippedKeys(const std::string& shipped, std::vector<ZQAccel>* records, std::string* notice)
+{
+    const bool read = KeyBind::ReadRecords(shipped, records) == KeyBind::FileState::kRead;
+    *notice += read ? "標準のキー定義を使います。" : "標準のキー定義も見つかりません。";
+    return read;
+}
+
+// A broken key file would leave keys dead without a word. What it held is
+// kept in a copy of its own and the shipped keys are written in its
+// place, through a link and keeping its mode, so that the user is told
+// once: the next start reads them without a word. The shipped keys are
+// used in any case, also when the file cannot be kept or rewritten.
+bool ReplaceBrokenKeyFile(const std::string& path, const std::string& bytes, const std::string& shipped,
+                          std::vector<ZQAccel>* records, std::string* notice)
+{
+    *notice = "キー定義ファイルが壊れているため読めませんでした。\n" + path + "\n\n";
+    // A file that cannot be rewritten stays as it is, and so needs no copy
+    // (one more at every start would pile up).
+    std::string kept;
+    const bool replaceable = plat::CheckSettingsFileWritable(path) != plat::FALSE;
+    const bool keptCopy = replaceable && plat::KeepCopy(path, bytes, &kept) != plat::FALSE;
+    *notice += keptCopy ? "元のファイルは " + kept + " として残しました。\n" : std::string();
+    if (!ReadShippedKeys(shipped, records, notice))
+        return false;
+    std::string shippedBytes;
+    if (keptCopy && plat::ReadSettingsFile(shipped, &shippedBytes, KeyBind::kMaxFileSize))
+        plat::WriteSettingsFile(path, shippedBytes);
+    return true;
+}
+
+/// A key file that cannot be read at all (missing, not a file, not the
+/// user's to read) is left as it is: the shipped keys stand in for it.
+bool StandInForUnreadable(const std::string& path, const std::string& shipped, std::vector<ZQAccel>* records,
                           std::string* notice)
 {
-    std::string aside;
-    const bool keptAside = plat::MoveAside(path, &aside) != plat::FALSE;
-    if (keptAside && plat::CopyFile(shipped, path, plat::TRUE))
-        plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_NORMAL);
-    const bool defaults = KeyBind::ReadRecords(shipped, records) == KeyBind::FileState::kRead;
-    *notice = "キー定義ファイルが壊れているため読めませんでした。\n" + path + "\n\n";
-    *notice += keptAside ? "元のファイルは " + aside + " として残しました。\n" : std::string();
-    *notice += defaults ? "標準のキー定義を使います。" : "標準のキー定義も見つかりません。";
-    return defaults;
+    *notice = "キー定義ファイルを読めません。\n" + path + "\n" + plat::SettingsFileErrorText(plat::GetLastError()) + "\n\n";
+    return ReadShippedKeys(shipped, records, notice);
 }
 
 }  // namespace
@@ -56,21 +80,41 @@ bool CFilerDoc::LoadKeyFile(const std::string& path)
 
 bool CFilerDoc::LoadKeyFile(const std::string& path, const std::string& shipped)
 {
+    m_loaded = Stamp(path);
     std::vector<ZQAccel> records;
-    switch (KeyBind::ReadRecords(path, &records)) {
-    case KeyBind::FileState::kMissing:
-        return false;
-    case KeyBind::FileState::kBroken:
-        if (!ReplaceBrokenKeyFile(path, shipped, &records, &m_notice))
+    std::string bytes;
+    if (!plat::ReadSettingsFile(path, &bytes, KeyBind::kMaxFileSize)) {
+        if (!StandInForUnreadable(path, shipped, &records, &m_notice))
             return false;
-        break;
-    case KeyBind::FileState::kRead:
-        break;
+    } else if (KeyBind::CheckRecords(bytes, &records) == KeyBind::FileState::kBroken) {
+        if (!ReplaceBrokenKeyFile(path, bytes, shipped, &records, &m_notice))
+            return false;
     }
     records.push_back({FVIRTKEY | FALT, '1', kAltOneCommand});
     records.push_back({FVIRTKEY | FALT, '2', kAltTwoCommand});
     m_table = std::make_unique<ZQAccelTable>(std::move(records));
     return true;
+}
+
+bool CFilerDoc::KeyFileChanged() const
+{
+    return Stamp(ZQOptions::KeyFileName.Get()) != m_loaded;
+}
+
+CFilerDoc::KeyFileStamp CFilerDoc::Stamp(const std::string& path)
+{
+    KeyFileStamp stamp;
+    stamp.path = path;
+    // A link's target is what changes when the file is rewritten.
+    const std::string target = plat::GetFinalPathName(path);
+    const std::string looked = target.empty() ? path : target;
+    plat::WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!plat::GetFileAttributesEx(looked, &data))
+        return stamp;
+    plat::GetFileIdentity(looked, &stamp.identity);
+    stamp.written = (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    stamp.size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+    return stamp;
 }
 
 void CFilerDoc::FreeKeyTable()

@@ -5,7 +5,9 @@
 // only.
 
 #include "app/core/ZQAccelTable.h"
+#include "platform/FileApi.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -27,16 +29,23 @@ public:
     /// Reads the key file named by the option KeyFileName.
     bool LoadKeyFile();
     /// Reads the key file at `path` (program grammar) as both programs
-    /// judge one (KeyBind::ReadRecords: records naming an unknown key or
-    /// command are passed over), and appends the Alt+1 and Alt+2 bindings.
-    /// False when the file cannot be read; the table is then unchanged. A
-    /// broken file (a wrong header, cut short, no usable record) is moved
-    /// aside under the first free name of "<path>.bak", "<path>.bak2", ...,
-    /// the shipped default key file is copied in its place and read
-    /// instead, and the notice names the copy.
+    /// judge one (KeyBind::CheckRecords), and appends the Alt+1 and Alt+2
+    /// bindings. A file that cannot be read (missing, not a regular file,
+    /// not readable, too large) is left as it is and the shipped default
+    /// key file is read instead. What a broken file (a wrong header, cut
+    /// short, a record naming no known key and command) held is kept under
+    /// the first free name of "<path>.bak", "<path>.bak2", ..., readable by
+    /// the user only, and the shipped keys are written over it (a link
+    /// stays a link) and read; a file that cannot be rewritten is left as
+    /// it is without a copy. Either way the notice says so, so the keys
+    /// always work. False, with the table unchanged, only when the shipped
+    /// keys cannot be read either.
     bool LoadKeyFile(const std::string& path);
     /// The same with `shipped` as the default key file.
     bool LoadKeyFile(const std::string& path, const std::string& shipped);
+    /// True when the key file the option KeyFileName names now is another,
+    /// or was changed, since the last load.
+    bool KeyFileChanged() const;
     /// What a load had to tell the user, until it is shown; empty when
     /// nothing.
     const std::string& GetNotice() const { return m_notice; }
@@ -46,6 +55,17 @@ public:
     void FreeKeyTable();
 
 private:
+    /// Which file a load read, and as it was then.
+    struct KeyFileStamp {
+        std::string path;
+        plat::FileIdentity identity;
+        std::uint64_t written = 0;
+        std::uint64_t size = 0;
+        bool operator==(const KeyFileStamp&) const = default;
+    };
+    static KeyFileStamp Stamp(const std::string& path);
+
     std::unique_ptr<ZQAccelTable> m_table;
+    KeyFileStamp m_loaded;
     std::string m_notice;
 };

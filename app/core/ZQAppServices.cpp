@@ -9,10 +9,13 @@
 #include "filelist/ZQFileOperatorServices.h"
 #include "filelist/ZQFolderFactory.h"
 #include "filelist/ZQPane.h"
+#include "filelist/ZQRefreshExceptMarkVisitor.h"
+#include "filelist/ZQVisitorPost.h"
 #include "korvel/Component.h"
 #include "options/ZQOptions.h"
 #include "platform/FileApi.h"
 #include "platform/LastError.h"
+#include "platform/Registry.h"
 #include "platform/VolumeApi.h"
 #include "workers/ZQLaunchHelpers.h"
 #include "workers/ZQLaunchProcess.h"
@@ -21,6 +24,8 @@
 #include "workers/ZQWorkThread.h"
 
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -48,19 +53,64 @@ bool ReloadFromWatch()
     ZQAppServices* services = ZQAppServices::GetExistingInstance();
     if (!services)
         return false;
-    services->ReloadLists();
+    services->FollowSavedSettings();
     return true;
 }
 
-void ReportUnreadable(const std::string& file)
+/// The folder of a path in program grammar ("C:\a\b.txt" => "C:\a").
+std::string FolderOf(const std::string& path)
 {
-    ReportUnreadableSettings(file, korvel::GetLastErrorText());
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+/// True when `path` lies in `folder` or below it.
+bool IsWithin(const std::string& path, const std::string& folder)
+{
+    return ZQPath(folder).Contains(path);
+}
+
+/// Starts `watch`; its reference, or none when it could not start.
+ZQWorkThreadRef StartWatch(std::unique_ptr<ZQWorkThread> watch)
+{
+    if (!watch)
+        return {};
+    ZQWorkThread* raw = watch.release();
+    ZQWorkThreadRef started = raw->GetSelfRef();
+    if (!raw->Start()) {
+        // Never ran: only its own reference holds it now.
+        started.Reset();
+        delete raw;
+    }
+    return started;
+}
+
+void StopWatch(ZQWorkThreadRef watch)
+{
+    if (!watch)
+        return;
+    watch->SetPriority(kNormalPriority);
+    watch->StopAndWait();
+}
+
+// Settings kept in the settings folder can be neither read nor saved
+// without one; the user hears so once, at start, and the lists are not
+// saved at the end.
+bool HasSettingsFolder()
+{
+    return ZQOptions::ConfigDir.Get().IsDirectory();
+}
+
+void ReportNoSettingsFolder()
+{
+    ZQUi().MessageBox("設定ファイルを置くディレクトリを使えません。\n" + ZQOptions::ConfigDir.Get().GetText() +
+                          "\n\nジャンプ ディレクトリや履歴は保存されません。",
+                      kCaption, MB_OK | MB_ICONWARNING);
 }
 
 void ReportUnsaved(const std::string& file)
 {
-    ZQUi().MessageBox("設定ファイルを保存できませんでした。\n" + file + "\n" + korvel::GetLastErrorText(), kCaption,
-                      MB_OK | MB_ICONWARNING);
+    ReportUnsavedSettings(file, korvel::GetLastErrorText());
 }
 
 }  // namespace
@@ -72,6 +122,9 @@ ZQAppServicesParts ZQAppServicesParts::Core()
     parts.saveOptions = [] { ::SaveOptions(); };
     parts.makeSettingsWatch = [](const std::string& folder, ZQConfigReload reload) -> std::unique_ptr<ZQWorkThread> {
         return std::make_unique<ZQConfigWatchDog>(folder, std::move(reload));
+    };
+    parts.makeFileWatch = [](const std::string& folder, ZQConfigReload reload) -> std::unique_ptr<ZQWorkThread> {
+        return std::make_unique<ZQConfigWatchDog>(folder, std::move(reload), false);
     };
     parts.endThreads = [] {
         if (ZQThreadList* threads = ZQThreadList::Get())
@@ -117,11 +170,8 @@ bool ZQAppServices::Shutdown()
     services->DestroyArchiverDlls();
     // Nothing may reload or add to the lists while they are saved.
     services->StopConfigWatchDog();
-    for (ZQPagedIni* list : {static_cast<ZQPagedIni*>(&services->m_jumpDir), static_cast<ZQPagedIni*>(&services->m_historyExec)})
-        if (list->HasDocument() && !list->Save())
-            ReportUnsaved(list->GetFileName());
-    if (!services->m_historyDir.Save() && korvel::CanCreateDocument())
-        ReportUnsaved(ZQHistoryDir::GetFileName());
+    if (HasSettingsFolder())
+        services->SaveLists();
     services->SaveOptions();
     if (services->m_parts.endThreads)
         services->m_parts.endThreads();
@@ -147,9 +197,10 @@ ZQAppServices::~ZQAppServices()
 bool ZQAppServices::Init()
 {
     ReloadOptions();
+    m_noSettingsFolderTold = HasSettingsFolder();
     LoadList(m_jumpDir);
     if (!m_historyDir.Load() && korvel::CanCreateDocument())
-        ReportUnreadable(ZQHistoryDir::GetFileName());
+        m_unreadable.emplace_back(ZQHistoryDir::GetFileName(), korvel::GetLastErrorText());
     LoadList(m_historyExec);
     m_inputHappened = false;
     return true;
@@ -184,7 +235,24 @@ std::shared_ptr<ZQArchiverSet> ZQAppServices::GetArchivers()
 void ZQAppServices::LoadList(ZQPagedIni& list)
 {
     if (!list.Load() && list.HasDocument())
-        ReportUnreadable(list.GetFileName());
+        m_unreadable.emplace_back(list.GetFileName(), korvel::GetLastErrorText());
+}
+
+void ZQAppServices::ShowStartNotices()
+{
+    if (!std::exchange(m_noSettingsFolderTold, true))
+        ReportNoSettingsFolder();
+    for (const auto& [file, reason] : std::exchange(m_unreadable, {}))
+        ReportUnreadableSettings(file, reason);
+}
+
+void ZQAppServices::SaveLists()
+{
+    for (ZQPagedIni* list : {static_cast<ZQPagedIni*>(&m_jumpDir), static_cast<ZQPagedIni*>(&m_historyExec)})
+        if (list->HasDocument() && !list->Save())
+            ReportUnsaved(list->GetFileName());
+    if (!m_historyDir.Save() && korvel::CanCreateDocument())
+        ReportUnsaved(ZQHistoryDir::GetFileName());
 }
 
 void ZQAppServices::ReloadOptions()
@@ -207,30 +275,51 @@ void ZQAppServices::ReloadLists()
     m_historyExec.ReloadIfChanged();
 }
 
+void ZQAppServices::FollowSavedSettings()
+{
+    ReloadLists();
+    const ZQPath configDir = ZQOptions::ConfigDir.Get();
+    const ZQPath keyFile = ZQOptions::KeyFileName.Get();
+    const bool showHidden = ZQOptions::ShowHiddenFile;
+    SaveOptions();
+    if (m_parts.loadOptions)
+        m_parts.loadOptions();
+    if (!ZQOptions::ConfigDir.Get().IsSameDir(configDir) || ZQOptions::KeyFileName.Get().GetText() != keyFile.GetText())
+        StartConfigWatchDog();
+    if (ZQOptions::ShowHiddenFile != showHidden)
+        PostFolderFactoryVisitor(std::make_unique<ZQRefreshExceptMarkVisitor>());
+    if (m_followKeys)
+        m_followKeys();
+}
+
 void ZQAppServices::StartConfigWatchDog()
 {
     StopConfigWatchDog();
-    std::unique_ptr<ZQWorkThread> watch =
-        m_parts.makeSettingsWatch ? m_parts.makeSettingsWatch(ZQOptions::ConfigDir.Get().GetText(), &ReloadFromWatch)
-                                  : nullptr;
-    if (!watch)
+    const std::string configDir = ZQOptions::ConfigDir.Get().GetText();
+    if (m_parts.makeSettingsWatch)
+        m_settingsWatch = StartWatch(m_parts.makeSettingsWatch(configDir, &ReloadFromWatch));
+    if (!m_parts.makeFileWatch)
         return;
-    ZQWorkThread* raw = watch.release();
-    m_settingsWatch = raw->GetSelfRef();
-    if (!raw->Start()) {
-        // Never ran: only its own reference holds it now.
-        m_settingsWatch.Reset();
-        delete raw;
+    // The registry store's folder is watched for the other programs'
+    // saves, and the key file's where no other watch sees it.
+    const std::string storeFolder = FolderOf(plat::RegStorePath());
+    const std::string keyFolder = FolderOf(ZQOptions::KeyFileName.Get().GetText());
+    std::vector<std::string> folders;
+    if (!IsWithin(storeFolder, configDir))
+        folders.push_back(storeFolder);
+    if (!IsWithin(keyFolder, configDir) && !ZQPath(keyFolder).IsSameDirText(storeFolder))
+        folders.push_back(keyFolder);
+    for (const std::string& folder : folders) {
+        if (!folder.empty())
+            m_fileWatches.push_back(StartWatch(m_parts.makeFileWatch(folder, &ReloadFromWatch)));
     }
 }
 
 void ZQAppServices::StopConfigWatchDog()
 {
-    ZQWorkThreadRef watch = std::move(m_settingsWatch);
-    if (!watch)
-        return;
-    watch->SetPriority(kNormalPriority);
-    watch->StopAndWait();
+    StopWatch(std::move(m_settingsWatch));
+    for (ZQWorkThreadRef& watch : std::exchange(m_fileWatches, {}))
+        StopWatch(std::move(watch));
 }
 
 bool ZQAppServices::IsConfigWatchDogRunning() const

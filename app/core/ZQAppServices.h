@@ -3,8 +3,9 @@
 // jump directories, the directory and execution histories, the settings
 // watch and the archiver wrappers, with the commands that start other
 // programs from them. It loads
-// the options and the lists at start-up, reloads the lists when the
-// settings watch sees their files change, and at shut-down stops its
+// the options and the lists at start-up, takes in what changed when the
+// settings watches see the settings files change (another program's save
+// of the lists, the options or the key file), and at shut-down stops its
 // threads and then saves everything.
 //
 // One instance, made on first use (GetInstance) during start-up and ended
@@ -24,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class ZQAddinEvents;
 class ZQNotifyAddin;
@@ -37,6 +40,10 @@ struct ZQAppServicesParts {
     std::function<void()> saveOptions;
     /// A new, unstarted settings watch on `folder` that posts `reload`.
     std::function<std::unique_ptr<ZQWorkThread>(const std::string& folder, ZQConfigReload reload)> makeSettingsWatch;
+    /// The same for a folder holding a settings file of the other programs
+    /// too (the registry store, the key file), watched without the folders
+    /// below it; none when not set.
+    std::function<std::unique_ptr<ZQWorkThread>(const std::string& folder, ZQConfigReload reload)> makeFileWatch;
     /// Purges the thread registry and shuts it down.
     std::function<void()> endThreads;
 
@@ -76,6 +83,10 @@ public:
 
     /// Loads the options (starting the settings watch) and the three lists.
     bool Init();
+    /// Tells the user, once, what the start found: no settings folder to
+    /// keep the lists in, lists that could not be read (kept aside). The
+    /// start calls it once the main window shows.
+    void ShowStartNotices();
     /// Stops the settings watch, loads the options, starts the watch again
     /// on the (possibly new) settings folder.
     void ReloadOptions();
@@ -83,6 +94,19 @@ public:
     /// Reads the jump directories and the execution history again where
     /// their files changed.
     void ReloadLists();
+    /// Takes in what another program (the configuration program, started
+    /// by hand or through this one) saved, as after the program's own
+    /// settings dialogs: the changed lists; the options, once what this
+    /// program changed has gone to the store first; and, through
+    /// `SetKeysFollower`'s function, the key file. The settings watches
+    /// call it after a change of the settings folder, the registry store
+    /// or the key file.
+    void FollowSavedSettings();
+    /// What FollowSavedSettings calls last, to take in a changed key file.
+    void SetKeysFollower(std::function<void()> follow) { m_followKeys = std::move(follow); }
+    /// Starts the watches of the settings folder, the registry store's
+    /// folder and the key file's folder (where the other watches do not
+    /// see it).
     void StartConfigWatchDog();
     void StopConfigWatchDog();
     bool IsConfigWatchDogRunning() const;
@@ -140,6 +164,8 @@ private:
     ZQAppServices();
     /// Loads the list; a file that could not be read is reported.
     void LoadList(ZQPagedIni& list);
+    /// Saves the three lists; each that could not be saved is reported.
+    void SaveLists();
     void StopAddinNotifier();
 
     ZQJumpDir m_jumpDir;
@@ -147,6 +173,12 @@ private:
     ZQHistoryExec m_historyExec;
     bool m_inputHappened = false;
     ZQWorkThreadRef m_settingsWatch;
+    std::vector<ZQWorkThreadRef> m_fileWatches;
+    std::function<void()> m_followKeys;
+    /// What ShowStartNotices tells: each list file that could not be read,
+    /// with why; whether a missing settings folder was told (or is there).
+    std::vector<std::pair<std::string, std::string>> m_unreadable;
+    bool m_noSettingsFolderTold = true;
     ZQWorkThreadRef m_addinNotifier;
     std::shared_ptr<ZQArchiverSet> m_archivers;
     ZQAppServicesParts m_parts;

@@ -3,9 +3,9 @@
 #include "korvel/Component.h"
 #include "korvel/detail/Errors.h"
 #include "korvel/detail/Node.h"
-#include "platform/FileApi.h"
 #include "platform/KeptCopy.h"
 #include "platform/LastError.h"
+#include "platform/SettingsFile.h"
 #include "platform/UnicodeApi.h"
 
 #include <pugixml.hpp>
@@ -65,7 +65,7 @@ void ForgetUnreadable(const std::string& path)
 bool KeepNow(const std::string& path, Unreadable& entry)
 {
     std::string bytes;
-    if (plat::ReadFileContents(path, &bytes))
+    if (plat::ReadSettingsFile(path, &bytes))
         return plat::KeepCopy(path, bytes, &entry.kept) != plat::FALSE;
     const plat::DWORD error = plat::GetLastError();
     return error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND;
@@ -79,9 +79,13 @@ bool KeepBeforeSave(const std::string& path)
     const auto found = g_unreadable.find(path);
     if (found == g_unreadable.end())
         return true;
-    if (found->second.kept.empty() && !KeepNow(path, found->second))
-        return SetError(path + " の元の内容を別の名前で残せないので保存しません: " +
-                        plat::FormatMessage(plat::GetLastError()));
+    if (found->second.kept.empty() && !KeepNow(path, found->second)) {
+        // What is no file holds nothing to keep; it is not saved over either.
+        const plat::DWORD error = plat::GetLastError();
+        if (error == plat::ERROR_BAD_FILE_TYPE)
+            return SetError(path + " に保存できません: " + plat::SettingsFileErrorText(error));
+        return SetError(path + " の元の内容を別の名前で残せないので保存しません: " + plat::SettingsFileErrorText(error));
+    }
     // Saved whole from here on: a later damage is a new one.
     g_unreadable.erase(found);
     return true;
@@ -187,9 +191,9 @@ LoadResult ReadXmlFile(const std::string& path, Node& document)
 {
     document.children.clear();
     std::string bytes;
-    if (!plat::ReadFileContents(path, &bytes)) {
+    if (!plat::ReadSettingsFile(path, &bytes)) {
         const plat::DWORD error = plat::GetLastError();
-        SetError(path + " を読めません: " + plat::FormatMessage(error));
+        SetError(path + " を読めません: " + plat::SettingsFileErrorText(error));
         if (error == plat::ERROR_FILE_NOT_FOUND || error == plat::ERROR_PATH_NOT_FOUND)
             return LoadResult::Missing;
         KeepUnreadable(path, nullptr);
@@ -238,8 +242,8 @@ bool WriteXmlFile(const Node& document, const std::string& path)
 {
     if (!KeepBeforeSave(path))
         return false;
-    if (!plat::ReplaceFileContents(path, FormatXml(document)))
-        return SetError(path + " に保存できません: " + plat::FormatMessage(plat::GetLastError()));
+    if (!plat::WriteSettingsFile(path, FormatXml(document)))
+        return SetError(path + " に保存できません: " + plat::SettingsFileErrorText(plat::GetLastError()));
     return true;
 }
 

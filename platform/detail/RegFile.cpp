@@ -141,6 +141,13 @@ std::optional<TypedData> ParseData(std::string_view data)
     return TypedData{type, std::move(*bytes)};
 }
 
+/// `text` without its trailing blanks and carriage returns.
+std::string_view TrimEnd(std::string_view text)
+{
+    const auto last = text.find_last_not_of(" \t\r");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
 class Parser {
 public:
     explicit Parser(std::string_view text) : m_text(text) {}
@@ -150,11 +157,20 @@ public:
         static constexpr std::string_view kBom = "\xEF\xBB\xBF";
         if (m_text.substr(0, kBom.size()) == kBom)
             m_text.remove_prefix(kBom.size());
+        // "dword:0000000" or "hex:01,0" would read as another value.
+        if (!m_text.empty() && !TrimEnd(m_text).ends_with('\n')) {
+            m_result.damaged = true;
+            m_text = m_text.substr(0, m_text.rfind('\n') + 1);
+        }
         std::string line;
         bool first = true;
         while (NextLine(&line)) {
             if (first && (line == kHeader || line == kOldHeader)) {
                 first = false;
+                // Every writer puts a blank line after the header: a file
+                // without one stops where a cut left it.
+                if (!NextPhysicalLineIsBlank())
+                    m_result.damaged = true;
                 continue;
             }
             if (first)
@@ -188,6 +204,12 @@ private:
         return !line->empty();
     }
 
+    bool NextPhysicalLineIsBlank() const
+    {
+        const auto end = m_text.find('\n');
+        return end != std::string_view::npos && Trim(m_text.substr(0, end)).empty();
+    }
+
     std::string_view TakePhysicalLine()
     {
         const auto end = m_text.find('\n');
@@ -213,7 +235,7 @@ private:
         const auto close = line.rfind(']');
         std::vector<std::string> names;
         if (close != line.size() - 1 || !SplitKeyPath(line.substr(1, close - 1), &names) || names.empty() ||
-            FoldAscii(names.front()) != FoldAscii(kRootName)) {
+            FoldAscii(names.front()) != FoldAscii(kRootName) || names.size() - 1 > kMaxKeyDepth) {
             m_result.damaged = true;
             return;
         }

@@ -26,7 +26,10 @@ namespace plat::detail {
 
 /// What a file held: its keys under HKEY_CURRENT_USER (the root key), and
 /// whether any line could not be understood. Such lines are left out; the
-/// rest is kept.
+/// rest is kept. A key deeper than kMaxKeyDepth is not understood. A file
+/// cut short is damaged too: one whose last line has no line break (a
+/// value perhaps cut inside its data: that line is left out), and one
+/// without the blank line that follows the header in every written file.
 struct RegFileContents {
     RegKey root;
     bool damaged = false;

@@ -16,6 +16,10 @@
 
 namespace plat::detail {
 
+/// The deepest a key may lie below HKEY_CURRENT_USER, as the system's
+/// registry allows.
+constexpr std::size_t kMaxKeyDepth = 512;
+
 /// One value: its name as first written, its type and its data bytes
 /// (text types hold UTF-8 without a terminator).
 struct RegValue {

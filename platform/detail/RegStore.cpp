@@ -5,6 +5,8 @@
 #include "platform/detail/HostIo.h"
 #include "platform/detail/KeptNames.h"
 #include "platform/detail/RegFile.h"
+#include "platform/detail/SettingsIo.h"
+#include "platform/SettingsFile.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -125,9 +127,11 @@ LONG RegStore::Check(std::string* keptAside)
     std::lock_guard lock(m_mutex);
     keptAside->clear();
     const std::string path = m_locate();
-    // Nothing could ever be saved over a folder in the file's place.
+    // Nothing could ever be read from or saved over a folder, a pipe or a
+    // device in the file's place, nor read from a file of that size.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (::stat(path.c_str(), &st) == 0 &&
+        (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxSettingsFileSize)) {
         if (const DWORD error = MoveAsideOnHost(path, keptAside))
             return static_cast<LONG>(error);
         m_loaded = false;
@@ -137,10 +141,7 @@ LONG RegStore::Check(std::string* keptAside)
             if (const LONG error = Save(path, keptAside))
                 return error;
         }
-        const std::string written = m_stamp.exists ? path : FolderOf(path);
-        if (::faccessat(AT_FDCWD, written.c_str(), W_OK, AT_EACCESS) != 0)
-            return FromErrno(errno);
-        return static_cast<LONG>(ERROR_SUCCESS);
+        return static_cast<LONG>(CheckSettingsWritableOnHost(path));
     });
 }
 
@@ -171,11 +172,11 @@ LONG RegStore::Refresh(const std::string& path)
         return ERROR_SUCCESS;
     std::string text;
     if (now.exists) {
-        const int error = ReadWholeFile(path, &text);
-        if (error == ENOENT)
+        const DWORD error = ReadSettingsOnHost(path, kMaxSettingsFileSize, &text);
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             StampOf(path, &now);
-        else if (error != 0)
-            return FromErrno(error);
+        else if (error != ERROR_SUCCESS)
+            return static_cast<LONG>(error);
     }
     RegFileContents contents = ParseRegFile(text);
     m_root = std::move(contents.root);
@@ -200,9 +201,9 @@ LONG RegStore::Save(const std::string& path, std::string* keptAside)
         if (keptAside)
             *keptAside = kept;
     }
-    if (const int error = WriteFileAtomically(path, FormatRegFile(m_root))) {
+    if (const DWORD error = WriteSettingsOnHost(path, FormatRegFile(m_root))) {
         m_loaded = false;
-        return FromErrno(error);
+        return static_cast<LONG>(error);
     }
     m_damaged = false;
     m_damagedText.clear();

@@ -6,7 +6,9 @@
 // (path, device, inode, size, change and modification times) and reads it
 // again when it differs. A Write runs under an exclusive flock of the lock
 // file beside it ("hkcu.reg.lock"), so that two processes never lose each
-// other's changes, and saves the whole tree atomically. What a file that
+// other's changes, and saves the whole tree as a settings file is
+// rewritten (SettingsIo.h); a read never waits on what stands in the
+// file's place. What a file that
 // could not be read whole (lines not understood, or nothing at all) held is
 // kept in a copy of its own (KeepCopyOnHost) before the first save over it.
 // The callbacks run under the store's mutex and must not call the store.

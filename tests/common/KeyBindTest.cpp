@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -88,9 +89,7 @@ TEST_F(KeyBindTest, LoadSetsTheNamedEntriesAndKeepsTheRest)
                                 + Record(0x01, 0x0D, 32786)        // plain RETURN
                                 + Record(0x0D, 0x0D, 32946)        // Ctrl+Shift+RETURN
                                 + Record(0x11, 0x0D, 32917)        // Alt+RETURN keeps its command
-                                + Record(0x11, 'A', 32775)         // no such entry
-                                + Record(0x01, 0x5D, 32971)        // nor this key
-                                + Record(0x09, 'B', 1);            // nor this command
+                                + Record(0x11, 'A', 32775);        // no such entry
     ASSERT_TRUE(keys.Load(File("a.key", kHeader + records)));
     EXPECT_EQ(CommandOf(0x01, 0x26), 32959);
     EXPECT_EQ(CommandOf(0x05, 'C'), 32972);
@@ -123,6 +122,7 @@ TEST_F(KeyBindTest, ABrokenFileIsToldAndChangesNothingAndAMissingFileIsQuiet)
         {"the header alone", kHeader, damaged},
         {"cut inside a record", kHeader + good + good.substr(0, 3), damaged},
         {"records of 0xFF", kHeader + std::string(12, '\xFF'), damaged},
+        {"a record naming no command", kHeader + good + Record(0x01, 0x28, 0xFFFF), damaged},
     };
     keys.Init();
     for (const Row& row : rows) {
@@ -236,45 +236,49 @@ std::string WrittenFile()
 }
 
 // What both programs take from a key file: nothing from one they cannot
-// trust, and from any other every record that names a key and a command.
-TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsUsableRecords)
+// trust, and from any other all its records. A record naming no key and
+// command is damage: the records around it may be damaged too.
+TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsRecords)
 {
     const std::string one = Record(0x09, 'Q', 57665);
     const std::string written = WrittenFile();
+    std::string middleFF = written;
+    middleFF.replace(6 + 6 * 100, 6 * 234, 6 * 234, '\xFF');
+    std::string middleZeroed = written;
+    middleZeroed.replace(600, 2010 - 600, 2010 - 600, '\0');
     using State = KeyBind::FileState;
     struct Row {
         const char* what;
         std::string bytes;
         State state;
         std::size_t count;
-        std::vector<std::size_t> passedOver;
     };
     const Row rows[] = {
-        {"empty", "", State::kBroken, 0, {}},
-        {"cut in the header", "zq0", State::kBroken, 0, {}},
-        {"garbage", "\x7f" "ELF\x02\x01\x01" + one, State::kBroken, 0, {}},
-        {"another version", std::string("zq999\0", 6) + one, State::kBroken, 0, {}},
-        {"the header alone", kHeader, State::kBroken, 0, {}},
-        {"cut inside a record", written.substr(0, 1000), State::kBroken, 0, {}},
-        {"a record and a bit", kHeader + one + "\x01", State::kBroken, 0, {}},
-        {"cut on a record boundary", written.substr(0, 1200), State::kBroken, 0, {}},
-        {"records of 0xFF", kHeader + std::string(written.size() - 6, '\xFF'), State::kBroken, 0, {}},
-        {"only unknown keys", kHeader + Record(0x11, 0x5D, 57665) + Record(0x41, 'Q', 57665), State::kBroken, 0, {}},
-        {"a written file", written, State::kRead, 334, {}},
-        {"a record", kHeader + one, State::kRead, 1, {}},
+        {"empty", "", State::kBroken, 0},
+        {"cut in the header", "zq0", State::kBroken, 0},
+        {"garbage", "\x7f" "ELF\x02\x01\x01" + one, State::kBroken, 0},
+        {"another version", std::string("zq999\0", 6) + one, State::kBroken, 0},
+        {"the header alone", kHeader, State::kBroken, 0},
+        {"cut inside a record", written.substr(0, 1000), State::kBroken, 0},
+        {"a record and a bit", kHeader + one + "\x01", State::kBroken, 0},
+        {"cut on a record boundary", written.substr(0, 1200), State::kBroken, 0},
+        {"records of 0xFF", kHeader + std::string(written.size() - 6, '\xFF'), State::kBroken, 0},
+        {"records 101 to 334 of 0xFF", middleFF, State::kBroken, 0},
+        {"bytes 600 to 2010 zeroed", middleZeroed, State::kBroken, 0},
+        {"only unknown keys", kHeader + Record(0x11, 0x5D, 57665) + Record(0x41, 'Q', 57665), State::kBroken, 0},
+        {"a key nobody has", kHeader + Record(0x01, 0xFFFF, 32959) + one, State::kBroken, 0},
+        {"a command nobody has", kHeader + one + Record(0x01, 0x26, 0xFFFF), State::kBroken, 0},
+        {"a flag nobody has", kHeader + one + Record(0x03, 0x26, 32959), State::kBroken, 0},
+        {"a written file", written, State::kRead, 334},
+        {"a record", kHeader + one, State::kRead, 1},
         {"the first entries in another order", kHeader + Record(0x09, 0x08, 57665) + Record(0x01, 0x08, 32959),
-         State::kRead, 2, {}},
-        {"a key nobody has", kHeader + Record(0x01, 0xFFFF, 32959) + one, State::kRead, 1, {0}},
-        {"a command nobody has", kHeader + one + Record(0x01, 0x26, 0xFFFF), State::kRead, 1, {1}},
-        {"a flag nobody has", kHeader + one + Record(0x03, 0x26, 32959), State::kRead, 1, {1}},
+         State::kRead, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<ZQAccel> records{ZQAccel{}};
-        std::vector<std::size_t> passedOver{99};
-        EXPECT_EQ(KeyBind::CheckRecords(row.bytes, &records, &passedOver), row.state);
+        EXPECT_EQ(KeyBind::CheckRecords(row.bytes, &records), row.state);
         EXPECT_EQ(records.size(), row.count);
-        EXPECT_EQ(passedOver, row.passedOver);
         // The file manager's reader judges a file alike.
         EXPECT_EQ(KeyBind::ReadRecords(File("k.key", row.bytes), &records), row.state);
         EXPECT_EQ(records.size(), row.count);
@@ -283,17 +287,39 @@ TEST_F(KeyBindTest, AFileReadsAsMissingBrokenOrItsUsableRecords)
     EXPECT_EQ(KeyBind::ReadRecords(Path("none.key"), &records), KeyBind::FileState::kMissing);
 }
 
-TEST_F(KeyBindTest, ARecordPassedOverIsNamedOnStandardError)
+// What is no key file the user could have written is not read at all, and
+// never waited on: a pipe, a device, a folder, a file far too large.
+TEST_F(KeyBindTest, WhatIsNoFileIsUnreadableAndNeverWaitedOn)
 {
-    const std::string path = File("k.key", kHeader + Record(0x09, 'Q', 57665) + Record(0xFF, 0xFFFF, 0xFFFF));
-    std::vector<ZQAccel> records;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(KeyBind::ReadRecords(path, &records), KeyBind::FileState::kRead);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(records, (std::vector<ZQAccel>{{0x09, 'Q', 57665}}));
-    EXPECT_NE(said.find(path), std::string::npos) << said;
-    EXPECT_NE(said.find("2 番目の定義 (フラグ 0xFF, キー 0xFFFF, コマンド 65535)"), std::string::npos) << said;
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    m_tree.Add("folder.key/");
+    m_tree.Add("huge.key", kHeader + std::string(KeyBind::kMaxFileSize, '\x01'));
+    ASSERT_EQ(::mkfifo(m_tree.Host("pipe.key").c_str(), 0600), 0);
+    for (const std::string& path : {Path("pipe.key"), Path("folder.key"), Path("huge.key"), plat::FromHost("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        std::vector<ZQAccel> records;
+        EXPECT_EQ(KeyBind::ReadRecords(path, &records), KeyBind::FileState::kUnreadable);
+        keys.Init();
+        EXPECT_EQ(keys.Read(path), KeyBind::FileState::kUnreadable);
+    }
+    EXPECT_TRUE(ui.Boxes().empty()) << "a file that cannot be read is the caller's to tell";
+}
+
+// Without Ctrl+Q, the arrows and Enter the file manager could not even be
+// left: a table is told which of them it leaves unassigned.
+TEST_F(KeyBindTest, TheKeysNoTableMayLeaveUnassignedAreNamed)
+{
+    keys.Init();
+    EXPECT_EQ(keys.UnboundEssentialKeys(), (std::vector<std::string>{"Ctrl+Q", "↑", "↓", "←", "→", "RETURN"}));
+    keys.Find(0x09, 'Q')->command = 57665;
+    for (plat::WORD arrow = 0x25; arrow <= 0x28; ++arrow)
+        keys.Find(0x01, arrow)->command = 32959;
+    keys.BindEnterKeys();
+    EXPECT_TRUE(keys.UnboundEssentialKeys().empty());
+    for (plat::BYTE flags : {0x01, 0x05, 0x09, 0x0D})
+        EXPECT_EQ(CommandOf(flags, 0x0D), KeyBind::kEnterCommand);
+    EXPECT_EQ(CommandOf(0x11, 0x0D), KeyBind::kUnassigned) << "Alt+Enter is the user's to bind";
+    keys.Find(0x01, 0x27)->command = KeyBind::kUnassigned;
+    EXPECT_EQ(keys.UnboundEssentialKeys(), (std::vector<std::string>{"→"}));
 }
 
 TEST_F(KeyBindTest, TheKeyListLinesUpModifiersAndKeysAndNamesTheCommands)

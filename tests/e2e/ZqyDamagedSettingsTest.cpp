@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +58,42 @@ TEST_F(ZqyDamagedSettingsTest, TwoDamagedStartsInARowKeepTheFirstCopy)
     EXPECT_EQ(s.ReadFile(store + ".bak2"), "junk");
     EXPECT_NE(s.ReadFile(store), "junk") << "the store was saved again";
     EXPECT_FALSE(fs::exists(store + ".bak3"));
+}
+
+// A pipe where the jump list belongs: zqy never waits on it, says once
+// that it cannot read it, answers the keys, and leaves the pipe as it was.
+TEST_F(ZqyDamagedSettingsTest, APipeInPlaceOfTheJumpListHoldsNothingUp)
+{
+    ZQE2ESession s({"left/", "left/sub/"});
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(s.Quit());
+    const std::string jump = s.Home() + "/Documents/zqy/jump_dir.xml";
+    fs::remove(jump);
+    ASSERT_EQ(::mkfifo(jump.c_str(), 0600), 0);
+
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(s.WaitForWindow("zq/y"));
+    s.Save(s.Root(), "jump-list-pipe");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("zq/y"));
+    // The window answers: into "sub" and back.
+    s.Key("End");
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left/sub")));
+    s.Key("BackSpace");
+    ASSERT_TRUE(s.WaitForTitle(s.PaneTitle("left")));
+    // Ctrl+Q: the question, then the word that the list was not saved.
+    s.Key("ctrl+q");
+    ASSERT_TRUE(s.WaitForWindow("終了の確認"));
+    s.Key("alt+y");
+    ASSERT_TRUE(s.WaitForWindow("zq/y"));
+    s.Save(s.Root(), "jump-list-not-saved");
+    s.Key("Return");
+    EXPECT_EQ(s.WaitForExit(), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(jump.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is left as it was";
+    EXPECT_FALSE(fs::exists(jump + ".bak"));
 }
 
 }  // namespace

@@ -112,6 +112,35 @@ protected:
         return dialog;
     }
 
+    /// In the open key-binding dialog binds plain Q, which runs nothing by
+    /// default, to "V:" and presses OK; true once the key file says so. In
+    /// the command tree, from the first group: each group closed (Left)
+    /// and passed (Down) six times over reaches "ドライブ移動"; Right opens
+    /// it, V finds "V:" in it, Space binds it, Return is OK.
+    static bool BindQToDriveV(ZQE2ESession& s)
+    {
+        s.Type("q");
+        if (!s.WaitUntilStill("キー割り当て"))
+            return false;
+        s.Key("Tab");
+        s.Key("Home");
+        for (int group = 0; group < 6; ++group) {
+            s.Key("Left");
+            s.Key("Down");
+        }
+        s.Key("Right");
+        s.Type("V");
+        s.Key("space");
+        if (!s.WaitUntilStill("キー割り当て"))
+            return false;
+        s.Key("Return");
+        if (!s.WaitForNoWindow("キー割り当て"))
+            return false;
+        // Plain Q (flags 1, padding 0, key 0x51) runs "V:" (32997).
+        return s.ReadFile(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)) !=
+               std::string::npos;
+    }
+
     static constexpr char kCopyDestination[] = "コピー先選択";
 };
 
@@ -126,27 +155,7 @@ TEST_F(ZqyVexsetTest, AKeyBoundInVexsetWorksInZqyAtOnce)
 
     // Settings, then "キーボードの設定(&K)".
     ASSERT_TRUE(OpenSettings(s, {"k"}, "キー割り当て"));
-    // Plain Q runs nothing by default. In the command tree, from the first
-    // group: each group closed (Left) and passed (Down) six times over
-    // reaches "ドライブ移動"; Right opens it, V finds "V:" in it, Space
-    // binds it, Return is OK.
-    s.Type("q");
-    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
-    s.Key("Tab");
-    s.Key("Home");
-    for (int group = 0; group < 6; ++group) {
-        s.Key("Left");
-        s.Key("Down");
-    }
-    s.Key("Right");
-    s.Type("V");
-    s.Key("space");
-    ASSERT_TRUE(s.WaitUntilStill("キー割り当て"));
-    s.Key("Return");
-    ASSERT_TRUE(s.WaitForNoWindow("キー割り当て"));
-    // Plain Q (flags 1, padding 0, key 0x51) runs "V:" (32997) in the key file.
-    EXPECT_NE(s.ReadFile(s.Home() + "/Documents/zqy/zQ_def.key").find(std::string("\x01\x00\x51\x00\xE5\x80", 6)),
-              std::string::npos);
+    ASSERT_TRUE(BindQToDriveV(s));
 
     s.Key("q");
     EXPECT_TRUE(s.WaitForTitle("V:\\ - zq/y"));
@@ -262,6 +271,56 @@ TEST_F(ZqyVexsetTest, StartedByHandItShowsItsLauncher)
     ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
     s.Key("Escape");
     EXPECT_TRUE(s.WaitForNoWindow("zq/y 設定"));
+}
+
+// vexset started by hand while zqy runs, without zqy asking: a setting it
+// saves stays saved when zqy ends, and a key it binds works in zqy at once.
+TEST_F(ZqyVexsetTest, WhatVexsetStartedByHandSavesZqyTakesInAndNeverUndoes)
+{
+    ZQE2ESession s({"left/a.txt", "drive-v/"});
+    s.AddDrive('V', s.Host("drive-v"));
+    const std::string store = s.SettingsStore();
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(s.Quit());
+    ASSERT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000001"), std::string::npos);
+    ASSERT_TRUE(s.Start({"/D1=" + s.Host("left")}));
+    ASSERT_TRUE(s.Run({"sh", "-c", "\"$0\" &", VEXSET_PROGRAM}));
+    ASSERT_TRUE(s.WaitForWindow("zq/y 設定"));
+
+    // The launcher's fifth button, "その他の設定"; in its dialog the first
+    // check box, "２重起動を禁止する", has the focus.
+    for (int button = 0; button < 4; ++button)
+        s.Key("Tab");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitForWindow("その他の設定 zq/y"));
+    s.Key("space");
+    ASSERT_TRUE(s.WaitUntilStill("その他の設定 zq/y"));
+    s.Key("Return");
+    ASSERT_TRUE(s.WaitForNoWindow("その他の設定 zq/y"));
+    ASSERT_TRUE(s.WaitFor([&] { return s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000000") != std::string::npos; },
+                          "Forbid2ndInst off in the store"));
+
+    // Back on the launcher, two buttons up: "キー割り当て". Plain Q gets
+    // "V:" as in the scenario through zqy's menu.
+    s.Key("shift+Tab");
+    s.Key("shift+Tab");
+    s.Key("space");
+    ASSERT_TRUE(s.WaitForWindow("キー割り当て"));
+    ASSERT_TRUE(BindQToDriveV(s));
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitForNoWindow("zq/y 設定"));
+
+    // zqy reads the key file again as soon as its watch has seen it
+    // written: Q, pressed until then, does nothing, and then leads to V:.
+    EXPECT_TRUE(s.WaitFor(
+        [&] {
+            s.Key("q");
+            return s.WaitUntilStill(s.Title()) && s.Title() == "V:\\ - zq/y";
+        },
+        "Q bound in vexset, at work in zqy"));
+    ASSERT_TRUE(s.Quit());
+    EXPECT_NE(s.ReadFile(store).find("\"Forbid2ndInst\"=dword:00000000"), std::string::npos)
+        << "zqy's end keeps what vexset saved:\n" << s.ReadFile(store);
 }
 
 TEST_F(ZqyVexsetTest, TheOtherSettingsChooseTheDirectoryDialog)

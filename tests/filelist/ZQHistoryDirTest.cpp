@@ -176,3 +176,46 @@ TEST_F(ZQHistoryDirTest, CursorsAndNeighbours)
     EXPECT_EQ(Folders(0, 0), (std::vector<std::string>{"T:\\4", "T:\\1"})) << "added where the line stood";
     EXPECT_FALSE(history.SetLineCursor(1, 0, ZQPath("T:\\4"), "n"));
 }
+
+// Two file managers on one settings folder: the one that ends last keeps
+// the folders the other went to, as trays keep each other's lines. A tab
+// line it left as it was (its cursor may have moved) takes the other's;
+// the destinations both added are kept, its own first.
+TEST_F(ZQHistoryDirTest, TwoProgramsOnOneFolderKeepEachOthersNewFolders)
+{
+    Write("history_dir.xml",
+          "<history>"
+          "<pane no=\"0\" active=\"0\"><tab no=\"0\" index=\"0\"><item dir=\"T:\\a\" csr=\"\"/></tab>"
+          "<tab no=\"1\" index=\"0\"><item dir=\"T:\\b\" csr=\"\"/></tab></pane>"
+          "<pane no=\"1\" active=\"0\"><tab no=\"0\" index=\"0\"><item dir=\"T:\\c\" csr=\"\"/></tab></pane>"
+          "<dest><item dir=\"T:\\d\" csr=\"\"/></dest>"
+          "</history>");
+    ZQHistoryDir first;
+    ASSERT_TRUE(first.Load());
+    ASSERT_TRUE(history.Load());
+    first.GetLine(0, 0)->Add(ZQPath("T:\\a1"), "");
+    first.GetStream().AddFront(ZQPath("T:\\x1"), "");
+    history.GetLine(0, 0)->SetCursor("moved");
+    history.GetLine(0, 1)->Add(ZQPath("T:\\b2"), "");
+    history.GetStream().AddFront(ZQPath("T:\\x2"), "");
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(history.Save());
+
+    EXPECT_EQ(Folders(0, 0), (std::vector<std::string>{"T:\\a1", "T:\\a"})) << "the tab sees the other's folders";
+    ZQHistoryDir loaded;
+    ASSERT_TRUE(loaded.Load());
+    ASSERT_EQ(loaded.GetLineCount(0), 2);
+    EXPECT_EQ(loaded.GetLine(0, 0)->ItemAt(0)->directory.GetText(), "T:\\a1");
+    EXPECT_EQ(loaded.GetLine(0, 1)->ItemAt(0)->directory.GetText(), "T:\\b2");
+    EXPECT_EQ(loaded.GetLine(1, 0)->ItemAt(0)->directory.GetText(), "T:\\c");
+    std::vector<std::string> destinations;
+    for (int i = 0; i < loaded.GetStream().GetCount(); ++i)
+        destinations.push_back(loaded.GetStream().ItemAt(i)->directory.GetText());
+    EXPECT_EQ(destinations, (std::vector<std::string>{"T:\\x2", "T:\\x1", "T:\\d"}));
+
+    // Saved again with nothing new anywhere, the file stays as it is.
+    const std::string saved = Read("history_dir.xml");
+    ASSERT_TRUE(first.Save());
+    ASSERT_TRUE(history.Save());
+    EXPECT_EQ(Read("history_dir.xml"), saved);
+}

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 using korvel::Document;
 using korvel::Element;
@@ -17,6 +19,8 @@ using korvel::Path;
 using korvel::Step;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Stands in for the program's CP932 decoder: knows "あ" and "い".
 std::string FakeShiftJis(std::string_view bytes)
@@ -152,7 +156,7 @@ TEST_F(KorvelDocumentTest, SaveFailuresKeepTheOldFile)
     tree.Add("settings/keep.xml", "<jump/>");
     auto document = Loaded("keep.xml");
     document->MakeNode("/jump/page");
-    plat::InjectFault("ReplaceFileContents", 28 /* ERROR_HANDLE_DISK_FULL */, "keep.xml");
+    plat::InjectFault("WriteSettingsFile", 28 /* ERROR_HANDLE_DISK_FULL */, "keep.xml");
     EXPECT_FALSE(document->Save());
     EXPECT_NE(korvel::GetLastErrorText().find("keep.xml"), std::string::npos);
     EXPECT_EQ(tree.Read("settings/keep.xml"), "<jump/>");
@@ -171,6 +175,54 @@ TEST_F(KorvelDocumentTest, SaveFailuresKeepTheOldFile)
     EXPECT_TRUE(document->Save(File("bad.xml")));
     EXPECT_EQ(tree.Read("settings/bad.xml.bak"), "<jump");
     EXPECT_EQ(korvel::GetKeptCopy(File("bad.xml")), "") << "saved whole since";
+}
+
+// A pipe, a device or a folder where a settings file belongs is neither
+// waited on nor read nor written over; a read-only file is not saved over;
+// a link stays a link, written through where its target can be made.
+TEST_F(KorvelDocumentTest, SettingsFilesAreReadAndSavedAsWhatTheyAre)
+{
+    tree.Add("settings/folder.xml/");
+    tree.Add("settings/readonly.xml", "<jump/>");
+    fs::permissions(tree.Host("settings/readonly.xml"), fs::perms::owner_read);
+    ASSERT_EQ(::mkfifo(tree.Host("settings/pipe.xml").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", tree.Host("settings/zero.xml"));
+    fs::create_symlink(tree.Host("offline/jump_dir.xml"), tree.Host("settings/offline.xml"));
+    fs::create_symlink(tree.Host("real/jump_dir.xml"), tree.Host("settings/elsewhere.xml"));
+    tree.Add("real/");
+    struct Row {
+        const char* name;
+        LoadResult loaded;
+        bool saved;
+    };
+    const Row rows[] = {
+        {"pipe.xml", LoadResult::Unreadable, false},
+        {"zero.xml", LoadResult::Unreadable, false},
+        {"folder.xml", LoadResult::Unreadable, false},
+        {"readonly.xml", LoadResult::Loaded, false},
+        {"offline.xml", LoadResult::Missing, false},
+        {"elsewhere.xml", LoadResult::Missing, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string host = tree.Host(std::string("settings/") + row.name);
+        struct stat before {};
+        ::lstat(host.c_str(), &before);
+        std::unique_ptr<Document> document = Loaded(row.name, row.loaded);
+        document->MakeNode("/jump/page");
+        EXPECT_EQ(document->Save(), row.saved);
+        if (!row.saved) {
+            EXPECT_NE(korvel::GetLastErrorText().find(row.name), std::string::npos) << korvel::GetLastErrorText();
+        }
+        struct stat after {};
+        ::lstat(host.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the name names what it named";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_FALSE(tree.Exists(std::string("settings/") + row.name + ".bak"));
+    }
+    EXPECT_EQ(tree.Read("settings/readonly.xml"), "<jump/>");
+    EXPECT_FALSE(tree.Exists("offline"));
+    EXPECT_NE(tree.Read("real/jump_dir.xml").find("<page"), std::string::npos);
 }
 
 TEST_F(KorvelDocumentTest, FilesNotInUtf8AreDecoded)

@@ -10,10 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -114,6 +116,70 @@ TEST_F(ZQOptionsTest, StoredPathsAreKeptOnlyWhileTheyExist)
     EXPECT_EQ(plat::ToHost(O::KeyFileName.Get()), Documents() + "/zqy/zQ_def.key");
     SaveOptions();
     EXPECT_EQ(plat::ToHost(plat::GetProfileString("Options", "ConfigDir")), Documents() + "/zqy");
+
+    // A file where the settings folder is named holds no settings files.
+    plat::WriteProfileString("Options", "ConfigDir", "T:\\env.txt");
+    LoadOptions();
+    EXPECT_EQ(plat::ToHost(O::ConfigDir.Get()), Documents() + "/zqy");
+}
+
+// The configuration program saves a value while the file manager runs; the
+// file manager's next save (at its end, before a settings dialog) writes
+// only what it changed itself, over what the store holds now.
+TEST_F(ZQOptionsTest, AValueAnotherProgramSavedIsNeverUndone)
+{
+    LoadOptions();
+    SaveOptions();
+    ASSERT_EQ(StoredInt("Options", "Forbid2ndInst"), 1) << "a first start fills the store";
+    plat::DeleteProfileEntry("TextViewer", "TabSize");
+    LoadOptions();
+
+    // The other program unticks the single instance, and stores a value
+    // this one found missing.
+    plat::WriteProfileInt("Options", "Forbid2ndInst", 0);
+    plat::WriteProfileInt("TextViewer", "TabSize", 2);
+    // This one changes another value meanwhile.
+    O::SafeDel = false;
+    SaveOptions();
+    EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), 0);
+    EXPECT_EQ(StoredInt("TextViewer", "TabSize"), 2);
+    EXPECT_EQ(StoredInt("Options", "SafeDel"), 0);
+
+    // Read again, the other program's values are this one's too; a value
+    // this one changes afterwards is its own to write.
+    LoadOptions();
+    EXPECT_FALSE(O::Forbid2ndInst);
+    EXPECT_EQ(O::TabSize, 2);
+    O::Forbid2ndInst = true;
+    SaveOptions();
+    EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), 1);
+}
+
+// The other program saves while this one loads: what the load noted of a
+// value is what it read that value from, so the next save does not take a
+// value read before the other's save for one to settle.
+TEST_F(ZQOptionsTest, ASaveDuringALoadIsNeverUndone)
+{
+    LoadOptions();
+    SaveOptions();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::atomic<bool> stop{false};
+        std::atomic<int> last{-1};
+        std::thread other([&] {
+            for (int value = 0; !stop; value ^= 1) {
+                plat::WriteProfileInt("Options", "Forbid2ndInst", value);
+                last = value;
+            }
+        });
+        while (last < 0)
+            std::this_thread::yield();
+        LoadOptions();
+        stop = true;
+        other.join();
+        SaveOptions();
+        EXPECT_EQ(StoredInt("Options", "Forbid2ndInst"), last.load()) << "this program changed nothing";
+    }
 }
 
 TEST_F(ZQOptionsTest, PackedNumbersReadAndWriteBack)

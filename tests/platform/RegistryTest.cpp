@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -296,10 +298,33 @@ struct ParseRow {
     bool damaged;
 };
 
+/// `levels` names "a" joined by backslashes: a key that many levels deep.
+std::string DeepKey(int levels)
+{
+    std::string path = "a";
+    for (int level = 1; level < levels; ++level)
+        path += "\\a";
+    return path;
+}
+
 TEST(RegFileTest, ParsesWhatItCanAndTellsWhenALineWasLeftOut)
 {
     const std::string head = "Windows Registry Editor Version 5.00\n\n";
+    const std::string deepest = DeepKey(512);
     const ParseRow rows[] = {
+        {"a number cut inside its digits", head + "[HKEY_CURRENT_USER\\K]\n\"b\"=\"y\"\n\"a\"=dword:0000000", "K", "b",
+         REG_SZ, "y", true},
+        {"bytes cut after a whole byte", head + "[HKEY_CURRENT_USER\\K]\n\"a\"=hex:01,02", "K", nullptr, 0, "", true},
+        {"a key line cut", head + "[HKEY_CURRENT_USER\\K]\n\"a\"=\"x\"\n[HKEY_CURRENT_USER\\L", "K", "a", REG_SZ, "x",
+         true},
+        {"the header alone", "Windows Registry Editor Version 5.00", "", nullptr, 0, "", true},
+        {"the header and its line break alone", "Windows Registry Editor Version 5.00\n", "", nullptr, 0, "", true},
+        {"the header and its blank line", head, "", nullptr, 0, "", false},
+        {"a key as deep as keys go", head + "[HKEY_CURRENT_USER\\" + deepest + "]\n\"a\"=\"x\"\n", deepest.c_str(), "a",
+         REG_SZ, "x", false},
+        {"a key deeper than keys go",
+         head + "[HKEY_CURRENT_USER\\" + DeepKey(513) + "]\n\"a\"=\"x\"\n[HKEY_CURRENT_USER\\K]\n", "K", nullptr, 0, "",
+         true},
         {"plain text", head + "[HKEY_CURRENT_USER\\K]\n\"a\"=\"x\"\n", "K", "a", REG_SZ, "x", false},
         {"CRLF, BOM, old header, comment",
          "\xEF\xBB\xBFREGEDIT4\r\n\r\n; note\r\n[HKEY_CURRENT_USER\\K]\r\n\"a\"=dword:0000000A\r\n", "K", "a",
@@ -501,6 +526,129 @@ TEST_F(RegistryTest, EveryDamageIsKeptInACopyOfItsOwn)
             ASSERT_EQ(RegSetValueEx(key.Get(), "a", REG_SZ, "1"), kOk);
         }
     }
+}
+
+/// Every value below `key` by its key path and name.
+void CollectValues(const RegKey& key, const std::string& path, std::map<std::string, detail::RegValue>* values)
+{
+    for (const detail::RegValue& value : key.Values())
+        (*values)[path + "|" + value.name] = value;
+    for (std::size_t i = 0; i < key.SubkeyCount(); ++i)
+        CollectValues(*key.SubkeyAt(i), path + "\\" + key.SubkeyAt(i)->Name(), values);
+}
+
+std::map<std::string, detail::RegValue> ValuesOf(const std::string& text)
+{
+    std::map<std::string, detail::RegValue> values;
+    CollectValues(detail::ParseRegFile(text).root, "", &values);
+    return values;
+}
+
+// A store cut short anywhere, as a full disk or a crash leaves it: at each
+// byte the check either reports it and keeps what it held, or every value
+// it reads is the value the whole file held. A number that lost its last
+// digit is never read as another number.
+TEST_F(RegistryTest, AStoreCutAtAnyByteIsKeptAsideOrReadWhole)
+{
+    {
+        Key options("Software\\vmr\\zqy\\Options");
+        ASSERT_EQ(RegSetValueEx(options.Get(), "Editor", REG_SZ, "edit \"it\""), kOk);
+        ASSERT_EQ(RegSetValueEx(options.Get(), "SafeDel", REG_DWORD, RegDwordBytes(1)), kOk);
+        Key bars("Software\\vmr\\zqy\\Window");
+        ASSERT_EQ(RegSetValueEx(bars.Get(), "BarState", REG_BINARY, std::string(40, '\x5a')), kOk);
+    }
+    const std::string whole = ReadText(StorePath());
+    const auto wholeValues = ValuesOf(whole);
+    const std::size_t safeDelCut = whole.find("dword:00000001") + 13;
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::string cut = whole.substr(0, size);
+        fs::remove_all(fs::path(StorePath()).parent_path());
+        WriteInPlace(StorePath(), cut);
+        const RegStoreState state = RegCheckStore();
+        ASSERT_EQ(state.error, kOk);
+        if (!state.keptAside.empty()) {
+            EXPECT_EQ(ReadText(ToHost(state.keptAside)), cut);
+            continue;
+        }
+        EXPECT_NE(size, safeDelCut) << "SafeDel without its last digit is reported";
+        for (const auto& [name, value] : ValuesOf(ReadText(StorePath()))) {
+            ASSERT_TRUE(wholeValues.contains(name)) << name;
+            EXPECT_EQ(value.data, wholeValues.at(name).data) << name;
+        }
+    }
+}
+
+// A key deeper than the system's registry allows is damage: set aside, and
+// the rest of the store is kept (the file once grew to hundreds of
+// megabytes, every level saved with its whole path).
+TEST_F(RegistryTest, AKeyDeeperThanTheRegistryAllowsIsSetAside)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\" + DeepKey(20000) +
+                             "]\n\"v\"=\"x\"\n\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"1\"\n\n";
+    WriteInPlace(StorePath(), text);
+    const RegStoreState state = RegCheckStore();
+    EXPECT_EQ(state.error, kOk);
+    EXPECT_EQ(ReadText(ToHost(state.keptAside)), text);
+    EXPECT_LT(fs::file_size(StorePath()), 1000u);
+    Key key("K");
+    std::string data;
+    EXPECT_EQ(RegQueryValueEx(key.Get(), "a", nullptr, &data), kOk);
+    EXPECT_EQ(data, "1");
+
+    HKEY deep = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, DeepKey(513), &deep), static_cast<LONG>(ERROR_INVALID_PARAMETER));
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, DeepKey(512), &deep), kOk);
+    RegCloseKey(deep);
+}
+
+// The user made the store read-only: it is not replaced, however the
+// program tries, and the check says which file cannot be saved.
+TEST_F(RegistryTest, AReadOnlyStoreIsNeverReplaced)
+{
+    {
+        Key key("K");
+        ASSERT_EQ(RegSetValueEx(key.Get(), "a", REG_SZ, "1"), kOk);
+    }
+    const std::string before = ReadText(StorePath());
+    fs::permissions(StorePath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat st {};
+    ASSERT_EQ(::stat(StorePath().c_str(), &st), 0);
+
+    const RegStoreState state = RegCheckStore();
+    EXPECT_EQ(state.error, static_cast<LONG>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(ToHost(state.path), StorePath());
+    Key key("K");
+    EXPECT_EQ(RegSetValueEx(key.Get(), "a", REG_SZ, "2"), static_cast<LONG>(ERROR_ACCESS_DENIED));
+    struct stat after {};
+    ASSERT_EQ(::stat(StorePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, st.st_ino);
+    EXPECT_EQ(after.st_mode, st.st_mode);
+    EXPECT_EQ(ReadText(StorePath()), before);
+}
+
+// The store is a link to a folder that is not there (a volume not
+// mounted): the link stays, the check says the store cannot be saved, and
+// once the folder is back the store is written through the link.
+TEST_F(RegistryTest, AStoreLinkedToAMissingFolderStaysALink)
+{
+    const fs::path folder = fs::path(StorePath()).parent_path();
+    const std::string target = m_home.Home() + "/offline/hkcu.reg";
+    fs::create_directories(folder);
+    fs::create_symlink(target, StorePath());
+
+    const RegStoreState state = RegCheckStore();
+    EXPECT_EQ(state.error, static_cast<LONG>(ERROR_PATH_NOT_FOUND));
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "K", &key), static_cast<LONG>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(fs::read_symlink(StorePath()), target);
+
+    fs::create_directories(m_home.Home() + "/offline");
+    EXPECT_EQ(RegCheckStore().error, kOk);
+    Key made("K");
+    ASSERT_EQ(RegSetValueEx(made.Get(), "a", REG_SZ, "1"), kOk);
+    EXPECT_EQ(fs::read_symlink(StorePath()), target);
+    EXPECT_NE(ReadText(target).find("\"a\"=\"1\""), std::string::npos);
 }
 
 LONG SetIn(RegStore& store, const std::string& keyPath, const std::string& name, const std::string& data)

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -36,10 +37,15 @@ protected:
         plat::ClearFaults();
     }
 
-    /// A key file of `records` in the test's folder, in program grammar.
+    /// A key file of `records` in the test's folder, in program grammar,
+    /// after the bindings of the keys no key file may leave unassigned
+    /// (records of the same keys beat them).
     std::string KeyFile(const std::string& name, const std::vector<ZQAccel>& records)
     {
-        m_tree.Add(name, KeyBind::FormatFile(records));
+        std::vector<ZQAccel> all = {{0x09, 'Q', 57665}, {0x01, 0x25, 32961}, {0x01, 0x26, 32959},
+                                    {0x01, 0x27, 32962}, {0x01, 0x28, 32960}, {0x01, 0x0D, 33004}};
+        all.insert(all.end(), records.begin(), records.end());
+        m_tree.Add(name, KeyBind::FormatFile(all));
         return Path(name);
     }
     std::string Path(const std::string& name) const { return plat::FromHost(m_tree.Host(name)); }
@@ -185,7 +191,7 @@ TEST_F(COptionKeyBindDlgTest, AFailedSaveSaysWhyAndKeepsTheDialogAndTheOldFile)
     const std::string old = KeyFile("old.key", {{0x01, 'A', 32808}});
     ZQOptions::KeyFileName.Set(ZQPath(old));
     const std::string denied = Path("denied.key");
-    plat::InjectFault("ReplaceFileContents", plat::ERROR_ACCESS_DENIED, "denied.key");
+    plat::InjectFault("WriteSettingsFile", plat::ERROR_ACCESS_DENIED, "denied.key");
     D dialog;
     WhenShown(dialog, [&] {
         SelectKey(dialog, "B");
@@ -236,6 +242,63 @@ TEST_F(COptionKeyBindDlgTest, AnotherKeyFileIsMergedInAndOkWritesToIt)
     EXPECT_EQ(written.Find(0x09, 'C')->command, 32785) << "kept from the first file";
     EXPECT_EQ(written.Find(0x01, 'Q')->command, 32924) << "taken from the other";
     EXPECT_EQ(ZQOptions::KeyFileName.Get().GetText(), other);
+}
+
+// A key file that gives no table is not offered as every key unassigned,
+// which saved would leave the file manager without a working key: the
+// shipped keys are offered, after a word on a broken file.
+TEST_F(COptionKeyBindDlgTest, AKeyFileThatGivesNoTableOffersTheShippedKeys)
+{
+    KeyBind shipped;
+    shipped.Init();
+    ASSERT_TRUE(shipped.Load(GetShippedKeyFile())) << "the test's build puts the shipped key file beside it";
+    m_tree.Add("broken.key", std::string("zq000\0", 6) + std::string(2004, '\xFF'));
+    m_tree.Add("folder.key/");
+    ASSERT_EQ(::mkfifo(m_tree.Host("pipe.key").c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::size_t told;
+    };
+    const Row rows[] = {{"broken.key", 1}, {"pipe.key", 0}, {"folder.key", 0}, {"missing.key", 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t boxes = m_ui.Boxes().size();
+        ZQOptions::KeyFileName.Set(ZQPath(Path(row.name)));
+        D dialog;
+        WhenShown(dialog, [&] {
+            for (const KeyBindEntry& entry : shipped.GetEntries())
+                EXPECT_EQ(dialog.keys.Find(entry.flags, entry.key)->command, entry.command) << entry.keyName;
+            dialog.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(m_ui.Boxes().size(), boxes + row.told);
+    }
+}
+
+// OK refuses a table that leaves Ctrl+Q, an arrow key or Enter unassigned,
+// says which, and writes nothing; once the key is bound again OK writes.
+TEST_F(COptionKeyBindDlgTest, OkNeverWritesAFileWithoutTheKeysNobodyCanDoWithout)
+{
+    const std::string path = KeyFile("a.key", {});
+    const std::string before = m_tree.Read("a.key");
+    ZQOptions::KeyFileName.Set(ZQPath(path));
+    D dialog;
+    WhenShown(dialog, [&] {
+        SelectKey(dialog, "↑");
+        ClickItem(dialog, CommandItem(dialog, KeyBind::kUnassigned));
+        Click(dialog, IDOK);
+        ASSERT_EQ(m_ui.Boxes().size(), 1u);
+        EXPECT_EQ(m_ui.Boxes()[0].text,
+                  "次のキーに機能が割り当てられていないので、キー定義ファイルを保存しません。\n↑");
+        EXPECT_EQ(m_ui.Boxes()[0].caption, "キー定義ファイル保存");
+        EXPECT_TRUE(dialog.GetWindow()->isVisible());
+        EXPECT_EQ(m_tree.Read("a.key"), before);
+
+        ClickItem(dialog, CommandItem(dialog, 32959));
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(Written(path).Find(0x01, 0x26)->command, 32959);
 }
 
 TEST_F(COptionKeyBindDlgTest, CancelWritesNothing)

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kHeader("zq000\0", 6);
 
@@ -38,29 +43,16 @@ protected:
     CFilerDoc m_doc;
 };
 
-TEST_F(CFilerDocTest, ReadsTheUsableRecordsAfterTheHeaderAndAppendsTheAltBindings)
+TEST_F(CFilerDocTest, ReadsTheRecordsAfterTheHeaderAndAppendsTheAltBindings)
 {
     const ZQAccel first{FVIRTKEY | FCONTROL, 'Q', 57665};
     const ZQAccel second{FVIRTKEY, 0x0D, 33004};
-    const std::string records = Record(first.fVirt, first.key, first.cmd) + Record(second.fVirt, second.key, second.cmd);
-    struct Row {
-        const char* what;
-        std::string bytes;
-        std::vector<ZQAccel> expected;
-    };
-    const Row rows[] = {
-        {"two records", kHeader + records, {first, second, kAltOne, kAltTwo}},
-        {"one naming no key", kHeader + Record(FVIRTKEY, 0x5D, 32785) + records, {first, second, kAltOne, kAltTwo}},
-        {"one naming no command", kHeader + records + Record(FVIRTKEY, 'C', 1), {first, second, kAltOne, kAltTwo}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        ASSERT_TRUE(m_doc.LoadKeyFile(KeyFile(row.bytes)));
-        ASSERT_NE(m_doc.GetDefaultAccelerator(), nullptr);
-        EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), row.expected);
-        EXPECT_EQ(m_doc.GetNotice(), "") << "a file with a bad record is still the user's";
-        EXPECT_EQ(m_tree.Read("zQ_def.key"), row.bytes);
-    }
+    const std::string bytes = kHeader + Record(first.fVirt, first.key, first.cmd) + Record(second.fVirt, second.key, second.cmd);
+    ASSERT_TRUE(m_doc.LoadKeyFile(KeyFile(bytes)));
+    ASSERT_NE(m_doc.GetDefaultAccelerator(), nullptr);
+    EXPECT_EQ(m_doc.GetDefaultAccelerator()->GetRecords(), (std::vector<ZQAccel>{first, second, kAltOne, kAltTwo}));
+    EXPECT_EQ(m_doc.GetNotice(), "");
+    EXPECT_EQ(m_tree.Read("zQ_def.key"), bytes);
 }
 
 // The bytes of a key file as the programs write it: every bindable key,
@@ -97,6 +89,9 @@ protected:
         const std::size_t boxesBefore = ui.Boxes().size();
         ASSERT_TRUE(m_doc.LoadKeyFile(path, m_shipped));
         EXPECT_EQ(m_tree.Read("zQ_def.key"), m_tree.Read("shipped.key")) << "the default takes its place";
+        EXPECT_EQ(fs::status(m_tree.Host(kept.substr(kept.rfind('\\') + 1))).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write)
+            << "the copy is the user's alone";
         m_doc.ShowNotice();
         m_doc.ShowNotice();
         ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1) << "told once";
@@ -150,11 +145,19 @@ TEST_F(CFilerDocBrokenTest, EveryDamageIsKeptInACopyOfItsOwnAndTheShippedKeysWor
 TEST_F(CFilerDocBrokenTest, AFileWithAGoodHeaderAndADamagedBodyIsBrokenToo)
 {
     const std::string users = WrittenKeyFile(32960, 32946, 32790, 32899);
+    std::string middleFF = users;
+    middleFF.replace(6 + 6 * 100, 6 * 234, 6 * 234, '\xFF');
+    std::string middleZeroed = users;
+    middleZeroed.replace(600, users.size() - 600, users.size() - 600, '\0');
     const std::string rows[] = {
         users.substr(0, 1000),                                 // Ctrl+Q's record cut
         users.substr(0, 1200),                                 // F5 and Alt+↑ gone
         kHeader + std::string(users.size() - 6, '\xFF'),       // no record names anything
         kHeader,                                               // nothing after the header
+        middleFF,                                              // records 101 to 334 overwritten
+        middleZeroed,                                          // bytes 600 to 2010 zeroed
+        kHeader + Record(FVIRTKEY, 0x5D, 32785) + Record(FVIRTKEY | FCONTROL, 'Q', 57665),  // a key nobody has
+        kHeader + Record(FVIRTKEY | FCONTROL, 'Q', 57665) + Record(FVIRTKEY, 'C', 1),      // a command nobody has
     };
     int number = 0;
     for (const std::string& damaged : rows) {
@@ -162,6 +165,58 @@ TEST_F(CFilerDocBrokenTest, AFileWithAGoodHeaderAndADamagedBodyIsBrokenToo)
         LoadBroken(damaged, ++number);
         EXPECT_EQ(m_tree.Read("zQ_def.key" + std::string(".bak") + (number == 1 ? "" : std::to_string(number))), damaged);
     }
+}
+
+// A broken key file reached through a link, with bits of its own: the
+// shipped keys go into the link's target, which keeps its bits.
+TEST_F(CFilerDocBrokenTest, ABrokenFileIsRewrittenAsWhatItIs)
+{
+    m_tree.Add("real/keys.key", "garbage!");
+    fs::permissions(m_tree.Host("real/keys.key"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(m_tree.Host("real/keys.key"), m_tree.Host("zQ_def.key"));
+    ASSERT_TRUE(m_doc.LoadKeyFile(plat::FromHost(m_tree.Host("zQ_def.key")), m_shipped));
+    EXPECT_EQ(fs::read_symlink(m_tree.Host("zQ_def.key")), m_tree.Host("real/keys.key"));
+    EXPECT_EQ(m_tree.Read("real/keys.key"), m_tree.Read("shipped.key"));
+    EXPECT_EQ(fs::status(m_tree.Host("real/keys.key")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), "garbage!");
+}
+
+// A key file that cannot be read at all, or nothing that is a file in its
+// place, never holds the start up and never leaves the keys dead: it is
+// told once, left as it is, and the shipped keys work.
+TEST_F(CFilerDocBrokenTest, AKeyFileThatCannotBeReadLeavesTheShippedKeys)
+{
+    m_tree.Add("folder.key/");
+    m_tree.Add("locked.key", WrittenKeyFile(32960, 32946, 32790, 32899));
+    fs::permissions(m_tree.Host("locked.key"), fs::perms::none);
+    ASSERT_EQ(::mkfifo(m_tree.Host("pipe.key").c_str(), 0600), 0);
+    std::vector<std::string> paths = {m_tree.Host("pipe.key"), "/dev/zero", m_tree.Host("folder.key"),
+                                      m_tree.Host("missing/zQ_def.key")};
+    if (::geteuid() != 0)
+        paths.push_back(m_tree.Host("locked.key"));  // root reads it all the same
+    for (const std::string& host : paths) {
+        SCOPED_TRACE(host);
+        const std::size_t boxesBefore = ui.Boxes().size();
+        struct stat before {};
+        ::stat(host.c_str(), &before);
+        ASSERT_TRUE(m_doc.LoadKeyFile(plat::FromHost(host), m_shipped));
+        const ZQAccelTable* table = m_doc.GetDefaultAccelerator();
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->Translate('Q', FCONTROL), 57665) << "Ctrl+Q quits";
+        EXPECT_EQ(table->Translate(0x28, 0), 32960) << "↓ moves";
+        m_doc.ShowNotice();
+        m_doc.ShowNotice();
+        ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1) << "told once";
+        EXPECT_NE(ui.Boxes().back().text.find(plat::FromHost(host)), std::string::npos) << ui.Boxes().back().text;
+        EXPECT_NE(ui.Boxes().back().text.find("標準のキー定義を使います"), std::string::npos);
+        struct stat after {};
+        ::stat(host.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "left as it is";
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+    EXPECT_FALSE(m_tree.Exists("pipe.key.bak"));
+    EXPECT_FALSE(m_tree.Exists("missing"));
 }
 
 // Without a default to fall back on, the broken file still goes aside

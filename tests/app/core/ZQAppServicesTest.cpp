@@ -4,6 +4,8 @@
 #include "app/core/ZQAppFactoryServices.h"
 #include "filelist/ZQFileOperatorServices.h"
 #include "options/ZQOptions.h"
+#include "platform/Profile.h"
+#include "platform/Registry.h"
 #include "platform/VolumeApi.h"
 #include "tests/support/ZQScopedDrives.h"
 #include "tests/support/ZQScriptedUiService.h"
@@ -202,12 +204,62 @@ TEST_F(ZQAppServicesTest, TheSettingsWatchReloadsChangedListsUntilShutdown)
     EXPECT_EQ(ZQAppServices::GetExistingInstance(), nullptr);
 }
 
+// The configuration program, started by hand, saves a value while the file
+// manager runs: the watch of the registry store's folder has the file
+// manager take it in at once, and the key file too, and its end does not
+// undo it.
+TEST_F(ZQAppServicesTest, ASettingAnotherProgramSavesIsTakenInAtOnce)
+{
+    ZQPrivateHome home;
+    ASSERT_EQ(plat::RegCheckStore().error, plat::ERROR_SUCCESS);
+    ZQAppServices::SetParts([] {
+        ZQAppServicesParts parts = ZQAppServicesParts::Core();
+        parts.endThreads = [] {};
+        return parts;
+    }());
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    ASSERT_TRUE(ZQOptions::Forbid2ndInst);
+    int keysFollowed = 0;
+    services->SetKeysFollower([&] { ++keysFollowed; });
+
+    plat::WriteProfileInt("Options", "Forbid2ndInst", 0);
+    ASSERT_TRUE(WaitFor([&] {
+        ui.RunPosted();
+        return !ZQOptions::Forbid2ndInst;
+    }));
+    EXPECT_GT(keysFollowed, 0);
+    ASSERT_TRUE(ZQAppServices::Shutdown());
+    EXPECT_EQ(plat::GetProfileInt("Options", "Forbid2ndInst", 1), 0u);
+}
+
+// A settings folder that is a file: told once at start, and nothing is
+// tried there at the end.
+TEST_F(ZQAppServicesTest, ASettingsFolderThatIsAFileIsToldOnce)
+{
+    tree.Add("file");
+    ZQOptions::ConfigDir.Set(ZQPath("T:\\file"));
+    ZQAppServices* services = ZQAppServices::GetInstance();
+    ASSERT_NE(services, nullptr);
+    services->ShowStartNotices();
+    services->ShowStartNotices();
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_NE(ui.Boxes()[0].text.find("設定ファイルを置くディレクトリを使えません。\nT:\\file"), std::string::npos)
+        << ui.Boxes()[0].text;
+    services->GetHistoryDir().GetStream().AddFront(ZQPath("T:\\d"), "");
+    ASSERT_TRUE(ZQAppServices::Shutdown());
+    EXPECT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(tree.Read("file"), "");
+}
+
 TEST_F(ZQAppServicesTest, UnreadableListsAreReportedAndKeptAside)
 {
     tree.Add("settings/jump_dir.xml", "<jump><page");
     tree.Add("settings/history_dir.xml", "not xml");
     ZQAppServices* services = ZQAppServices::GetInstance();
     ASSERT_NE(services, nullptr);
+    EXPECT_TRUE(ui.Boxes().empty()) << "told once the main window shows";
+    services->ShowStartNotices();
+    services->ShowStartNotices();
     const std::vector<ZQScriptedUiService::ShownBox> boxes = ui.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].text.find("jump_dir.xml"), std::string::npos) << boxes[0].text;
@@ -249,6 +301,7 @@ TEST_F(ZQAppServicesTest, EveryDamagedStartKeepsItsOwnCopyAndNamesIt)
             const std::size_t boxesBefore = ui.Boxes().size();
             ZQAppServices* services = ZQAppServices::GetInstance();
             ASSERT_NE(services, nullptr);
+            services->ShowStartNotices();
             ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
             const std::string named = "T:\\" + name.substr(0, name.find('/')) + "\\" + name.substr(name.find('/') + 1);
             EXPECT_NE(ui.Boxes().back().text.find(named + " として残し"), std::string::npos) << ui.Boxes().back().text;
