@@ -170,6 +170,21 @@ bool Faulted(const char* call, const TreeFolder& folder, const std::string& name
     return detail::AnyFaults() && detail::Faulted(call, folder.PathOf(name));
 }
 
+/// The folders of a call from `fromName` in one to `toName` in the other,
+/// both seen by fault injection as `call`; false (the error set) when a
+/// handle is no folder or a fault is injected.
+bool TwoFolders(const char* call, HANDLE fromHandle, const std::string& fromName, HANDLE toHandle,
+                const std::string& toName, TreeFolder** fromFolder, TreeFolder** toFolder)
+{
+    *fromFolder = FolderOf(fromHandle);
+    *toFolder = FolderOf(toHandle);
+    if (*fromFolder == nullptr || *toFolder == nullptr) {
+        detail::Fail(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return !Faulted(call, **fromFolder, fromName) && !Faulted(call, **toFolder, toName);
+}
+
 SpecialEntry SpecialOfType(unsigned char type)
 {
     switch (type) {
@@ -483,11 +498,9 @@ BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
 BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
                   BOOL failIfExists, const CopyProgress& progress)
 {
-    TreeFolder* fromFolder = FolderOf(fromHandle);
-    TreeFolder* toFolder = FolderOf(toHandle);
-    if (fromFolder == nullptr || toFolder == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (Faulted("CopyFile", *fromFolder, from.name) || Faulted("CopyFile", *toFolder, toName))
+    TreeFolder* fromFolder = nullptr;
+    TreeFolder* toFolder = nullptr;
+    if (!TwoFolders("CopyFile", fromHandle, from.name, toHandle, toName, &fromFolder, &toFolder))
         return FALSE;
     if ((from.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
         return detail::Fail(ERROR_ACCESS_DENIED);
@@ -511,11 +524,9 @@ BOOL CopyTreeEntry(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, co
 {
     if (lost != nullptr)
         *lost = 0;
-    TreeFolder* fromFolder = FolderOf(fromHandle);
-    TreeFolder* toFolder = FolderOf(toHandle);
-    if (fromFolder == nullptr || toFolder == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (Faulted("CopyFile", *fromFolder, from.name) || Faulted("CopyFile", *toFolder, toName))
+    TreeFolder* fromFolder = nullptr;
+    TreeFolder* toFolder = nullptr;
+    if (!TwoFolders("CopyFile", fromHandle, from.name, toHandle, toName, &fromFolder, &toFolder))
         return FALSE;
     const bool link = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (!link && ((from.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0 ||
@@ -569,11 +580,9 @@ BOOL MoveTreeEntry(HANDLE fromHandle, const std::string& fromName, HANDLE toHand
 {
     if (lost != nullptr)
         *lost = 0;
-    TreeFolder* fromFolder = FolderOf(fromHandle);
-    TreeFolder* toFolder = FolderOf(toHandle);
-    if (fromFolder == nullptr || toFolder == nullptr)
-        return detail::Fail(ERROR_INVALID_HANDLE);
-    if (Faulted("MoveFile", *fromFolder, fromName) || Faulted("MoveFile", *toFolder, toName))
+    TreeFolder* fromFolder = nullptr;
+    TreeFolder* toFolder = nullptr;
+    if (!TwoFolders("MoveFile", fromHandle, fromName, toHandle, toName, &fromFolder, &toFolder))
         return FALSE;
     const std::string hostFrom = NameToHost(fromName);
     const std::string hostTo = NameToHost(toName);
