@@ -15,9 +15,10 @@
 // since the last call is read again. Every change is saved at once, under a
 // lock shared with the other processes, as WriteSettingsFile rewrites a
 // settings file (a link stays a link, a read-only file is not replaced);
-// a change that cannot be saved is undone and its call fails. A file with lines that cannot be understood keeps what could be
-// read, and what it held is kept in a copy of its own (plat::KeepCopy's
-// names: hkcu.reg.bak, hkcu.reg.bak2, ...) before it is first saved over.
+// a change that cannot be saved is undone and its call fails. A file with
+// lines that cannot be understood keeps what could be read, and what it
+// held is kept in a copy of its own (plat::KeepCopy's names: hkcu.reg.bak,
+// hkcu.reg.bak2, ...) before it is first saved over.
 // All calls are thread-safe.
 
 #include "platform/WinTypes.h"

@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -649,6 +653,39 @@ TEST_F(RegistryTest, AStoreLinkedToAMissingFolderStaysALink)
     ASSERT_EQ(RegSetValueEx(made.Get(), "a", REG_SZ, "1"), kOk);
     EXPECT_EQ(fs::read_symlink(StorePath()), target);
     EXPECT_NE(ReadText(target).find("\"a\"=\"1\""), std::string::npos);
+}
+
+// A pipe put in the store's place while the program runs would hold every
+// call up until something wrote into it: a call answers at once, the pipe
+// is left as it is, and the check at the next start sets it aside.
+TEST_F(RegistryTest, APipeInTheStoresPlaceHoldsNoCallUp)
+{
+    Key key("K");
+    ASSERT_EQ(RegSetValueEx(key.Get(), "a", REG_SZ, "1"), kOk);
+    fs::remove(StorePath());
+    ASSERT_EQ(::mkfifo(StorePath().c_str(), 0600), 0);
+
+    std::future<LONG> query = std::async(std::launch::async, [&] {
+        std::string data;
+        return RegQueryValueEx(key.Get(), "a", nullptr, &data);
+    });
+    if (query.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "a call waits on the pipe";
+        // A writer that comes and goes lets the waiting call go on.
+        ::close(::open(StorePath().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    EXPECT_NE(query.get(), kOk);
+    EXPECT_NE(RegSetValueEx(key.Get(), "b", REG_SZ, "2"), kOk);
+    struct stat st {};
+    ASSERT_EQ(::lstat(StorePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it is";
+
+    const RegStoreState state = RegCheckStore();
+    EXPECT_EQ(state.error, kOk);
+    EXPECT_EQ(ToHost(state.keptAside), StorePath() + ".bak");
+    // The store starts anew: the key is made again.
+    Key again("K");
+    EXPECT_EQ(RegSetValueEx(again.Get(), "b", REG_SZ, "2"), kOk);
 }
 
 LONG SetIn(RegStore& store, const std::string& keyPath, const std::string& name, const std::string& data)
