@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1008,25 +1009,35 @@ TEST_F(ZQArchiveKeepsTest, AStartAfterAnInstanceWasKilledKeepsItsPendingEditAndR
 
 TEST_F(ZQArchiveKeepsTest, AnArchiveWrittenOverInPlaceWithAMemberOfTheSameSizeAndDateTakesNoEdit)
 {
-    // other.lzh holds a note.txt of the same size and date as c.lzh's: cp
-    // writes it over c.lzh, which stays the same file.
+    // other.lzh holds members of the same names, sizes and dates as c.lzh's,
+    // one of other text: cp -p writes it over c.lzh, which stays the same
+    // file, of the same length and with its old modification time.
     WriteOld("other/note.txt", "NOTE");
-    fs::last_write_time(m_tmp.Host("other/note.txt"), fs::last_write_time(m_tmp.Host("src/note.txt")));
+    m_tmp.Add("other/keep.txt", "keep");
+    for (const char* name : {"note.txt", "keep.txt"})
+        fs::last_write_time(m_tmp.Host(std::string("other/") + name),
+                            fs::last_write_time(m_tmp.Host(std::string("src/") + name)));
     MakeLzh("T:\\c.lzh", {"note.txt", "keep.txt"});
-    MakeLzh("T:\\other.lzh", {"note.txt"}, "T:\\other");
+    MakeLzh("T:\\other.lzh", {"note.txt", "keep.txt"}, "T:\\other");
     const std::size_t boxes = m_ui.Boxes().size();
     {
         const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\c.lzh");
         Edit(*live, "note.txt", "edited");
-        const ino_t inode = Stat(m_tmp.Host("c.lzh")).st_ino;
+        const struct stat before = Stat(m_tmp.Host("c.lzh"));
         std::ofstream(m_tmp.Host("c.lzh"), std::ios::binary | std::ios::trunc) << Read(m_tmp.Host("other.lzh"));
-        ASSERT_EQ(Stat(m_tmp.Host("c.lzh")).st_ino, inode);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_tmp.Host("c.lzh").c_str(), times, 0), 0);
+        const struct stat after = Stat(m_tmp.Host("c.lzh"));
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         EXPECT_TRUE(live->Close());
     }
     EXPECT_EQ(Read(m_tmp.Host("c.lzh")), Read(m_tmp.Host("other.lzh")));
     ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
     EXPECT_EQ(m_ui.Boxes().back().caption, "書庫の更新");
-    EXPECT_NE(LastBox().find("置き換えられた"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("書庫ファイルが移動、削除または別のファイルに置き換えられた"), std::string::npos) << LastBox();
     EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
 }
 
