@@ -191,12 +191,14 @@ protected:
     /// Makes "zqy-late-editor" the standard editor of ".txt" files, really
     /// started on the copy E takes out: it saves `text` into the file only
     /// once the test says so (LateEditor::Save), as an editor does while
-    /// the user types, then ends.
+    /// the user types, then ends. It writes a new file and renames it over
+    /// the copy, or, `inPlace`, writes the copy itself.
     struct LateEditor {
-        explicit LateEditor(const std::string& text)
+        explicit LateEditor(const std::string& text, bool inPlace = false)
             : program("zqy-late-editor", true,
-                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n"
-                      "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n")
+                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n" +
+                          (inPlace ? "printf '%s' '" + text + "' > \"$1\"\n"
+                                   : "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n"))
         {
         }
         /// Waits until the editor has started on its file.
@@ -870,16 +872,22 @@ TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheArchiveWasLeftGoesBackOrIsKeptAndN
 {
     MakeLzh("T:\\e.lzh", {"note.txt", "keep.txt"});
     MakeLzh("T:\\k.lzh", {"note.txt", "keep.txt"});
+    MakeLzh("T:\\p.lzh", {"note.txt", "keep.txt"});
     MakeZip(m_tmp.Host("e.zip"), {{"note.txt", "note"}, {"keep.txt", "keep"}});
     struct Row {
         const char* archive;
         bool lzh;
-        bool killed;  // the editor is killed instead of saving
+        bool killed;   // the editor is killed instead of saving
+        bool inPlace;  // the editor writes the copy itself
     };
-    const Row rows[] = {{"e.lzh", true, false}, {"e.zip", false, false}, {"k.lzh", true, true}};
+    const Row rows[] = {{"e.lzh", true, false, false},
+                        {"p.lzh", true, false, true},
+                        {"e.zip", false, false, false},
+                        {"k.lzh", true, true, false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : ""));
-        const LateEditor editor("edited late");
+        SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : "") +
+                     (row.inPlace ? ", saved in place" : ""));
+        const LateEditor editor("edited late", row.inPlace);
         UseEditor(editor);
         const std::size_t boxes = m_ui.Boxes().size();
         const std::string path = std::string("T:\\") + row.archive;
