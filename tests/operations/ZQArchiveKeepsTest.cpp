@@ -266,6 +266,71 @@ protected:
         return Read(plat::ToHost(ZQPath::Join(kept.front().place, name)));
     }
 
+    /// A case of an LZH written back: what it is, and how it is made as
+    /// "real/case.lzh" (answering the name the folder is opened by).
+    struct WrittenCase {
+        const char* what;
+        std::function<std::string()> setUp;
+        bool written;
+        const char* why;  // the reason the message gives when refused
+    };
+
+    /// "real/case.lzh" of note.txt and keep.txt, with `mode`; its program path.
+    std::string MakeCase(mode_t mode)
+    {
+        MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
+        ::chmod(m_tmp.Host("real/case.lzh").c_str(), mode);
+        return std::string("T:\\real\\case.lzh");
+    }
+
+    /// An edit of note.txt in the case's archive, left: the archive stays
+    /// what it was (mode, owner, names, attributes) and takes the edit, or
+    /// is refused and the edit kept and told.
+    void EditCase(const WrittenCase& row)
+    {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(m_tmp.Host("real"));
+        fs::remove_all(m_tmp.Host("left"));
+        fs::create_directories(m_tmp.Host("real"));
+        const std::string opened = row.setUp();
+        const std::string real = m_tmp.Host("real/case.lzh");
+        const struct stat before = Stat(real);
+        const plat::DWORD attributes = plat::GetFileAttributes("T:\\real\\case.lzh");
+        const std::size_t boxes = m_ui.Boxes().size();
+        {
+            const std::unique_ptr<ZQArchiveFiles> folder = Open(opened);
+            Edit(*folder, "note.txt", "edited");
+            EXPECT_TRUE(folder->Close());
+        }
+        const struct stat after = Stat(real);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(plat::GetFileAttributes("T:\\real\\case.lzh"), attributes);
+        // Every name reads the same archive.
+        for (const char* name : {"left/link.lzh", "real/case.lzh", "real/other.lzh"}) {
+            if (!fs::exists(m_tmp.Host(name)))
+                continue;
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Text(m_tmp.Host(name), "note.txt"), row.written ? "edited" : "note");
+            EXPECT_EQ(Text(m_tmp.Host(name), "keep.txt"), "keep");
+        }
+        if (fs::exists(m_tmp.Host("left/link.lzh"))) {
+            EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")) &&
+                        fs::read_symlink(m_tmp.Host("left/link.lzh")) == "../real/case.lzh");
+        }
+        // Nothing is left beside the archive or the link.
+        EXPECT_EQ(Names(m_tmp.Host("real")).size(), fs::exists(m_tmp.Host("real/other.lzh")) ? 2u : 1u);
+        if (row.written) {
+            EXPECT_EQ(m_ui.Boxes().size(), boxes);
+            return;
+        }
+        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+        EXPECT_NE(LastBox().find(row.why), std::string::npos) << LastBox();
+        EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
+    }
+
     ZQPrivateHome m_home;
     ZQBuiltArchiverAccess m_archivers;
     std::string m_editor = ZQOptions::Editor.Get();
@@ -313,90 +378,31 @@ TEST_F(ZQArchiveKeepsTest, AnEditOfAReadOnlyMemberGoesBackOrIsKept)
 
 TEST_F(ZQArchiveKeepsTest, AnLzhWrittenStaysWhatItWasOrIsRefusedAndTheChangeKept)
 {
-    struct Row {
-        const char* what;
-        /// Sets up "real/case.lzh" and answers the name the folder is opened by.
-        std::function<std::string()> setUp;
-        bool written;
-        const char* why;  // the reason the message gives when refused
-    };
-    const auto made = [this](mode_t mode) {
-        MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
-        ::chmod(m_tmp.Host("real/case.lzh").c_str(), mode);
-        return std::string("T:\\real\\case.lzh");
-    };
-    const Row rows[] = {
+    const WrittenCase rows[] = {
         {"through a link",
          [&] {
-             made(0644);
+             MakeCase(0644);
              fs::create_directories(m_tmp.Host("left"));
              fs::create_symlink("../real/case.lzh", m_tmp.Host("left/link.lzh"));
              return std::string("T:\\left\\link.lzh");
          },
          true, ""},
         {"private to its owner, hidden", [&] {
-             const std::string path = made(0600);
+             const std::string path = MakeCase(0600);
              EXPECT_TRUE(plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_HIDDEN));
              return path;
          },
          true, ""},
-        {"of another owner and group, 0640", [&] {
-             const std::string path = made(0640);
-             EXPECT_EQ(::chown(m_tmp.Host("real/case.lzh").c_str(), 1234, 2345), 0);
-             return path;
-         },
-         true, ""},
-        {"read-only", [&] { return made(0444); }, false, "読み取り専用"},
+        {"read-only", [&] { return MakeCase(0444); }, false, "読み取り専用"},
         {"with a second name", [&] {
-             const std::string path = made(0644);
+             const std::string path = MakeCase(0644);
              fs::create_hard_link(m_tmp.Host("real/case.lzh"), m_tmp.Host("real/other.lzh"));
              return path;
          },
          false, "ハードリンク"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        fs::remove_all(m_tmp.Host("real"));
-        fs::remove_all(m_tmp.Host("left"));
-        fs::create_directories(m_tmp.Host("real"));
-        const std::string opened = row.setUp();
-        const std::string real = m_tmp.Host("real/case.lzh");
-        const struct stat before = Stat(real);
-        const plat::DWORD attributes = plat::GetFileAttributes("T:\\real\\case.lzh");
-        const std::size_t boxes = m_ui.Boxes().size();
-        {
-            const std::unique_ptr<ZQArchiveFiles> folder = Open(opened);
-            Edit(*folder, "note.txt", "edited");
-            EXPECT_TRUE(folder->Close());
-        }
-        const struct stat after = Stat(real);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(after.st_nlink, before.st_nlink);
-        EXPECT_EQ(plat::GetFileAttributes("T:\\real\\case.lzh"), attributes);
-        // Every name reads the same archive.
-        for (const char* name : {"left/link.lzh", "real/case.lzh", "real/other.lzh"}) {
-            if (!fs::exists(m_tmp.Host(name)))
-                continue;
-            SCOPED_TRACE(name);
-            EXPECT_EQ(Text(m_tmp.Host(name), "note.txt"), row.written ? "edited" : "note");
-            EXPECT_EQ(Text(m_tmp.Host(name), "keep.txt"), "keep");
-        }
-        if (fs::exists(m_tmp.Host("left/link.lzh"))) {
-            EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")) &&
-                        fs::read_symlink(m_tmp.Host("left/link.lzh")) == "../real/case.lzh");
-        }
-        // Nothing is left beside the archive or the link.
-        EXPECT_EQ(Names(m_tmp.Host("real")).size(), fs::exists(m_tmp.Host("real/other.lzh")) ? 2u : 1u);
-        if (row.written) {
-            EXPECT_EQ(m_ui.Boxes().size(), boxes);
-            continue;
-        }
-        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
-        EXPECT_NE(LastBox().find(row.why), std::string::npos) << LastBox();
-        EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
-    }
+    for (const WrittenCase& row : rows)
+        EditCase(row);
 }
 
 TEST_F(ZQArchiveKeepsTest, AnArchiveOpenedThroughALinkAndByItsOwnPathTakesBothChanges)
@@ -1070,6 +1076,25 @@ TEST_F(ZQArchiveKeepsTest, TwoChangesKeptInOneSecondGoToTwoFoldersNamedAfterTheA
         return;
     }
     ADD_FAILURE() << "no two changes were kept in one second: " << LastBox();
+}
+
+}  // namespace
+
+namespace {
+
+// Giving a file to another owner takes root.
+class ZQArchiveKeepsRootTest : public ZQArchiveKeepsTest {};
+
+TEST_F(ZQArchiveKeepsRootTest, AnLzhOfAnotherOwnerIsWrittenAndKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another owner";
+    EditCase({"of another owner and group, 0640", [&] {
+                  const std::string path = MakeCase(0640);
+                  EXPECT_EQ(::chown(m_tmp.Host("real/case.lzh").c_str(), 1234, 2345), 0);
+                  return path;
+              },
+              true, ""});
 }
 
 }  // namespace
