@@ -40,6 +40,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -190,12 +191,14 @@ protected:
     /// Makes "zqy-late-editor" the standard editor of ".txt" files, really
     /// started on the copy E takes out: it saves `text` into the file only
     /// once the test says so (LateEditor::Save), as an editor does while
-    /// the user types, then ends.
+    /// the user types, then ends. It writes a new file and renames it over
+    /// the copy, or, `inPlace`, writes the copy itself.
     struct LateEditor {
-        explicit LateEditor(const std::string& text)
+        explicit LateEditor(const std::string& text, bool inPlace = false)
             : program("zqy-late-editor", true,
-                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n"
-                      "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n")
+                      "n=0; until [ -e \"$dir/save\" ] || [ $n -ge 1500 ]; do sleep 0.02; n=$((n+1)); done\n" +
+                          (inPlace ? "printf '%s' '" + text + "' > \"$1\"\n"
+                                   : "printf '%s' '" + text + "' > \"$1.new\" && mv \"$1.new\" \"$1\"\n"))
         {
         }
         /// Waits until the editor has started on its file.
@@ -263,6 +266,71 @@ protected:
         return Read(plat::ToHost(ZQPath::Join(kept.front().place, name)));
     }
 
+    /// A case of an LZH written back: what it is, and how it is made as
+    /// "real/case.lzh" (answering the name the folder is opened by).
+    struct WrittenCase {
+        const char* what;
+        std::function<std::string()> setUp;
+        bool written;
+        const char* why;  // the reason the message gives when refused
+    };
+
+    /// "real/case.lzh" of note.txt and keep.txt, with `mode`; its program path.
+    std::string MakeCase(mode_t mode)
+    {
+        MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
+        ::chmod(m_tmp.Host("real/case.lzh").c_str(), mode);
+        return std::string("T:\\real\\case.lzh");
+    }
+
+    /// An edit of note.txt in the case's archive, left: the archive stays
+    /// what it was (mode, owner, names, attributes) and takes the edit, or
+    /// is refused and the edit kept and told.
+    void EditCase(const WrittenCase& row)
+    {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(m_tmp.Host("real"));
+        fs::remove_all(m_tmp.Host("left"));
+        fs::create_directories(m_tmp.Host("real"));
+        const std::string opened = row.setUp();
+        const std::string real = m_tmp.Host("real/case.lzh");
+        const struct stat before = Stat(real);
+        const plat::DWORD attributes = plat::GetFileAttributes("T:\\real\\case.lzh");
+        const std::size_t boxes = m_ui.Boxes().size();
+        {
+            const std::unique_ptr<ZQArchiveFiles> folder = Open(opened);
+            Edit(*folder, "note.txt", "edited");
+            EXPECT_TRUE(folder->Close());
+        }
+        const struct stat after = Stat(real);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(plat::GetFileAttributes("T:\\real\\case.lzh"), attributes);
+        // Every name reads the same archive.
+        for (const char* name : {"left/link.lzh", "real/case.lzh", "real/other.lzh"}) {
+            if (!fs::exists(m_tmp.Host(name)))
+                continue;
+            SCOPED_TRACE(name);
+            EXPECT_EQ(Text(m_tmp.Host(name), "note.txt"), row.written ? "edited" : "note");
+            EXPECT_EQ(Text(m_tmp.Host(name), "keep.txt"), "keep");
+        }
+        if (fs::exists(m_tmp.Host("left/link.lzh"))) {
+            EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")) &&
+                        fs::read_symlink(m_tmp.Host("left/link.lzh")) == "../real/case.lzh");
+        }
+        // Nothing is left beside the archive or the link.
+        EXPECT_EQ(Names(m_tmp.Host("real")).size(), fs::exists(m_tmp.Host("real/other.lzh")) ? 2u : 1u);
+        if (row.written) {
+            EXPECT_EQ(m_ui.Boxes().size(), boxes);
+            return;
+        }
+        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
+        EXPECT_NE(LastBox().find(row.why), std::string::npos) << LastBox();
+        EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
+    }
+
     ZQPrivateHome m_home;
     ZQBuiltArchiverAccess m_archivers;
     std::string m_editor = ZQOptions::Editor.Get();
@@ -310,90 +378,31 @@ TEST_F(ZQArchiveKeepsTest, AnEditOfAReadOnlyMemberGoesBackOrIsKept)
 
 TEST_F(ZQArchiveKeepsTest, AnLzhWrittenStaysWhatItWasOrIsRefusedAndTheChangeKept)
 {
-    struct Row {
-        const char* what;
-        /// Sets up "real/case.lzh" and answers the name the folder is opened by.
-        std::function<std::string()> setUp;
-        bool written;
-        const char* why;  // the reason the message gives when refused
-    };
-    const auto made = [this](mode_t mode) {
-        MakeLzh("T:\\real\\case.lzh", {"note.txt", "keep.txt"});
-        ::chmod(m_tmp.Host("real/case.lzh").c_str(), mode);
-        return std::string("T:\\real\\case.lzh");
-    };
-    const Row rows[] = {
+    const WrittenCase rows[] = {
         {"through a link",
          [&] {
-             made(0644);
+             MakeCase(0644);
              fs::create_directories(m_tmp.Host("left"));
              fs::create_symlink("../real/case.lzh", m_tmp.Host("left/link.lzh"));
              return std::string("T:\\left\\link.lzh");
          },
          true, ""},
         {"private to its owner, hidden", [&] {
-             const std::string path = made(0600);
+             const std::string path = MakeCase(0600);
              EXPECT_TRUE(plat::SetFileAttributes(path, plat::FILE_ATTRIBUTE_HIDDEN));
              return path;
          },
          true, ""},
-        {"of another owner and group, 0640", [&] {
-             const std::string path = made(0640);
-             EXPECT_EQ(::chown(m_tmp.Host("real/case.lzh").c_str(), 1234, 2345), 0);
-             return path;
-         },
-         true, ""},
-        {"read-only", [&] { return made(0444); }, false, "読み取り専用"},
+        {"read-only", [&] { return MakeCase(0444); }, false, "読み取り専用"},
         {"with a second name", [&] {
-             const std::string path = made(0644);
+             const std::string path = MakeCase(0644);
              fs::create_hard_link(m_tmp.Host("real/case.lzh"), m_tmp.Host("real/other.lzh"));
              return path;
          },
          false, "ハードリンク"},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        fs::remove_all(m_tmp.Host("real"));
-        fs::remove_all(m_tmp.Host("left"));
-        fs::create_directories(m_tmp.Host("real"));
-        const std::string opened = row.setUp();
-        const std::string real = m_tmp.Host("real/case.lzh");
-        const struct stat before = Stat(real);
-        const plat::DWORD attributes = plat::GetFileAttributes("T:\\real\\case.lzh");
-        const std::size_t boxes = m_ui.Boxes().size();
-        {
-            const std::unique_ptr<ZQArchiveFiles> folder = Open(opened);
-            Edit(*folder, "note.txt", "edited");
-            EXPECT_TRUE(folder->Close());
-        }
-        const struct stat after = Stat(real);
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_uid, before.st_uid);
-        EXPECT_EQ(after.st_gid, before.st_gid);
-        EXPECT_EQ(after.st_nlink, before.st_nlink);
-        EXPECT_EQ(plat::GetFileAttributes("T:\\real\\case.lzh"), attributes);
-        // Every name reads the same archive.
-        for (const char* name : {"left/link.lzh", "real/case.lzh", "real/other.lzh"}) {
-            if (!fs::exists(m_tmp.Host(name)))
-                continue;
-            SCOPED_TRACE(name);
-            EXPECT_EQ(Text(m_tmp.Host(name), "note.txt"), row.written ? "edited" : "note");
-            EXPECT_EQ(Text(m_tmp.Host(name), "keep.txt"), "keep");
-        }
-        if (fs::exists(m_tmp.Host("left/link.lzh"))) {
-            EXPECT_TRUE(fs::is_symlink(m_tmp.Host("left/link.lzh")) &&
-                        fs::read_symlink(m_tmp.Host("left/link.lzh")) == "../real/case.lzh");
-        }
-        // Nothing is left beside the archive or the link.
-        EXPECT_EQ(Names(m_tmp.Host("real")).size(), fs::exists(m_tmp.Host("real/other.lzh")) ? 2u : 1u);
-        if (row.written) {
-            EXPECT_EQ(m_ui.Boxes().size(), boxes);
-            continue;
-        }
-        ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
-        EXPECT_NE(LastBox().find(row.why), std::string::npos) << LastBox();
-        EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
-    }
+    for (const WrittenCase& row : rows)
+        EditCase(row);
 }
 
 TEST_F(ZQArchiveKeepsTest, AnArchiveOpenedThroughALinkAndByItsOwnPathTakesBothChanges)
@@ -869,16 +878,22 @@ TEST_F(ZQArchiveKeepsTest, AnEditSavedAfterTheArchiveWasLeftGoesBackOrIsKeptAndN
 {
     MakeLzh("T:\\e.lzh", {"note.txt", "keep.txt"});
     MakeLzh("T:\\k.lzh", {"note.txt", "keep.txt"});
+    MakeLzh("T:\\p.lzh", {"note.txt", "keep.txt"});
     MakeZip(m_tmp.Host("e.zip"), {{"note.txt", "note"}, {"keep.txt", "keep"}});
     struct Row {
         const char* archive;
         bool lzh;
-        bool killed;  // the editor is killed instead of saving
+        bool killed;   // the editor is killed instead of saving
+        bool inPlace;  // the editor writes the copy itself
     };
-    const Row rows[] = {{"e.lzh", true, false}, {"e.zip", false, false}, {"k.lzh", true, true}};
+    const Row rows[] = {{"e.lzh", true, false, false},
+                        {"p.lzh", true, false, true},
+                        {"e.zip", false, false, false},
+                        {"k.lzh", true, true, false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : ""));
-        const LateEditor editor("edited late");
+        SCOPED_TRACE(std::string(row.archive) + (row.killed ? ", the editor killed" : "") +
+                     (row.inPlace ? ", saved in place" : ""));
+        const LateEditor editor("edited late", row.inPlace);
         UseEditor(editor);
         const std::size_t boxes = m_ui.Boxes().size();
         const std::string path = std::string("T:\\") + row.archive;
@@ -1008,25 +1023,35 @@ TEST_F(ZQArchiveKeepsTest, AStartAfterAnInstanceWasKilledKeepsItsPendingEditAndR
 
 TEST_F(ZQArchiveKeepsTest, AnArchiveWrittenOverInPlaceWithAMemberOfTheSameSizeAndDateTakesNoEdit)
 {
-    // other.lzh holds a note.txt of the same size and date as c.lzh's: cp
-    // writes it over c.lzh, which stays the same file.
+    // other.lzh holds members of the same names, sizes and dates as c.lzh's,
+    // one of other text: cp -p writes it over c.lzh, which stays the same
+    // file, of the same length and with its old modification time.
     WriteOld("other/note.txt", "NOTE");
-    fs::last_write_time(m_tmp.Host("other/note.txt"), fs::last_write_time(m_tmp.Host("src/note.txt")));
+    m_tmp.Add("other/keep.txt", "keep");
+    for (const char* name : {"note.txt", "keep.txt"})
+        fs::last_write_time(m_tmp.Host(std::string("other/") + name),
+                            fs::last_write_time(m_tmp.Host(std::string("src/") + name)));
     MakeLzh("T:\\c.lzh", {"note.txt", "keep.txt"});
-    MakeLzh("T:\\other.lzh", {"note.txt"}, "T:\\other");
+    MakeLzh("T:\\other.lzh", {"note.txt", "keep.txt"}, "T:\\other");
     const std::size_t boxes = m_ui.Boxes().size();
     {
         const std::unique_ptr<ZQArchiveFiles> live = Open("T:\\c.lzh");
         Edit(*live, "note.txt", "edited");
-        const ino_t inode = Stat(m_tmp.Host("c.lzh")).st_ino;
+        const struct stat before = Stat(m_tmp.Host("c.lzh"));
         std::ofstream(m_tmp.Host("c.lzh"), std::ios::binary | std::ios::trunc) << Read(m_tmp.Host("other.lzh"));
-        ASSERT_EQ(Stat(m_tmp.Host("c.lzh")).st_ino, inode);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_tmp.Host("c.lzh").c_str(), times, 0), 0);
+        const struct stat after = Stat(m_tmp.Host("c.lzh"));
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         EXPECT_TRUE(live->Close());
     }
     EXPECT_EQ(Read(m_tmp.Host("c.lzh")), Read(m_tmp.Host("other.lzh")));
     ASSERT_EQ(m_ui.Boxes().size(), boxes + 1);
     EXPECT_EQ(m_ui.Boxes().back().caption, "書庫の更新");
-    EXPECT_NE(LastBox().find("置き換えられた"), std::string::npos) << LastBox();
+    EXPECT_NE(LastBox().find("書庫ファイルが移動、削除または別のファイルに置き換えられた"), std::string::npos) << LastBox();
     EXPECT_EQ(Kept("note.txt"), "edited") << LastBox();
 }
 
@@ -1051,6 +1076,25 @@ TEST_F(ZQArchiveKeepsTest, TwoChangesKeptInOneSecondGoToTwoFoldersNamedAfterTheA
         return;
     }
     ADD_FAILURE() << "no two changes were kept in one second: " << LastBox();
+}
+
+}  // namespace
+
+namespace {
+
+// Giving a file to another owner takes root.
+class ZQArchiveKeepsRootTest : public ZQArchiveKeepsTest {};
+
+TEST_F(ZQArchiveKeepsRootTest, AnLzhOfAnotherOwnerIsWrittenAndKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives a file to another owner";
+    EditCase({"of another owner and group, 0640", [&] {
+                  const std::string path = MakeCase(0640);
+                  EXPECT_EQ(::chown(m_tmp.Host("real/case.lzh").c_str(), 1234, 2345), 0);
+                  return path;
+              },
+              true, ""});
 }
 
 }  // namespace
