@@ -89,6 +89,9 @@ bool CFilerDoc::LoadKeyFile(const std::string& path, const std::string& shipped)
     } else if (KeyBind::CheckRecords(bytes, &records) == KeyBind::FileState::kBroken) {
         if (!ReplaceBrokenKeyFile(path, bytes, shipped, &records, &m_notice))
             return false;
+        // The shipped keys just written are what is loaded, not a change
+        // another program made.
+        m_loaded = Stamp(path);
     }
     records.push_back({FVIRTKEY | FALT, '1', kAltOneCommand});
     records.push_back({FVIRTKEY | FALT, '2', kAltTwoCommand});

@@ -182,6 +182,22 @@ TEST_F(CFilerDocBrokenTest, ABrokenFileIsRewrittenAsWhatItIs)
     EXPECT_EQ(m_tree.Read("zQ_def.key.bak"), "garbage!");
 }
 
+// The shipped keys written over a broken file are what was loaded: the
+// watch on the key file sees no change from elsewhere in them, so no
+// second load tells of the damage again, in front of what start-up tells.
+// A save by another program after that is one.
+TEST_F(CFilerDocBrokenTest, TheShippedKeysWrittenOverABrokenFileAreNoChangeFromElsewhere)
+{
+    const std::string path = KeyFile("garbage!");
+    ZQOptions::KeyFileName.Set(path);
+    ASSERT_TRUE(m_doc.LoadKeyFile(path, m_shipped));
+    EXPECT_FALSE(m_doc.KeyFileChanged());
+
+    KeyFile(WrittenKeyFile(32960, 57665, 32790, 32946));
+    EXPECT_TRUE(m_doc.KeyFileChanged());
+    ZQOptions::KeyFileName.Set(ZQPath());
+}
+
 // A key file that cannot be read at all, or nothing that is a file in its
 // place, never holds the start up and never leaves the keys dead: it is
 // told once, left as it is, and the shipped keys work.
