@@ -495,25 +495,6 @@ BOOL FinishTreeFolder(HANDLE fromHandle, HANDLE toHandle)
     return FinishFolder(fromHandle, toHandle, nullptr);
 }
 
-BOOL CopyTreeFile(HANDLE fromHandle, const TreeEntry& from, HANDLE toHandle, const std::string& toName,
-                  BOOL failIfExists, const CopyProgress& progress)
-{
-    TreeFolder* fromFolder = nullptr;
-    TreeFolder* toFolder = nullptr;
-    if (!TwoFolders("CopyFile", fromHandle, from.name, toHandle, toName, &fromFolder, &toFolder))
-        return FALSE;
-    if ((from.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0)
-        return detail::Fail(ERROR_ACCESS_DENIED);
-    const std::string hostFrom = NameToHost(from.name);
-    const std::string hostTo = NameToHost(toName);
-    // A link is looked at before it is followed, so that it never opens a pipe or a device.
-    detail::CopyRequest request;
-    request.failIfExists = failIfExists != FALSE;
-    request.listedAsFile = (from.attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
-    return detail::CopyFileAt({fromFolder->Fd(), hostFrom.c_str()}, {toFolder->Fd(), hostTo.c_str()}, request,
-                              progress);
-}
-
 HANDLE CreateTreeLinkTable()
 {
     return detail::ToHandle(new LinkTable);

@@ -98,13 +98,6 @@ BOOL GetTreeFolderIdentity(HANDLE folder, FileIdentity* identity);
 /// archive) of the folder `from`.
 BOOL CopyTreeFolderAttributes(HANDLE from, HANDLE to);
 
-/// CopyFileEx from the entry `from` of `fromFolder` to `toName` in
-/// `toFolder`. An entry listed as a folder or a special file is refused
-/// (ERROR_ACCESS_DENIED) without being opened; one listed as a plain file
-/// is opened without following a link; a link to a regular file is copied
-/// as that file.
-BOOL CopyTreeFile(HANDLE fromFolder, const TreeEntry& from, HANDLE toFolder, const std::string& toName,
-                  BOOL failIfExists, const CopyProgress& progress);
 /// Flags of CopyTreeEntry.
 constexpr DWORD TREE_COPY_FAIL_IF_EXISTS = 0x1;
 /// A read-only file there is replaced too, as CopyFileReplacing replaces it.
@@ -121,9 +114,10 @@ constexpr DWORD TREE_COPY_AS_MOVED = 0x4;
 HANDLE CreateTreeLinkTable();
 
 /// Copies the entry `from` of `fromFolder` to `toName` in `toFolder` as what
-/// it is: a file as CopyTreeFile copies one listed as a plain file, a link
-/// as a link with its own target text (CopyLink), never what a link leads
-/// to; a folder or a special file is refused (ERROR_ACCESS_DENIED).
+/// it is: a file (CopyFileEx, opened without following a link), a link as
+/// a link with its own target text (CopyLink), never what a link leads to;
+/// a folder or a special file is refused (ERROR_ACCESS_DENIED) without
+/// being opened.
 /// `linkTable` (or INVALID_HANDLE_VALUE) serves TREE_COPY_AS_MOVED; `*lost`
 /// (when given) receives the COPY_LOST_* bits of what a copy as moved
 /// could not keep. Fault injection sees "CopyFile".

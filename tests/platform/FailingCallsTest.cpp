@@ -240,12 +240,12 @@ TEST_F(FailingCallsTest, TreeCallsSayWhyTheyFailed)
          ERROR_INVALID_HANDLE},
         {"CopyTreeFolderAttributes of no folders",
          [] { return !CopyTreeFolderAttributes(INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE); }, ERROR_INVALID_HANDLE},
-        {"CopyTreeFile of a missing file",
+        {"CopyTreeEntry of a missing file",
          [&] {
              TreeEntry missing;
              missing.name = "missing";
              missing.attributes = FILE_ATTRIBUTE_NORMAL;
-             return !CopyTreeFile(folder, missing, folder, "copy", TRUE, {});
+             return !CopyTreeEntry(folder, missing, folder, "copy", TREE_COPY_FAIL_IF_EXISTS, {});
          },
          ERROR_FILE_NOT_FOUND},
         {"DeleteTreeEntry of a missing file", [&] { return !DeleteTreeEntry(folder, "missing"); },

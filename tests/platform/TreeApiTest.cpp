@@ -307,7 +307,7 @@ TEST_F(TreeApiTest, FilesAreCopiedMovedAndRemovedRelativeToTheirFolders)
     while (NextTreeEntry(top.Get(), &entry))
         entries[entry.name] = entry;
 
-    ASSERT_TRUE(CopyTreeFile(top.Get(), entries.at("file.txt"), dst.Get(), "copy.txt", TRUE, {}));
+    ASSERT_TRUE(CopyTreeEntry(top.Get(), entries.at("file.txt"), dst.Get(), "copy.txt", TREE_COPY_FAIL_IF_EXISTS, {}));
     EXPECT_EQ(m_tree.Read("dst/copy.txt"), "contents");
     WIN32_FILE_ATTRIBUTE_DATA from;
     WIN32_FILE_ATTRIBUTE_DATA to;
@@ -315,22 +315,24 @@ TEST_F(TreeApiTest, FilesAreCopiedMovedAndRemovedRelativeToTheirFolders)
     ASSERT_TRUE(GetFileAttributesEx("T:\\dst\\copy.txt", &to));
     EXPECT_EQ(FileTimeToU64(to.ftLastWriteTime), FileTimeToU64(from.ftLastWriteTime));
     EXPECT_EQ(FileTimeToU64(to.ftCreationTime), FileTimeToU64(from.ftCreationTime));
-    ASSERT_TRUE(CopyTreeFile(top.Get(), entries.at("file-link"), dst.Get(), "from-link.txt", TRUE, {}));
-    EXPECT_FALSE(fs::is_symlink(m_tree.Host("dst/from-link.txt"))) << "a link to a file copies the file";
+    ASSERT_TRUE(
+        CopyTreeEntry(top.Get(), entries.at("file-link"), dst.Get(), "from-link.txt", TREE_COPY_FAIL_IF_EXISTS, {}));
+    EXPECT_EQ(fs::read_symlink(m_tree.Host("dst/from-link.txt")), m_tree.Host("top/file.txt"))
+        << "a link copies as a link";
 
     const struct {
         const char* name;
         const char* to;
-        BOOL failIfExists;
+        DWORD flags;
         DWORD error;
     } refusals[] = {
-        {"file.txt", "taken.txt", TRUE, ERROR_FILE_EXISTS},
-        {"pipe", "pipe", FALSE, ERROR_ACCESS_DENIED},
-        {"sub", "sub", FALSE, ERROR_ACCESS_DENIED},
+        {"file.txt", "taken.txt", TREE_COPY_FAIL_IF_EXISTS, ERROR_FILE_EXISTS},
+        {"pipe", "pipe", 0, ERROR_ACCESS_DENIED},
+        {"sub", "sub", 0, ERROR_ACCESS_DENIED},
     };
     for (const auto& row : refusals) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(CopyTreeFile(top.Get(), entries.at(row.name), dst.Get(), row.to, row.failIfExists, {}));
+        EXPECT_FALSE(CopyTreeEntry(top.Get(), entries.at(row.name), dst.Get(), row.to, row.flags, {}));
         EXPECT_EQ(GetLastError(), row.error);
     }
     EXPECT_EQ(m_tree.Read("dst/taken.txt"), "old");
