@@ -205,6 +205,7 @@ bool ZQFileTray::Read(const ZQPath&)
     Clear();
     ClearMarks();
     SetCursor(0);
+    DeferNameIndex();
     AddItem(NewParentEntry());
     for (std::unique_ptr<ZQFileItem>& entry : entries)
         AddItem(std::move(entry));
