@@ -314,6 +314,9 @@ protected:
     /// went are dropped, new ones added and flagged new, the others take
     /// the fresh state and keep their marks and places.
     void MergeFresh(const ZQFileList& fresh);
+    /// The items about to be added are a whole listing: the name index is
+    /// built at its first lookup, sized once, instead of growing with each.
+    void DeferNameIndex() { m_indexDirty = true; }
 
 private:
     void CountItem(const ZQFileItem& item, int sign);

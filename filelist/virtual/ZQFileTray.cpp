@@ -21,8 +21,9 @@ constexpr std::uint32_t kTrayCapabilities =
     ZQFileOperator::kRecycle | ZQFileOperator::kTimestamp | ZQFileOperator::kAttributes |
     ZQFileOperator::kSortWrite | ZQFileOperator::kFileTray;
 constexpr const char* kCaption = "ファイルトレイ";
-/// How many entries a read looks up between two reports of its progress.
-constexpr std::size_t kProgressEntries = 4096;
+/// How many lines a read takes in between two reports of its progress, and
+/// how many entries it looks up at once.
+constexpr std::size_t kBatch = 4096;
 
 /// An entry named by a tray line (ZQTrayFile::EntryName), not looked up yet.
 struct NamedEntry {
@@ -174,30 +175,29 @@ bool ZQFileTray::Read(const ZQPath&)
     }
     std::vector<ZQTrayKnownLine> known;
     known.reserve(lines.size());
-    std::vector<NamedEntry> named;
-    bool listed = true;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        known.push_back({std::move(lines[index])});
-        if (!listed)
-            continue;
-        std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(known.back().text);
-        listed = line.has_value();
-        if (!listed)
-            continue;
-        if (std::optional<std::string> name = ZQTrayFile::EntryName(line->path))
-            named.push_back({std::move(*name), std::move(line->comment), index});
-    }
-    // Looked up before the list changes, so that a cancelled read leaves it
-    // as it was.
+    for (ZQTrayFileLine& line : lines)
+        known.push_back({std::move(line)});
+    // Looked up a batch at a time, so that no list of every name is held
+    // beside the entries, and before the list changes, so that a cancelled
+    // read leaves it as it was.
     std::vector<std::unique_ptr<ZQFileItem>> entries;
     std::vector<std::size_t> entryLines;
-    for (std::size_t start = 0; start < named.size(); start += kProgressEntries) {
-        if (m_readProgress && !m_readProgress(start, named.size()))
+    std::vector<NamedEntry> batch;
+    batch.reserve(kBatch);
+    for (std::size_t index = 0; index < known.size(); ++index) {
+        if (index % kBatch == 0 && m_readProgress && !m_readProgress(index, known.size()))
             return false;
-        const auto first = named.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto last = named.begin() + static_cast<std::ptrdiff_t>(std::min(named.size(), start + kProgressEntries));
-        LookUp({std::make_move_iterator(first), std::make_move_iterator(last)}, entries, entryLines);
+        std::optional<ZQTrayLine> line = ZQTrayFile::ParseLine(known[index].text);
+        if (!line)
+            break;
+        if (std::optional<std::string> name = ZQTrayFile::EntryName(line->path))
+            batch.push_back({std::move(*name), std::move(line->comment), index});
+        if (batch.size() == kBatch) {
+            LookUp(std::move(batch), entries, entryLines);
+            batch.clear();
+        }
     }
+    LookUp(std::move(batch), entries, entryLines);
     for (std::size_t line : entryLines)
         known[line].entry = true;
     SetBusy(true);
@@ -205,6 +205,7 @@ bool ZQFileTray::Read(const ZQPath&)
     Clear();
     ClearMarks();
     SetCursor(0);
+    DeferNameIndex();
     AddItem(NewParentEntry());
     for (std::unique_ptr<ZQFileItem>& entry : entries)
         AddItem(std::move(entry));
