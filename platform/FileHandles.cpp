@@ -93,6 +93,11 @@ int detail::FileDescriptorOf(HANDLE handle)
     return FdOf(handle);
 }
 
+HANDLE detail::FileHandleOf(int fd)
+{
+    return detail::ToHandle(new FileHandle(fd));
+}
+
 HANDLE CreateFile(const std::string& path, DWORD access, DWORD creation)
 {
     std::string host;

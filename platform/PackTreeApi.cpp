@@ -82,18 +82,6 @@ private:
     DIR* m_listing = nullptr;
 };
 
-class PackFile final : public detail::HandleObject {
-public:
-    explicit PackFile(int fd) : m_fd(fd) {}
-    ~PackFile() override { ::close(m_fd); }
-    PackFile(const PackFile&) = delete;
-    PackFile& operator=(const PackFile&) = delete;
-    int Fd() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 HANDLE FailHandle(DWORD code)
 {
     detail::Fail(code);
@@ -238,15 +226,15 @@ HANDLE OpenPackFile(HANDLE handle, const std::string& name, std::uint64_t* size)
     }
     ::fcntl(fd, F_SETFL, O_RDONLY);
     *size = static_cast<std::uint64_t>(st.st_size);
-    return detail::ToHandle(new PackFile(fd));
+    return detail::FileHandleOf(fd);
 }
 
 BOOL ReadPackFile(HANDLE handle, void* buffer, DWORD toRead, DWORD* read)
 {
-    const auto* file = detail::FromHandle<PackFile>(handle);
-    if (file == nullptr)
+    const int fd = detail::FileDescriptorOf(handle);
+    if (fd < 0)
         return detail::Fail(ERROR_INVALID_HANDLE);
-    const ssize_t got = detail::RetryEintr([&] { return ::read(file->Fd(), buffer, toRead); });
+    const ssize_t got = detail::RetryEintr([&] { return ::read(fd, buffer, toRead); });
     if (got < 0)
         return detail::FailErrno(errno);
     if (read != nullptr)

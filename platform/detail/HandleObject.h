@@ -30,5 +30,7 @@ T* FromHandle(HANDLE handle)
 
 /// The descriptor behind a handle of CreateFile, or -1 for any other handle.
 int FileDescriptorOf(HANDLE handle);
+/// A handle as CreateFile gives one, owning the open descriptor `fd`.
+HANDLE FileHandleOf(int fd);
 
 }  // namespace plat::detail
