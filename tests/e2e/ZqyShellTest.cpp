@@ -80,12 +80,19 @@ protected:
             const ZQE2EImage shot = s.Shot();
             return shot.Crop(0, 0, shot.width / 2, shot.height - 60);
         };
+        // Each picture is taken once the window holds still, so that no
+        // key pressed before, and no part of a step's drawing, is taken
+        // for the step itself.
+        const std::string title = s.Title();
+        EXPECT_TRUE(s.WaitUntilStill(title));
         const ZQE2EImage start = pane();
         s.Key("Down");
         EXPECT_TRUE(s.WaitFor([&] { return pane() != start; }, "the cursor moved"));
+        EXPECT_TRUE(s.WaitUntilStill(title));
         const ZQE2EImage below = pane();
         s.Key("Up");
         EXPECT_TRUE(s.WaitFor([&] { return pane() != below; }, "the cursor back"));
+        EXPECT_TRUE(s.WaitUntilStill(title));
         const ZQE2EImage back = pane();
         // The changed rows fall in two groups: the information view's (it
         // shows the cursor item) and, lowest, the two lines the cursor
@@ -184,7 +191,7 @@ TEST_F(ZqyShellTest, TheContextMenuOpensAFileWithAnApplicationAndTheMenuKeyOpens
 
     // The right button on "a b.txt": its menu's first item is the desktop's
     // submenu, whose first item opens the file with its application.
-    s.Key("Down");
+    ASSERT_TRUE(KeyChangesScreen(s, "Down"));
     const int row = CursorRow(s);
     ASSERT_GT(row, 0);
     s.Click(150, row, 3);
