@@ -50,9 +50,14 @@ struct mspack_file* Open(struct mspack_system* self, const char* name, int mode)
     return reinterpret_cast<struct mspack_file*>(open);
 }
 
+// On a damaged cabinet libmspack may pass a file it could not open
+// (none): each call then fails as a file that cannot be read would.
+
 void Close(struct mspack_file* file)
 {
     auto* open = reinterpret_cast<OpenFile*>(file);
+    if (open == nullptr)
+        return;
     if (open->file != nullptr)
         std::fclose(open->file);
     delete open;
@@ -61,7 +66,7 @@ void Close(struct mspack_file* file)
 int Read(struct mspack_file* file, void* buffer, int bytes)
 {
     auto* open = reinterpret_cast<OpenFile*>(file);
-    if (open->file == nullptr || bytes < 0)
+    if (open == nullptr || open->file == nullptr || bytes < 0)
         return -1;
     const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(bytes), open->file);
     return std::ferror(open->file) != 0 ? -1 : static_cast<int>(got);
@@ -70,7 +75,7 @@ int Read(struct mspack_file* file, void* buffer, int bytes)
 int Write(struct mspack_file* file, void* buffer, int bytes)
 {
     auto* open = reinterpret_cast<OpenFile*>(file);
-    if (open->sink == nullptr || bytes < 0 || open->failed)
+    if (open == nullptr || open->sink == nullptr || bytes < 0 || open->failed)
         return -1;
     if (!open->sink->Write(buffer, static_cast<std::size_t>(bytes))) {
         open->failed = true;
@@ -82,7 +87,7 @@ int Write(struct mspack_file* file, void* buffer, int bytes)
 int Seek(struct mspack_file* file, off_t offset, int mode)
 {
     auto* open = reinterpret_cast<OpenFile*>(file);
-    if (open->file == nullptr)
+    if (open == nullptr || open->file == nullptr)
         return -1;
     const int whence = mode == MSPACK_SYS_SEEK_START ? SEEK_SET : mode == MSPACK_SYS_SEEK_CUR ? SEEK_CUR : SEEK_END;
     return ::fseeko(open->file, offset, whence) == 0 ? 0 : -1;
@@ -91,7 +96,7 @@ int Seek(struct mspack_file* file, off_t offset, int mode)
 off_t Tell(struct mspack_file* file)
 {
     auto* open = reinterpret_cast<OpenFile*>(file);
-    return open->file == nullptr ? -1 : ::ftello(open->file);
+    return open == nullptr || open->file == nullptr ? -1 : ::ftello(open->file);
 }
 
 void Message(struct mspack_file*, const char*, ...) {}
